@@ -1,0 +1,94 @@
+#pragma once
+// The records of a game: cards, squares with their wall ring, hands and scores. All are
+// plain fixed-layout values without pointers or heap storage, copied by value wherever a
+// copy is needed (the search copies them constantly).
+
+#include "model/inline_string.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+namespace kav {
+
+inline constexpr int kNameChars = 14;
+
+using CardName = InlineString<kNameChars * 4, kNameChars>; // 14 UTF-8 characters
+using Rank = InlineString<4, 1>;                           // one character: "1".."9", "A"
+using ElementCodeText = InlineString<1>;                   // "", "F", "I", ... (case matters)
+using CardTagText = InlineString<2>;                       // "1".."10"
+
+enum Owner : std::uint8_t { kOpponent = 0, kPlayer = 1 };
+
+struct TCard {
+    CardName Name;
+    std::uint8_t Used = 0;  // hand: played; square: occupied
+    std::uint8_t Owner = 0; // kOpponent or kPlayer
+    std::int8_t ElementBonus = 0;
+    Rank Left, Up, Right, Down;
+    ElementCodeText Element;
+
+    friend bool operator==(const TCard&, const TCard&) = default;
+};
+
+struct TCell {
+    ElementCodeText FieldElement;
+    CardTagText CardTag;
+    TCard Card;
+
+    friend bool operator==(const TCell&, const TCell&) = default;
+};
+
+// Cells[X][Y]: X the column 1..3 from the left, Y the row 1..3 from the bottom; index 0
+// and 4 are the wall ring.
+struct TBoard {
+    std::uint8_t MoveCount = 0;
+    TCell Cells[5][5] = {};
+
+    friend bool operator==(const TBoard&, const TBoard&) = default;
+};
+
+using THand = std::array<TCard, 5>;               // slots 1..5 at index 0..4
+using TScores = std::array<std::uint8_t, 2>;      // indexed by owner
+
+// The value of each character as a rank: "1".."9" count 1..9, "A" counts 10, all else 0.
+inline constexpr std::array<std::uint8_t, 256> RankValue = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = '1'; c <= '9'; ++c)
+        t[c] = static_cast<std::uint8_t>(c - '0');
+    t['A'] = 10;
+    return t;
+}();
+
+// Rank value of a rank text; an empty rank (and any multi-byte character) is worth 0.
+constexpr int ValueOf(const Rank& r) {
+    return r.size() == 1 ? RankValue[static_cast<unsigned char>(r.view()[0])] : 0;
+}
+
+inline constexpr int kElementCount = 9;
+// Element number (0 none, 1..8) to the code carried by cards and squares.
+inline constexpr std::array<std::string_view, kElementCount> ElementCode = {
+    "", "F", "I", "T", "W", "w", "E", "P", "H"};
+// English element names, in element-number order (0 is "none" and shows as "").
+inline constexpr std::array<std::string_view, kElementCount> ElementName = {
+    "", "Fire", "Ice", "Thunder", "Water", "Wind", "Earth", "Poison", "Holy"};
+
+// Element number of a code, or -1 when the text is no element code.
+constexpr int ElementNumber(std::string_view code) {
+    for (int i = 0; i < kElementCount; ++i)
+        if (ElementCode[i] == code)
+            return i;
+    return -1;
+}
+
+// Code of an element number; numbers outside 0..8 give no element.
+constexpr std::string_view ElementCodeOf(long long number) {
+    return number >= 0 && number < kElementCount ? ElementCode[static_cast<int>(number)]
+                                                 : std::string_view{};
+}
+
+static_assert(std::is_trivially_copyable_v<TCard> && std::is_standard_layout_v<TCard>);
+static_assert(std::is_trivially_copyable_v<TBoard> && std::is_standard_layout_v<TBoard>);
+
+} // namespace kav

@@ -1,0 +1,10 @@
+#include "rules/capture.h"
+
+namespace kav {
+
+void MakeMove(TBoard& board, int x, int y, TScores& scores, bool combo, const RuleOptions& rules) {
+    TBoardCaptureView view(board);
+    MakeMove(view, x, y, scores, combo, rules);
+}
+
+} // namespace kav

@@ -1,0 +1,69 @@
+#pragma once
+// Small helpers for writing positions in tests as short strings.
+//
+// A card face is four rank characters in the order left, up, right, down, '-' for an empty
+// rank: "5A19" is Left 5, Up A, Right 1, Down 9. An owner map is the field seen from above,
+// rows top to bottom joined by '/': 'o' opponent, 'p' player, '.' empty ("o../.p./...").
+
+#include "model/game.h"
+#include "rules/play.h"
+
+#include <string>
+#include <string_view>
+
+namespace kav::test {
+
+inline TCard Card(std::string_view name, std::string_view lurd, std::string_view element = "") {
+    TCard c;
+    c.Name = name;
+    auto rank = [&](int i) { return lurd[i] == '-' ? std::string_view{} : lurd.substr(i, 1); };
+    c.Left = rank(0);
+    c.Up = rank(1);
+    c.Right = rank(2);
+    c.Down = rank(3);
+    c.Element = element;
+    return c;
+}
+
+// Puts a card straight onto a square (no capture), as if it had been laid earlier.
+inline void Put(TBoard& b, int square, const TCard& card, std::uint8_t owner, int bonus = 0) {
+    TCard& c = b.Cells[SquareX(square)][SquareY(square)].Card;
+    c = card;
+    c.Used = 1;
+    c.Owner = owner;
+    c.ElementBonus = static_cast<std::int8_t>(bonus);
+}
+
+inline std::string Owners(const TBoard& b) {
+    std::string s;
+    for (int y = 3; y >= 1; --y) {
+        for (int x = 1; x <= 3; ++x) {
+            const TCard& c = b.Cells[x][y].Card;
+            s += !c.Used ? '.' : c.Owner == kPlayer ? 'p' : 'o';
+        }
+        if (y > 1)
+            s += '/';
+    }
+    return s;
+}
+
+// A board after a new game: wall ranks set, nothing laid.
+inline TBoard FreshBoard(bool sameWall = false) {
+    Game g;
+    ResetGameRecords(g);
+    SetSameWall(g.Board, sameWall);
+    return g.Board;
+}
+
+// Ten named cards dealt into the hands: opponent's faces first, then the player's.
+inline Game Dealt(const std::array<std::string_view, 10>& faces) {
+    Game g;
+    ResetGameRecords(g);
+    for (int slot = 1; slot <= 10; ++slot) {
+        g.Slot(slot) = Card("card " + std::to_string(slot), faces[slot - 1]);
+        g.Slot(slot).Owner = SlotOwner(slot);
+    }
+    return g;
+}
+
+} // namespace kav::test
