@@ -1,0 +1,27 @@
+#pragma once
+// What the statistics window shows, read once a second from whoever runs the searches.
+
+#include "model/records.h"
+#include "search/tally.h"
+
+#include <string>
+
+namespace kav {
+
+struct StatsView {
+    TCardStats CardStats{};  // rows of the side searched last
+    TBoard SearchBoard{};    // the position the running search examines (live view)
+    bool SearchRunning = false;
+    std::string ProposalText; // the suggestion as a sentence, "" when none stands
+    std::string ProposalCell; // its square code as two digits, "" when none stands
+    std::string ProposalCard; // the suggested card's name
+};
+
+class StatsSource {
+  public:
+    virtual ~StatsSource() = default;
+    // Called on the user-interface thread; must not block on a running search.
+    virtual StatsView CurrentStats() const = 0;
+};
+
+} // namespace kav
