@@ -302,6 +302,7 @@ struct Catalogue::Parsed {
     CSimpleIniCaseA ini{true, false, false}; // UTF-8, one value per key, one-line values
     bool bom = false;                        // the file starts with a byte-order mark
     bool crlf = false;                       // the file's lines end with CR LF
+    bool fileComment = false;                // the file opens with a comment block
     std::string trailing;                    // comments after the last entry
     std::string damage;                      // why a write must not replace this file
 
@@ -337,13 +338,42 @@ struct Catalogue::Parsed {
                      " повреждён (содержит нулевой байт); запись отменена, чтобы не "
                      "потерять его содержимое.";
         std::string_view text = data;
+        if (damage.empty())
+            damage = UnclosedSection(file, text);
         bom = text.starts_with(kBom);
         if (bom)
             text.remove_prefix(kBom.size());
         crlf = text.find("\r\n") != std::string_view::npos;
+        fileComment = text.starts_with(';') || text.starts_with('#');
         trailing = TrailingComments(text);
         if (ini.LoadData(text.data(), text.size()) < 0 && damage.empty())
             damage = ReadFailure(file, "недостаточно памяти");
+    }
+
+    // The library takes a section line without its closing bracket as the start of a name
+    // that runs on into the following lines, and writes that name back as two lines, which
+    // the next read takes apart again: each write would damage the file further.
+    static std::string UnclosedSection(const fs::path& file, std::string_view text) {
+        int number = 0;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find_first_of("\r\n", start);
+            if (end == std::string_view::npos)
+                end = text.size();
+            const std::string_view line = text.substr(start, end - start);
+            ++number;
+            const std::size_t first = line.find_first_not_of(" \t");
+            if (first != std::string_view::npos && line[first] == '[' &&
+                line.find(']', first) == std::string_view::npos)
+                return "Каталог карт " + Quoted(file) + " повреждён: в строке " +
+                       std::to_string(number) +
+                       " нет закрывающей скобки «]» после имени карты; запись отменена, чтобы "
+                       "не потерять его содержимое.";
+            start = end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+                            text[end + 1] == '\n'
+                        ? end + 2
+                        : end + 1;
+        }
+        return "";
     }
 
     static std::string ReadFailure(const fs::path& file, const std::string& reason) {
@@ -357,6 +387,19 @@ struct Catalogue::Parsed {
         std::string body;
         CompactWriter writer(body);
         ini.Save(writer, false);
+        // The comment of the first section, written at the top of a file that had no opening
+        // comment, is read back as the file's opening comment, which the library then keeps
+        // apart from the section by a blank line; put that line in now, so that writing
+        // the same again gives the same file.
+        if (!fileComment && (body.starts_with(';') || body.starts_with('#'))) {
+            std::size_t end = 0;
+            while (end < body.size() && (body[end] == ';' || body[end] == '#')) {
+                const std::size_t lineEnd = body.find('\n', end);
+                end = lineEnd == std::string::npos ? body.size() : lineEnd + 1;
+            }
+            if (end < body.size() && body[end] != '\n')
+                body.insert(end, "\n");
+        }
         if (!trailing.empty()) {
             if (!body.empty())
                 body += '\n';

@@ -237,6 +237,31 @@ TEST_F(CatalogueFile, ANewCardGoesAtTheEndAndCommentsSurvive) {
     EXPECT_EQ(Slurp(file), want);
 }
 
+TEST_F(CatalogueFile, AfterOneWriteTheSameWriteLeavesTheFileAsItIsAndKeepsComments) {
+    const std::vector<std::string> layouts = {
+        "",
+        "; only a comment\n\n; and another\n",
+        "; comment right above the first card\n[Moss Sprite]\nLeft=1\n",
+        "stray=1\n; before a card\n[Moss Sprite]\nUp=2\n\n\n\n[Ember Newt]\nLeft=3\n; end",
+        "\xEF\xBB\xBF\r\n; header\r\n\r\n\r\n[Moss Sprite]\r\n# hash comment\r\nLeft=1\r\n",
+        "[Moss Sprite] trailing text\nLeft = 1 \nnot a key\n[]\nEmpty=section\n",
+    };
+    for (const std::string& layout : layouts) {
+        Spit(file, layout);
+        Catalogue c(file);
+        ASSERT_EQ(c.WriteText("Moss Sprite", "Left", "5"), "") << layout;
+        const std::string once = Slurp(file);
+        ASSERT_EQ(c.WriteText("Moss Sprite", "Left", "5"), "");
+        EXPECT_EQ(Slurp(file), once) << layout;
+        for (std::string_view comment : {"; only a comment", "; and another", "; comment right",
+                                         "; before a card", "; end", "; header", "# hash"})
+            if (layout.find(comment) != std::string::npos) {
+                EXPECT_NE(once.find(comment), std::string::npos) << layout << comment;
+            }
+        EXPECT_EQ(Catalogue(file).ReadText("Moss Sprite", "Left"), "5");
+    }
+}
+
 TEST_F(CatalogueFile, ByteOrderMarkAndCrLfAreReadAndKept) {
     std::string crlf;
     for (char ch : kCommented)
@@ -338,12 +363,19 @@ TEST_F(CatalogueFile, ReadOnlyFolderRefusesTheWrite) {
 }
 
 TEST_F(CatalogueFile, AFileTheReaderCannotTakeWholeIsNeverReplaced) {
-    const std::string damaged = std::string("[Moss Sprite]\nLeft=1\n\0[Ember Newt]\nUp=2\n", 38);
-    Spit(file, damaged);
-    Catalogue c(file);
-    EXPECT_EQ(c.ReadText("Moss Sprite", "Left"), "1");
-    EXPECT_NE(c.WriteText("Moss Sprite", "Left", "2").find("нулевой байт"), std::string::npos);
-    EXPECT_EQ(Slurp(file), damaged);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {std::string("[Moss Sprite]\nLeft=1\n\0[Ember Newt]\nUp=2\n", 38), "нулевой байт"},
+        {"[Moss Sprite]\nLeft=1\n[Ember Newt\nUp=2\n", "в строке 3 нет закрывающей скобки"},
+        {"[Moss Sprite]\r\nLeft=1\r\n\r\n  [Ember Newt\r\n", "в строке 4 нет закрывающей"},
+    };
+    for (const auto& [damaged, reason] : cases) {
+        Spit(file, damaged);
+        Catalogue c(file);
+        EXPECT_EQ(c.ReadText("Moss Sprite", "Left"), "1");
+        const std::string why = c.WriteText("Moss Sprite", "Left", "2");
+        EXPECT_NE(why.find(reason), std::string::npos) << why;
+        EXPECT_EQ(Slurp(file), damaged);
+    }
 }
 
 TEST_F(CatalogueFile, WritesKeepChangesMadeMeanwhileThePermissionsAndTheLink) {
