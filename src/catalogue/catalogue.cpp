@@ -338,11 +338,11 @@ struct Catalogue::Parsed {
                      " повреждён (содержит нулевой байт); запись отменена, чтобы не "
                      "потерять его содержимое.";
         std::string_view text = data;
-        if (damage.empty())
-            damage = UnclosedSection(file, text);
         bom = text.starts_with(kBom);
         if (bom)
             text.remove_prefix(kBom.size());
+        if (damage.empty())
+            damage = UnclosedSection(file, text);
         crlf = text.find("\r\n") != std::string_view::npos;
         fileComment = text.starts_with(';') || text.starts_with('#');
         trailing = TrailingComments(text);

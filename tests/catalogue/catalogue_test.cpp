@@ -29,8 +29,11 @@ class CatalogueFile : public ::testing::Test {
   protected:
     void SetUp() override {
         static int n = 0;
-        dir = fs::temp_directory_path() /
-              ("kavessa-catalogue-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        // In memory where the system offers it: every write flushes to the device.
+        const fs::path base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        dir =
+            base / ("kavessa-catalogue-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "Cards.ini";
@@ -367,6 +370,7 @@ TEST_F(CatalogueFile, AFileTheReaderCannotTakeWholeIsNeverReplaced) {
         {std::string("[Moss Sprite]\nLeft=1\n\0[Ember Newt]\nUp=2\n", 38), "нулевой байт"},
         {"[Moss Sprite]\nLeft=1\n[Ember Newt\nUp=2\n", "в строке 3 нет закрывающей скобки"},
         {"[Moss Sprite]\r\nLeft=1\r\n\r\n  [Ember Newt\r\n", "в строке 4 нет закрывающей"},
+        {"\xEF\xBB\xBF[Moss Sprite]\rLeft=1\r[Ember Newt\r", "в строке 3 нет закрывающей"},
     };
     for (const auto& [damaged, reason] : cases) {
         Spit(file, damaged);
