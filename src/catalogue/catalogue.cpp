@@ -8,6 +8,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -387,6 +388,9 @@ struct Catalogue::Parsed {
         std::string body;
         CompactWriter writer(body);
         ini.Save(writer, false);
+        // A "[]" line without keys leaves only the blank line the library writes after each
+        // section; the next read would drop it.
+        body.erase(0, std::min(body.find_first_not_of('\n'), body.size()));
         // The comment of the first section, written at the top of a file that had no opening
         // comment, is read back as the file's opening comment, which the library then keeps
         // apart from the section by a blank line; put that line in now, so that writing

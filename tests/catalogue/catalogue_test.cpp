@@ -248,6 +248,7 @@ TEST_F(CatalogueFile, AfterOneWriteTheSameWriteLeavesTheFileAsItIsAndKeepsCommen
         "stray=1\n; before a card\n[Moss Sprite]\nUp=2\n\n\n\n[Ember Newt]\nLeft=3\n; end",
         "\xEF\xBB\xBF\r\n; header\r\n\r\n\r\n[Moss Sprite]\r\n# hash comment\r\nLeft=1\r\n",
         "[Moss Sprite] trailing text\nLeft = 1 \nnot a key\n[]\nEmpty=section\n",
+        "[]\n[Ember Newt]\nLeft=1\n",
     };
     for (const std::string& layout : layouts) {
         Spit(file, layout);
