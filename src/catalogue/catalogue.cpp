@@ -303,13 +303,11 @@ struct Catalogue::Parsed {
     CSimpleIniCaseA ini{true, false, false}; // UTF-8, one value per key, one-line values
     bool bom = false;                        // the file starts with a byte-order mark
     bool crlf = false;                       // the file's lines end with CR LF
-    bool fileComment = false;                // the file opens with a comment block
     std::string trailing;                    // comments after the last entry
     std::string damage;                      // why a write must not replace this file
 
     // Reads `file`; a missing file (or missing folder) is an empty catalogue.
     explicit Parsed(const fs::path& file) {
-        ini.SetSpaces(false);
         std::string data;
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) {
@@ -339,16 +337,24 @@ struct Catalogue::Parsed {
                      " повреждён (содержит нулевой байт); запись отменена, чтобы не "
                      "потерять его содержимое.";
         std::string_view text = data;
+        if (damage.empty())
+            damage = UnclosedSection(file, text.starts_with(kBom) ? text.substr(3) : text);
+        if (!Load(text) && damage.empty())
+            damage = ReadFailure(file, "недостаточно памяти");
+    }
+
+    // The text of a file, as Text() gives it.
+    struct FromText {};
+    Parsed(FromText, std::string_view text) { (void)Load(text); }
+
+    bool Load(std::string_view text) {
+        ini.SetSpaces(false);
         bom = text.starts_with(kBom);
         if (bom)
             text.remove_prefix(kBom.size());
-        if (damage.empty())
-            damage = UnclosedSection(file, text);
         crlf = text.find("\r\n") != std::string_view::npos;
-        fileComment = text.starts_with(';') || text.starts_with('#');
         trailing = TrailingComments(text);
-        if (ini.LoadData(text.data(), text.size()) < 0 && damage.empty())
-            damage = ReadFailure(file, "недостаточно памяти");
+        return ini.LoadData(text.data(), text.size()) >= 0;
     }
 
     // The library takes a section line without its closing bracket as the start of a name
@@ -391,19 +397,6 @@ struct Catalogue::Parsed {
         // A "[]" line without keys leaves only the blank line the library writes after each
         // section; the next read would drop it.
         body.erase(0, std::min(body.find_first_not_of('\n'), body.size()));
-        // The comment of the first section, written at the top of a file that had no opening
-        // comment, is read back as the file's opening comment, which the library then keeps
-        // apart from the section by a blank line; put that line in now, so that writing
-        // the same again gives the same file.
-        if (!fileComment && (body.starts_with(';') || body.starts_with('#'))) {
-            std::size_t end = 0;
-            while (end < body.size() && (body[end] == ';' || body[end] == '#')) {
-                const std::size_t lineEnd = body.find('\n', end);
-                end = lineEnd == std::string::npos ? body.size() : lineEnd + 1;
-            }
-            if (end < body.size() && body[end] != '\n')
-                body.insert(end, "\n");
-        }
         if (!trailing.empty()) {
             if (!body.empty())
                 body += '\n';
@@ -416,6 +409,22 @@ struct Catalogue::Parsed {
             out += c;
         }
         return out;
+    }
+
+    // Text() once more from its own output until it stands still. The library does not
+    // always read its own layout back as it wrote it (a comment at the top of a file becomes
+    // the file's opening comment and gets a blank line after it, for one), so without this a
+    // second write of the same value could still move blank lines about. Values, names and
+    // comments are the same in every round; only the layout settles.
+    std::string SettledText() const {
+        std::string text = Text();
+        for (int round = 0; round < 4; ++round) {
+            std::string again = Parsed(FromText{}, text).Text();
+            if (again == text)
+                break;
+            text = std::move(again);
+        }
+        return text;
     }
 
     const char* Value(std::string_view card, std::string_view key) const {
@@ -502,7 +511,7 @@ std::string Catalogue::WriteText(std::string_view card, std::string_view key,
     const std::string section(card), name(key), text(value);
     if (fresh->ini.SetValue(section.c_str(), name.c_str(), text.c_str()) < 0)
         return WriteFailure(path_, "недостаточно памяти");
-    if (std::string error = ReplaceFile(path_, fresh->Text()); !error.empty())
+    if (std::string error = ReplaceFile(path_, fresh->SettledText()); !error.empty())
         return error;
     parsed_ = std::move(fresh);
     return "";

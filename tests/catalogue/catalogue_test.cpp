@@ -249,6 +249,7 @@ TEST_F(CatalogueFile, AfterOneWriteTheSameWriteLeavesTheFileAsItIsAndKeepsCommen
         "\xEF\xBB\xBF\r\n; header\r\n\r\n\r\n[Moss Sprite]\r\n# hash comment\r\nLeft=1\r\n",
         "[Moss Sprite] trailing text\nLeft = 1 \nnot a key\n[]\nEmpty=section\n",
         "[]\n[Ember Newt]\nLeft=1\n",
+        "[]\n; comment\n\n\n; above a key outside any card\nstray=1\n",
     };
     for (const std::string& layout : layouts) {
         Spit(file, layout);
