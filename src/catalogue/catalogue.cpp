@@ -1,5 +1,7 @@
 #include "catalogue/catalogue.h"
 
+#include "model/game.h"
+
 // SimpleIni as Debian ships it: the template bodies are compiled only where
 // SI_IMPLEMENTATION is defined, and the default converter needs ConvertUTF.h, which the
 // package leaves out. We keep the data as UTF-8 bytes through the char interface, so no
@@ -300,11 +302,14 @@ class CompactWriter : public CSimpleIniCaseA::OutputWriter {
 } // namespace
 
 struct Catalogue::Parsed {
-    CSimpleIniCaseA ini{true, false, false}; // UTF-8, one value per key, one-line values
-    bool bom = false;                        // the file starts with a byte-order mark
-    bool crlf = false;                       // the file's lines end with CR LF
-    std::string trailing;                    // comments after the last entry
-    std::string damage;                      // why a write must not replace this file
+    // UTF-8, names and keys case-sensitive, one value per key, one-line values, "key=value".
+    struct Ini : CSimpleIniCaseA {
+        Ini() : CSimpleIniCaseA(true, false, false) { SetSpaces(false); }
+    } ini;
+    bool bom = false;     // the file starts with a byte-order mark
+    bool crlf = false;    // the file's lines end with CR LF
+    std::string trailing; // comments after the last entry
+    std::string damage;   // why a write must not replace this file
 
     // Reads `file`; a missing file (or missing folder) is an empty catalogue.
     explicit Parsed(const fs::path& file) {
@@ -348,7 +353,6 @@ struct Catalogue::Parsed {
     Parsed(FromText, std::string_view text) { (void)Load(text); }
 
     bool Load(std::string_view text) {
-        ini.SetSpaces(false);
         bom = text.starts_with(kBom);
         if (bom)
             text.remove_prefix(kBom.size());
@@ -554,7 +558,7 @@ TCard HandCardFromEntry(const CardEntry& entry, int slot) {
     TCard card;
     card.Name = entry.Name; // keeps the first 14 characters
     card.Used = 0;
-    card.Owner = slot > 5 ? kPlayer : kOpponent;
+    card.Owner = SlotOwner(slot);
     card.ElementBonus = 0;
     card.Left = entry.Left; // a rank keeps the first character of its text
     card.Up = entry.Up;
