@@ -47,9 +47,9 @@ QString AsTitle(const QString& text) {
     return title.replace('&', "&&");
 }
 
-template <class W>
+template <class W, class Made = W>
 W* Make(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {}) {
-    auto* w = new W(parent);
+    W* w = new Made(parent);
     w->setObjectName(name);
     w->setGeometry(geometry);
     if constexpr (std::is_same_v<W, QGroupBox>)
@@ -68,6 +68,15 @@ void KeepTextWhenDisabled(QWidget* w) {
 }
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A check box that a click anywhere on it toggles, not only on its mark and text.
+class WholeCheckBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
 
 } // namespace
 
@@ -96,10 +105,10 @@ void TfMain::BuildLayout() {
     bMove1 = Make<QPushButton>(this, "bMove1", {184, 584, 145, 41}, U("<-- Ходить (AI)"));
 
     gRules = Make<QGroupBox>(this, "gRules", {136, 448, 193, 129}, U("Правила"));
-    cElemental = Make<QCheckBox>(gRules, "cElemental", {8, 24, 97, 17}, "Elemental");
-    cSame = Make<QCheckBox>(gRules, "cSame", {8, 72, 97, 17}, "Same");
-    cPlus = Make<QCheckBox>(gRules, "cPlus", {8, 48, 97, 17}, "Plus");
-    cSameWall = Make<QCheckBox>(gRules, "cSameWall", {8, 96, 97, 17}, "Same Wall");
+    cElemental = Make<QCheckBox, WholeCheckBox>(gRules, "cElemental", {8, 24, 97, 17}, "Elemental");
+    cSame = Make<QCheckBox, WholeCheckBox>(gRules, "cSame", {8, 72, 97, 17}, "Same");
+    cPlus = Make<QCheckBox, WholeCheckBox>(gRules, "cPlus", {8, 48, 97, 17}, "Plus");
+    cSameWall = Make<QCheckBox, WholeCheckBox>(gRules, "cSameWall", {8, 96, 97, 17}, "Same Wall");
     bCardEditor = Make<QPushButton>(gRules, "bCardEditor", {120, 24, 65, 89}, {});
     {
         // A push button does not wrap its caption; a word-wrapped label inside does.
@@ -118,7 +127,7 @@ void TfMain::BuildLayout() {
     gCardBox2 = Make<QGroupBox>(this, "gCardBox2", {544, 8, 121, 617}, U("Игрок"));
     gFieldBox = Make<QGroupBox>(this, "gFieldBox", {136, 8, 401, 433}, U("Поле"));
 
-    cRandomize = Make<QCheckBox>(this, "cRandomize", {336, 488, 201, 17},
+    cRandomize = Make<QCheckBox, WholeCheckBox>(this, "cRandomize", {336, 488, 201, 17},
                                  U("Автогенерация поля и карт"));
 
     for (int i = 0; i < 2; ++i) {
@@ -233,11 +242,7 @@ void TfMain::FormCreate() {
     random_.seed(settings_.seed ? *settings_.seed
                                 : static_cast<std::uint32_t>(
                                       std::chrono::system_clock::now().time_since_epoch().count()));
-    if (drag_) { // a new game started from the keyboard while a card box was held
-        if (QGroupBox* card = CardBox(drag_->slot))
-            card->releaseMouse();
-        drag_.reset();
-    }
+    drag_.reset(); // a new game from the keyboard while a card box is held drops it
 
     // 2. The squares' elements: drawn only while both the deal and Elemental are on.
     std::array<kav::ElementCodeText, 9> elements{};
@@ -570,14 +575,13 @@ void TfMain::StartMoving(QGroupBox* card, const QPoint& global) {
     card->move(mapFromGlobal(global) - drag_->grabOffset);
     card->show();
     card->raise();
-    card->grabMouse();
+    // The pressed button's implicit grab keeps the moves and the release coming here.
 }
 
 void TfMain::FinishDrag(const QPoint& global) {
     const Drag drag = *drag_;
     drag_.reset();
     QGroupBox* card = CardBox(drag.slot);
-    card->releaseMouse();
     QWidget* site = DockSiteAt(global);
     const QPoint topLeft = site ? site->mapFromGlobal(card->mapToGlobal(QPoint(0, 0))) : QPoint();
     if (!site || !ManualDock(card, site, topLeft)) {
