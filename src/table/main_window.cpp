@@ -476,8 +476,9 @@ void TfMain::FormShow() {
     const QRect area = screen->geometry();
     const int companion = companion_ ? companion_->frameGeometry().width() : kStatisticsOuterWidth;
     const QSize outer = frameGeometry().size();
-    move(area.left() + (area.width() - companion - outer.width()) / 2,
-         area.top() + (area.height() - outer.height()) / 2);
+    // On a screen narrower than the pair the window keeps its title bar on the screen.
+    move(std::max(area.left(), area.left() + (area.width() - companion - outer.width()) / 2),
+         std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
