@@ -92,8 +92,11 @@ void MoveOnScreen(QWidget* window, const QPoint& globalTopLeft) {
         return;
     }
     const QRect area = screen->availableGeometry();
-    // Before the first showing the frame is unknown and this is the client size.
-    const QSize size = window->frameGeometry().size();
+    QSize size = window->frameGeometry().size();
+    // Before its first showing a window's frame is unknown; its owner's frame stands in.
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (window->frameGeometry() == window->geometry() && owner)
+        size += owner->frameGeometry().size() - owner->geometry().size();
     const int x = std::max(area.left(), std::min(globalTopLeft.x(), area.right() + 1 - size.width()));
     const int y =
         std::max(area.top(), std::min(globalTopLeft.y(), area.bottom() + 1 - size.height()));

@@ -46,7 +46,8 @@ QColor FillOf(const QWidget* shape);
 void SetFittedText(QLabel* label, const QString& text, int pixelHeight);
 
 // Moves the top-level `window` so that its top-left corner lies at `globalTopLeft`, pushed
-// back inside the available area of the screen under that point so it is wholly visible.
+// back inside the available area of the screen under that point so it is wholly visible,
+// frame included (before its first showing, its owner's frame is taken as its own).
 void MoveOnScreen(QWidget* window, const QPoint& globalTopLeft);
 
 } // namespace kav::ui

@@ -275,15 +275,17 @@ class TablePlayTest : public QObject {
             QVERIFY(t.main.ManualDock(t.main.CardBox(i + 1), t.main.Square(squares[i])));
         QVERIFY(!t.main.ManualDock(t.main.CardBox(9), t.main.Square(11))); // taken
         QString shown;
+        bool informationOwnedByTable = false;
         kav::test::OnNextModal([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             shown = box->text();
-            QCOMPARE(box->icon(), QMessageBox::Information);
-            QCOMPARE(box->parentWidget(), &t.main);
+            informationOwnedByTable =
+                box->icon() == QMessageBox::Information && box->parentWidget() == &t.main;
             box->button(QMessageBox::Ok)->click();
         });
         QVERIFY(t.main.ManualDock(t.main.CardBox(9), t.main.Square(33)));
         QCOMPARE(shown, Name("И все же ничья"));
+        QVERIFY(informationOwnedByTable);
         QVERIFY(!t.main.Square(33)->isEnabled());
     }
 };
