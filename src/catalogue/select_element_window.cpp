@@ -31,9 +31,13 @@ TfSelectElement::TfSelectElement(QWidget* parent)
     connect(bOK, &QPushButton::clicked, this, &TfSelectElement::bOKClick);
 }
 
-int TfSelectElement::ChosenElement() const { return std::max(0, pElement->currentIndex()); }
+int TfSelectElement::ChosenElement() const {
+    return std::max(0, pElement->currentIndex());
+}
 
-int TfSelectElement::ElementCount() const { return pElement->count(); }
+int TfSelectElement::ElementCount() const {
+    return pElement->count();
+}
 
 void TfSelectElement::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -46,7 +50,9 @@ void TfSelectElement::FormShow() {
     pElement->setFocus();
 }
 
-void TfSelectElement::bOKClick() { accept(); }
+void TfSelectElement::bOKClick() {
+    accept();
+}
 
 // pElementKeyPress: Enter closes the picker with the current choice.
 bool TfSelectElement::eventFilter(QObject* watched, QEvent* event) {

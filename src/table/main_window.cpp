@@ -67,7 +67,9 @@ void KeepTextWhenDisabled(QWidget* w) {
     w->setPalette(palette);
 }
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 // A check box that a click anywhere on it toggles, not only on its mark and text.
 class WholeCheckBox : public QCheckBox {
@@ -112,8 +114,8 @@ void TfMain::BuildLayout() {
     bCardEditor = Make<QPushButton>(gRules, "bCardEditor", {120, 24, 65, 89}, {});
     {
         // A push button does not wrap its caption; a word-wrapped label inside does.
-        auto* caption = kav::ui::MakeLabel(bCardEditor, "lCardEditorCaption",
-                                           QRect(2, 2, 61, 85), kav::ui::DefaultFont(), 0);
+        auto* caption = kav::ui::MakeLabel(bCardEditor, "lCardEditorCaption", QRect(2, 2, 61, 85),
+                                           kav::ui::DefaultFont(), 0);
         caption->setWordWrap(true);
         caption->setText(U("Добавить карту"));
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -128,12 +130,12 @@ void TfMain::BuildLayout() {
     gFieldBox = Make<QGroupBox>(this, "gFieldBox", {136, 8, 401, 433}, U("Поле"));
 
     cRandomize = Make<QCheckBox, WholeCheckBox>(this, "cRandomize", {336, 488, 201, 17},
-                                 U("Автогенерация поля и карт"));
+                                                U("Автогенерация поля и карт"));
 
     for (int i = 0; i < 2; ++i) {
-        QLabel* score = kav::ui::MakeLabel(this, i == 0 ? "lScore1" : "lScore2",
-                                           QRect(i == 0 ? 136 : 496, 576, 41, 49),
-                                           kav::ui::VerdanaFont(43), 0);
+        QLabel* score =
+            kav::ui::MakeLabel(this, i == 0 ? "lScore1" : "lScore2",
+                               QRect(i == 0 ? 136 : 496, 576, 41, 49), kav::ui::VerdanaFont(43), 0);
         score->setText("5");
         (i == 0 ? lScore1 : lScore2) = score;
     }
@@ -214,7 +216,9 @@ void TfMain::SetPickers(TfSelectCard* selectCard, TfSelectElement* selectElement
     selectElement_ = selectElement;
 }
 
-void TfMain::SetCompanionWindow(QWidget* companion) { companion_ = companion; }
+void TfMain::SetCompanionWindow(QWidget* companion) {
+    companion_ = companion;
+}
 
 kav::RuleOptions TfMain::CurrentRules() const {
     kav::RuleOptions rules;
@@ -232,7 +236,9 @@ QGroupBox* TfMain::Square(int square) const {
     return kav::IsSquareCode(square) ? squares_[square] : nullptr;
 }
 
-bool TfMain::IsDraggable(int slot) const { return kav::IsHandSlot(slot) && draggable_[slot]; }
+bool TfMain::IsDraggable(int slot) const {
+    return kav::IsHandSlot(slot) && draggable_[slot];
+}
 
 // New game. The records are reset through the model; the draws follow a fixed order so a
 // fixed seed gives a fixed table: first each square's element (squares 11, 12, 13, 21, ...,
@@ -251,7 +257,8 @@ void TfMain::FormCreate() {
         for (auto& element : elements) {
             const double u = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
             if (u > 0.66)
-                element = kav::ElementCodeOf(std::uniform_int_distribution<int>(0, choices - 1)(random_));
+                element =
+                    kav::ElementCodeOf(std::uniform_int_distribution<int>(0, choices - 1)(random_));
         }
     }
     // 3. Records: wall ranks, free squares with their elements, scores 5 and 5, every hand
@@ -385,9 +392,13 @@ void TfMain::SelectElement(int square) {
         ->setText(FromUtf8(cell.FieldElement.view()));
 }
 
-void TfMain::cSameWallClick() { kav::SetSameWall(game_.Board, cSameWall->isChecked()); }
+void TfMain::cSameWallClick() {
+    kav::SetSameWall(game_.Board, cSameWall->isChecked());
+}
 
-void TfMain::cElementalClick() { RefreshField(); }
+void TfMain::cElementalClick() {
+    RefreshField();
+}
 
 void TfMain::bShowRulesClick() {
     const QString candidates[] = {
@@ -457,7 +468,7 @@ bool TfMain::FormDockDrop(QGroupBox* square, QGroupBox* card) {
 void TfMain::ShowResult(kav::GameResult result) {
     const char* text = result == kav::GameResult::OpponentAhead ? "Это полный провал..."
                        : result == kav::GameResult::Draw        ? "И все же ничья"
-                                                                : "Победа - это здорово!";
+                                                         : "Победа - это здорово!";
     QMessageBox box(QMessageBox::Information, U("Конец игры"), U(text), QMessageBox::Ok, this);
     box.setObjectName("mGameOver");
     box.exec();

@@ -31,9 +31,9 @@ class TfSelectCard;
 class TfSelectElement;
 
 namespace kav {
-struct RuleOptions;         // rules/capture.h
-enum class GameResult;     // rules/play.h
-}
+struct RuleOptions;    // rules/capture.h
+enum class GameResult; // rules/play.h
+} // namespace kav
 
 // Where the window finds what lies outside it; the defaults are the program's, tests
 // replace them.
@@ -162,8 +162,8 @@ class TfMain : public QWidget {
     bool firstRun_ = true;
     std::mt19937 random_;
 
-    std::array<QGroupBox*, 11> cardBoxes_{};  // by slot 1..10
-    std::array<bool, 11> draggable_{};        // by slot 1..10
-    std::array<QGroupBox*, 34> squares_{};    // by square code
+    std::array<QGroupBox*, 11> cardBoxes_{}; // by slot 1..10
+    std::array<bool, 11> draggable_{};       // by slot 1..10
+    std::array<QGroupBox*, 34> squares_{};   // by square code
     std::optional<Drag> drag_;
 };

@@ -35,7 +35,9 @@ QFont VerdanaFont(int pixelHeight) {
     return font;
 }
 
-void SetTag(QObject* control, int tag) { control->setProperty(kTagProperty, tag); }
+void SetTag(QObject* control, int tag) {
+    control->setProperty(kTagProperty, tag);
+}
 
 int TagOf(const QObject* control) {
     return control ? control->property(kTagProperty).toInt() : 0;
@@ -70,7 +72,9 @@ void SetFill(QWidget* shape, const QColor& fill) {
     shape->setPalette(palette);
 }
 
-QColor FillOf(const QWidget* shape) { return shape->palette().color(QPalette::Window); }
+QColor FillOf(const QWidget* shape) {
+    return shape->palette().color(QPalette::Window);
+}
 
 void SetFittedText(QLabel* label, const QString& text, int pixelHeight) {
     QFont font = label->font();
@@ -97,7 +101,8 @@ void MoveOnScreen(QWidget* window, const QPoint& globalTopLeft) {
     const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     if (window->frameGeometry() == window->geometry() && owner)
         size += owner->frameGeometry().size() - owner->geometry().size();
-    const int x = std::max(area.left(), std::min(globalTopLeft.x(), area.right() + 1 - size.width()));
+    const int x =
+        std::max(area.left(), std::min(globalTopLeft.x(), area.right() + 1 - size.width()));
     const int y =
         std::max(area.top(), std::min(globalTopLeft.y(), area.bottom() + 1 - size.height()));
     window->move(x, y);

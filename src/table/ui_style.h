@@ -36,8 +36,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& geometry, c
                   int tag);
 
 // A filled rectangle without outline.
-QWidget* MakeShape(QWidget* parent, const QString& name, const QRect& geometry,
-                   const QColor& fill);
+QWidget* MakeShape(QWidget* parent, const QString& name, const QRect& geometry, const QColor& fill);
 void SetFill(QWidget* shape, const QColor& fill);
 QColor FillOf(const QWidget* shape);
 

@@ -12,7 +12,9 @@ using kav::test::Table;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 const QByteArray kCards = R"([zeta]
 Left=1
@@ -82,16 +84,15 @@ class SelectCardTest : public QObject {
         });
         t.Click(t.Label("lElement3"));
         QCOMPARE(title, U("Выбор карты"));
-        QCOMPARE(first, (QStringList{"Alpha", "beta", "zeta", U("Гром"),
-                                     U("Повелитель Бурь Севера")}));
+        QCOMPARE(first,
+                 (QStringList{"Alpha", "beta", "zeta", U("Гром"), U("Повелитель Бурь Севера")}));
         QCOMPARE(preview, (QStringList{"1", "2", "3", "4", "I"}));
 
         bool fresh = false;
         OnNextModal([&](QWidget* w) {
             auto* picker = qobject_cast<TfSelectCard*>(w);
             fresh = picker->pCardName->currentIndex() == -1 && !picker->bOK->isEnabled() &&
-                    Preview(picker) == QStringList(5, QString()) &&
-                    picker->pCardName->hasFocus();
+                    Preview(picker) == QStringList(5, QString()) && picker->pCardName->hasFocus();
             picker->pCardName->setCurrentIndex(0);
             picker->bOK->click();
         });

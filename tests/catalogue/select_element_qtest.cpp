@@ -20,10 +20,14 @@ class SelectElementTest : public QObject {
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("code");
-        QTest::newRow("Water") << 4 << "Water" << "W";
-        QTest::newRow("Wind") << 5 << "Wind" << "w";
-        QTest::newRow("Fire") << 1 << "Fire" << "F";
-        QTest::newRow("Holy") << 8 << "Holy" << "H";
+        QTest::newRow("Water") << 4 << "Water"
+                               << "W";
+        QTest::newRow("Wind") << 5 << "Wind"
+                              << "w";
+        QTest::newRow("Fire") << 1 << "Fire"
+                              << "F";
+        QTest::newRow("Holy") << 8 << "Holy"
+                              << "H";
     }
 
     // Chosen with the keyboard and confirmed with Enter.

@@ -46,7 +46,9 @@ Right=A
 Down=A
 )";
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
@@ -138,8 +140,8 @@ class NewGameTest : public QObject {
         t.main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&t.main));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("bReset"));
-        const char* order[] = {"bMove2",    "bMove1",      "cElemental",  "cSame",
-                               "cPlus",     "cSameWall",   "bCardEditor", "bStatistics",
+        const char* order[] = {"bMove2",     "bMove1",     "cElemental",  "cSame",
+                               "cPlus",      "cSameWall",  "bCardEditor", "bStatistics",
                                "bShowRules", "cRandomize", "bReset"};
         for (const char* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -165,14 +167,14 @@ class NewGameTest : public QObject {
         if (companionWidth > 0)
             t.main.SetCompanionWindow(&companion);
         t.main.FormShow(); // the frame is known by now
-        const int width = companionWidth > 0 ? companion.frameGeometry().width()
-                                             : TfMain::kStatisticsOuterWidth;
+        const int width =
+            companionWidth > 0 ? companion.frameGeometry().width() : TfMain::kStatisticsOuterWidth;
         const QRect screen = t.main.screen()->geometry();
         const QRect outer = t.main.frameGeometry();
         QCOMPARE(outer.top(), screen.top() + (screen.height() - outer.height()) / 2);
-        QCOMPARE(outer.left(),
-                 std::max(screen.left(),
-                          screen.left() + (screen.width() - width - outer.width()) / 2));
+        QCOMPARE(
+            outer.left(),
+            std::max(screen.left(), screen.left() + (screen.width() - width - outer.width()) / 2));
     }
 
     // The first new game deals nothing even though a catalogue is there, and then ticks the

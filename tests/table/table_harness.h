@@ -59,10 +59,11 @@ struct Table {
     TfSelectCard selectCard;
     TfSelectElement selectElement;
 
-    explicit Table(const std::filesystem::path& catalogue, std::optional<std::uint32_t> seed = 7,
-                   std::function<void(const QUrl&)> openUrl = [](const QUrl&) {})
-        : main(TableSettings{catalogue, seed, std::move(openUrl)}),
-          selectCard(catalogue, &main), selectElement(&main) {
+    explicit Table(
+        const std::filesystem::path& catalogue, std::optional<std::uint32_t> seed = 7,
+        std::function<void(const QUrl&)> openUrl = [](const QUrl&) {})
+        : main(TableSettings{catalogue, seed, std::move(openUrl)}), selectCard(catalogue, &main),
+          selectElement(&main) {
         main.SetPickers(&selectCard, &selectElement);
         main.show();
         (void)QTest::qWaitForWindowExposed(&main);

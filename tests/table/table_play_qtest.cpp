@@ -46,7 +46,9 @@ Down=1
 Element=0
 )";
 
-QString Name(const char* s) { return QString::fromUtf8(s); }
+QString Name(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
@@ -62,9 +64,12 @@ class TablePlayTest : public QObject {
         QTest::addColumn<int>("opponentScore");
         QTest::addColumn<int>("playerScore");
         QTest::addColumn<QString>("message");
-        QTest::newRow("player ahead") << "Weak" << "Strong" << 1 << 9 << Name("Победа - это здорово!");
-        QTest::newRow("draw") << "Weak" << "Weak" << 5 << 5 << Name("И все же ничья");
-        QTest::newRow("opponent ahead") << "Strong" << "Weak" << 9 << 1 << Name("Это полный провал...");
+        QTest::newRow("player ahead") << "Weak"
+                                      << "Strong" << 1 << 9 << Name("Победа - это здорово!");
+        QTest::newRow("draw") << "Weak"
+                              << "Weak" << 5 << 5 << Name("И все же ничья");
+        QTest::newRow("opponent ahead") << "Strong"
+                                        << "Weak" << 9 << 1 << Name("Это полный провал...");
     }
 
     // Five cards a side entered through the card picker, laid by dragging in turns on
@@ -111,13 +116,20 @@ class TablePlayTest : public QObject {
         QTest::addColumn<QString>("playerCard");
         QTest::addColumn<int>("playerScore");
         QTest::addColumn<QString>("effect");
-        QTest::newRow("basic only") << "" << "Pair" << 5 << "";
-        QTest::newRow("Same") << "cSame" << "Pair" << 7 << "";
-        QTest::newRow("Plus without equal sums") << "cPlus" << "Pair" << 5 << "";
-        QTest::newRow("Plus") << "cPlus" << "Hollow" << 7 << "";
-        QTest::newRow("Same without equal ranks") << "cSame" << "Hollow" << 5 << "";
-        QTest::newRow("Elemental, own element") << "cElemental" << "Pair" << 7 << "+1";
-        QTest::newRow("Elemental, no element") << "cElemental" << "Hollow" << 5 << "-1";
+        QTest::newRow("basic only") << ""
+                                    << "Pair" << 5 << "";
+        QTest::newRow("Same") << "cSame"
+                              << "Pair" << 7 << "";
+        QTest::newRow("Plus without equal sums") << "cPlus"
+                                                 << "Pair" << 5 << "";
+        QTest::newRow("Plus") << "cPlus"
+                              << "Hollow" << 7 << "";
+        QTest::newRow("Same without equal ranks") << "cSame"
+                                                  << "Hollow" << 5 << "";
+        QTest::newRow("Elemental, own element") << "cElemental"
+                                                << "Pair" << 7 << "+1";
+        QTest::newRow("Elemental, no element") << "cElemental"
+                                               << "Hollow" << 5 << "-1";
     }
 
     // Opponent "Weak" below and "Twos" above square 12, which is Fire; the player's card is
@@ -143,7 +155,8 @@ class TablePlayTest : public QObject {
         QCOMPARE(t.Text("lScore1"), QString::number(10 - playerScore));
         QCOMPARE(t.Text("lEffect12"), effect);
         QCOMPARE(t.Text("lEffect11"), QString()); // no element there
-        const QColor captured = playerScore == 7 ? kav::ui::kPlayerColour : kav::ui::kOpponentColour;
+        const QColor captured =
+            playerScore == 7 ? kav::ui::kPlayerColour : kav::ui::kOpponentColour;
         QCOMPARE(t.Fill(1), captured);
         QCOMPARE(t.Fill(2), captured);
     }
@@ -253,7 +266,8 @@ class TablePlayTest : public QObject {
         QCOMPARE(card->parentWidget(), opponentHand);
         // Dropped by its upper label's centre at the hand box's centre.
         QLabel* grip = t.Label("lUp6");
-        QCOMPARE(card->mapTo(opponentHand, grip->geometry().center()), opponentHand->rect().center());
+        QCOMPARE(card->mapTo(opponentHand, grip->geometry().center()),
+                 opponentHand->rect().center());
         QCOMPARE(t.main.game().Board.MoveCount, 0);
         QCOMPARE(t.main.game().Slot(6).Used, 0);
         QCOMPARE(t.Text("lScore1"), QString("5"));
