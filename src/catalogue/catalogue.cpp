@@ -236,8 +236,10 @@ std::string ReplaceFile(const fs::path& file, const std::string& bytes) {
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = dir / ("." + target.filename().string() + ".new-" + std::to_string(::getpid()) +
-                      "-" + std::to_string(++counter));
+        std::string name = target.filename().string();
+        name.insert(0, 1, '.');
+        name += ".new-" + std::to_string(::getpid()) + '-' + std::to_string(++counter);
+        temp = dir / name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd < 0 && errno != EEXIST)
             return WriteFailure(file, Reason(errno));

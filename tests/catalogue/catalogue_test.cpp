@@ -148,14 +148,14 @@ TEST_F(CatalogueFile, WholeNumbersAreDecimalOrTheFallback) {
         {"9223372036854775807", INT64_MAX},
         {"9223372036854775808", 99},
     };
+    auto key = [](std::size_t i) { return std::string(1, 'K').append(std::to_string(i)); };
     std::string text = "[Card]\n";
     for (std::size_t i = 0; i < cases.size(); ++i)
-        text += "K" + std::to_string(i) + "=" + cases[i].first + "\n";
+        text += key(i) + '=' + cases[i].first + '\n';
     Spit(file, text);
     Catalogue c(file);
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(c.ReadInt("Card", "K" + std::to_string(i), 99), cases[i].second)
-            << "'" << cases[i].first << "'";
+        EXPECT_EQ(c.ReadInt("Card", key(i), 99), cases[i].second) << "'" << cases[i].first << "'";
 }
 
 TEST(CardEntryCode, ElementNumbersOutsideTheTableGiveNoElement) {
