@@ -421,9 +421,11 @@ bool TfMain::ManualDock(QGroupBox* card, QWidget* site, QPoint topLeft) {
     if (!card || !site || CardBox(slot) != card)
         return false;
 
+    // Whether the site is open is the game's to say (a taken square, a played card), not the
+    // controls': the computer move docks its card while the field and hands are disabled.
     const int code = TagOf(site);
     if (Square(code) == site) {
-        if (!site->isEnabled() || kav::CheckPlay(game_, slot, code) != kav::PlayRefusal::None)
+        if (kav::CheckPlay(game_, slot, code) != kav::PlayRefusal::None)
             return false;
         QWidget* oldParent = card->parentWidget();
         const QPoint oldPos = card->pos();
@@ -440,7 +442,7 @@ bool TfMain::ManualDock(QGroupBox* card, QWidget* site, QPoint topLeft) {
 
     if (site == gCardBox1 || site == gCardBox2) {
         // A card on the field stays there until the next new game.
-        if (game_.Slot(slot).Used || !site->isEnabled())
+        if (game_.Slot(slot).Used)
             return false;
         card->setParent(site);
         card->move(std::clamp(topLeft.x(), 0, std::max(0, site->width() - card->width())),

@@ -76,7 +76,9 @@ class TfMain : public QWidget {
     //  - a square: the card is played (FormDockDrop); a play the game refuses (square taken,
     //    slot played or empty, field full) leaves the card box where it was;
     //  - a hand box: the card box is placed with its top-left at `topLeft` (site
-    //    coordinates, kept inside the box) and is not played.
+    //    coordinates, kept inside the box) and is not played; a played card stays put.
+    // Disabled controls do not stop it (the computer move docks while the field and hands
+    // are disabled); a person's drag only ever offers sites that are enabled.
     // Returns whether the card box was docked.
     bool ManualDock(QGroupBox* card, QWidget* site, QPoint topLeft = {});
 

@@ -288,19 +288,28 @@ class TablePlayTest : public QObject {
         for (int i = 0; i < 8; ++i)
             QVERIFY(t.main.ManualDock(t.main.CardBox(i + 1), t.main.Square(squares[i])));
         QVERIFY(!t.main.ManualDock(t.main.CardBox(9), t.main.Square(11))); // taken
+        // The computer move lays its card while the hands and the field are disabled, and the
+        // message comes before it enables them again.
+        for (QWidget* w :
+             {(QWidget*)t.main.gCardBox1, (QWidget*)t.main.gCardBox2, (QWidget*)t.main.gFieldBox})
+            w->setEnabled(false);
         QString shown;
         bool informationOwnedByTable = false;
+        bool fieldStillDisabled = false;
         kav::test::OnNextModal([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             shown = box->text();
             informationOwnedByTable =
                 box->icon() == QMessageBox::Information && box->parentWidget() == &t.main;
+            fieldStillDisabled = !t.main.gFieldBox->isEnabled();
             box->button(QMessageBox::Ok)->click();
         });
         QVERIFY(t.main.ManualDock(t.main.CardBox(9), t.main.Square(33)));
         QCOMPARE(shown, Name("И все же ничья"));
         QVERIFY(informationOwnedByTable);
-        QVERIFY(!t.main.Square(33)->isEnabled());
+        QVERIFY(fieldStillDisabled);
+        QCOMPARE(t.main.CardBox(9)->parentWidget(), t.main.Square(33));
+        QVERIFY(!t.main.Square(33)->isEnabledTo(t.main.gFieldBox)); // locked of its own
     }
 };
 
