@@ -57,6 +57,9 @@ constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
 // Subtrees with fewer finished games than this are cheaper to count again than to look up.
 constexpr std::uint64_t kMemoMinGames = 16;
 
+// Small searches run faster without a table than it takes to map one.
+constexpr std::uint64_t kMemoMinTreeNodes = 4096;
+
 // A position of the search. Everything else about it (MoveCount, the hands' Used flags, the
 // side to move) follows from its depth and from which cards lie where.
 struct Node {
@@ -84,12 +87,24 @@ constexpr std::uint64_t FieldOwners(std::uint32_t o) {
     return ((o >> 6) & 0x7u) | ((o >> 8) & 0x38u) | ((o >> 10) & 0x1C0u);
 }
 
+// Whether two hand cards behave alike in every position (the name plays no part).
+bool SameFace(const TCard& a, const TCard& b) {
+    return a.Left == b.Left && a.Up == b.Up && a.Right == b.Right && a.Down == b.Down &&
+           a.Element == b.Element && a.ElementBonus == b.ElementBonus &&
+           (a.Owner & 1u) == (b.Owner & 1u);
+}
+
 // Everything fixed for one search.
 struct Plan {
     SearchInput input;
     PieceTable pieces;
     Node root{};
     std::uint16_t sideSlots[2] = {0x1F, 0x3E0};
+    // Slots of one side holding the same card face are interchangeable: below the first move
+    // the search plays one of them and multiplies. classOf[s] is the lowest such slot, and
+    // the position key names a card by it, so equal positions share one memo entry.
+    std::uint8_t classOf[10] = {};
+    std::uint16_t classSlots[10] = {};
     std::uint8_t side[10] = {};
     After after[11] = {};
     std::uint64_t total[10] = {}; // finished games under any node at depth d
@@ -140,7 +155,16 @@ Plan::Plan(const SearchInput& in) : input(in) {
         }
         if (!c.Used)
             root.hand |= static_cast<std::uint16_t>(1u << s);
+        classOf[s] = static_cast<std::uint8_t>(s);
+        for (int t = s < 5 ? 0 : 5; t < s; ++t)
+            if (SameFace(HandCard(t), c)) {
+                classOf[s] = classOf[t];
+                break;
+            }
+        classSlots[classOf[s]] |= static_cast<std::uint16_t>(1u << s);
     }
+    for (int s = 0; s < 10; ++s)
+        classSlots[s] = classSlots[classOf[s]];
 
     // 3. The board as found: cards already laid, walls taking part in Same.
     std::fill(std::begin(root.cells.Piece), std::end(root.cells.Piece), kNoPiece);
@@ -240,7 +264,7 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
         if (piece == kNoPiece && ((n.cells.Owners >> CellOfSquare(q)) & 1u))
             return false;
         if (piece < kFirstBoardPiece) {
-            layout += static_cast<std::uint32_t>(piece + 1) * kPow11[q];
+            layout += static_cast<std::uint32_t>(classOf[piece] + 1) * kPow11[q];
             laidSlots |= static_cast<std::uint16_t>(1u << piece);
             ++laid;
         }
@@ -266,7 +290,7 @@ class Worker {
         n.cells.Owners |= static_cast<std::uint32_t>(plan_.pieces.Owner[s]) << cell;
         n.freeSquares &= static_cast<std::uint16_t>(~(1u << q));
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
-        n.layout += static_cast<std::uint32_t>(s + 1) * kPow11[q];
+        n.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
         CompactBoard board(plan_.pieces, n.cells);
         MakeMove(board, q / 3 + 1, q % 3 + 1, n.scores, false, plan_.input.Rules);
         ++laid_;
@@ -321,20 +345,26 @@ class Worker {
         unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
-            slots &= slots - 1;
+            const unsigned alike = slots & plan_.classSlots[s];
+            slots &= ~alike;
+            Counts sub;
             unsigned squares = n.freeSquares;
             while (squares) {
                 const int q = std::countr_zero(squares);
                 squares &= squares - 1;
                 const Node child = Play(n, s, q, depth);
                 if (last) {
-                    c += Finished(child.scores);
+                    sub += Finished(child.scores);
                 } else {
-                    c += Solve(child, depth + 1);
+                    sub += Solve(child, depth + 1);
                     if (stopped_)
                         return c;
                 }
             }
+            const unsigned times = static_cast<unsigned>(std::popcount(alike));
+            c.losses += sub.losses * times;
+            c.draws += sub.draws * times;
+            c.wins += sub.wins * times;
         }
         if (memo)
             table_->Store(key, depth, static_cast<std::uint32_t>(c.losses),
@@ -388,7 +418,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     for (int d = 1; d < 10; ++d)
         if (plan->memo[d])
             memoNodes += plan->treeNodes[d];
-    if (memoNodes > 0) {
+    if (memoNodes >= kMemoMinTreeNodes) {
         table = std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
         out.TableBytes = table->Bytes();
     }
