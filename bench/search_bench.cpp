@@ -93,7 +93,8 @@ void BM_ReferenceOneCardPlayed(benchmark::State& state) {
     std::uint64_t games = 0;
     for (const TMoveTally& row : ref.CardStats)
         games += row.Losses + row.Draws + row.Wins;
-    state.counters["last_tally_games"] = static_cast<double>(tally.Losses + tally.Draws + tally.Wins);
+    state.counters["last_tally_games"] =
+        static_cast<double>(tally.Losses + tally.Draws + tally.Wins);
     SetGames(state, games);
 }
 BENCHMARK(BM_ReferenceOneCardPlayed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

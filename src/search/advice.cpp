@@ -40,10 +40,10 @@ std::optional<MoveChoice> ChooseMove(const Game& game, int side, const TCardStat
         }
         const TMoveTally& row = stats[k];
         const TMoveTally& b = stats[best];
-        const bool better = side == kPlayer ? row.Losses < b.Losses ||
-                                                  (row.Losses == b.Losses && row.Wins > b.Wins)
-                                            : row.Losses > b.Losses ||
-                                                  (row.Losses == b.Losses && row.Wins < b.Wins);
+        const bool better =
+            side == kPlayer
+                ? row.Losses < b.Losses || (row.Losses == b.Losses && row.Wins > b.Wins)
+                : row.Losses > b.Losses || (row.Losses == b.Losses && row.Wins < b.Wins);
         if (better)
             best = k;
     }
@@ -54,9 +54,9 @@ std::optional<MoveChoice> ChooseMove(const Game& game, int side, const TCardStat
 
 std::string_view CellName(int square) {
     static constexpr std::array<std::string_view, 9> kNames = {
-        "левый нижний угол",  "левую клетку",  "левый верхний угол",
+        "левый нижний угол",  "левую клетку",       "левый верхний угол",
         "нижнюю клетку",      "центральную клетку", "верхнюю клетку",
-        "правый нижний угол", "правую клетку", "правый верхний угол"};
+        "правый нижний угол", "правую клетку",      "правый верхний угол"};
     if (!IsSquareCode(square))
         return {};
     return kNames[(SquareX(square) - 1) * 3 + (SquareY(square) - 1)];

@@ -36,9 +36,13 @@ struct CompactCells {
     std::uint32_t Owners; // bit c: owner of the card on cell c (0 for empty cells and walls)
 };
 
-constexpr int CellOf(int x, int y) { return x * 5 + y; }
+constexpr int CellOf(int x, int y) {
+    return x * 5 + y;
+}
 // Field square index 0..8, (x - 1) * 3 + (y - 1), to its cell.
-constexpr int CellOfSquare(int sq) { return CellOf(sq / 3 + 1, sq % 3 + 1); }
+constexpr int CellOfSquare(int sq) {
+    return CellOf(sq / 3 + 1, sq % 3 + 1);
+}
 
 // MakeMove's view of a CompactCells under its piece table.
 class CompactBoard {

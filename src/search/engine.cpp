@@ -50,8 +50,7 @@ namespace {
 // reaches 9), the search goes on, or the line ends uncounted (MoveCount passed 9).
 enum class After : std::uint8_t { Stop, Count, Recurse };
 
-constexpr std::uint32_t kPow11[9] = {1,      11,      121,      1331,     14641,
-                                     161051, 1771561, 19487171, 214358881};
+constexpr std::uint32_t kPow11[9] = {1, 11, 121, 1331, 14641, 161051, 1771561, 19487171, 214358881};
 constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
 
 // Subtrees with fewer finished games than this are cheaper to count again than to look up.
@@ -149,9 +148,9 @@ Plan::Plan(const SearchInput& in) : input(in) {
         fill(s, c);
         for (int q = 0; q < 9; ++q) {
             const TCell& cell = in.Board.Cells[q / 3 + 1][q % 3 + 1];
-            pieces.Bonus[s][CellOfSquare(q)] =
-                cell.FieldElement.empty() ? c.ElementBonus
-                                          : ElementalBonus(cell.FieldElement, c.Element);
+            pieces.Bonus[s][CellOfSquare(q)] = cell.FieldElement.empty()
+                                                   ? c.ElementBonus
+                                                   : ElementalBonus(cell.FieldElement, c.Element);
         }
         if (!c.Used)
             root.hand |= static_cast<std::uint16_t>(1u << s);
@@ -208,15 +207,14 @@ Plan::Plan(const SearchInput& in) : input(in) {
     }
     for (int d = 1; d <= 10; ++d) {
         const int mc = static_cast<std::uint8_t>(in.Board.MoveCount + d);
-        after[d] = d == 10 ? After::Stop
+        after[d] = d == 10   ? After::Stop
                    : mc == 9 ? After::Count
                    : mc < 9  ? After::Recurse
                              : After::Stop;
     }
     for (int d = 9; d >= 0; --d) {
-        const std::uint64_t moves =
-            static_cast<std::uint64_t>(std::max(0, availAt[d][side[d]])) *
-            static_cast<std::uint64_t>(std::max(0, rootFree - d));
+        const std::uint64_t moves = static_cast<std::uint64_t>(std::max(0, availAt[d][side[d]])) *
+                                    static_cast<std::uint64_t>(std::max(0, rootFree - d));
         total[d] = after[d + 1] == After::Count     ? moves
                    : after[d + 1] == After::Recurse ? moves * total[d + 1]
                                                     : 0;

@@ -48,10 +48,10 @@ class SearchProgress {
 };
 
 struct SearchOutcome {
-    TCardStats CardStats{}; // rows completed (all of them unless cancelled)
-    TMoveTally Tally{};     // counts of the last first move in visiting order
-    bool Searched = false;  // ran to its end and tried at least one first move
-    bool Cancelled = false; // stopped by the cancel flag; CardStats holds the completed rows
+    TCardStats CardStats{};      // rows completed (all of them unless cancelled)
+    TMoveTally Tally{};          // counts of the last first move in visiting order
+    bool Searched = false;       // ran to its end and tried at least one first move
+    bool Cancelled = false;      // stopped by the cancel flag; CardStats holds the completed rows
     std::uint64_t Games = 0;     // finished games counted
     std::uint64_t Positions = 0; // cards laid by the search (table hits save many)
     double Seconds = 0;          // wall time

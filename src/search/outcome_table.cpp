@@ -6,7 +6,9 @@
 
 namespace kav {
 
-void OutcomeTable::FreeWords::operator()(std::uint64_t* p) const { std::free(p); }
+void OutcomeTable::FreeWords::operator()(std::uint64_t* p) const {
+    std::free(p);
+}
 
 OutcomeTable::OutcomeTable(int bits) {
     bits = std::clamp(bits, kMinBits, kMaxBits);

@@ -23,8 +23,8 @@ class OutcomeTable {
   public:
     static constexpr int kKeyBits = 41;
     static constexpr std::uint32_t kCountLimit = 1u << 20; // counts must stay below this
-    static constexpr int kMinBits = 23;                     // 64 MiB of address space
-    static constexpr int kMaxBits = 25;                     // 256 MiB
+    static constexpr int kMinBits = 23;                    // 64 MiB of address space
+    static constexpr int kMaxBits = 25;                    // 256 MiB
 
     // A table of 2^bits entries (bits clamped to kMinBits..kMaxBits), zero-filled lazily by
     // the operating system, so untouched parts cost no memory.

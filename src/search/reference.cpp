@@ -9,9 +9,8 @@ void UpdateRow(TMoveTally& row, const TMoveTally& tally, std::uint8_t side) {
         row = tally;
         return;
     }
-    const bool better = side == kPlayer
-                            ? tally.Losses < row.Losses || tally.Wins > row.Wins
-                            : tally.Wins < row.Wins || tally.Losses > row.Losses;
+    const bool better = side == kPlayer ? tally.Losses < row.Losses || tally.Wins > row.Wins
+                                        : tally.Wins < row.Wins || tally.Losses > row.Losses;
     if (better)
         row = tally;
 }

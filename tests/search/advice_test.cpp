@@ -26,8 +26,7 @@ TEST(ChooseMove, FollowsTheChoiceRuleOfEachSide) {
         {kOpponent, 2, 4, {3, 1}, {2, 0}, 2}, // fewer losses never wins
         {kPlayer, 1, 5, {2, 5}, {2, 7}, 10},  // same losses, more wins
         {kPlayer, 1, 5, {2, 5}, {1, 0}, 10},  // fewer losses
-        {kPlayer, 1, 5, {2, 5}, {2, 5}, 6},
-        {kPlayer, 1, 5, {2, 5}, {3, 99}, 6},
+        {kPlayer, 1, 5, {2, 5}, {2, 5}, 6},   {kPlayer, 1, 5, {2, 5}, {3, 99}, 6},
     };
     for (const ChoiceCase& c : cases) {
         Game g = test::Dealt(kFaces);
@@ -42,9 +41,9 @@ TEST(ChooseMove, FollowsTheChoiceRuleOfEachSide) {
         stats[c.b - 1] = {22, c.rowB.first, 0, c.rowB.second};
         const auto choice = ChooseMove(g, c.side, stats);
         ASSERT_TRUE(choice.has_value());
-        EXPECT_EQ(choice->Slot, c.chosen) << "side " << c.side << " rows (" << c.rowA.first
-                                          << "," << c.rowA.second << ") (" << c.rowB.first
-                                          << "," << c.rowB.second << ")";
+        EXPECT_EQ(choice->Slot, c.chosen)
+            << "side " << c.side << " rows (" << c.rowA.first << "," << c.rowA.second << ") ("
+            << c.rowB.first << "," << c.rowB.second << ")";
         EXPECT_EQ(choice->Square, choice->Slot % 5 == c.a % 5 ? 11 : 22);
     }
 }
@@ -66,9 +65,9 @@ TEST(ChooseMove, NoChoiceWithoutAnUnplayedCardOrASearchedRow) {
 
 TEST(CellName, NamesEverySquareAndNothingElse) {
     const std::pair<int, std::string_view> names[] = {
-        {11, "левый нижний угол"}, {12, "левую клетку"},       {13, "левый верхний угол"},
-        {21, "нижнюю клетку"},     {22, "центральную клетку"}, {23, "верхнюю клетку"},
-        {31, "правый нижний угол"}, {32, "правую клетку"},     {33, "правый верхний угол"}};
+        {11, "левый нижний угол"},  {12, "левую клетку"},       {13, "левый верхний угол"},
+        {21, "нижнюю клетку"},      {22, "центральную клетку"}, {23, "верхнюю клетку"},
+        {31, "правый нижний угол"}, {32, "правую клетку"},      {33, "правый верхний угол"}};
     for (auto [square, name] : names)
         EXPECT_EQ(CellName(square), name) << square;
     for (int bad : {0, 10, 14, 20, 34, 44, -11})
@@ -103,9 +102,9 @@ TEST(CanSearch, NeedsTenCardsAFreeSquareAndACardOfTheSide) {
 
     Game opponentOut = dealt;
     for (int slot = 1; slot <= 5; ++slot)
-        ASSERT_TRUE(PlayCard(opponentOut, slot, SquareCode(1 + (slot - 1) / 3,
-                                                           1 + (slot - 1) % 3), {})
-                        .played());
+        ASSERT_TRUE(
+            PlayCard(opponentOut, slot, SquareCode(1 + (slot - 1) / 3, 1 + (slot - 1) % 3), {})
+                .played());
     EXPECT_FALSE(CanSearch(opponentOut, kOpponent));
     EXPECT_TRUE(CanSearch(opponentOut, kPlayer));
 }

@@ -65,8 +65,8 @@ TEST(Engine, EqualsTheReferenceOnGeneratedPositions) {
 // A full search of six free squares with balanced hands and all rules: the memo and two
 // threads are busy here, unlike in the small positions above.
 TEST(Engine, EqualsTheReferenceWithSixFreeSquaresAndRepeatedCards) {
-    Game g = test::Dealt({"5A19", "7338", "5A19", "9152", "4786", "A315", "6279", "A315",
-                          "8A23", "1657"});
+    Game g = test::Dealt(
+        {"5A19", "7338", "5A19", "9152", "4786", "A315", "6279", "A315", "8A23", "1657"});
     g.Board.Cells[2][2].FieldElement = "F";
     g.Slot(1).Element = "F";
     g.Slot(3).Element = "F";
@@ -87,11 +87,11 @@ TEST(Engine, EqualsTheReferenceWithSixFreeSquaresAndRepeatedCards) {
 }
 
 TEST(Engine, NothingToTryLeavesEveryRowEmpty) {
-    Game g = test::Dealt({"1111", "1111", "1111", "1111", "1111", "9999", "9999", "9999",
-                          "9999", "9999"});
+    Game g = test::Dealt(
+        {"1111", "1111", "1111", "1111", "1111", "9999", "9999", "9999", "9999", "9999"});
     for (int slot = 1; slot <= 5; ++slot)
-        ASSERT_TRUE(PlayCard(g, slot, SquareCode(1 + (slot - 1) / 3, 1 + (slot - 1) % 3), {})
-                        .played());
+        ASSERT_TRUE(
+            PlayCard(g, slot, SquareCode(1 + (slot - 1) / 3, 1 + (slot - 1) % 3), {}).played());
     std::atomic<bool> cancel{false};
     const SearchOutcome out = Search(MakeSearchInput(g, kOpponent, {}), cancel);
     EXPECT_EQ(out.CardStats, TCardStats{});
@@ -102,8 +102,8 @@ TEST(Engine, NothingToTryLeavesEveryRowEmpty) {
 
 // A search long enough to be interrupted, polled from another thread meanwhile.
 TEST(Engine, CancelStopsTheSearchAndProgressIsReadableMeanwhile) {
-    Game g = test::Dealt({"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948",
-                          "8A23", "1657"});
+    Game g = test::Dealt(
+        {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
     SetSameWall(g.Board, true);
     const SearchInput in = MakeSearchInput(g, kOpponent, {true, true, true});
     std::atomic<bool> cancel{false};

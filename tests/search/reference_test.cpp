@@ -22,7 +22,7 @@ TEST(UpdateRow, EitherStrictTestReplacesTheRowSoTheOrderMatters) {
         {kPlayer, {{{10, 50}, {5, 20}, {8, 60}}}, 13},
         // opponent: fewer wins or more losses; with (Wins, Losses) (10, 50), (5, 20), (8, 60)
         {kOpponent, {{{50, 10}, {20, 5}, {60, 8}}}, 13},
-        {kPlayer, {{{7, 7}, {7, 7}, {7, 7}}}, 11},   // equal tallies keep the first square
+        {kPlayer, {{{7, 7}, {7, 7}, {7, 7}}}, 11}, // equal tallies keep the first square
         {kOpponent, {{{7, 7}, {7, 7}, {7, 7}}}, 11},
         {kPlayer, {{{3, 1}, {4, 1}, {3, 0}}}, 11},   // worse on both counts never replaces
         {kOpponent, {{{3, 1}, {3, 2}, {2, 1}}}, 11}, // more wins or fewer losses: kept
@@ -61,8 +61,7 @@ const std::array<std::string_view, 10> kFaces = {"1111", "2222", "1111", "3333",
 TEST(FindMove, OneFreeSquareCountsOneGamePerCard) {
     Game g = test::Dealt(kFaces);
     // Eight cards down, four of each side; the player keeps cards 9 and 10 and one more.
-    const int plays[][2] = {{1, 11}, {6, 12}, {2, 13}, {7, 21}, {3, 23}, {8, 31}, {4, 32},
-                            {9, 33}};
+    const int plays[][2] = {{1, 11}, {6, 12}, {2, 13}, {7, 21}, {3, 23}, {8, 31}, {4, 32}, {9, 33}};
     for (auto [slot, square] : plays)
         ASSERT_TRUE(PlayCard(g, slot, square, {}).played());
     const Game before = g;
@@ -107,20 +106,20 @@ TEST(FindMove, CountsWhatPlayingTheCardForRealGives) {
     // The last free square has Water; the player's last card is 9999 of Water, Fire or none,
     // so it lays with +1 or -1 and, under Elemental, captures the 9s around it or not.
     for (std::string_view element : {"W", "F", ""}) {
-        Game g = test::Dealt({"9999", "9999", "9999", "9999", "9999", "1111", "1111", "1111",
-                              "1111", "9999"});
+        Game g = test::Dealt(
+            {"9999", "9999", "9999", "9999", "9999", "1111", "1111", "1111", "1111", "9999"});
         g.Slot(10).Element = element;
         g.Board.Cells[2][2].FieldElement = "W";
         const RuleOptions rules{true, false, false};
-        const int plays[][2] = {{1, 12}, {6, 11}, {2, 21}, {7, 13}, {3, 23}, {8, 31}, {4, 32},
-                                {9, 33}};
+        const int plays[][2] = {{1, 12}, {6, 11}, {2, 21}, {7, 13},
+                                {3, 23}, {8, 31}, {4, 32}, {9, 33}};
         for (auto [slot, square] : plays)
             ASSERT_TRUE(PlayCard(g, slot, square, rules).played());
         const ReferenceRun r = Reference(g, kPlayer, rules);
         ASSERT_TRUE(PlayCard(g, 10, 22, rules).played());
         const GameResult real = ResultOf(g.Scores);
-        const TMoveTally want{22, real == GameResult::OpponentAhead,
-                              real == GameResult::Draw, real == GameResult::PlayerAhead};
+        const TMoveTally want{22, real == GameResult::OpponentAhead, real == GameResult::Draw,
+                              real == GameResult::PlayerAhead};
         EXPECT_EQ(r.stats[4], want) << "element '" << element << "'";
         EXPECT_EQ(g.Board.Cells[2][2].Card.ElementBonus, element == "W" ? 1 : -1);
     }
