@@ -12,6 +12,7 @@
 #include "model/records.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,13 +37,17 @@ TCard HandCardFromEntry(const CardEntry& entry, int slot);
 class Catalogue {
   public:
     explicit Catalogue(std::filesystem::path file);
+    ~Catalogue();
+    Catalogue(Catalogue&&) noexcept;
+    Catalogue& operator=(Catalogue&&) noexcept;
 
     // "Cards.ini" in the directory of the running executable.
     static std::filesystem::path DefaultPath();
 
     const std::filesystem::path& Path() const { return path_; }
 
-    // Section names in file order.
+    // Section names in file order (names that CheckCardName refuses, which only a damaged
+    // file can hold, are left out).
     std::vector<std::string> CardNames() const;
     // The value, or `fallback` when the section or key is missing.
     std::string ReadText(std::string_view card, std::string_view key,
@@ -67,8 +72,10 @@ class Catalogue {
     static std::string CheckCardName(std::string_view name);
 
   private:
+    struct Parsed; // the file as read, with what a write needs to give it back unchanged
+
     std::filesystem::path path_;
-    // Implementation state (the parsed file) is the implementer's choice.
+    std::unique_ptr<Parsed> parsed_;
 };
 
 } // namespace kav

@@ -9,8 +9,8 @@
 namespace kav {
 
 struct StatsView {
-    TCardStats CardStats{};  // rows of the side searched last
-    TBoard SearchBoard{};    // the position the running search examines (live view)
+    TCardStats CardStats{}; // rows of the side searched last
+    TBoard SearchBoard{};   // the position the running search examines (live view)
     bool SearchRunning = false;
     std::string ProposalText; // the suggestion as a sentence, "" when none stands
     std::string ProposalCell; // its square code as two digits, "" when none stands

@@ -1,0 +1,50 @@
+#pragma once
+// The card editor: writes one card (name, four ranks, element) into the card catalogue,
+// adding it or replacing its values. Created once and hidden between uses, so its fields keep
+// what the user typed; any number of cards can be written while it is open.
+
+#include <QDialog>
+
+#include <filesystem>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kav {
+
+class TfCardEditor : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Writes go to the catalogue file `path`; the default is the program's own Cards.ini.
+    explicit TfCardEditor(QWidget* parent = nullptr);
+    explicit TfCardEditor(std::filesystem::path path, QWidget* parent = nullptr);
+
+    // Shows the editor modally (the other windows take no input) and returns when the user
+    // closes it.
+    int ShowModal() { return exec(); }
+
+  public slots:
+    // Writes the card as the fields hold it. A name the catalogue cannot hold, or a write the
+    // file system refuses, is reported in a warning box; the editor stays open either way.
+    void bAddCardClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void FormShow();
+    void Warn(const QString& text);
+
+    std::filesystem::path path_;
+    QLineEdit* pLeft_ = nullptr;
+    QLineEdit* pUp_ = nullptr;
+    QLineEdit* pRight_ = nullptr;
+    QLineEdit* pDown_ = nullptr;
+    QComboBox* pElement_ = nullptr;
+    QLineEdit* pName_ = nullptr;
+    QPushButton* bAddCard_ = nullptr;
+};
+
+} // namespace kav

@@ -1,0 +1,234 @@
+#include "stats/stat_window.h"
+
+#include "stats/shape.h"
+#include "stats/stats_source.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+namespace kav {
+
+namespace {
+
+constexpr int kClientWidth = 281;
+constexpr int kClientHeight = 433;
+constexpr int kRowTop[5] = {328, 344, 360, 376, 392};
+constexpr int kColumnLeft[4] = {24, 64, 136, 208};
+constexpr int kColumnWidth[4] = {33, 65, 65, 65};
+constexpr int kHeaderTop = 304;
+constexpr int kHeaderHeight = 13;
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
+                  Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QFrame* MakeRule(QWidget* parent, const char* name, int top) {
+    auto* rule = new QFrame(parent);
+    rule->setObjectName(QString::fromLatin1(name));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setGeometry(8, top, 265, 2);
+    return rule;
+}
+
+// Shows `text` in the window's font, or smaller (down to 7 pixels) when that is needed for it
+// to fit the label's width: a card name of 14 characters is wider than a square.
+void SetFittedText(QLabel* label, const QString& text) {
+    if (label->text() == text)
+        return;
+    QFont font = label->parentWidget()->window()->font();
+    for (int pixels = QFontInfo(font).pixelSize(); pixels > 7; --pixels) {
+        if (QFontMetrics(font).horizontalAdvance(text) <= label->width())
+            break;
+        font.setPixelSize(pixels - 1);
+    }
+    label->setFont(font);
+    label->setText(text);
+}
+
+// The outer (frame) width of a window; its client width until the frame is known.
+int OuterWidth(const QWidget& w) {
+    return w.frameGeometry().width();
+}
+int OuterHeight(const QWidget& w) {
+    return w.frameGeometry().height();
+}
+
+QRect ScreenOf(const QWidget& w) {
+    return w.screen()->geometry();
+}
+
+} // namespace
+
+TfStat::TfStat(const StatsSource* source, const QWidget& mainWindow, QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      source_(source) {
+    setObjectName(QStringLiteral("fStat"));
+    setWindowTitle(QStringLiteral("Статистика"));
+    QFont dialogFont(QStringLiteral("MS Sans Serif"));
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    cbRefresh_ = new QCheckBox(QStringLiteral("Обновлять поля"), this);
+    cbRefresh_->setObjectName(QStringLiteral("cbRefresh"));
+    cbRefresh_->setGeometry(8, 8, 265, 17);
+    cbRefresh_->setChecked(true);
+
+    // The miniature field: column X at left 8 + 88 (X - 1), row Y at top 32 + 88 (3 - Y),
+    // so square 13 is the top-left one and 31 the bottom-right one.
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const QString code = QString::number(10 * x + y);
+            auto* box = new QGroupBox(this);
+            box->setObjectName(QStringLiteral("gb") + code);
+            box->setGeometry(8 + 88 * (x - 1), 32 + 88 * (3 - y), 89, 89);
+            auto* shape = new TShape(box);
+            shape->setObjectName(QStringLiteral("color") + code);
+            shape->setGeometry(8, 8, 73, 73);
+            auto* label = new QLabel(box);
+            label->setObjectName(QStringLiteral("l") + code);
+            label->setGeometry(8, 32, 73, 25);
+            label->setAlignment(Qt::AlignCenter);
+            color_[x - 1][y - 1] = shape;
+            lSquare_[x - 1][y - 1] = label;
+        }
+    }
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    MakeLabel(this, "Label21", QStringLiteral("№"), {8, kHeaderTop, 17, kHeaderHeight},
+              Qt::AlignLeft | Qt::AlignVCenter);
+    MakeLabel(this, "Label11", QStringLiteral("(x, y)"), {24, kHeaderTop, 33, kHeaderHeight},
+              right);
+    MakeLabel(this, "Label22", QStringLiteral("Поражений"), {64, kHeaderTop, 65, kHeaderHeight},
+              right);
+    MakeLabel(this, "Label23", QStringLiteral("Ничьих"), {136, kHeaderTop, 65, kHeaderHeight},
+              right);
+    MakeLabel(this, "Label24", QStringLiteral("Побед"), {208, kHeaderTop, 65, kHeaderHeight},
+              right);
+    MakeRule(this, "Bevel1", 320);
+
+    for (int r = 1; r <= 5; ++r) {
+        const int top = kRowTop[r - 1];
+        MakeLabel(this, ("Label" + std::to_string(r)).c_str(), QStringLiteral("%1:").arg(r),
+                  {8, top, 17, 17}, Qt::AlignLeft | Qt::AlignVCenter);
+        for (int c = 0; c <= 3; ++c) {
+            lStat_[r - 1][c] =
+                MakeLabel(this, ("lStat" + std::to_string(10 * r + c)).c_str(), QStringLiteral("0"),
+                          {kColumnLeft[c], top, kColumnWidth[c], 17}, right);
+        }
+    }
+    MakeRule(this, "Bevel2", 408);
+
+    lPropose_ = MakeLabel(this, "lPropose", QString(), {8, 416, 265, 17}, Qt::AlignCenter);
+
+    Timer1_ = new QTimer(this);
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setInterval(1000);
+    connect(Timer1_, &QTimer::timeout, this, &TfStat::Timer1Timer);
+
+    show();
+    FormCreate(mainWindow);
+}
+
+// Beside the main window's right edge when the main window stands where its show handler
+// puts it (the pair centred), and centred vertically.
+void TfStat::FormCreate(const QWidget& mainWindow) {
+    const QRect screen = ScreenOf(mainWindow);
+    const int left = (screen.width() + OuterWidth(mainWindow) - OuterWidth(*this)) / 2;
+    const int top = (screen.height() - OuterHeight(*this)) / 2;
+    move(screen.x() + left, screen.y() + top);
+}
+
+void TfStat::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Timer1_->start(); // FormShow
+}
+
+void TfStat::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    Timer1_->stop(); // FormHide
+}
+
+// Only the main window's button hides this window; closing the main window still ends the
+// program, because the application quits without asking its other windows.
+void TfStat::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void TfStat::ShowSquare(int code, const QColor& colour, const QString& text) {
+    color_[code / 10 - 1][code % 10 - 1]->SetBrushColor(colour);
+    SetFittedText(lSquare_[code / 10 - 1][code % 10 - 1], text);
+}
+
+void TfStat::Timer1Timer() {
+    const StatsView view = source_ ? source_->CurrentStats() : StatsView{};
+
+    // 1. The counts table, on every tick.
+    for (int r = 1; r <= 5; ++r) {
+        const TMoveTally& row = view.CardStats[r - 1];
+        const std::uint32_t values[4] = {row.Move, row.Losses, row.Draws, row.Wins};
+        for (int c = 0; c <= 3; ++c)
+            lStat_[r - 1][c]->setText(QString::number(values[c]));
+    }
+
+    // 2. The squares, unless the user froze them.
+    if (cbRefresh_->isChecked()) {
+        const QColor plain = palette().color(QPalette::Button);
+        for (int x = 1; x <= 3; ++x) {
+            for (int y = 1; y <= 3; ++y) {
+                const int code = 10 * x + y;
+                if (view.SearchRunning) {
+                    const TCard& card = view.SearchBoard.Cells[x][y].Card;
+                    if (card.Used == 0)
+                        ShowSquare(code, plain, QString());
+                    else
+                        ShowSquare(code, card.Owner != kOpponent ? kPlayerColour : kOpponentColour,
+                                   FromUtf8(card.Name.view()));
+                } else if (view.ProposalCell == std::to_string(code)) {
+                    ShowSquare(code, kPlayerColour, FromUtf8(view.ProposalCard));
+                } else {
+                    ShowSquare(code, plain, QString());
+                }
+            }
+        }
+    }
+
+    // 3. The suggestion as a sentence, on every tick.
+    SetFittedText(lPropose_, FromUtf8(view.ProposalText));
+}
+
+void ToggleStatistics(TfStat& stat, QWidget& mainWindow) {
+    // 1-2. Show or hide; the timer follows (the show and hide handlers already do this; a
+    // running timer is left alone so its next tick is not pushed back).
+    stat.setVisible(!stat.isVisible());
+    if (!stat.isVisible())
+        stat.Timer1_->stop();
+    else if (!stat.Timer1_->isActive())
+        stat.Timer1_->start();
+
+    // 3. Only the main window's left edge moves.
+    const QRect screen = ScreenOf(mainWindow);
+    const int pairWidth =
+        stat.isVisible() ? OuterWidth(stat) + OuterWidth(mainWindow) : OuterWidth(mainWindow);
+    mainWindow.move(screen.x() + (screen.width() - pairWidth) / 2, mainWindow.pos().y());
+}
+
+} // namespace kav

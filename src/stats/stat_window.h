@@ -1,0 +1,65 @@
+#pragma once
+// The statistics window: the counts of the last search, the current suggestion and, while a
+// search runs, a live miniature of the position it examines. It owns no game data; a
+// one-second timer reads a StatsSource while the window is shown.
+
+#include <QColor>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QTimer;
+
+namespace kav {
+
+class StatsSource;
+class TShape;
+
+class TfStat : public QWidget {
+    Q_OBJECT
+
+  public:
+    // `source` may be null (everything then reads as zero and empty) and must outlive the
+    // window. `mainWindow` is only used to place this window beside it once, at creation.
+    // The window is visible when the constructor returns, and its timer runs.
+    TfStat(const StatsSource* source, const QWidget& mainWindow, QWidget* parent = nullptr);
+
+    void SetSource(const StatsSource* source) { source_ = source; }
+
+  public slots:
+    // One refresh: the counts table and lPropose always, the squares only while cbRefresh
+    // is ticked (live view during a search, the suggestion otherwise).
+    void Timer1Timer();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    friend void ToggleStatistics(TfStat& stat, QWidget& mainWindow);
+
+    void FormCreate(const QWidget& mainWindow);
+    void ShowSquare(int code, const QColor& colour, const QString& text);
+
+    const StatsSource* source_;
+    QCheckBox* cbRefresh_ = nullptr;
+    QTimer* Timer1_ = nullptr;
+    QLabel* lPropose_ = nullptr;
+    QLabel* lStat_[5][4] = {};   // [row 1..5 - 1][column 0..3]
+    TShape* color_[3][3] = {};   // [X - 1][Y - 1]
+    QLabel* lSquare_[3][3] = {}; // [X - 1][Y - 1]
+};
+
+// The colours of the two sides' cards, shared with the main window's card shapes.
+inline const QColor kPlayerColour{166, 202, 240};   // sky blue
+inline const QColor kOpponentColour{240, 166, 202}; // pink
+
+// The main window's "Статистика" button: hides the statistics window when it is visible,
+// shows it otherwise, runs its timer exactly while it is visible, and moves the main window
+// horizontally: beside the statistics window with the pair centred when it is shown, centred
+// alone when it is hidden. Neither the main window's top nor the statistics window's place
+// changes.
+void ToggleStatistics(TfStat& stat, QWidget& mainWindow);
+
+} // namespace kav

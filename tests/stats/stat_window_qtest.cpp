@@ -1,0 +1,274 @@
+// The statistics window as the user sees it: the counts table, the miniature field in its
+// two views, the refresh option, the suggestion line, and showing and hiding beside the
+// main window.
+
+#include "stats/shape.h"
+#include "stats/stat_window.h"
+#include "stats/stats_source.h"
+#include "support/boards.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kav;
+
+namespace {
+
+struct FakeSource : StatsSource {
+    StatsView view;
+    StatsView CurrentStats() const override { return view; }
+};
+
+const int kSquares[9] = {11, 12, 13, 21, 22, 23, 31, 32, 33};
+
+} // namespace
+
+class StatWindowTest : public QObject {
+    Q_OBJECT
+
+    FakeSource source_;
+    std::unique_ptr<QWidget> main_;
+    std::unique_ptr<TfStat> stat_;
+
+    template <class T> T* Child(const QString& name) {
+        T* child = stat_->findChild<T*>(name);
+        if (!child)
+            qFatal("no child %s", qPrintable(name));
+        return child;
+    }
+    QString Text(const QString& name) { return Child<QLabel>(name)->text(); }
+    QColor Colour(int square) {
+        return Child<TShape>(QStringLiteral("color%1").arg(square))->BrushColor();
+    }
+    QString Name(int square) { return Text(QStringLiteral("l%1").arg(square)); }
+    QColor Plain() { return stat_->palette().color(QPalette::Button); }
+    // The colour the user sees inside a square, away from its label.
+    QColor SeenColour(int square) {
+        auto* box = Child<QGroupBox>(QStringLiteral("gb%1").arg(square));
+        return stat_->grab().toImage().pixelColor(box->geometry().topLeft() + QPoint(12, 12));
+    }
+    void Tick(const StatsView& view) {
+        source_.view = view;
+        stat_->Timer1Timer();
+    }
+    // Every square other than those listed is plain and blank.
+    void ExpectPlainExcept(std::initializer_list<int> shown) {
+        for (int square : kSquares) {
+            if (std::find(shown.begin(), shown.end(), square) != shown.end())
+                continue;
+            QCOMPARE(Colour(square), Plain());
+            QCOMPARE(Name(square), QString());
+        }
+    }
+    static StatsView Suggestion() {
+        StatsView v;
+        v.CardStats = {
+            {{22, 3, 1, 7}, {0, 0, 0, 0}, {23, 4000000000u, 12, 5}, {11, 1, 2, 3}, {33, 9, 8, 7}}};
+        v.ProposalCell = "22";
+        v.ProposalCard = "Лунная сова";
+        v.ProposalText = "Лунная сова в центральную клетку";
+        return v;
+    }
+
+  private slots:
+    void init() {
+        source_.view = {};
+        main_ = std::make_unique<QWidget>();
+        main_->setFixedSize(673, 633);
+        main_->move(40, 30);
+        main_->show();
+        stat_ = std::make_unique<TfStat>(&source_, *main_);
+    }
+    void cleanup() {
+        stat_.reset();
+        main_.reset();
+    }
+
+    void startsVisibleAndBlank() {
+        QVERIFY(stat_->isVisible());
+        QCOMPARE(stat_->windowTitle(), QStringLiteral("Статистика"));
+        QCOMPARE(stat_->size(), QSize(281, 433));
+        QCOMPARE(stat_->minimumSize(), stat_->maximumSize());
+        const Qt::WindowFlags flags = stat_->windowFlags();
+        QVERIFY(flags.testFlag(Qt::Tool));
+        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(Child<QCheckBox>("cbRefresh")->isChecked());
+        auto* timer = Child<QTimer>("Timer1");
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
+
+        // Before the first tick and after a tick with nothing to show alike.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int r = 1; r <= 5; ++r)
+                for (int c = 0; c <= 3; ++c)
+                    QCOMPARE(Text(QStringLiteral("lStat%1").arg(10 * r + c)), QStringLiteral("0"));
+            ExpectPlainExcept({});
+            QCOMPARE(Text("lPropose"), QString());
+            Tick({});
+        }
+    }
+
+    // Where the squares and the table stand: a mirrored or transposed field would show the
+    // search's position upside down.
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("top-left square") << "gb13" << QRect(8, 32, 89, 89) << "";
+        QTest::newRow("top-right square") << "gb33" << QRect(184, 32, 89, 89) << "";
+        QTest::newRow("centre square") << "gb22" << QRect(96, 120, 89, 89) << "";
+        QTest::newRow("bottom-left square") << "gb11" << QRect(8, 208, 89, 89) << "";
+        QTest::newRow("bottom-right square") << "gb31" << QRect(184, 208, 89, 89) << "";
+        QTest::newRow("square's name") << "l21" << QRect(8, 32, 73, 25) << "";
+        QTest::newRow("losses header") << "Label22" << QRect(64, 304, 65, 13) << "Поражений";
+        QTest::newRow("wins header") << "Label24" << QRect(208, 304, 65, 13) << "Побед";
+        QTest::newRow("first row's square") << "lStat10" << QRect(24, 328, 33, 17) << "0";
+        QTest::newRow("last row's wins") << "lStat53" << QRect(208, 392, 65, 17) << "0";
+        QTest::newRow("row label") << "Label4" << QRect(8, 376, 17, 17) << "4:";
+        QTest::newRow("suggestion") << "lPropose" << QRect(8, 416, 265, 17) << "";
+    }
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
+        auto* widget = Child<QWidget>(name);
+        QCOMPARE(widget->geometry(), place);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), text);
+    }
+
+    void suggestionShowsItsSquareTableAndSentence() {
+        Tick(Suggestion());
+        const QString expected[5][4] = {{"22", "3", "1", "7"},
+                                        {"0", "0", "0", "0"},
+                                        {"23", "4000000000", "12", "5"},
+                                        {"11", "1", "2", "3"},
+                                        {"33", "9", "8", "7"}};
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 0; c <= 3; ++c)
+                QCOMPARE(Text(QStringLiteral("lStat%1").arg(10 * r + c)), expected[r - 1][c]);
+        QCOMPARE(Colour(22), kPlayerColour);
+        QCOMPARE(SeenColour(22), kPlayerColour);
+        QCOMPARE(Name(22), QStringLiteral("Лунная сова"));
+        ExpectPlainExcept({22});
+        QCOMPARE(SeenColour(13), Plain());
+        QCOMPARE(Text("lPropose"), QStringLiteral("Лунная сова в центральную клетку"));
+
+        // A computer move empties the suggestion: the square goes plain again.
+        StatsView afterMove = Suggestion();
+        afterMove.ProposalCell.clear();
+        afterMove.ProposalText.clear();
+        Tick(afterMove);
+        ExpectPlainExcept({});
+        QCOMPARE(Text("lPropose"), QString());
+    }
+
+    void liveViewColoursCardsByOwner() {
+        StatsView v = Suggestion(); // a suggestion that stands must not show during a search
+        v.SearchRunning = true;
+        test::Put(v.SearchBoard, 13, test::Card("Ворон", "1234"), kOpponent);
+        test::Put(v.SearchBoard, 31, test::Card("Кит", "5678"), kPlayer);
+        test::Put(v.SearchBoard, 23, test::Card("Долгоносик-боец", "9A12"), kPlayer);
+        // Leftovers of an earlier game on a free square are not shown.
+        v.SearchBoard.Cells[1][1].Card = test::Card("Старая", "1111");
+        Tick(v);
+        QCOMPARE(Colour(13), kOpponentColour);
+        QCOMPARE(SeenColour(13), kOpponentColour);
+        QCOMPARE(Name(13), QStringLiteral("Ворон"));
+        QCOMPARE(Colour(31), kPlayerColour);
+        QCOMPARE(Name(31), QStringLiteral("Кит"));
+        QCOMPARE(Colour(23), kPlayerColour);
+        QCOMPARE(Name(23), QStringLiteral("Долгоносик-бое")); // the record keeps 14 characters
+        auto* longName = Child<QLabel>("l23");
+        QVERIFY(QFontMetrics(longName->font()).horizontalAdvance(longName->text()) <=
+                longName->width());
+        ExpectPlainExcept({13, 31, 23});
+
+        // The search ends: back to the suggestion view.
+        v.SearchRunning = false;
+        Tick(v);
+        QCOMPARE(Colour(22), kPlayerColour);
+        ExpectPlainExcept({22});
+    }
+
+    void frozenSquaresStillShowTableAndSentence() {
+        Tick(Suggestion());
+        Child<QCheckBox>("cbRefresh")->click();
+        QVERIFY(!Child<QCheckBox>("cbRefresh")->isChecked());
+
+        StatsView live;
+        live.SearchRunning = true;
+        live.CardStats[0] = {31, 5, 6, 7};
+        live.ProposalText = "новая строка";
+        test::Put(live.SearchBoard, 11, test::Card("Ворон", "1234"), kOpponent);
+        Tick(live);
+        QCOMPARE(Colour(22), kPlayerColour);
+        QCOMPARE(Name(22), QStringLiteral("Лунная сова"));
+        ExpectPlainExcept({22});
+        QCOMPARE(Text("lStat10"), QStringLiteral("31"));
+        QCOMPARE(Text("lStat13"), QStringLiteral("7"));
+        QCOMPARE(Text("lPropose"), QStringLiteral("новая строка"));
+
+        Child<QCheckBox>("cbRefresh")->click();
+        Tick(live);
+        QCOMPARE(Colour(11), kOpponentColour);
+        ExpectPlainExcept({11});
+    }
+
+    void refusesToClose() {
+        QVERIFY(!stat_->close());
+        QVERIFY(stat_->isVisible());
+        QVERIFY(Child<QTimer>("Timer1")->isActive());
+    }
+
+    void timerTicksRefreshTheWindow() {
+        source_.view = Suggestion();
+        Child<QTimer>("Timer1")->setInterval(1); // the wiring, without waiting a second
+        QTRY_COMPARE(Text("lPropose"), QStringLiteral("Лунная сова в центральную клетку"));
+    }
+
+    // Created beside the main window's right edge as if the pair were centred; the button
+    // then hides it and centres the main window alone, and shows it again where it was with
+    // the main window moved back to make room for it.
+    void placementAndToggling() {
+        // Outer sizes count, frames included.
+        const QRect screen = main_->screen()->geometry();
+        const int mainWidth = main_->frameGeometry().width();
+        const int statWidth = stat_->frameGeometry().width();
+        QVERIFY(mainWidth >= 673 && statWidth >= 281);
+        const QPoint statPlace((screen.width() + mainWidth - statWidth) / 2,
+                               (screen.height() - stat_->frameGeometry().height()) / 2);
+        QCOMPARE(stat_->pos(), screen.topLeft() + statPlace);
+        auto* timer = Child<QTimer>("Timer1");
+
+        ToggleStatistics(*stat_, *main_);
+        QVERIFY(!stat_->isVisible());
+        QVERIFY(!timer->isActive());
+        QCOMPARE(main_->pos(), QPoint(screen.x() + (screen.width() - mainWidth) / 2, 30));
+        QCOMPARE(stat_->pos(), screen.topLeft() + statPlace);
+
+        ToggleStatistics(*stat_, *main_);
+        QVERIFY(stat_->isVisible());
+        QVERIFY(timer->isActive());
+        QCOMPARE(main_->pos(),
+                 QPoint(screen.x() + (screen.width() - statWidth - mainWidth) / 2, 30));
+        QCOMPARE(stat_->pos(), screen.topLeft() + statPlace);
+
+        // The timer follows the window however it is hidden or shown.
+        stat_->hide();
+        QVERIFY(!timer->isActive());
+        stat_->show();
+        QVERIFY(timer->isActive());
+    }
+};
+
+QTEST_MAIN(StatWindowTest)
+#include "stat_window_qtest.moc"
