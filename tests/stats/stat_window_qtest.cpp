@@ -100,6 +100,8 @@ class StatWindowTest : public QObject {
         QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+        // Closing the main window must still end the program while this one is shown.
+        QVERIFY(!stat_->testAttribute(Qt::WA_QuitOnClose));
         QVERIFY(Child<QCheckBox>("cbRefresh")->isChecked());
         auto* timer = Child<QTimer>("Timer1");
         QVERIFY(timer->isActive());
