@@ -1,0 +1,128 @@
+#include "catalogue/select_card_window.h"
+
+#include "table/ui_style.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+QLabel* PreviewLabel(QWidget* parent, const char* name, int x, int y) {
+    return kav::ui::MakeLabel(parent, name, QRect(x, y, 17, 17), kav::ui::DefaultFont(), 0);
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), text.size());
+}
+
+} // namespace
+
+TfSelectCard::TfSelectCard(std::filesystem::path catalogue, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      path_(std::move(catalogue)) {
+    setObjectName("fSelectCard");
+    setWindowTitle(QString::fromUtf8("Выбор карты"));
+    setFont(kav::ui::DefaultFont());
+    setFixedSize(137, 73);
+    setModal(true);
+
+    pCardName = new QComboBox(this);
+    pCardName->setObjectName("pCardName");
+    pCardName->setEditable(false);
+    pCardName->setGeometry(0, 0, 137, 21);
+    pCardName->installEventFilter(this);
+
+    lup = PreviewLabel(this, "lup", 16, 24);
+    lLeft = PreviewLabel(this, "lLeft", 0, 40);
+    lElement = PreviewLabel(this, "lElement", 16, 40);
+    lRight = PreviewLabel(this, "lRight", 32, 40);
+    lDown = PreviewLabel(this, "lDown", 16, 56);
+
+    bOK = new QPushButton("OK", this);
+    bOK->setObjectName("bOK");
+    bOK->setGeometry(56, 24, 81, 49);
+    bOK->setAutoDefault(false);
+
+    connect(pCardName, &QComboBox::currentIndexChanged, this, &TfSelectCard::pCardNameChange);
+    connect(bOK, &QPushButton::clicked, this, &TfSelectCard::bOKClick);
+}
+
+QString TfSelectCard::ChosenName() const {
+    return result() == Accepted ? pCardName->currentText() : QString();
+}
+
+void TfSelectCard::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// Every showing starts afresh: no choice, an empty preview, OK disabled, and the list read
+// anew from the catalogue as it is now, sorted by name.
+void TfSelectCard::FormShow() {
+    const QSignalBlocker blocker(pCardName);
+    pCardName->setCurrentIndex(-1);
+    pCardName->setFocus();
+    for (QLabel* label : {lup, lLeft, lElement, lRight, lDown})
+        label->clear();
+    bOK->setEnabled(false);
+
+    catalogue_.emplace(path_);
+    QStringList names;
+    for (const std::string& name : catalogue_->CardNames())
+        names << FromUtf8(name);
+    // Alphabetical without regard to letter case, case deciding only between equal names;
+    // independent of the desktop's locale, so the order is the same on every machine.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    pCardName->clear();
+    pCardName->addItems(names);
+    pCardName->setCurrentIndex(-1);
+    empty_ = names.isEmpty();
+}
+
+void TfSelectCard::pCardNameChange(int index) {
+    if (index < 0 || !catalogue_)
+        return;
+    const kav::CardEntry entry = catalogue_->ReadEntry(pCardName->itemText(index).toStdString());
+    lLeft->setText(FromUtf8(entry.Left));
+    lup->setText(FromUtf8(entry.Up));
+    lRight->setText(FromUtf8(entry.Right));
+    lDown->setText(FromUtf8(entry.Down));
+    lElement->setText(FromUtf8(std::string(entry.Code())));
+    bOK->setEnabled(true);
+}
+
+void TfSelectCard::bOKClick() {
+    if (!bOK->isEnabled())
+        return;
+    catalogue_.reset();
+    accept();
+}
+
+void TfSelectCard::reject() {
+    if (bOK->isEnabled()) {
+        bOKClick();
+    } else if (empty_) {
+        catalogue_.reset();
+        QDialog::reject();
+    }
+}
+
+// pCardNameKeyPress: Enter never reaches the list or the dialog; it confirms a choice.
+bool TfSelectCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pCardName && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            bOKClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

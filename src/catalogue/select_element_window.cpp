@@ -1,0 +1,67 @@
+#include "catalogue/select_element_window.h"
+
+#include "model/records.h"
+#include "table/ui_style.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+TfSelectElement::TfSelectElement(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName("fSelectElement");
+    setWindowTitle(QString::fromUtf8("Выбор элемента"));
+    setFont(kav::ui::DefaultFont());
+    setFixedSize(161, 21);
+    setModal(true);
+
+    pElement = new QComboBox(this);
+    pElement->setObjectName("pElement");
+    pElement->setEditable(false);
+    pElement->setGeometry(0, 0, 137, 21);
+    // The item's position is the element number.
+    for (std::string_view name : kav::ElementName)
+        pElement->addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+    pElement->installEventFilter(this);
+
+    bOK = new QPushButton("OK", this);
+    bOK->setObjectName("bOK");
+    bOK->setGeometry(136, 0, 25, 21);
+    bOK->setAutoDefault(false);
+    connect(bOK, &QPushButton::clicked, this, &TfSelectElement::bOKClick);
+}
+
+int TfSelectElement::ChosenElement() const {
+    return std::max(0, pElement->currentIndex());
+}
+
+int TfSelectElement::ElementCount() const {
+    return pElement->count();
+}
+
+void TfSelectElement::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfSelectElement::FormShow() {
+    pElement->setCurrentIndex(0);
+    pElement->setFocus();
+}
+
+void TfSelectElement::bOKClick() {
+    accept();
+}
+
+// pElementKeyPress: Enter closes the picker with the current choice.
+bool TfSelectElement::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pElement && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            bOKClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

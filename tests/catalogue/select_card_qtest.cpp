@@ -1,0 +1,202 @@
+// The card picker, opened from the table's hand labels: its sorted list, a fresh start at
+// every showing, no way out without a choice unless there is nothing to choose, and what
+// the chosen card puts into the slot.
+
+#include "table/table_harness.h"
+
+#include <QtTest>
+
+using kav::test::CatalogueDir;
+using kav::test::OnNextModal;
+using kav::test::Table;
+
+namespace {
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+const QByteArray kCards = R"([zeta]
+Left=1
+Up=2
+Right=3
+Down=4
+Element=2
+[Повелитель Бурь Севера]
+Left=7x
+Up=A
+Right=
+Down=9
+Element=5
+[Alpha]
+Left=5
+Up=5
+Right=5
+Down=5
+Element=4
+[beta]
+Left=3
+Up=3
+Right=3
+Down=3
+[Гром]
+Left=A
+Up=1
+Right=1
+Down=1
+)";
+
+QStringList Items(const TfSelectCard* picker) {
+    QStringList items;
+    for (int i = 0; i < picker->pCardName->count(); ++i)
+        items << picker->pCardName->itemText(i);
+    return items;
+}
+
+QStringList Preview(const TfSelectCard* picker) {
+    return {picker->lLeft->text(), picker->lup->text(), picker->lRight->text(),
+            picker->lDown->text(), picker->lElement->text()};
+}
+
+} // namespace
+
+class SelectCardTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { kav::ui::InstallFontSubstitutes(); }
+
+    // Sorted whatever the file's order; each showing starts with nothing chosen, an empty
+    // preview and OK disabled, whatever the showing before left.
+    void sortedListAndFreshStart() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        QStringList first;
+        QStringList preview;
+        QString title;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<TfSelectCard*>(w);
+            title = picker->windowTitle();
+            first = Items(picker);
+            picker->pCardName->setCurrentIndex(picker->pCardName->findText("zeta"));
+            preview = Preview(picker);
+            picker->bOK->click();
+        });
+        t.Click(t.Label("lElement3"));
+        QCOMPARE(title, U("Выбор карты"));
+        QCOMPARE(first,
+                 (QStringList{"Alpha", "beta", "zeta", U("Гром"), U("Повелитель Бурь Севера")}));
+        QCOMPARE(preview, (QStringList{"1", "2", "3", "4", "I"}));
+
+        bool fresh = false;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<TfSelectCard*>(w);
+            fresh = picker->pCardName->currentIndex() == -1 && !picker->bOK->isEnabled() &&
+                    Preview(picker) == QStringList(5, QString()) && picker->pCardName->hasFocus();
+            picker->pCardName->setCurrentIndex(0);
+            picker->bOK->click();
+        });
+        t.Click(t.Label("lDown8"));
+        QVERIFY(fresh);
+        QCOMPARE(t.main.CardBox(8)->title(), QString("Alpha"));
+    }
+
+    // Before a choice neither a close request nor Escape nor Enter ends the picker; after a
+    // choice made with the keyboard, Enter confirms it.
+    void noWayOutWithoutAChoice() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        bool stayed = false;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<TfSelectCard*>(w);
+            picker->close();
+            QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+            QTest::keyClick(picker->pCardName, Qt::Key_Return);
+            stayed = picker->isVisible();
+            QTest::keyClick(picker->pCardName, Qt::Key_Down); // the first card
+            QTest::keyClick(picker->pCardName, Qt::Key_Down); // the second
+            QTest::keyClick(picker->pCardName, Qt::Key_Return);
+        });
+        t.Click(t.Label("lRight2"));
+        QVERIFY(stayed);
+        QVERIFY(!t.selectCard.isVisible());
+        QCOMPARE(t.main.CardBox(2)->title(), QString("beta"));
+        QCOMPARE(t.main.game().Slot(2).Up, "3");
+    }
+
+    // A close request after a choice closes with that choice.
+    void closeAfterAChoiceKeepsIt() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<TfSelectCard*>(w);
+            picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Гром")));
+            picker->close();
+        });
+        t.Click(t.Label("lUp9"));
+        QCOMPARE(t.main.CardBox(9)->title(), U("Гром"));
+        QCOMPARE(t.Text("lLeft9"), QString("A"));
+    }
+
+    // With nothing to offer, Escape closes the picker and the slot keeps its card.
+    void emptyCatalogueCanBeLeft_data() {
+        QTest::addColumn<bool>("escape"); // else a close request
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close request") << false;
+    }
+    void emptyCatalogueCanBeLeft() {
+        QFETCH(bool, escape);
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        t.PickCard(4, "Alpha");
+        QFile::resize(catalogue.dir.filePath("Cards.ini"), 0);
+        int items = -1;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<TfSelectCard*>(w);
+            items = picker->pCardName->count();
+            if (escape)
+                QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+            else
+                picker->close();
+        });
+        t.Click(t.Label("lUp4"));
+        QCOMPARE(items, 0);
+        QVERIFY(!t.selectCard.isVisible());
+        QCOMPARE(t.main.CardBox(4)->title(), QString("Alpha"));
+        QCOMPARE(t.main.game().Slot(4).Name, "Alpha");
+        QCOMPARE(t.Text("lUp4"), QString("5"));
+        QVERIFY(t.main.IsDraggable(4));
+    }
+
+    // A long name fills the caption whole and the record with 14 characters; a two-character
+    // rank shows whole and is stored as its first character; a filled slot is replaced
+    // entirely and stays draggable; either side's slot takes the same card.
+    void chosenCardFillsTheSlot() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        const QString lord = U("Повелитель Бурь Севера");
+        t.PickCard(3, "zeta");
+        t.PickCard(3, lord, "lElement");
+        t.PickCard(7, lord, "lLeft");
+        for (int slot : {3, 7}) {
+            const QString k = QString::number(slot);
+            const kav::TCard& card = t.main.game().Slot(slot);
+            QCOMPARE(t.main.CardBox(slot)->title(), lord);
+            QCOMPARE(QString::fromUtf8(card.Name.str()), U("Повелитель Бур"));
+            QCOMPARE(t.Text("lLeft" + k), QString("7x"));
+            QCOMPARE(card.Left, "7");
+            QCOMPARE(t.Text("lRight" + k), QString());
+            QVERIFY(card.Right.empty());
+            QCOMPARE(t.Text("lElement" + k), QString("w"));
+            QCOMPARE(card.Element, "w");
+            QCOMPARE(card.Owner, slot <= 5 ? kav::kOpponent : kav::kPlayer);
+            QVERIFY(t.main.IsDraggable(slot));
+        }
+        // Filling a slot leaves the scores, colours and field alone.
+        QCOMPARE(t.Fill(3), kav::ui::kOpponentColour);
+        QCOMPARE(t.Text("lScore1"), QString("5"));
+    }
+};
+
+QTEST_MAIN(SelectCardTest)
+#include "select_card_qtest.moc"
