@@ -4,6 +4,7 @@
 #include "catalogue/select_element_window.h"
 #include "rules/capture.h"
 #include "rules/play.h"
+#include "table/search_runner.h"
 #include "table/ui_style.h"
 
 #include <QApplication>
@@ -83,7 +84,8 @@ class WholeCheckBox : public QCheckBox {
 } // namespace
 
 TfMain::TfMain(TableSettings settings, QWidget* parent)
-    : QWidget(parent), settings_(std::move(settings)) {
+    : QWidget(parent), settings_(std::move(settings)), runner_(new SearchRunner(this)) {
+    connect(runner_, &SearchRunner::Finished, this, &TfMain::SearchFinished);
     BuildLayout();
     FormCreate();
 }
@@ -159,6 +161,8 @@ void TfMain::BuildLayout() {
     bReset->setFocus();
 
     connect(bReset, &QPushButton::clicked, this, &TfMain::FormCreate);
+    connect(bMove1, &QPushButton::clicked, this, &TfMain::bMove1Click);
+    connect(bMove2, &QPushButton::clicked, this, &TfMain::bMove2Click);
     connect(bShowRules, &QPushButton::clicked, this, &TfMain::bShowRulesClick);
     // toggled, not clicked: the wall flags and the effect labels follow the box however its
     // state changes.
@@ -249,6 +253,7 @@ void TfMain::FormCreate() {
                                 : static_cast<std::uint32_t>(
                                       std::chrono::system_clock::now().time_since_epoch().count()));
     drag_.reset(); // a new game from the keyboard while a card box is held drops it
+    searchRunning_ = false;
 
     // 2. The squares' elements: drawn only while both the deal and Elemental are on.
     std::array<kav::ElementCodeText, 9> elements{};
@@ -495,6 +500,8 @@ void TfMain::FormShow() {
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
+    // A search still running is cancelled: the program ends at once instead of after it.
+    runner_->Cancel();
     QWidget::closeEvent(event);
     emit Closed();
 }
