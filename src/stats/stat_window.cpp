@@ -167,10 +167,15 @@ void TfStat::hideEvent(QHideEvent* event) {
     Timer1_->stop(); // FormHide
 }
 
-// Only the main window's button hides this window; closing the main window still ends the
-// program, because the application quits without asking its other windows.
+// The user cannot close this window (only the main window's button hides it): a close request
+// from the window system is refused. A close made by the program itself is let through, above
+// all the one the application sends every window when it quits after the main window closed;
+// refusing that one would keep the program running.
 void TfStat::closeEvent(QCloseEvent* event) {
-    event->ignore();
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void TfStat::ShowSquare(int code, const QColor& colour, const QString& text) {

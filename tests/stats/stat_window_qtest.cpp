@@ -223,10 +223,36 @@ class StatWindowTest : public QObject {
         ExpectPlainExcept({11});
     }
 
-    void refusesToClose() {
-        QVERIFY(!stat_->close());
+    // The user's close request, as the window system delivers it, is refused.
+    void refusesTheUsersCloseRequest() {
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        QApplication::instance()->notify(stat_.get(), &request);
+        QVERIFY(!request.isAccepted());
         QVERIFY(stat_->isVisible());
         QVERIFY(Child<QTimer>("Timer1")->isActive());
+    }
+
+    // When the main window closes the application quits, asking every window to close; the
+    // statistics window must not stop that.
+    void doesNotKeepTheProgramRunning() {
+        QVERIFY(!stat_->testAttribute(Qt::WA_QuitOnClose));
+        bool blocked = false;
+        QTimer quit, rescue; // rescue: end the loop anyway if quitting was refused
+        quit.setSingleShot(true);
+        rescue.setSingleShot(true);
+        connect(&quit, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        connect(&rescue, &QTimer::timeout, qApp, [&] {
+            blocked = true;
+            stat_->hide();
+            main_->hide();
+            QCoreApplication::quit();
+        });
+        quit.start(0);
+        rescue.start(2000);
+        QApplication::exec();
+        QVERIFY(!blocked);
+        QVERIFY(!stat_->isVisible());
     }
 
     void timerTicksRefreshTheWindow() {

@@ -1,0 +1,495 @@
+#include "search/engine.h"
+
+#include "rules/play.h"
+#include "search/compact_board.h"
+#include "search/outcome_table.h"
+#include "search/reference.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace kav {
+
+void SearchProgress::Read(TBoard& searchBoard, TCardStats& rowsCompleted) const {
+    std::lock_guard lock(mutex_);
+    searchBoard = board_;
+    rowsCompleted = rows_;
+}
+
+std::uint64_t SearchProgress::GamesCounted() const {
+    std::lock_guard lock(mutex_);
+    return games_;
+}
+
+void SearchProgress::Start(const TBoard& position) {
+    std::lock_guard lock(mutex_);
+    board_ = position;
+    rows_ = {};
+    games_ = 0;
+}
+
+void SearchProgress::PublishBoard(const TBoard& position) {
+    std::lock_guard lock(mutex_);
+    board_ = position;
+}
+
+void SearchProgress::PublishRow(int index, const TMoveTally& row, std::uint64_t games) {
+    std::lock_guard lock(mutex_);
+    rows_[index] = row;
+    games_ = games;
+}
+
+namespace {
+
+// What follows the d-th card of the search: the game is finished and counted (MoveCount
+// reaches 9), the search goes on, or the line ends uncounted (MoveCount passed 9).
+enum class After : std::uint8_t { Stop, Count, Recurse };
+
+constexpr std::uint32_t kPow11[9] = {1, 11, 121, 1331, 14641, 161051, 1771561, 19487171, 214358881};
+constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
+
+// Subtrees with fewer finished games than this are cheaper to count again than to look up.
+constexpr std::uint64_t kMemoMinGames = 16;
+
+// Small searches run faster without a table than it takes to map one.
+constexpr std::uint64_t kMemoMinTreeNodes = 4096;
+
+// A position of the search. Everything else about it (MoveCount, the hands' Used flags, the
+// side to move) follows from its depth and from which cards lie where.
+struct Node {
+    CompactCells cells;
+    TScores scores;
+    std::uint16_t freeSquares; // bit q: field square q (0..8) is free
+    std::uint16_t hand;        // bit s: hand slot s + 1 is still available
+    std::uint32_t layout;      // sum of (s + 1) * 11^q over slots s laid on squares q
+};
+
+struct Counts {
+    std::uint64_t losses = 0, draws = 0, wins = 0;
+    Counts& operator+=(const Counts& o) {
+        losses += o.losses;
+        draws += o.draws;
+        wins += o.wins;
+        return *this;
+    }
+    std::uint64_t games() const { return losses + draws + wins; }
+};
+
+// Owners of the nine field squares as nine bits, from the cell bits (cells 6..8, 11..13,
+// 16..18).
+constexpr std::uint64_t FieldOwners(std::uint32_t o) {
+    return ((o >> 6) & 0x7u) | ((o >> 8) & 0x38u) | ((o >> 10) & 0x1C0u);
+}
+
+// Whether two hand cards behave alike in every position (the name plays no part).
+bool SameFace(const TCard& a, const TCard& b) {
+    return a.Left == b.Left && a.Up == b.Up && a.Right == b.Right && a.Down == b.Down &&
+           a.Element == b.Element && a.ElementBonus == b.ElementBonus &&
+           (a.Owner & 1u) == (b.Owner & 1u);
+}
+
+// Everything fixed for one search.
+struct Plan {
+    SearchInput input;
+    PieceTable pieces;
+    Node root{};
+    std::uint16_t sideSlots[2] = {0x1F, 0x3E0};
+    // Slots of one side holding the same card face are interchangeable: below the first move
+    // the search plays one of them and multiplies. classOf[s] is the lowest such slot, and
+    // the position key names a card by it, so equal positions share one memo entry.
+    std::uint8_t classOf[10] = {};
+    std::uint16_t classSlots[10] = {};
+    std::uint8_t side[10] = {};
+    After after[11] = {};
+    std::uint64_t total[10] = {}; // finished games under any node at depth d
+    bool memo[10] = {};
+    std::uint64_t treeNodes[10] = {};
+
+    explicit Plan(const SearchInput& in);
+    const TCard& HandCard(int s) const {
+        return s < 5 ? input.OpponentHand[s] : input.PlayerHand[s - 5];
+    }
+    TBoard ToBoard(const Node& n, int depth) const;
+    [[maybe_unused]] bool NodeIsOk(const Node& n, int depth) const;
+};
+
+Plan::Plan(const SearchInput& in) : input(in) {
+    // 1. Rank keys: every rank that can meet another, sorted as text.
+    std::vector<Rank> ranks;
+    auto addRanks = [&](const TCard& c) {
+        for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge})
+            ranks.push_back(TBoardCaptureView::RankOf(c, e));
+    };
+    for (int s = 0; s < 10; ++s)
+        addRanks(HandCard(s));
+    for (int x = 0; x <= 4; ++x)
+        for (int y = 0; y <= 4; ++y)
+            addRanks(in.Board.Cells[x][y].Card);
+    std::sort(ranks.begin(), ranks.end());
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    auto fill = [&](int piece, const TCard& c) {
+        for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
+            const Rank& r = TBoardCaptureView::RankOf(c, e);
+            pieces.Key[piece][e] = static_cast<std::uint8_t>(
+                std::lower_bound(ranks.begin(), ranks.end(), r) - ranks.begin());
+            pieces.Value[piece][e] = static_cast<std::uint8_t>(ValueOf(r));
+        }
+        pieces.Owner[piece] = c.Owner & 1u;
+    };
+
+    // 2. Hand slots: bonus on every square as when laid there.
+    for (int s = 0; s < 10; ++s) {
+        const TCard& c = HandCard(s);
+        fill(s, c);
+        for (int q = 0; q < 9; ++q) {
+            const TCell& cell = in.Board.Cells[q / 3 + 1][q % 3 + 1];
+            pieces.Bonus[s][CellOfSquare(q)] = cell.FieldElement.empty()
+                                                   ? c.ElementBonus
+                                                   : ElementalBonus(cell.FieldElement, c.Element);
+        }
+        if (!c.Used)
+            root.hand |= static_cast<std::uint16_t>(1u << s);
+        classOf[s] = static_cast<std::uint8_t>(s);
+        for (int t = s < 5 ? 0 : 5; t < s; ++t)
+            if (SameFace(HandCard(t), c)) {
+                classOf[s] = classOf[t];
+                break;
+            }
+        classSlots[classOf[s]] |= static_cast<std::uint16_t>(1u << s);
+    }
+    for (int s = 0; s < 10; ++s)
+        classSlots[s] = classSlots[classOf[s]];
+
+    // 3. The board as found: cards already laid, walls taking part in Same.
+    std::fill(std::begin(root.cells.Piece), std::end(root.cells.Piece), kNoPiece);
+    root.cells.Owners = 0;
+    for (int q = 0; q < 9; ++q) {
+        const TCard& c = in.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
+        const int cell = CellOfSquare(q);
+        if (!c.Used) {
+            root.freeSquares |= static_cast<std::uint16_t>(1u << q);
+            continue;
+        }
+        const int piece = kFirstBoardPiece + q;
+        fill(piece, c);
+        pieces.Bonus[piece][cell] = c.ElementBonus;
+        root.cells.Piece[cell] = static_cast<std::uint8_t>(piece);
+        root.cells.Owners |= static_cast<std::uint32_t>(c.Owner & 1u) << cell;
+    }
+    int wall = kFirstWallPiece;
+    for (int n = 1; n <= 3; ++n)
+        for (auto [x, y] : {std::pair{n, 0}, {n, 4}, {0, n}, {4, n}}) {
+            const TCard& c = in.Board.Cells[x][y].Card;
+            if (c.Used) {
+                fill(wall, c);
+                pieces.Owner[wall] = 0;
+                root.cells.Piece[CellOf(x, y)] = static_cast<std::uint8_t>(wall);
+            }
+            ++wall;
+        }
+    root.scores = in.Scores;
+
+    // 4. Per depth: side to move, what follows a move, games under a node, nodes of the tree.
+    const int rootFree = std::popcount(root.freeSquares);
+    int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
+                    std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
+    int availAt[10][2];
+    for (int d = 0; d < 10; ++d) {
+        side[d] = static_cast<std::uint8_t>((in.Side & 1u) ^ (d & 1));
+        availAt[d][0] = avail[0];
+        availAt[d][1] = avail[1];
+        --avail[side[d]];
+    }
+    for (int d = 1; d <= 10; ++d) {
+        const int mc = static_cast<std::uint8_t>(in.Board.MoveCount + d);
+        after[d] = d == 10   ? After::Stop
+                   : mc == 9 ? After::Count
+                   : mc < 9  ? After::Recurse
+                             : After::Stop;
+    }
+    for (int d = 9; d >= 0; --d) {
+        const std::uint64_t moves = static_cast<std::uint64_t>(std::max(0, availAt[d][side[d]])) *
+                                    static_cast<std::uint64_t>(std::max(0, rootFree - d));
+        total[d] = after[d + 1] == After::Count     ? moves
+                   : after[d + 1] == After::Recurse ? moves * total[d + 1]
+                                                    : 0;
+    }
+    treeNodes[0] = 1;
+    for (int d = 1; d < 10; ++d) {
+        const std::uint64_t moves =
+            static_cast<std::uint64_t>(std::max(0, availAt[d - 1][side[d - 1]])) *
+            static_cast<std::uint64_t>(std::max(0, rootFree - d + 1));
+        treeNodes[d] = after[d] == After::Recurse ? treeNodes[d - 1] * moves : 0;
+    }
+    for (int d = 1; d < 10; ++d)
+        memo[d] = total[d] >= kMemoMinGames && total[d] < OutcomeTable::kCountLimit;
+}
+
+TBoard Plan::ToBoard(const Node& n, int depth) const {
+    TBoard b = input.Board;
+    b.MoveCount = static_cast<std::uint8_t>(b.MoveCount + depth);
+    for (int q = 0; q < 9; ++q) {
+        const int cell = CellOfSquare(q);
+        const int piece = n.cells.Piece[cell];
+        TCard& card = b.Cells[q / 3 + 1][q % 3 + 1].Card;
+        if (piece < kFirstBoardPiece) {
+            card = HandCard(piece);
+            card.Used = 1;
+            card.ElementBonus = pieces.Bonus[piece][cell];
+        }
+        if (piece != kNoPiece)
+            card.Owner = (n.cells.Owners >> cell) & 1u;
+    }
+    return b;
+}
+
+// Consistency of a node with its depth: the free squares, the hand and the layout code
+// agree with the pieces, owner bits lie only on cards, and captures kept the score total.
+[[maybe_unused]] bool Plan::NodeIsOk(const Node& n, int depth) const {
+    std::uint32_t layout = 0;
+    std::uint16_t laidSlots = 0;
+    int laid = 0;
+    for (int q = 0; q < 9; ++q) {
+        const int piece = n.cells.Piece[CellOfSquare(q)];
+        const bool free = (n.freeSquares >> q) & 1u;
+        if (free != (piece == kNoPiece))
+            return false;
+        if (piece == kNoPiece && ((n.cells.Owners >> CellOfSquare(q)) & 1u))
+            return false;
+        if (piece < kFirstBoardPiece) {
+            layout += static_cast<std::uint32_t>(classOf[piece] + 1) * kPow11[q];
+            laidSlots |= static_cast<std::uint16_t>(1u << piece);
+            ++laid;
+        }
+    }
+    return laid == depth && layout == n.layout && (laidSlots & n.hand) == 0 &&
+           (laidSlots | n.hand) == root.hand &&
+           static_cast<std::uint8_t>(n.scores[0] + n.scores[1]) ==
+               static_cast<std::uint8_t>(root.scores[0] + root.scores[1]);
+}
+
+// One search thread's state.
+class Worker {
+  public:
+    Worker(const Plan& plan, OutcomeTable* table, const std::atomic<bool>& cancel,
+           SearchProgress* progress)
+        : plan_(plan), table_(table), cancel_(cancel), progress_(progress) {}
+
+    // Lays hand slot `s` on free square `q` of a copy of `from` and resolves the captures.
+    Node Play(const Node& from, int s, int q, [[maybe_unused]] int depth) {
+        Node n = from;
+        const int cell = CellOfSquare(q);
+        n.cells.Piece[cell] = static_cast<std::uint8_t>(s);
+        n.cells.Owners |= static_cast<std::uint32_t>(plan_.pieces.Owner[s]) << cell;
+        n.freeSquares &= static_cast<std::uint16_t>(~(1u << q));
+        n.hand &= static_cast<std::uint16_t>(~(1u << s));
+        n.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
+        CompactBoard board(plan_.pieces, n.cells);
+        MakeMove(board, q / 3 + 1, q % 3 + 1, n.scores, false, plan_.input.Rules);
+        ++laid_;
+        assert(plan_.NodeIsOk(n, depth + 1));
+        return n;
+    }
+
+    static Counts Finished(const TScores& s) {
+        Counts c;
+        if (s[1] > s[0])
+            c.wins = 1;
+        else if (s[1] == s[0])
+            c.draws = 1;
+        else
+            c.losses = 1;
+        return c;
+    }
+
+    // The counts of every game that follows the first move leading to `n` (depth 1).
+    Counts FirstMove(const Node& n) {
+        switch (plan_.after[1]) {
+        case After::Count:
+            return Finished(n.scores);
+        case After::Recurse:
+            return Solve(n, 1);
+        default:
+            return {};
+        }
+    }
+
+    // The counts of every game that follows node `n` at `depth` (cards laid by the search).
+    Counts Solve(const Node& n, int depth) {
+        Counts c;
+        if (plan_.total[depth] == 0)
+            return c;
+        const bool memo = plan_.memo[depth] && table_;
+        std::uint64_t key = 0;
+        if (memo) {
+            key = n.layout + FieldOwners(n.cells.Owners) * kLayoutSpan;
+            std::uint32_t losses, wins;
+            if (table_->Find(key, losses, wins))
+                return {losses, plan_.total[depth] - losses - wins, wins};
+        }
+        if (cancel_.load(std::memory_order_relaxed)) {
+            stopped_ = true;
+            return c;
+        }
+        if (progress_ && depth <= 2)
+            progress_->PublishBoard(plan_.ToBoard(n, depth));
+
+        const bool last = plan_.after[depth + 1] == After::Count;
+        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        while (slots) {
+            const int s = std::countr_zero(slots);
+            const unsigned alike = slots & plan_.classSlots[s];
+            slots &= ~alike;
+            Counts sub;
+            unsigned squares = n.freeSquares;
+            while (squares) {
+                const int q = std::countr_zero(squares);
+                squares &= squares - 1;
+                const Node child = Play(n, s, q, depth);
+                if (last) {
+                    sub += Finished(child.scores);
+                } else {
+                    sub += Solve(child, depth + 1);
+                    if (stopped_)
+                        return c;
+                }
+            }
+            const unsigned times = static_cast<unsigned>(std::popcount(alike));
+            c.losses += sub.losses * times;
+            c.draws += sub.draws * times;
+            c.wins += sub.wins * times;
+        }
+        if (memo)
+            table_->Store(key, depth, static_cast<std::uint32_t>(c.losses),
+                          static_cast<std::uint32_t>(c.wins));
+        return c;
+    }
+
+    bool Stopped() const { return stopped_; }
+    std::uint64_t Laid() const { return laid_; }
+
+  private:
+    const Plan& plan_;
+    OutcomeTable* table_;
+    const std::atomic<bool>& cancel_;
+    SearchProgress* progress_;
+    bool stopped_ = false;
+    std::uint64_t laid_ = 0;
+};
+
+struct FirstMoveTask {
+    int row; // 0..4, slot in the moving side's hand
+    int slot;
+    int square;
+};
+
+} // namespace
+
+SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
+                     SearchProgress* progress, int threads) {
+    const auto started = std::chrono::steady_clock::now();
+    SearchOutcome out;
+    if (progress)
+        progress->Start(in.Board);
+    const auto plan = std::make_unique<Plan>(in);
+
+    // 1. The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
+    std::vector<FirstMoveTask> tasks;
+    const int rootSide = plan->side[0];
+    for (int k = 0; k < 5; ++k) {
+        const int s = rootSide == kPlayer ? 5 + k : k;
+        if (!((plan->root.hand >> s) & 1u))
+            continue;
+        for (int q = 0; q < 9; ++q)
+            if ((plan->root.freeSquares >> q) & 1u)
+                tasks.push_back({k, s, q});
+    }
+
+    // 2. The memo, sized for the positions the tree can hold at the depths it serves.
+    std::unique_ptr<OutcomeTable> table;
+    std::uint64_t memoNodes = 0;
+    for (int d = 1; d < 10; ++d)
+        if (plan->memo[d])
+            memoNodes += plan->treeNodes[d];
+    if (memoNodes >= kMemoMinTreeNodes) {
+        table = std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
+        out.TableBytes = table->Bytes();
+    }
+
+    // 3. Threads take first moves in visiting order; a row is assembled, with the row update
+    //    rule in visiting order, as soon as all of its first moves are counted.
+    std::vector<TMoveTally> tallies(tasks.size());
+    std::vector<bool> done(tasks.size(), false);
+    std::atomic<std::size_t> next{0};
+    std::mutex resultMutex;
+    std::uint64_t gamesDone = 0, laidTotal = 0;
+
+    auto finishTask = [&](std::size_t i, const Counts& c) {
+        std::lock_guard lock(resultMutex);
+        const FirstMoveTask& t = tasks[i];
+        tallies[i] = {static_cast<std::uint32_t>(10 * (t.square / 3 + 1) + t.square % 3 + 1),
+                      static_cast<std::uint32_t>(c.losses), static_cast<std::uint32_t>(c.draws),
+                      static_cast<std::uint32_t>(c.wins)};
+        done[i] = true;
+        gamesDone += c.games();
+        TMoveTally row{};
+        for (std::size_t j = 0; j < tasks.size(); ++j) {
+            if (tasks[j].row != t.row)
+                continue;
+            if (!done[j])
+                return;
+            UpdateRow(row, tallies[j], static_cast<std::uint8_t>(rootSide));
+        }
+        out.CardStats[t.row] = row;
+        if (progress)
+            progress->PublishRow(t.row, row, gamesDone);
+    };
+
+    auto work = [&] {
+        Worker worker(*plan, table.get(), cancel, progress);
+        for (;;) {
+            if (cancel.load(std::memory_order_relaxed))
+                break;
+            const std::size_t i = next.fetch_add(1);
+            if (i >= tasks.size())
+                break;
+            const FirstMoveTask& t = tasks[i];
+            const Node child = worker.Play(plan->root, t.slot, t.square, 0);
+            const Counts c = worker.FirstMove(child);
+            if (worker.Stopped())
+                break;
+            finishTask(i, c);
+        }
+        std::lock_guard lock(resultMutex);
+        laidTotal += worker.Laid();
+    };
+
+    int want = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    want = std::clamp(want, 1, 64);
+    want = std::max(1, std::min<int>(want, static_cast<int>(tasks.size())));
+    {
+        std::vector<std::jthread> helpers;
+        for (int i = 1; i < want; ++i)
+            helpers.emplace_back(work);
+        work();
+    }
+
+    // 4. The outcome.
+    const bool complete = std::all_of(done.begin(), done.end(), [](bool d) { return d; });
+    out.Cancelled = !complete;
+    out.Searched = complete && !tasks.empty();
+    if (complete && !tasks.empty())
+        out.Tally = tallies.back();
+    out.Games = gamesDone;
+    out.Positions = laidTotal;
+    out.Threads = want;
+    out.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return out;
+}
+
+} // namespace kav

@@ -1,0 +1,68 @@
+#pragma once
+// The fast outcome search the program uses. Same inputs and the same answer as the
+// reference (reference.h): every CardStats row and the final tally agree exactly. It gets
+// there with an exact memo of subtree counts, the work spread over several threads, a
+// compact board for the capture rules, and a cancel flag.
+
+#include "model/records.h"
+#include "rules/capture.h"
+#include "search/tally.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace kav {
+
+// A position to search: the board (wall flags included), its scores, both hands (cards with
+// Used != 0 are not available) and the side to move. Owner fields must be 0 or 1.
+struct SearchInput {
+    TBoard Board{};
+    TScores Scores{5, 5};
+    THand PlayerHand{};
+    THand OpponentHand{};
+    std::uint8_t Side = kPlayer;
+    RuleOptions Rules{};
+};
+
+// What a running search shows to another thread. The search threads write it, any thread
+// may read it at any time; everything goes through one mutex that is held only for copies.
+class SearchProgress {
+  public:
+    // The position the search examined lately (the start position until the search has
+    // begun) and the CardStats rows completed so far (a row not yet complete is empty).
+    void Read(TBoard& searchBoard, TCardStats& rowsCompleted) const;
+    // Finished games counted so far by completed first moves.
+    std::uint64_t GamesCounted() const;
+
+    // Used by Search.
+    void Start(const TBoard& position);
+    void PublishBoard(const TBoard& position);
+    void PublishRow(int index, const TMoveTally& row, std::uint64_t games);
+
+  private:
+    mutable std::mutex mutex_;
+    TBoard board_{};
+    TCardStats rows_{};
+    std::uint64_t games_ = 0;
+};
+
+struct SearchOutcome {
+    TCardStats CardStats{};      // rows completed (all of them unless cancelled)
+    TMoveTally Tally{};          // counts of the last first move in visiting order
+    bool Searched = false;       // ran to its end and tried at least one first move
+    bool Cancelled = false;      // stopped by the cancel flag; CardStats holds the completed rows
+    std::uint64_t Games = 0;     // finished games counted
+    std::uint64_t Positions = 0; // cards laid by the search (table hits save many)
+    double Seconds = 0;          // wall time
+    int Threads = 0;             // threads that worked
+    std::size_t TableBytes = 0;  // size of the memo (address space; pages touched lazily)
+};
+
+// Searches `in` to the end, blocking the calling thread (a worker, never the UI thread)
+// until done or until `cancel` becomes true (then it returns within about 100 ms).
+// `threads` 0 = all hardware threads. `progress`, when given, is kept up to date.
+SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
+                     SearchProgress* progress = nullptr, int threads = 0);
+
+} // namespace kav

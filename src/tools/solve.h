@@ -1,0 +1,28 @@
+#pragma once
+// kavessa-solve: analyses a game given as JSON and prints the statistics rows of the search
+// and the move the program would choose.
+//
+//   kavessa-solve [--side player|opponent] [--reference] [--threads N] [--json] GAME
+//
+// GAME is a file or "-" for standard input, holding one JSON object:
+//   "hands"    (required) exactly 10 cards, hand slots 1..10 (1-5 the opponent's): each
+//              {"name": text ("" = no card), "left", "up", "right", "down": rank texts (the
+//              first character counts, default ""), "element": element code (default "")}
+//   "rules"    (optional) a list of "Elemental", "Same", "Plus", "Same Wall"
+//   "elements" (optional) square code "11".."33" -> element code
+//   "moves"    (optional) [{"slot": 1..10, "square": 11..33}, ...], played in order
+//   "side"     (optional) "player" (the suggestion, default) or "opponent" (computer move)
+//
+// Bad input: one line on `err` naming the problem and where, nothing on `out`, status 2.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace kav {
+
+// Runs the tool with `args` (without the program name); returns the exit status.
+int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err);
+
+} // namespace kav

@@ -1,0 +1,146 @@
+#include "search/engine.h"
+
+#include "search/advice.h"
+#include "search/generated_positions.h"
+#include "search/reference.h"
+#include "support/boards.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kav {
+namespace {
+
+using test::GeneratedPosition;
+
+struct ReferenceResult {
+    TCardStats stats{};
+    TMoveTally tally{};
+};
+
+ReferenceResult RunReference(const SearchInput& in) {
+    ReferenceSearch state;
+    ReferenceResult r;
+    FindMove(in.Board, in.Scores, in.PlayerHand, in.OpponentHand, in.Side, r.tally, 0, in.Rules,
+             state);
+    r.stats = state.CardStats;
+    return r;
+}
+
+std::string Describe(const TCardStats& stats, const TMoveTally& tally) {
+    std::string s;
+    for (const TMoveTally& t : stats)
+        s += std::to_string(t.Move) + ":" + std::to_string(t.Losses) + "/" +
+             std::to_string(t.Draws) + "/" + std::to_string(t.Wins) + " ";
+    return s + "tally " + std::to_string(tally.Move) + ":" + std::to_string(tally.Losses) + "/" +
+           std::to_string(tally.Draws) + "/" + std::to_string(tally.Wins);
+}
+
+// The engine must give every row, the final tally and the choice exactly as the reference,
+// whatever the threads do. The reference is slow, so hands are cut short where a position
+// would take it long.
+TEST(Engine, EqualsTheReferenceOnGeneratedPositions) {
+    test::Rng rng(20240611);
+    std::atomic<bool> cancel{false};
+    int withGames = 0;
+    for (int attempt = 0; attempt < 7 * 45; ++attempt) {
+        const int free = 1 + attempt % 7;
+        const GeneratedPosition p = test::Generate(rng, free, 30000);
+        const SearchInput in = MakeSearchInput(p.game, p.side, p.rules);
+        const ReferenceResult want = RunReference(in);
+        const SearchOutcome got = Search(in, cancel, nullptr, 1 + attempt % 3);
+        SCOPED_TRACE("attempt " + std::to_string(attempt) + ", reference " +
+                     Describe(want.stats, want.tally));
+        ASSERT_EQ(got.CardStats, want.stats) << Describe(got.CardStats, got.Tally);
+        ASSERT_EQ(got.Tally, want.tally);
+        ASSERT_FALSE(got.Cancelled);
+        ASSERT_EQ(ChooseMove(p.game, p.side, got.CardStats),
+                  ChooseMove(p.game, p.side, want.stats));
+        withGames += got.Games > 0;
+    }
+    EXPECT_GT(withGames, 150); // most positions count games; the rest end early
+}
+
+// A full search of six free squares with balanced hands and all rules: the memo and two
+// threads are busy here, unlike in the small positions above.
+TEST(Engine, EqualsTheReferenceWithSixFreeSquaresAndRepeatedCards) {
+    Game g = test::Dealt(
+        {"5A19", "7338", "5A19", "9152", "4786", "A315", "6279", "A315", "8A23", "1657"});
+    g.Board.Cells[2][2].FieldElement = "F";
+    g.Slot(1).Element = "F";
+    g.Slot(3).Element = "F";
+    SetSameWall(g.Board, true);
+    const RuleOptions rules{true, true, true};
+    ASSERT_TRUE(PlayCard(g, 2, 11, rules).played());
+    ASSERT_TRUE(PlayCard(g, 9, 33, rules).played());
+    ASSERT_TRUE(PlayCard(g, 4, 12, rules).played());
+    const SearchInput in = MakeSearchInput(g, kPlayer, rules);
+    std::atomic<bool> cancel{false};
+    const SearchOutcome got = Search(in, cancel, nullptr, 2);
+    const ReferenceResult want = RunReference(in);
+    EXPECT_EQ(got.CardStats, want.stats) << Describe(got.CardStats, got.Tally);
+    EXPECT_EQ(got.Tally, want.tally);
+    EXPECT_EQ(got.Games, test::GamesUnder(g, kPlayer));
+    EXPECT_GT(got.TableBytes, 0u);
+    EXPECT_TRUE(got.Searched);
+}
+
+TEST(Engine, NothingToTryLeavesEveryRowEmpty) {
+    Game g = test::Dealt(
+        {"1111", "1111", "1111", "1111", "1111", "9999", "9999", "9999", "9999", "9999"});
+    for (int slot = 1; slot <= 5; ++slot)
+        ASSERT_TRUE(
+            PlayCard(g, slot, SquareCode(1 + (slot - 1) / 3, 1 + (slot - 1) % 3), {}).played());
+    std::atomic<bool> cancel{false};
+    const SearchOutcome out = Search(MakeSearchInput(g, kOpponent, {}), cancel);
+    EXPECT_EQ(out.CardStats, TCardStats{});
+    EXPECT_EQ(out.Tally, TMoveTally{});
+    EXPECT_FALSE(out.Searched);
+    EXPECT_FALSE(out.Cancelled);
+}
+
+// A search long enough to be interrupted, polled from another thread meanwhile.
+TEST(Engine, CancelStopsTheSearchAndProgressIsReadableMeanwhile) {
+    Game g = test::Dealt(
+        {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
+    SetSameWall(g.Board, true);
+    const SearchInput in = MakeSearchInput(g, kOpponent, {true, true, true});
+    std::atomic<bool> cancel{false};
+    SearchProgress progress;
+    SearchOutcome out;
+    std::thread search([&] { out = Search(in, cancel, &progress, 2); });
+    TBoard seen;
+    TCardStats rows;
+    bool moved = false;
+    for (int i = 0; i < 2000 && !moved; ++i) {
+        progress.Read(seen, rows);
+        moved = seen.MoveCount > 0; // the search has published a position of its own
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    cancel = true;
+    search.join();
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(out.Cancelled);
+    EXPECT_FALSE(out.Searched);
+    progress.Read(seen, rows);
+    EXPECT_EQ(rows, out.CardStats); // the rows completed before the cancel, no more
+    EXPECT_EQ(out.Tally, TMoveTally{});
+}
+
+TEST(Engine, ProgressEndsWithTheRowsOfTheSearch) {
+    test::Rng rng(7);
+    const GeneratedPosition p = test::Generate(rng, 6, 1u << 20);
+    std::atomic<bool> cancel{false};
+    SearchProgress progress;
+    const SearchInput in = MakeSearchInput(p.game, kPlayer, p.rules);
+    const SearchOutcome out = Search(in, cancel, &progress, 2);
+    TBoard board;
+    TCardStats rows;
+    progress.Read(board, rows);
+    EXPECT_EQ(rows, out.CardStats);
+    EXPECT_EQ(progress.GamesCounted(), out.Games);
+}
+
+} // namespace
+} // namespace kav

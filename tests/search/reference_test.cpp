@@ -1,0 +1,129 @@
+#include "search/reference.h"
+
+#include "search/advice.h"
+#include "support/boards.h"
+
+#include <gtest/gtest.h>
+
+namespace kav {
+namespace {
+
+// Three first moves of one card in visiting order, given as (Losses, Wins); the row keeps
+// the one the update rule ends with.
+struct RowCase {
+    std::uint8_t side;
+    std::array<std::pair<std::uint32_t, std::uint32_t>, 3> tallies;
+    std::uint32_t keptMove;
+};
+
+TEST(UpdateRow, EitherStrictTestReplacesTheRowSoTheOrderMatters) {
+    const RowCase cases[] = {
+        // player: fewer losses or more wins; (5, 20) is replaced by (8, 60) for its wins
+        {kPlayer, {{{10, 50}, {5, 20}, {8, 60}}}, 13},
+        // opponent: fewer wins or more losses; with (Wins, Losses) (10, 50), (5, 20), (8, 60)
+        {kOpponent, {{{50, 10}, {20, 5}, {60, 8}}}, 13},
+        {kPlayer, {{{7, 7}, {7, 7}, {7, 7}}}, 11}, // equal tallies keep the first square
+        {kOpponent, {{{7, 7}, {7, 7}, {7, 7}}}, 11},
+        {kPlayer, {{{3, 1}, {4, 1}, {3, 0}}}, 11},   // worse on both counts never replaces
+        {kOpponent, {{{3, 1}, {3, 2}, {2, 1}}}, 11}, // more wins or fewer losses: kept
+        {kOpponent, {{{3, 1}, {3, 0}, {3, 1}}}, 12}, // fewer wins
+        {kPlayer, {{{0, 0}, {0, 0}, {0, 1}}}, 13},   // a first win
+    };
+    for (const RowCase& c : cases) {
+        TMoveTally row{};
+        std::uint32_t square = 11;
+        for (auto [losses, wins] : c.tallies)
+            UpdateRow(row, TMoveTally{square++, losses, 1, wins}, c.side);
+        EXPECT_EQ(row.Move, c.keptMove) << "side " << int(c.side) << ", first tally "
+                                        << c.tallies[0].first << "/" << c.tallies[0].second;
+    }
+}
+
+struct ReferenceRun {
+    TCardStats stats{};
+    TMoveTally tally{};
+    ReferenceSearch state;
+};
+
+ReferenceRun Reference(const Game& g, int side, const RuleOptions& rules, TMoveTally tally = {}) {
+    ReferenceRun r;
+    r.tally = tally;
+    FindMove(g.Board, g.Scores, g.PlayerHand, g.OpponentHand, static_cast<std::uint8_t>(side),
+             r.tally, 0, rules, r.state);
+    r.stats = r.state.CardStats;
+    return r;
+}
+
+// Opponent weak, player strong.
+const std::array<std::string_view, 10> kFaces = {"1111", "2222", "1111", "3333", "1111",
+                                                 "9999", "8888", "9999", "7777", "9999"};
+
+TEST(FindMove, OneFreeSquareCountsOneGamePerCard) {
+    Game g = test::Dealt(kFaces);
+    // Eight cards down, four of each side; the player keeps cards 9 and 10 and one more.
+    const int plays[][2] = {{1, 11}, {6, 12}, {2, 13}, {7, 21}, {3, 23}, {8, 31}, {4, 32}, {9, 33}};
+    for (auto [slot, square] : plays)
+        ASSERT_TRUE(PlayCard(g, slot, square, {}).played());
+    const Game before = g;
+    const ReferenceRun r = Reference(g, kOpponent, {});
+    EXPECT_EQ(r.stats[0], TMoveTally{}); // played before the search: row stays empty
+    EXPECT_EQ(r.stats[3], TMoveTally{});
+    EXPECT_EQ(r.stats[4].Move, 22u);
+    EXPECT_EQ(r.stats[4].Losses + r.stats[4].Draws + r.stats[4].Wins, 1u);
+    EXPECT_EQ(r.tally, r.stats[4]);
+    EXPECT_EQ(r.state.SearchBoard, g.Board); // the last call was the top one: no deeper level
+    EXPECT_EQ(g.Board, before.Board);
+    EXPECT_EQ(g.PlayerHand, before.PlayerHand);
+}
+
+TEST(FindMove, NoCardForTheOtherSideCountsNothingAndKeepsTheFirstSquare) {
+    Game g = test::Dealt(kFaces);
+    const int plays[][2] = {{6, 11}, {7, 12}, {8, 13}, {9, 21}, {10, 23}, {1, 31}, {2, 32}};
+    for (auto [slot, square] : plays)
+        ASSERT_TRUE(PlayCard(g, slot, square, {}).played());
+    const ReferenceRun r = Reference(g, kOpponent, {});
+    for (int k = 2; k < 5; ++k)
+        EXPECT_EQ(r.stats[k], (TMoveTally{22, 0, 0, 0})) << "row " << k;
+    EXPECT_EQ(r.tally, (TMoveTally{33, 0, 0, 0}));
+    EXPECT_EQ(ChooseMove(g, kOpponent, r.stats), (MoveChoice{3, 22}));
+}
+
+TEST(FindMove, CountsFromThePlayersSideWhenTheOpponentMoves) {
+    Game g = test::Dealt(kFaces);
+    // Two free squares: the opponent lays one of its two cards, then the player the last.
+    const int plays[][2] = {{6, 11}, {1, 12}, {7, 13}, {2, 21}, {8, 31}, {3, 32}, {9, 33}};
+    for (auto [slot, square] : plays)
+        ASSERT_TRUE(PlayCard(g, slot, square, {}).played());
+    const ReferenceRun r = Reference(g, kOpponent, {});
+    // Whatever the opponent lays, the player's last 9999 wins: each card's two squares count
+    // one win each (the player's), and the first is kept.
+    EXPECT_EQ(r.stats[3], (TMoveTally{22, 0, 0, 1}));
+    EXPECT_EQ(r.stats[4], (TMoveTally{22, 0, 0, 1}));
+    EXPECT_EQ(r.tally, (TMoveTally{23, 0, 0, 1}));
+}
+
+TEST(FindMove, CountsWhatPlayingTheCardForRealGives) {
+    // The last free square has Water; the player's last card is 9999 of Water, Fire or none,
+    // so it lays with +1 or -1 and, under Elemental, captures the 9s around it or not.
+    for (std::string_view element : {"W", "F", ""}) {
+        Game g = test::Dealt(
+            {"9999", "9999", "9999", "9999", "9999", "1111", "1111", "1111", "1111", "9999"});
+        g.Slot(10).Element = element;
+        g.Board.Cells[2][2].FieldElement = "W";
+        const RuleOptions rules{true, false, false};
+        const int plays[][2] = {{1, 12}, {6, 11}, {2, 21}, {7, 13},
+                                {3, 23}, {8, 31}, {4, 32}, {9, 33}};
+        for (auto [slot, square] : plays)
+            ASSERT_TRUE(PlayCard(g, slot, square, rules).played());
+        const ReferenceRun r = Reference(g, kPlayer, rules);
+        ASSERT_TRUE(PlayCard(g, 10, 22, rules).played());
+        const GameResult real = ResultOf(g.Scores);
+        const TMoveTally want{22, real == GameResult::OpponentAhead, real == GameResult::Draw,
+                              real == GameResult::PlayerAhead};
+        EXPECT_EQ(r.stats[4], want) << "element '" << element << "'";
+        EXPECT_EQ(g.Board.Cells[2][2].Card.ElementBonus, element == "W" ? 1 : -1);
+    }
+}
+
+} // namespace
+} // namespace kav

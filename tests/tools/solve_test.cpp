@@ -1,0 +1,165 @@
+#include "tools/solve.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace kav {
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Solve(std::vector<std::string> args, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = RunSolve(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Ten cards; `extra` is spliced in after "hands".
+std::string GameJson(const std::string& extra = "", const std::string& lastCard = "") {
+    std::string hands;
+    const char* faces[] = {"5A19", "7338", "2A64", "9152", "4786",
+                           "A315", "6279", "3948", "8A23", "1657"};
+    for (int i = 0; i < 10; ++i) {
+        const std::string f = faces[i];
+        std::string card = "{\"name\": \"card " + std::to_string(i + 1) + "\", \"left\": \"" +
+                           f.substr(0, 1) + "\", \"up\": \"" + f.substr(1, 1) +
+                           "\", \"right\": \"" + f.substr(2, 1) + "\", \"down\": \"" +
+                           f.substr(3, 1) + "\"}";
+        if (i == 9 && !lastCard.empty())
+            card = lastCard;
+        hands += (i ? ", " : "") + card;
+    }
+    return "{\"hands\": [" + hands + "]" + extra + "}";
+}
+
+const std::string kSixMoves = R"(, "moves": [{"slot": 1, "square": 11}, {"slot": 6, "square": 12},
+    {"slot": 2, "square": 13}, {"slot": 7, "square": 21}, {"slot": 3, "square": 22},
+    {"slot": 8, "square": 23}])";
+
+TEST(KavessaSolve, PrintsRowsChoiceAndProposalAsJson) {
+    const std::string game =
+        GameJson(kSixMoves + R"(, "rules": ["Same", "Plus", "Elemental", "Same Wall"],
+                 "elements": {"31": "F"})");
+    const Result engine = Solve({"--json", "-"}, game);
+    ASSERT_EQ(engine.status, 0) << engine.err;
+    EXPECT_EQ(engine.err, "");
+    const auto j = nlohmann::json::parse(engine.out);
+    EXPECT_EQ(j["side"], "player");
+    EXPECT_EQ(j["scores"][0].get<int>() + j["scores"][1].get<int>(), 10);
+    EXPECT_EQ(j["owners"].size(), 6u);
+    ASSERT_EQ(j["stats"].size(), 5u);
+    EXPECT_EQ(j["stats"][0]["slot"], 6);
+    EXPECT_EQ(j["stats"][0]["move"], 0); // slots 6, 7, 8 were played
+    EXPECT_EQ(j["games"], 2 * 3 * 2 * 2 * 1 * 1);
+    ASSERT_TRUE(j["choice"].is_object());
+    const int slot = j["choice"]["slot"];
+    EXPECT_TRUE(slot == 9 || slot == 10);
+    EXPECT_EQ(j["proposal"].get<std::string>().rfind("card " + std::to_string(slot) + " в ", 0),
+              0u);
+
+    // The reference and the opponent's side, through the options.
+    const Result reference = Solve({"--reference", "--json", "-"}, game);
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    EXPECT_EQ(nlohmann::json::parse(reference.out)["stats"], j["stats"]);
+    const auto opponent =
+        nlohmann::json::parse(Solve({"--json", "--side", "opponent", "-"}, game).out);
+    EXPECT_EQ(opponent["stats"][0]["slot"], 1);
+    EXPECT_EQ(opponent["proposal"], "");
+}
+
+TEST(KavessaSolve, ReadableTableAndNothingToSearch) {
+    const Result r = Solve({"-"}, GameJson(kSixMoves));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Предложение: card "), std::string::npos) << r.out;
+    // A slot without a card: nothing is searched, no choice.
+    const Result empty = Solve({"--json", "-"}, GameJson("", R"({"name": ""})"));
+    ASSERT_EQ(empty.status, 0) << empty.err;
+    const auto j = nlohmann::json::parse(empty.out);
+    EXPECT_TRUE(j["choice"].is_null());
+    EXPECT_EQ(j["stats"][4]["move"], 0);
+}
+
+struct BadInput {
+    std::vector<std::string> args;
+    std::string input;
+    std::string message; // a part of the one-line message
+};
+
+TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
+    const std::string ok = GameJson();
+    const BadInput cases[] = {
+        {{"-"}, "", "GAME: bad JSON"},
+        {{"-"}, "{\"hands\": [", "GAME: bad JSON"},
+        {{"-"}, "[1, 2]", "expected a JSON object"},
+        {{"/nonexistent/dir/game.json"}, "", "cannot open \"/nonexistent/dir/game.json\""},
+        {{}, ok, "missing GAME"},
+        {{"-", "other"}, ok, "more than one GAME"},
+        {{"--colour", "-"}, ok, "unknown option \"--colour\""},
+        {{"--side", "both", "-"}, ok, "--side: expected \"player\" or \"opponent\""},
+        {{"--threads", "x", "-"}, ok, "--threads: expected a whole number"},
+        {{"--threads", "-1", "-"}, ok, "--threads"},
+        {{"--threads"}, ok, "--threads: missing value"},
+        {{"-"}, "{}", "hands: missing"},
+        {{"-"}, R"({"hands": [{"name": "a"}]})", "hands: expected 10 cards, got 1"},
+        {{"-"}, GameJson("", "7"), "hands[9]: expected a card object, got number"},
+        {{"-"}, GameJson("", R"({"left": "1"})"), "hands[9].name: missing"},
+        {{"-"}, GameJson("", R"({"name": 5})"), "hands[9].name: expected a string"},
+        {{"-"}, GameJson("", R"({"name": "x", "up": null})"), "hands[9].up: expected a string"},
+        {{"-"},
+         GameJson("", R"({"name": "x", "element": "X"})"),
+         "hands[9].element: unknown element code \"X\""},
+        {{"-"},
+         GameJson("", R"({"name": "x", "colour": "red"})"),
+         "hands[9].\"colour\": unknown field"},
+        {{"-"},
+         GameJson(R"(, "rules": ["Same", "Reverse"])"),
+         "rules[1]: unknown rule \"Reverse\""},
+        {{"-"}, GameJson(R"(, "rules": "Same")"), "rules: expected a list"},
+        {{"-"}, GameJson(R"(, "elements": {"14": "F"})"), "elements.\"14\": not a square code"},
+        {{"-"},
+         GameJson(R"(, "elements": {"22": "Fire"})"),
+         "elements.\"22\": unknown element code \"Fire\""},
+        {{"-"}, GameJson(R"(, "side": "nobody")"), "side: expected \"player\" or \"opponent\""},
+        {{"-"}, GameJson(R"(, "extra": 1)"), "\"extra\": unknown field"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 11, "square": 22}])"),
+         "moves[0].slot: 11 is not a hand slot (1 to 10)"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 1, "square": 14}])"),
+         "moves[0].square: 14 is not a square code"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 1, "square": 99999999999999999999}])"),
+         "moves[0].square"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 1.5, "square": 22}])"),
+         "moves[0].slot: expected a whole number, got a fraction"},
+        {{"-"}, GameJson(R"(, "moves": [{"slot": 1}])"), "moves[0].square: missing"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 1, "square": 22}, {"slot": 2, "square": 22}])"),
+         "moves[1].square: square 22 is occupied"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 1, "square": 22}, {"slot": 1, "square": 11}])"),
+         "moves[1].slot: slot 1 is already played"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 10, "square": 22}])", R"({"name": ""})"),
+         "moves[0].slot: slot 10 holds no card"},
+    };
+    for (const BadInput& c : cases) {
+        const Result r = Solve(c.args, c.input);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.out, "") << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos)
+            << "want: " << c.message << "\ngot:  " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err; // exactly one line
+    }
+}
+
+} // namespace
+} // namespace kav
