@@ -1,5 +1,7 @@
 #include "catalogue/catalogue.h"
 
+#include "model/game.h"
+
 // SimpleIni as Debian ships it: the template bodies are compiled only where
 // SI_IMPLEMENTATION is defined, and the default converter needs ConvertUTF.h, which the
 // package leaves out. We keep the data as UTF-8 bytes through the char interface, so no
@@ -8,6 +10,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -233,8 +236,10 @@ std::string ReplaceFile(const fs::path& file, const std::string& bytes) {
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = dir / ("." + target.filename().string() + ".new-" + std::to_string(::getpid()) +
-                      "-" + std::to_string(++counter));
+        std::string name = target.filename().string();
+        name.insert(0, 1, '.');
+        name += ".new-" + std::to_string(::getpid()) + '-' + std::to_string(++counter);
+        temp = dir / name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd < 0 && errno != EEXIST)
             return WriteFailure(file, Reason(errno));
@@ -299,15 +304,17 @@ class CompactWriter : public CSimpleIniCaseA::OutputWriter {
 } // namespace
 
 struct Catalogue::Parsed {
-    CSimpleIniCaseA ini{true, false, false}; // UTF-8, one value per key, one-line values
-    bool bom = false;                        // the file starts with a byte-order mark
-    bool crlf = false;                       // the file's lines end with CR LF
-    std::string trailing;                    // comments after the last entry
-    std::string damage;                      // why a write must not replace this file
+    // UTF-8, names and keys case-sensitive, one value per key, one-line values, "key=value".
+    struct Ini : CSimpleIniCaseA {
+        Ini() : CSimpleIniCaseA(true, false, false) { SetSpaces(false); }
+    } ini;
+    bool bom = false;     // the file starts with a byte-order mark
+    bool crlf = false;    // the file's lines end with CR LF
+    std::string trailing; // comments after the last entry
+    std::string damage;   // why a write must not replace this file
 
     // Reads `file`; a missing file (or missing folder) is an empty catalogue.
     explicit Parsed(const fs::path& file) {
-        ini.SetSpaces(false);
         std::string data;
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) {
@@ -337,13 +344,49 @@ struct Catalogue::Parsed {
                      " повреждён (содержит нулевой байт); запись отменена, чтобы не "
                      "потерять его содержимое.";
         std::string_view text = data;
+        if (damage.empty())
+            damage = UnclosedSection(file, text.starts_with(kBom) ? text.substr(3) : text);
+        if (!Load(text) && damage.empty())
+            damage = ReadFailure(file, "недостаточно памяти");
+    }
+
+    // The text of a file, as Text() gives it.
+    struct FromText {};
+    Parsed(FromText, std::string_view text) { (void)Load(text); }
+
+    bool Load(std::string_view text) {
         bom = text.starts_with(kBom);
         if (bom)
             text.remove_prefix(kBom.size());
         crlf = text.find("\r\n") != std::string_view::npos;
         trailing = TrailingComments(text);
-        if (ini.LoadData(text.data(), text.size()) < 0 && damage.empty())
-            damage = ReadFailure(file, "недостаточно памяти");
+        return ini.LoadData(text.data(), text.size()) >= 0;
+    }
+
+    // The library takes a section line without its closing bracket as the start of a name
+    // that runs on into the following lines, and writes that name back as two lines, which
+    // the next read takes apart again: each write would damage the file further.
+    static std::string UnclosedSection(const fs::path& file, std::string_view text) {
+        int number = 0;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find_first_of("\r\n", start);
+            if (end == std::string_view::npos)
+                end = text.size();
+            const std::string_view line = text.substr(start, end - start);
+            ++number;
+            const std::size_t first = line.find_first_not_of(" \t");
+            if (first != std::string_view::npos && line[first] == '[' &&
+                line.find(']', first) == std::string_view::npos)
+                return "Каталог карт " + Quoted(file) + " повреждён: в строке " +
+                       std::to_string(number) +
+                       " нет закрывающей скобки «]» после имени карты; запись отменена, чтобы "
+                       "не потерять его содержимое.";
+            start = end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+                            text[end + 1] == '\n'
+                        ? end + 2
+                        : end + 1;
+        }
+        return "";
     }
 
     static std::string ReadFailure(const fs::path& file, const std::string& reason) {
@@ -357,6 +400,9 @@ struct Catalogue::Parsed {
         std::string body;
         CompactWriter writer(body);
         ini.Save(writer, false);
+        // A "[]" line without keys leaves only the blank line the library writes after each
+        // section; the next read would drop it.
+        body.erase(0, std::min(body.find_first_not_of('\n'), body.size()));
         if (!trailing.empty()) {
             if (!body.empty())
                 body += '\n';
@@ -369,6 +415,22 @@ struct Catalogue::Parsed {
             out += c;
         }
         return out;
+    }
+
+    // Text() once more from its own output until it stands still. The library does not
+    // always read its own layout back as it wrote it (a comment at the top of a file becomes
+    // the file's opening comment and gets a blank line after it, for one), so without this a
+    // second write of the same value could still move blank lines about. Values, names and
+    // comments are the same in every round; only the layout settles.
+    std::string SettledText() const {
+        std::string text = Text();
+        for (int round = 0; round < 4; ++round) {
+            std::string again = Parsed(FromText{}, text).Text();
+            if (again == text)
+                break;
+            text = std::move(again);
+        }
+        return text;
     }
 
     const char* Value(std::string_view card, std::string_view key) const {
@@ -455,7 +517,7 @@ std::string Catalogue::WriteText(std::string_view card, std::string_view key,
     const std::string section(card), name(key), text(value);
     if (fresh->ini.SetValue(section.c_str(), name.c_str(), text.c_str()) < 0)
         return WriteFailure(path_, "недостаточно памяти");
-    if (std::string error = ReplaceFile(path_, fresh->Text()); !error.empty())
+    if (std::string error = ReplaceFile(path_, fresh->SettledText()); !error.empty())
         return error;
     parsed_ = std::move(fresh);
     return "";
@@ -498,7 +560,7 @@ TCard HandCardFromEntry(const CardEntry& entry, int slot) {
     TCard card;
     card.Name = entry.Name; // keeps the first 14 characters
     card.Used = 0;
-    card.Owner = slot > 5 ? kPlayer : kOpponent;
+    card.Owner = SlotOwner(slot);
     card.ElementBonus = 0;
     card.Left = entry.Left; // a rank keeps the first character of its text
     card.Up = entry.Up;

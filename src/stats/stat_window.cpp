@@ -1,12 +1,11 @@
 #include "stats/stat_window.h"
 
-#include "stats/shape.h"
 #include "stats/stats_source.h"
+#include "table/ui_style.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,21 +46,6 @@ QFrame* MakeRule(QWidget* parent, const char* name, int top) {
     return rule;
 }
 
-// Shows `text` in the window's font, or smaller (down to 7 pixels) when that is needed for it
-// to fit the label's width: a card name of 14 characters is wider than a square.
-void SetFittedText(QLabel* label, const QString& text) {
-    if (label->text() == text)
-        return;
-    QFont font = label->parentWidget()->window()->font();
-    for (int pixels = QFontInfo(font).pixelSize(); pixels > 7; --pixels) {
-        if (QFontMetrics(font).horizontalAdvance(text) <= label->width())
-            break;
-        font.setPixelSize(pixels - 1);
-    }
-    label->setFont(font);
-    label->setText(text);
-}
-
 // The outer (frame) width of a window; its client width until the frame is known.
 int OuterWidth(const QWidget& w) {
     return w.frameGeometry().width();
@@ -100,9 +84,8 @@ TfStat::TfStat(const StatsSource* source, const QWidget& mainWindow, QWidget* pa
             auto* box = new QGroupBox(this);
             box->setObjectName(QStringLiteral("gb") + code);
             box->setGeometry(8 + 88 * (x - 1), 32 + 88 * (3 - y), 89, 89);
-            auto* shape = new TShape(box);
-            shape->setObjectName(QStringLiteral("color") + code);
-            shape->setGeometry(8, 8, 73, 73);
+            QWidget* shape = ui::MakeShape(box, QStringLiteral("color") + code, {8, 8, 73, 73},
+                                           palette().color(QPalette::Button));
             auto* label = new QLabel(box);
             label->setObjectName(QStringLiteral("l") + code);
             label->setGeometry(8, 32, 73, 25);
@@ -178,9 +161,16 @@ void TfStat::closeEvent(QCloseEvent* event) {
         event->accept();
 }
 
+// In the window's font, or smaller when that is needed to fit the label's width: a card name
+// of 14 characters is wider than a square.
+void TfStat::FitText(QLabel* label, const QString& text) {
+    if (label->text() != text)
+        ui::SetFittedText(label, text, QFontInfo(font()).pixelSize());
+}
+
 void TfStat::ShowSquare(int code, const QColor& colour, const QString& text) {
-    color_[code / 10 - 1][code % 10 - 1]->SetBrushColor(colour);
-    SetFittedText(lSquare_[code / 10 - 1][code % 10 - 1], text);
+    ui::SetFill(color_[code / 10 - 1][code % 10 - 1], colour);
+    FitText(lSquare_[code / 10 - 1][code % 10 - 1], text);
 }
 
 void TfStat::Timer1Timer() {
@@ -205,10 +195,11 @@ void TfStat::Timer1Timer() {
                     if (card.Used == 0)
                         ShowSquare(code, plain, QString());
                     else
-                        ShowSquare(code, card.Owner != kOpponent ? kPlayerColour : kOpponentColour,
-                                   FromUtf8(card.Name.view()));
+                        ShowSquare(
+                            code, card.Owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
+                            FromUtf8(card.Name.view()));
                 } else if (view.ProposalCell == std::to_string(code)) {
-                    ShowSquare(code, kPlayerColour, FromUtf8(view.ProposalCard));
+                    ShowSquare(code, ui::kPlayerColour, FromUtf8(view.ProposalCard));
                 } else {
                     ShowSquare(code, plain, QString());
                 }
@@ -217,7 +208,7 @@ void TfStat::Timer1Timer() {
     }
 
     // 3. The suggestion as a sentence, on every tick.
-    SetFittedText(lPropose_, FromUtf8(view.ProposalText));
+    FitText(lPropose_, FromUtf8(view.ProposalText));
 }
 
 void ToggleStatistics(TfStat& stat, QWidget& mainWindow) {

@@ -3,7 +3,6 @@
 // search runs, a live miniature of the position it examines. It owns no game data; a
 // one-second timer reads a StatsSource while the window is shown.
 
-#include <QColor>
 #include <QWidget>
 
 class QCheckBox;
@@ -13,7 +12,6 @@ class QTimer;
 namespace kav {
 
 class StatsSource;
-class TShape;
 
 class TfStat : public QWidget {
     Q_OBJECT
@@ -40,6 +38,7 @@ class TfStat : public QWidget {
     friend void ToggleStatistics(TfStat& stat, QWidget& mainWindow);
 
     void FormCreate(const QWidget& mainWindow);
+    void FitText(QLabel* label, const QString& text);
     void ShowSquare(int code, const QColor& colour, const QString& text);
 
     const StatsSource* source_;
@@ -47,13 +46,9 @@ class TfStat : public QWidget {
     QTimer* Timer1_ = nullptr;
     QLabel* lPropose_ = nullptr;
     QLabel* lStat_[5][4] = {};   // [row 1..5 - 1][column 0..3]
-    TShape* color_[3][3] = {};   // [X - 1][Y - 1]
+    QWidget* color_[3][3] = {};  // [X - 1][Y - 1]
     QLabel* lSquare_[3][3] = {}; // [X - 1][Y - 1]
 };
-
-// The colours of the two sides' cards, shared with the main window's card shapes.
-inline const QColor kPlayerColour{166, 202, 240};   // sky blue
-inline const QColor kOpponentColour{240, 166, 202}; // pink
 
 // The main window's "Статистика" button: hides the statistics window when it is visible,
 // shows it otherwise, runs its timer exactly while it is visible, and moves the main window

@@ -29,8 +29,11 @@ class CatalogueFile : public ::testing::Test {
   protected:
     void SetUp() override {
         static int n = 0;
-        dir = fs::temp_directory_path() /
-              ("kavessa-catalogue-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        // In memory where the system offers it: every write flushes to the device.
+        const fs::path base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        dir =
+            base / ("kavessa-catalogue-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "Cards.ini";
@@ -145,14 +148,14 @@ TEST_F(CatalogueFile, WholeNumbersAreDecimalOrTheFallback) {
         {"9223372036854775807", INT64_MAX},
         {"9223372036854775808", 99},
     };
+    auto key = [](std::size_t i) { return std::string(1, 'K').append(std::to_string(i)); };
     std::string text = "[Card]\n";
     for (std::size_t i = 0; i < cases.size(); ++i)
-        text += "K" + std::to_string(i) + "=" + cases[i].first + "\n";
+        text += key(i) + '=' + cases[i].first + '\n';
     Spit(file, text);
     Catalogue c(file);
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(c.ReadInt("Card", "K" + std::to_string(i), 99), cases[i].second)
-            << "'" << cases[i].first << "'";
+        EXPECT_EQ(c.ReadInt("Card", key(i), 99), cases[i].second) << "'" << cases[i].first << "'";
 }
 
 TEST(CardEntryCode, ElementNumbersOutsideTheTableGiveNoElement) {
@@ -235,6 +238,33 @@ TEST_F(CatalogueFile, ANewCardGoesAtTheEndAndCommentsSurvive) {
     std::string want(kCommented);
     want.insert(want.find("; the end"), "[Rune Owl]\nLeft=2\nUp=3\nRight=4\nDown=5\nElement=2\n\n");
     EXPECT_EQ(Slurp(file), want);
+}
+
+TEST_F(CatalogueFile, AfterOneWriteTheSameWriteLeavesTheFileAsItIsAndKeepsComments) {
+    const std::vector<std::string> layouts = {
+        "",
+        "; only a comment\n\n; and another\n",
+        "; comment right above the first card\n[Moss Sprite]\nLeft=1\n",
+        "stray=1\n; before a card\n[Moss Sprite]\nUp=2\n\n\n\n[Ember Newt]\nLeft=3\n; end",
+        "\xEF\xBB\xBF\r\n; header\r\n\r\n\r\n[Moss Sprite]\r\n# hash comment\r\nLeft=1\r\n",
+        "[Moss Sprite] trailing text\nLeft = 1 \nnot a key\n[]\nEmpty=section\n",
+        "[]\n[Ember Newt]\nLeft=1\n",
+        "[]\n; comment\n\n\n; above a key outside any card\nstray=1\n",
+    };
+    for (const std::string& layout : layouts) {
+        Spit(file, layout);
+        Catalogue c(file);
+        ASSERT_EQ(c.WriteText("Moss Sprite", "Left", "5"), "") << layout;
+        const std::string once = Slurp(file);
+        ASSERT_EQ(c.WriteText("Moss Sprite", "Left", "5"), "");
+        EXPECT_EQ(Slurp(file), once) << layout;
+        for (std::string_view comment : {"; only a comment", "; and another", "; comment right",
+                                         "; before a card", "; end", "; header", "# hash"})
+            if (layout.find(comment) != std::string::npos) {
+                EXPECT_NE(once.find(comment), std::string::npos) << layout << comment;
+            }
+        EXPECT_EQ(Catalogue(file).ReadText("Moss Sprite", "Left"), "5");
+    }
 }
 
 TEST_F(CatalogueFile, ByteOrderMarkAndCrLfAreReadAndKept) {
@@ -338,12 +368,20 @@ TEST_F(CatalogueFile, ReadOnlyFolderRefusesTheWrite) {
 }
 
 TEST_F(CatalogueFile, AFileTheReaderCannotTakeWholeIsNeverReplaced) {
-    const std::string damaged = std::string("[Moss Sprite]\nLeft=1\n\0[Ember Newt]\nUp=2\n", 38);
-    Spit(file, damaged);
-    Catalogue c(file);
-    EXPECT_EQ(c.ReadText("Moss Sprite", "Left"), "1");
-    EXPECT_NE(c.WriteText("Moss Sprite", "Left", "2").find("нулевой байт"), std::string::npos);
-    EXPECT_EQ(Slurp(file), damaged);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {std::string("[Moss Sprite]\nLeft=1\n\0[Ember Newt]\nUp=2\n", 38), "нулевой байт"},
+        {"[Moss Sprite]\nLeft=1\n[Ember Newt\nUp=2\n", "в строке 3 нет закрывающей скобки"},
+        {"[Moss Sprite]\r\nLeft=1\r\n\r\n  [Ember Newt\r\n", "в строке 4 нет закрывающей"},
+        {"\xEF\xBB\xBF[Moss Sprite]\rLeft=1\r[Ember Newt\r", "в строке 3 нет закрывающей"},
+    };
+    for (const auto& [damaged, reason] : cases) {
+        Spit(file, damaged);
+        Catalogue c(file);
+        EXPECT_EQ(c.ReadText("Moss Sprite", "Left"), "1");
+        const std::string why = c.WriteText("Moss Sprite", "Left", "2");
+        EXPECT_NE(why.find(reason), std::string::npos) << why;
+        EXPECT_EQ(Slurp(file), damaged);
+    }
 }
 
 TEST_F(CatalogueFile, WritesKeepChangesMadeMeanwhileThePermissionsAndTheLink) {

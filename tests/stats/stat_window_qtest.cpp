@@ -2,10 +2,10 @@
 // two views, the refresh option, the suggestion line, and showing and hiding beside the
 // main window.
 
-#include "stats/shape.h"
 #include "stats/stat_window.h"
 #include "stats/stats_source.h"
 #include "support/boards.h"
+#include "table/ui_style.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -24,6 +24,9 @@ struct FakeSource : StatsSource {
     StatsView view;
     StatsView CurrentStats() const override { return view; }
 };
+
+const QColor kSkyBlue(166, 202, 240); // the player's cards and the suggestion
+const QColor kPink(240, 166, 202);    // the opponent's cards
 
 const int kSquares[9] = {11, 12, 13, 21, 22, 23, 31, 32, 33};
 
@@ -44,7 +47,7 @@ class StatWindowTest : public QObject {
     }
     QString Text(const QString& name) { return Child<QLabel>(name)->text(); }
     QColor Colour(int square) {
-        return Child<TShape>(QStringLiteral("color%1").arg(square))->BrushColor();
+        return ui::FillOf(Child<QWidget>(QStringLiteral("color%1").arg(square)));
     }
     QString Name(int square) { return Text(QStringLiteral("l%1").arg(square)); }
     QColor Plain() { return stat_->palette().color(QPalette::Button); }
@@ -155,8 +158,8 @@ class StatWindowTest : public QObject {
         for (int r = 1; r <= 5; ++r)
             for (int c = 0; c <= 3; ++c)
                 QCOMPARE(Text(QStringLiteral("lStat%1").arg(10 * r + c)), expected[r - 1][c]);
-        QCOMPARE(Colour(22), kPlayerColour);
-        QCOMPARE(SeenColour(22), kPlayerColour);
+        QCOMPARE(Colour(22), kSkyBlue);
+        QCOMPARE(SeenColour(22), kSkyBlue);
         QCOMPARE(Name(22), QStringLiteral("Лунная сова"));
         ExpectPlainExcept({22});
         QCOMPARE(SeenColour(13), Plain());
@@ -180,12 +183,12 @@ class StatWindowTest : public QObject {
         // Leftovers of an earlier game on a free square are not shown.
         v.SearchBoard.Cells[1][1].Card = test::Card("Старая", "1111");
         Tick(v);
-        QCOMPARE(Colour(13), kOpponentColour);
-        QCOMPARE(SeenColour(13), kOpponentColour);
+        QCOMPARE(Colour(13), kPink);
+        QCOMPARE(SeenColour(13), kPink);
         QCOMPARE(Name(13), QStringLiteral("Ворон"));
-        QCOMPARE(Colour(31), kPlayerColour);
+        QCOMPARE(Colour(31), kSkyBlue);
         QCOMPARE(Name(31), QStringLiteral("Кит"));
-        QCOMPARE(Colour(23), kPlayerColour);
+        QCOMPARE(Colour(23), kSkyBlue);
         QCOMPARE(Name(23), QStringLiteral("Долгоносик-бое")); // the record keeps 14 characters
         auto* longName = Child<QLabel>("l23");
         QVERIFY(QFontMetrics(longName->font()).horizontalAdvance(longName->text()) <=
@@ -195,7 +198,7 @@ class StatWindowTest : public QObject {
         // The search ends: back to the suggestion view.
         v.SearchRunning = false;
         Tick(v);
-        QCOMPARE(Colour(22), kPlayerColour);
+        QCOMPARE(Colour(22), kSkyBlue);
         ExpectPlainExcept({22});
     }
 
@@ -210,7 +213,7 @@ class StatWindowTest : public QObject {
         live.ProposalText = "новая строка";
         test::Put(live.SearchBoard, 11, test::Card("Ворон", "1234"), kOpponent);
         Tick(live);
-        QCOMPARE(Colour(22), kPlayerColour);
+        QCOMPARE(Colour(22), kSkyBlue);
         QCOMPARE(Name(22), QStringLiteral("Лунная сова"));
         ExpectPlainExcept({22});
         QCOMPARE(Text("lStat10"), QStringLiteral("31"));
@@ -219,7 +222,7 @@ class StatWindowTest : public QObject {
 
         Child<QCheckBox>("cbRefresh")->click();
         Tick(live);
-        QCOMPARE(Colour(11), kOpponentColour);
+        QCOMPARE(Colour(11), kPink);
         ExpectPlainExcept({11});
     }
 
