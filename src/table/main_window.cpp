@@ -1,9 +1,11 @@
 #include "table/main_window.h"
 
+#include "catalogue/card_editor_window.h"
 #include "catalogue/select_card_window.h"
 #include "catalogue/select_element_window.h"
 #include "rules/capture.h"
 #include "rules/play.h"
+#include "stats/stat_window.h"
 #include "table/search_runner.h"
 #include "table/ui_style.h"
 
@@ -163,6 +165,8 @@ void TfMain::BuildLayout() {
     connect(bReset, &QPushButton::clicked, this, &TfMain::FormCreate);
     connect(bMove1, &QPushButton::clicked, this, &TfMain::bMove1Click);
     connect(bMove2, &QPushButton::clicked, this, &TfMain::bMove2Click);
+    connect(bStatistics, &QPushButton::clicked, this, &TfMain::bStatisticsClick);
+    connect(bCardEditor, &QPushButton::clicked, this, &TfMain::bCardEditorClick);
     connect(bShowRules, &QPushButton::clicked, this, &TfMain::bShowRulesClick);
     // toggled, not clicked: the wall flags and the effect labels follow the box however its
     // state changes.
@@ -222,6 +226,25 @@ void TfMain::SetPickers(TfSelectCard* selectCard, TfSelectElement* selectElement
 
 void TfMain::SetCompanionWindow(QWidget* companion) {
     companion_ = companion;
+}
+
+void TfMain::SetStatisticsWindow(kav::TfStat* stat) {
+    stat_ = stat;
+    SetCompanionWindow(stat);
+}
+
+void TfMain::SetCardEditor(kav::TfCardEditor* editor) {
+    cardEditor_ = editor;
+}
+
+void TfMain::bStatisticsClick() {
+    if (stat_)
+        kav::ToggleStatistics(*stat_, *this);
+}
+
+void TfMain::bCardEditorClick() {
+    if (cardEditor_)
+        cardEditor_->ShowModal();
 }
 
 kav::RuleOptions TfMain::CurrentRules() const {

@@ -34,6 +34,8 @@ class TfSelectCard;
 class TfSelectElement;
 
 namespace kav {
+class TfCardEditor;
+class TfStat;
 struct RuleOptions;    // rules/capture.h
 enum class GameResult; // rules/play.h
 } // namespace kav
@@ -64,6 +66,10 @@ class TfMain : public QWidget, public kav::StatsSource {
     void SetPickers(TfSelectCard* selectCard, TfSelectElement* selectElement);
     // The window FormShow keeps room for at the right (the statistics window).
     void SetCompanionWindow(QWidget* companion);
+    // The statistics window (shown and hidden by bStatistics, kept at the right) and the card
+    // editor (opened by bCardEditor); both are created after this window.
+    void SetStatisticsWindow(kav::TfStat* stat);
+    void SetCardEditor(kav::TfCardEditor* editor);
 
     kav::Game& game() { return game_; }
     const kav::Game& game() const { return game_; }
@@ -133,6 +139,8 @@ class TfMain : public QWidget, public kav::StatsSource {
     void cSameWallClick();
     void cElementalClick();
     void bShowRulesClick();
+    void bStatisticsClick();
+    void bCardEditorClick();
     // The computer plays the opponent's next card.
     void bMove1Click();
     // A suggestion for the player's next card, published for the statistics window.
@@ -184,6 +192,8 @@ class TfMain : public QWidget, public kav::StatsSource {
     TfSelectCard* selectCard_ = nullptr;
     TfSelectElement* selectElement_ = nullptr;
     QWidget* companion_ = nullptr;
+    kav::TfStat* stat_ = nullptr;
+    kav::TfCardEditor* cardEditor_ = nullptr;
 
     kav::Game game_;
     bool firstRun_ = true;

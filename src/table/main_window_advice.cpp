@@ -9,9 +9,13 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-void TfMain::bMove1Click() { StartSearch(kav::kOpponent); }
+void TfMain::bMove1Click() {
+    StartSearch(kav::kOpponent);
+}
 
-void TfMain::bMove2Click() { StartSearch(kav::kPlayer); }
+void TfMain::bMove2Click() {
+    StartSearch(kav::kPlayer);
+}
 
 void TfMain::SetSearchLock(bool locked) {
     for (QWidget* w : {static_cast<QWidget*>(gCardBox1), static_cast<QWidget*>(gCardBox2),

@@ -20,8 +20,8 @@ void SearchRunner::Start(const kav::SearchInput& input, int threads) {
         const kav::SearchOutcome outcome = kav::Search(input, cancel_, progress_.get(), threads);
         // Back to the runner's thread; the lambda runs there after this thread has returned
         // from Search, so joining it is immediate.
-        QMetaObject::invokeMethod(this, [this, outcome] { Collect(outcome); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { Collect(outcome); }, Qt::QueuedConnection);
     });
 }
 
