@@ -10,7 +10,9 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -62,7 +64,7 @@ void BM_EngineEmptyField(benchmark::State& state) {
     state.counters["positions"] = static_cast<double>(out.Positions);
     state.counters["table_MiB"] = static_cast<double>(out.TableBytes) / (1 << 20);
 }
-BENCHMARK(BM_EngineEmptyField)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineEmptyField)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 Game OneCardPlayed() {
     Game g = BenchGame();
@@ -77,7 +79,9 @@ void BM_EngineOneCardPlayed(benchmark::State& state) {
     SearchOutcome out;
     for (auto _ : state)
         out = Search(in, cancel, nullptr, 0);
-    SetGames(state, out.Games);
+    // Games under the last first move, to compare with the reference's.
+    SetGames(state, std::uint64_t{out.Tally.Losses} + out.Tally.Draws + out.Tally.Wins);
+    state.counters["all_games"] = static_cast<double>(out.Games);
 }
 BENCHMARK(BM_EngineOneCardPlayed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -90,13 +94,34 @@ void BM_ReferenceOneCardPlayed(benchmark::State& state) {
         FindMove(g.Board, g.Scores, g.PlayerHand, g.OpponentHand, kPlayer, tally, 0, kAllRules,
                  ref);
     }
-    std::uint64_t games = 0;
-    for (const TMoveTally& row : ref.CardStats)
-        games += row.Losses + row.Draws + row.Wins;
-    state.counters["last_tally_games"] =
-        static_cast<double>(tally.Losses + tally.Draws + tally.Wins);
-    SetGames(state, games);
+    // The reference keeps no total; its last first move has as many games as any other.
+    SetGames(state, std::uint64_t{tally.Losses} + tally.Draws + tally.Wins);
 }
 BENCHMARK(BM_ReferenceOneCardPlayed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+namespace {
+
+// Time from raising the cancel flag to Search returning, in the middle of the empty-field
+// search.
+void BM_CancelLatency(benchmark::State& state) {
+    const SearchInput in = MakeSearchInput(BenchGame(), kOpponent, kAllRules);
+    for (auto _ : state) {
+        std::atomic<bool> cancel{false};
+        SearchOutcome out;
+        std::thread search([&] { out = Search(in, cancel, nullptr, 0); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto raised = std::chrono::steady_clock::now();
+        cancel = true;
+        search.join();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - raised)
+                .count();
+        state.SetIterationTime(ms / 1000);
+        state.counters["cancelled"] = out.Cancelled;
+    }
+}
+BENCHMARK(BM_CancelLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

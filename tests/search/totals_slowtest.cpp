@@ -1,0 +1,58 @@
+// Whole searches, too long for the sanitizer runs.
+#include "search/advice.h"
+#include "search/engine.h"
+#include "search/generated_positions.h"
+#include "search/reference.h"
+#include "support/boards.h"
+
+#include <gtest/gtest.h>
+
+namespace kav {
+namespace {
+
+// From an empty field every first move has 116,121,600 finished games under it, and the 45
+// of them 5,225,472,000. Cards alike in each hand keep this quick; the counts do not depend
+// on the cards.
+TEST(EngineTotals, EmptyFieldCountsEveryGame) {
+    for (int side : {kOpponent, kPlayer}) {
+        Game g = test::Dealt({"5A19", "5A19", "5A19", "5A19", "5A19", "7338", "7338", "7338",
+                              "7338", "7338"});
+        SetSameWall(g.Board, true);
+        std::atomic<bool> cancel{false};
+        const SearchOutcome out =
+            Search(MakeSearchInput(g, side, {true, true, true}), cancel, nullptr, 2);
+        ASSERT_TRUE(out.Searched);
+        EXPECT_EQ(out.Games, 5'225'472'000u);
+        for (const TMoveTally& row : out.CardStats)
+            EXPECT_EQ(std::uint64_t{row.Losses} + row.Draws + row.Wins, 116'121'600u);
+        EXPECT_EQ(std::uint64_t{out.Tally.Losses} + out.Tally.Draws + out.Tally.Wins,
+                  116'121'600u);
+        EXPECT_EQ(out.Tally.Move, 33u);
+    }
+}
+
+// Seven free squares with full hands: about three million games through memo and threads.
+TEST(EngineTotals, EqualsTheReferenceWithSevenFreeSquares) {
+    Game g = test::Dealt({"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948",
+                          "8A23", "1657"});
+    g.Board.Cells[1][1].FieldElement = "W";
+    g.Board.Cells[3][2].FieldElement = "F";
+    g.Slot(7).Element = "W";
+    SetSameWall(g.Board, true);
+    const RuleOptions rules{true, true, true};
+    ASSERT_TRUE(PlayCard(g, 4, 22, rules).played());
+    ASSERT_TRUE(PlayCard(g, 9, 13, rules).played());
+    const SearchInput in = MakeSearchInput(g, kOpponent, rules);
+    std::atomic<bool> cancel{false};
+    const SearchOutcome got = Search(in, cancel, nullptr, 2);
+    ReferenceSearch state;
+    TMoveTally tally{};
+    FindMove(in.Board, in.Scores, in.PlayerHand, in.OpponentHand, in.Side, tally, 0, in.Rules,
+             state);
+    EXPECT_EQ(got.CardStats, state.CardStats);
+    EXPECT_EQ(got.Tally, tally);
+    EXPECT_EQ(got.Games, 2'903'040u);
+}
+
+} // namespace
+} // namespace kav
