@@ -105,6 +105,14 @@ std::size_t Utf8CharLength(std::string_view s) {
 
 enum class TextFault { None, NotUtf8, Control, OuterSpace };
 
+// The text after its byte-order marks. The library skips a mark too, so a second one would
+// go unseen by our own checks; a file keeps one mark when it is written.
+std::string_view WithoutMarks(std::string_view text) {
+    while (text.starts_with(kBom))
+        text.remove_prefix(kBom.size());
+    return text;
+}
+
 // Whether `text` survives a round trip through one INI line: well-formed UTF-8, no control
 // characters (C0, DEL, C1: line breaks among them), and no spaces at either end (the reader
 // trims them).
@@ -345,7 +353,7 @@ struct Catalogue::Parsed {
                      "потерять его содержимое.";
         std::string_view text = data;
         if (damage.empty())
-            damage = UnclosedSection(file, text.starts_with(kBom) ? text.substr(3) : text);
+            damage = UnclosedSection(file, WithoutMarks(text));
         if (!Load(text) && damage.empty())
             damage = ReadFailure(file, "недостаточно памяти");
     }
@@ -356,8 +364,7 @@ struct Catalogue::Parsed {
 
     bool Load(std::string_view text) {
         bom = text.starts_with(kBom);
-        if (bom)
-            text.remove_prefix(kBom.size());
+        text = WithoutMarks(text);
         crlf = text.find("\r\n") != std::string_view::npos;
         trailing = TrailingComments(text);
         return ini.LoadData(text.data(), text.size()) >= 0;

@@ -379,6 +379,7 @@ TEST_F(CatalogueFile, AFileTheReaderCannotTakeWholeIsNeverReplaced) {
         {"[Moss Sprite]\nLeft=1\n[Ember Newt\nUp=2\n", "в строке 3 нет закрывающей скобки"},
         {"[Moss Sprite]\r\nLeft=1\r\n\r\n  [Ember Newt\r\n", "в строке 4 нет закрывающей"},
         {"\xEF\xBB\xBF[Moss Sprite]\rLeft=1\r[Ember Newt\r", "в строке 3 нет закрывающей"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[Ember Newt\n[Moss Sprite]\nLeft=1\n", "в строке 1 нет"},
     };
     for (const auto& [damaged, reason] : cases) {
         Spit(file, damaged);
