@@ -1,9 +1,14 @@
 // Feeds arbitrary bytes to the catalogue as Cards.ini: every read must return without a
-// crash or a hang, every listed name must be one a write accepts, and a write that succeeds
-// must be read back while every other card keeps its values.
+// crash or a hang, every listed name must be one a write accepts, a refused write must leave
+// the file as it was, and a write that succeeds must be read back, keep every other card and
+// the order of cards, and leave the file unchanged when made a second time.
 //
 //   cmake --preset fuzz && cmake --build --preset fuzz
-//   build/fuzz/bin/catalogue_fuzz -max_total_time=180 fuzz/corpus
+//   mkdir -p fuzz-corpus-new
+//   nice build/fuzz/bin/catalogue_fuzz -max_total_time=180 fuzz-corpus-new fuzz/corpus
+//
+// New inputs go to fuzz-corpus-new (not kept in the repository); fuzz/corpus holds a few
+// seeds and every input that once found a fault.
 
 #include "catalogue/catalogue.h"
 
@@ -14,29 +19,34 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of our own for the whole run, in memory when the system offers it, because every
-// write flushes the file to its device.
-const fs::path& Folder() {
-    static const fs::path folder = [] {
+// A folder of our own for one input, in memory when the system offers it (every write
+// flushes the file to its device), removed when the input is done. libFuzzer may end the
+// process without running exit handlers, so nothing is left for the end of the run.
+struct Folder {
+    Folder() {
         const fs::path base =
             fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "kavessa-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(folder, ec);
-        });
-        return fs::path(pattern);
-    }();
-    return folder;
-}
+        path = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    fs::path path;
+};
 
 void Check(bool ok, const char* what) {
     if (!ok) {
@@ -53,7 +63,8 @@ std::string Slurp(const fs::path& file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fs::path file = Folder() / "Cards.ini";
+    const Folder folder;
+    const fs::path file = folder.path / "Cards.ini";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
