@@ -10,6 +10,8 @@
 #include <cassert>
 #include <chrono>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -434,8 +436,12 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
         if (plan->memo[d])
             memoNodes += plan->treeNodes[d];
     if (memoNodes >= kMemoMinTreeNodes) {
-        table = std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
-        out.TableBytes = table->Bytes();
+        try {
+            table = std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
+            out.TableBytes = table->Bytes();
+        } catch (const std::bad_alloc&) {
+            // Without the memo the counts are the same, only slower to come.
+        }
     }
 
     // 3. Threads take first moves in visiting order; a row is assembled, with the row update
@@ -491,8 +497,14 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     want = std::max(1, std::min<int>(want, static_cast<int>(tasks.size())));
     {
         std::vector<std::jthread> helpers;
-        for (int i = 1; i < want; ++i)
-            helpers.emplace_back(work);
+        for (int i = 1; i < want; ++i) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // the threads that did start share all the work
+            }
+        }
+        want = static_cast<int>(helpers.size()) + 1;
         work();
     }
 
