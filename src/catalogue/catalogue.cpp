@@ -403,6 +403,10 @@ struct Catalogue::Parsed {
         // A "[]" line without keys leaves only the blank line the library writes after each
         // section; the next read would drop it.
         body.erase(0, std::min(body.find_first_not_of('\n'), body.size()));
+        // A line that merely starts with the bytes of a byte-order mark must not become one
+        // by moving to the top (the library writes keys outside any section first).
+        if (!bom && body.starts_with(kBom))
+            body.insert(0, 1, '\n');
         if (!trailing.empty()) {
             if (!body.empty())
                 body += '\n';

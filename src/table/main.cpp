@@ -1,8 +1,10 @@
 // Kavessa: start-up. Creates the windows in their order, shows the table and runs until the
 // table is closed.
 
+#include "catalogue/card_editor_window.h"
 #include "catalogue/select_card_window.h"
 #include "catalogue/select_element_window.h"
+#include "stats/stat_window.h"
 #include "table/main_window.h"
 #include "table/ui_style.h"
 
@@ -16,11 +18,18 @@ int main(int argc, char** argv) {
     // Hidden helper windows never keep the program alive; closing the table ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TfMain fMain; // its creation runs the first new game
+    // 1. The table; its creation runs the first new game.
+    TfMain fMain;
     QObject::connect(&fMain, &TfMain::Closed, &app, &QApplication::quit);
+    // 2.-4. The card editor and the two pickers, hidden until used.
+    kav::TfCardEditor fCardEditor(kav::Catalogue::DefaultPath(), &fMain);
     TfSelectCard fSelectCard(kav::Catalogue::DefaultPath(), &fMain);
     TfSelectElement fSelectElement(&fMain);
+    fMain.SetCardEditor(&fCardEditor);
     fMain.SetPickers(&fSelectCard, &fSelectElement);
+    // 5. The statistics window, visible at once, at the table's right.
+    kav::TfStat fStat(&fMain, fMain);
+    fMain.SetStatisticsWindow(&fStat);
 
     fMain.show();
     return app.exec();

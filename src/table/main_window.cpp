@@ -1,9 +1,12 @@
 #include "table/main_window.h"
 
+#include "catalogue/card_editor_window.h"
 #include "catalogue/select_card_window.h"
 #include "catalogue/select_element_window.h"
 #include "rules/capture.h"
 #include "rules/play.h"
+#include "stats/stat_window.h"
+#include "table/search_runner.h"
 #include "table/ui_style.h"
 
 #include <QApplication>
@@ -83,7 +86,8 @@ class WholeCheckBox : public QCheckBox {
 } // namespace
 
 TfMain::TfMain(TableSettings settings, QWidget* parent)
-    : QWidget(parent), settings_(std::move(settings)) {
+    : QWidget(parent), settings_(std::move(settings)), runner_(new SearchRunner(this)) {
+    connect(runner_, &SearchRunner::Finished, this, &TfMain::SearchFinished);
     BuildLayout();
     FormCreate();
 }
@@ -159,6 +163,10 @@ void TfMain::BuildLayout() {
     bReset->setFocus();
 
     connect(bReset, &QPushButton::clicked, this, &TfMain::FormCreate);
+    connect(bMove1, &QPushButton::clicked, this, &TfMain::bMove1Click);
+    connect(bMove2, &QPushButton::clicked, this, &TfMain::bMove2Click);
+    connect(bStatistics, &QPushButton::clicked, this, &TfMain::bStatisticsClick);
+    connect(bCardEditor, &QPushButton::clicked, this, &TfMain::bCardEditorClick);
     connect(bShowRules, &QPushButton::clicked, this, &TfMain::bShowRulesClick);
     // toggled, not clicked: the wall flags and the effect labels follow the box however its
     // state changes.
@@ -220,6 +228,25 @@ void TfMain::SetCompanionWindow(QWidget* companion) {
     companion_ = companion;
 }
 
+void TfMain::SetStatisticsWindow(kav::TfStat* stat) {
+    stat_ = stat;
+    SetCompanionWindow(stat);
+}
+
+void TfMain::SetCardEditor(kav::TfCardEditor* editor) {
+    cardEditor_ = editor;
+}
+
+void TfMain::bStatisticsClick() {
+    if (stat_)
+        kav::ToggleStatistics(*stat_, *this);
+}
+
+void TfMain::bCardEditorClick() {
+    if (cardEditor_)
+        cardEditor_->ShowModal();
+}
+
 kav::RuleOptions TfMain::CurrentRules() const {
     kav::RuleOptions rules;
     rules.Elemental = cElemental->isChecked();
@@ -249,6 +276,7 @@ void TfMain::FormCreate() {
                                 : static_cast<std::uint32_t>(
                                       std::chrono::system_clock::now().time_since_epoch().count()));
     drag_.reset(); // a new game from the keyboard while a card box is held drops it
+    searchRunning_ = false;
 
     // 2. The squares' elements: drawn only while both the deal and Elemental are on.
     std::array<kav::ElementCodeText, 9> elements{};
@@ -495,6 +523,8 @@ void TfMain::FormShow() {
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
+    // A search still running is cancelled: the program ends at once instead of after it.
+    runner_->Cancel();
     QWidget::closeEvent(event);
     emit Closed();
 }

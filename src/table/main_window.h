@@ -10,6 +10,8 @@
 #ifndef Q_MOC_RUN
 #include "catalogue/catalogue.h"
 #include "model/game.h"
+#include "search/engine.h"
+#include "stats/stats_source.h"
 #endif
 
 #include <QPoint>
@@ -27,10 +29,13 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QUrl;
+class SearchRunner;
 class TfSelectCard;
 class TfSelectElement;
 
 namespace kav {
+class TfCardEditor;
+class TfStat;
 struct RuleOptions;    // rules/capture.h
 enum class GameResult; // rules/play.h
 } // namespace kav
@@ -43,9 +48,11 @@ struct TableSettings {
     std::optional<std::uint32_t> seed;
     // Opens a document with the desktop's viewer; empty: QDesktopServices::openUrl.
     std::function<void(const QUrl&)> openUrl;
+    // Threads for the outcome search; 0: all hardware threads.
+    int searchThreads = 0;
 };
 
-class TfMain : public QWidget {
+class TfMain : public QWidget, public kav::StatsSource {
     Q_OBJECT
 
   public:
@@ -59,6 +66,10 @@ class TfMain : public QWidget {
     void SetPickers(TfSelectCard* selectCard, TfSelectElement* selectElement);
     // The window FormShow keeps room for at the right (the statistics window).
     void SetCompanionWindow(QWidget* companion);
+    // The statistics window (shown and hidden by bStatistics, kept at the right) and the card
+    // editor (opened by bCardEditor); both are created after this window.
+    void SetStatisticsWindow(kav::TfStat* stat);
+    void SetCardEditor(kav::TfCardEditor* editor);
 
     kav::Game& game() { return game_; }
     const kav::Game& game() const { return game_; }
@@ -82,6 +93,13 @@ class TfMain : public QWidget {
     // Returns whether the card box was docked.
     bool ManualDock(QGroupBox* card, QWidget* site, QPoint topLeft = {});
 
+    // What the statistics window shows: the rows of the last search (while one runs, the
+    // rows it has completed and the position it examines) and the suggestion.
+    kav::StatsView CurrentStats() const override;
+    // Whether a computer move or a suggestion is being searched (until its card is laid or
+    // its suggestion published).
+    bool SearchRunning() const { return searchRunning_; }
+
     // Controls the other parts of the program connect to.
     QPushButton* bMove1 = nullptr;
     QPushButton* bMove2 = nullptr;
@@ -104,6 +122,8 @@ class TfMain : public QWidget {
   signals:
     // The window was closed: the program ends.
     void Closed();
+    // A computer move or suggestion has finished (its card laid or its suggestion stored).
+    void SearchDone();
 
   public slots:
     // New game; with cRandomize ticked also a random deal.
@@ -119,6 +139,12 @@ class TfMain : public QWidget {
     void cSameWallClick();
     void cElementalClick();
     void bShowRulesClick();
+    void bStatisticsClick();
+    void bCardEditorClick();
+    // The computer plays the opponent's next card.
+    void bMove1Click();
+    // A suggestion for the player's next card, published for the statistics window.
+    void bMove2Click();
 
   public:
     // The drop of card box `card` on square box `square` (it is already the square's child):
@@ -150,6 +176,13 @@ class TfMain : public QWidget {
     void RandomDeal();
     void ShowResult(kav::GameResult result);
 
+    // The two move buttons: check the precondition, lock the table and start the search for
+    // `side`; SearchFinished then plays or publishes the choice.
+    void StartSearch(int side);
+    void SearchFinished(const kav::SearchOutcome& outcome);
+    // The seven controls a search locks, in their order.
+    void SetSearchLock(bool locked);
+
     bool HandleCardMouse(QObject* watched, QEvent* event);
     void StartMoving(QGroupBox* card, const QPoint& global);
     void FinishDrag(const QPoint& global);
@@ -159,6 +192,8 @@ class TfMain : public QWidget {
     TfSelectCard* selectCard_ = nullptr;
     TfSelectElement* selectElement_ = nullptr;
     QWidget* companion_ = nullptr;
+    kav::TfStat* stat_ = nullptr;
+    kav::TfCardEditor* cardEditor_ = nullptr;
 
     kav::Game game_;
     bool firstRun_ = true;
@@ -168,4 +203,11 @@ class TfMain : public QWidget {
     std::array<bool, 11> draggable_{};       // by slot 1..10
     std::array<QGroupBox*, 34> squares_{};   // by square code
     std::optional<Drag> drag_;
+
+    SearchRunner* runner_ = nullptr;
+    bool searchRunning_ = false;
+    int searchSide_ = kav::kOpponent;
+    kav::TCardStats cardStats_{};
+    kav::TBoard lastSearchBoard_{}; // the position the last search examined last
+    std::string proposalText_, proposalCell_, proposalCard_;
 };

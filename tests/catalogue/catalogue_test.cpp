@@ -250,10 +250,14 @@ TEST_F(CatalogueFile, AfterOneWriteTheSameWriteLeavesTheFileAsItIsAndKeepsCommen
         "[Moss Sprite] trailing text\nLeft = 1 \nnot a key\n[]\nEmpty=section\n",
         "[]\n[Ember Newt]\nLeft=1\n",
         "[]\n; comment\n\n\n; above a key outside any card\nstray=1\n",
+        "[Moss Sprite]\nUp=1\n[]\n\xEF\xBB\xBF[Not a card]=\n",
     };
     for (const std::string& layout : layouts) {
         Spit(file, layout);
         Catalogue c(file);
+        std::vector<std::string> names = c.CardNames();
+        if (std::find(names.begin(), names.end(), "Moss Sprite") == names.end())
+            names.push_back("Moss Sprite");
         ASSERT_EQ(c.WriteText("Moss Sprite", "Left", "5"), "") << layout;
         const std::string once = Slurp(file);
         ASSERT_EQ(c.WriteText("Moss Sprite", "Left", "5"), "");
@@ -263,7 +267,9 @@ TEST_F(CatalogueFile, AfterOneWriteTheSameWriteLeavesTheFileAsItIsAndKeepsCommen
             if (layout.find(comment) != std::string::npos) {
                 EXPECT_NE(once.find(comment), std::string::npos) << layout << comment;
             }
-        EXPECT_EQ(Catalogue(file).ReadText("Moss Sprite", "Left"), "5");
+        const Catalogue after(file);
+        EXPECT_EQ(after.ReadText("Moss Sprite", "Left"), "5");
+        EXPECT_EQ(after.CardNames(), names) << layout;
     }
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// Runs one outcome search at a time on a worker thread, so the user-interface thread never
+// waits for it: the windows repaint and the controls left enabled keep answering. The
+// result comes back on the thread that owns the runner, through `Finished`.
+
+#ifndef Q_MOC_RUN
+#include "search/engine.h"
+#endif
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class SearchRunner : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit SearchRunner(QObject* parent = nullptr);
+    // Cancels a running search and waits for its thread (the search stops within ~100 ms).
+    ~SearchRunner() override;
+
+    // Starts a search; ignored while one runs. `threads` 0: all hardware threads.
+    void Start(const kav::SearchInput& input, int threads = 0);
+    bool Running() const { return worker_.joinable(); }
+    // Asks the running search to stop; `Finished` then reports it as cancelled.
+    void Cancel() { cancel_ = true; }
+    // The position the running search examines and the rows it has completed so far.
+    void ReadProgress(kav::TBoard& searchBoard, kav::TCardStats& rows) const;
+
+  signals:
+    void Finished(const kav::SearchOutcome& outcome);
+
+  private:
+    void Collect(const kav::SearchOutcome& outcome);
+
+    std::thread worker_;
+    std::atomic<bool> cancel_{false};
+    std::unique_ptr<kav::SearchProgress> progress_;
+};

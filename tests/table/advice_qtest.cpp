@@ -1,0 +1,218 @@
+// The computer move and the suggestion on the table: their answers against the core search,
+// the table locked while they search and unlocked after, the clicks they ignore, the end of
+// the game reached by a computer move, and a search cancelled by closing the table.
+
+#include "table/table_harness.h"
+
+#include "search/advice.h"
+#include "search/engine.h"
+#include "stats/stat_window.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QtTest>
+
+using kav::test::CatalogueDir;
+using kav::test::Table;
+
+namespace {
+
+// Ten different cards so that every choice is a real one.
+QByteArray Catalogue() {
+    const char* faces[] = {"1357", "2468", "3579", "4681", "5792",
+                           "6813", "7924", "8135", "9246", "A357"};
+    QByteArray text;
+    for (int i = 0; i < 10; ++i) {
+        text += "[Card " + QByteArray::number(i) + "]\n";
+        const char* keys[] = {"Left", "Up", "Right", "Down"};
+        for (int k = 0; k < 4; ++k)
+            text += QByteArray(keys[k]) + "=" + faces[i][k] + "\n";
+        text += "Element=" + QByteArray::number(i % 9) + "\n";
+    }
+    return text;
+}
+
+const char* kLocked[] = {"gCardBox1", "gCardBox2", "gFieldBox", "gRules",
+                         "bMove1",    "bMove2",    "bReset"};
+
+// The answer of the core for the table's game as it stands.
+struct Expected {
+    kav::TCardStats stats;
+    std::optional<kav::MoveChoice> choice;
+};
+Expected CoreAnswer(TfMain& main, int side) {
+    std::atomic<bool> cancel{false};
+    const kav::SearchOutcome outcome =
+        kav::Search(kav::MakeSearchInput(main.game(), side, main.CurrentRules()), cancel);
+    return {outcome.CardStats, kav::ChooseMove(main.game(), side, outcome.CardStats)};
+}
+
+} // namespace
+
+class AdviceTest : public QObject {
+    Q_OBJECT
+
+    CatalogueDir catalogue_{Catalogue()};
+
+    // A dealt table (fixed seed) with the given plays already made by mouse.
+    std::unique_ptr<Table> Dealt(const std::vector<std::pair<int, int>>& plays) {
+        auto table = std::make_unique<Table>(catalogue_.Path());
+        table->main.cSame->setChecked(true);
+        table->main.cPlus->setChecked(true);
+        table->Click(table->main.bReset); // the first run ticked the deal
+        for (auto [slot, square] : plays)
+            table->DragToSquare(slot, square);
+        return table;
+    }
+
+    bool Locked(Table& t, bool locked) {
+        for (const char* name : kLocked)
+            if (t.Find<QWidget>(name)->isEnabled() == locked)
+                return false;
+        return true;
+    }
+
+  private slots:
+    void initTestCase() { kav::ui::InstallFontSubstitutes(); }
+
+    void computerMovePlaysTheCoreChoice() {
+        auto t = Dealt({{6, 22}, {1, 11}, {7, 33}});
+        const Expected expected = CoreAnswer(t->main, kav::kOpponent);
+        QVERIFY(expected.choice);
+        QSignalSpy done(&t->main, &TfMain::SearchDone);
+
+        t->Click(t->main.bMove1);
+        QVERIFY(t->main.SearchRunning());
+        QVERIFY(Locked(*t, true));
+        QVERIFY(t->Find<QWidget>("bStatistics")->isEnabled());
+        QVERIFY(t->Find<QWidget>("bShowRules")->isEnabled());
+        QVERIFY(t->main.cRandomize->isEnabled());
+        QVERIFY(done.wait(30000));
+
+        QVERIFY(!t->main.SearchRunning());
+        QVERIFY(Locked(*t, false));
+        const kav::TCell& cell =
+            t->main.game().Board.Cells[expected.choice->Square / 10][expected.choice->Square % 10];
+        QVERIFY(cell.Card.Used);
+        QCOMPARE(cell.CardTag.str(), std::to_string(expected.choice->Slot));
+        QCOMPARE(t->main.game().Board.MoveCount, 4);
+        // The card box sits on its square, which now refuses further drops.
+        QGroupBox* square = t->main.Square(expected.choice->Square);
+        QCOMPARE(t->main.CardBox(expected.choice->Slot)->parentWidget(), square);
+        QVERIFY(!square->isEnabled());
+        const kav::StatsView view = t->main.CurrentStats();
+        QVERIFY(view.CardStats == expected.stats);
+        QVERIFY(view.ProposalText.empty() && view.ProposalCell.empty());
+    }
+
+    void suggestionIsPublishedAndPlaysNothing() {
+        auto t = Dealt({{1, 22}, {6, 13}, {2, 31}});
+        const kav::Game before = t->main.game();
+        const Expected expected = CoreAnswer(t->main, kav::kPlayer);
+        QVERIFY(expected.choice);
+        QSignalSpy done(&t->main, &TfMain::SearchDone);
+
+        t->Click(t->main.bMove2);
+        QVERIFY(Locked(*t, true));
+        QVERIFY(done.wait(30000));
+
+        QVERIFY(Locked(*t, false));
+        QVERIFY(t->main.game().Board == before.Board);
+        const kav::StatsView view = t->main.CurrentStats();
+        QVERIFY(view.CardStats == expected.stats);
+        const kav::Proposal proposal = kav::ProposalFor(before, *expected.choice);
+        QCOMPARE(view.ProposalCell, proposal.Cell);
+        QCOMPARE(view.ProposalCard, proposal.Card);
+        QCOMPARE(view.ProposalText, proposal.Text);
+        QVERIFY(!view.SearchRunning);
+        // The statistics window reads the table: the sentence and the suggested square.
+        kav::TfStat stat(&t->main, t->main);
+        stat.Timer1Timer();
+        QCOMPARE(stat.findChild<QLabel*>("lPropose")->text(),
+                 QString::fromStdString(proposal.Text));
+        QCOMPARE(stat.findChild<QLabel*>("l" + QString::fromStdString(proposal.Cell))->text(),
+                 QString::fromStdString(proposal.Card));
+        QCOMPARE(stat.findChild<QLabel*>("lStat10")->text(),
+                 QString::number(expected.stats[0].Move));
+
+        // A computer move afterwards withdraws the suggestion.
+        t->Click(t->main.bMove1);
+        QVERIFY(done.wait(30000));
+        QVERIFY(t->main.CurrentStats().ProposalText.empty());
+        QVERIFY(t->main.CurrentStats().ProposalCell.empty());
+    }
+
+    void clicksWithoutAPositionToSearchAreIgnored_data() {
+        QTest::addColumn<int>("setup");
+        QTest::newRow("empty hands after start-up") << 0;
+        QTest::newRow("new game without the deal (boxes empty, old names kept)") << 1;
+        QTest::newRow("opponent has laid all five cards") << 2;
+    }
+    void clicksWithoutAPositionToSearchAreIgnored() {
+        QFETCH(int, setup);
+        std::unique_ptr<Table> t;
+        if (setup == 0) {
+            t = std::make_unique<Table>(catalogue_.Path());
+        } else if (setup == 1) {
+            t = Dealt({});
+            t->main.cRandomize->setChecked(false);
+            t->Click(t->main.bReset);
+        } else {
+            t = Dealt({{1, 11}, {2, 12}, {3, 13}, {4, 21}, {5, 22}});
+        }
+        QSignalSpy done(&t->main, &TfMain::SearchDone);
+        t->Click(t->main.bMove1);
+        QVERIFY(!t->main.SearchRunning());
+        QVERIFY(Locked(*t, false));
+        if (setup != 2) {
+            t->Click(t->main.bMove2);
+            QVERIFY(!t->main.SearchRunning());
+        }
+        QTest::qWait(50);
+        QCOMPARE(done.count(), 0);
+    }
+
+    void computerMoveOnTheLastSquareEndsTheGameWhileLocked() {
+        auto t = Dealt({{6, 11}, {1, 12}, {7, 13}, {2, 21}, {8, 22}, {3, 23}, {9, 31}, {4, 32}});
+        QSignalSpy done(&t->main, &TfMain::SearchDone);
+        auto seen = std::make_shared<QString>();
+        auto lockedDuringMessage = std::make_shared<bool>(false);
+        Table* table = t.get();
+        kav::test::OnNextModal([=, this](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box)
+                return;
+            *seen = box->windowTitle();
+            *lockedDuringMessage = Locked(*table, true) && table->main.SearchRunning();
+            box->button(QMessageBox::Ok)->click();
+        });
+        t->Click(t->main.bMove1);
+        QVERIFY(done.wait(30000));
+        QCOMPARE(*seen, QString::fromUtf8("Конец игры"));
+        QVERIFY(*lockedDuringMessage);
+        QVERIFY(Locked(*t, false));
+        QVERIFY(!t->main.SearchRunning());
+        QCOMPARE(t->main.game().Board.MoveCount, 9);
+    }
+
+    void closingTheTableCancelsARunningSearch() {
+        auto t = Dealt({}); // an empty field: the longest search there is
+        QSignalSpy done(&t->main, &TfMain::SearchDone);
+        QSignalSpy closed(&t->main, &TfMain::Closed);
+        t->Click(t->main.bMove2);
+        QVERIFY(t->main.SearchRunning());
+        // The event loop keeps running during the search: timers fire, windows answer.
+        bool ticked = false;
+        QTimer::singleShot(20, [&] { ticked = true; });
+        QTRY_VERIFY(ticked);
+        QVERIFY(t->main.SearchRunning());
+
+        t->main.close();
+        QCOMPARE(closed.count(), 1);
+        t.reset(); // waits for the search thread, which stops within a moment
+        QCOMPARE(done.count(), 0);
+    }
+};
+
+QTEST_MAIN(AdviceTest)
+#include "advice_qtest.moc"
