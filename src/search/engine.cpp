@@ -10,6 +10,8 @@
 #include <cassert>
 #include <chrono>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -296,6 +298,20 @@ class Worker {
         return n;
     }
 
+    // The scores after laying hand slot `s` on free square `q` of `from`, when that move ends
+    // the game: only the cells and scores are needed.
+    TScores PlayLast(const Node& from, int s, int q) {
+        CompactCells cells = from.cells;
+        TScores scores = from.scores;
+        const int cell = CellOfSquare(q);
+        cells.Piece[cell] = static_cast<std::uint8_t>(s);
+        cells.Owners |= static_cast<std::uint32_t>(plan_.pieces.Owner[s]) << cell;
+        CompactBoard board(plan_.pieces, cells);
+        MakeMove(board, q / 3 + 1, q % 3 + 1, scores, false, plan_.input.Rules);
+        ++laid_;
+        return scores;
+    }
+
     static Counts Finished(const TScores& s) {
         Counts c;
         if (s[1] > s[0])
@@ -350,14 +366,17 @@ class Worker {
             while (squares) {
                 const int q = std::countr_zero(squares);
                 squares &= squares - 1;
-                const Node child = Play(n, s, q, depth);
                 if (last) {
-                    sub += Finished(child.scores);
+                    sub += Finished(PlayLast(n, s, q));
                 } else {
-                    sub += Solve(child, depth + 1);
+                    sub += Solve(Play(n, s, q, depth), depth + 1);
                     if (stopped_)
                         return c;
                 }
+            }
+            if ((alike & (alike - 1)) == 0) { // one card of its kind, the usual case
+                c += sub;
+                continue;
             }
             const unsigned times = static_cast<unsigned>(std::popcount(alike));
             c.losses += sub.losses * times;
@@ -417,8 +436,12 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
         if (plan->memo[d])
             memoNodes += plan->treeNodes[d];
     if (memoNodes >= kMemoMinTreeNodes) {
-        table = std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
-        out.TableBytes = table->Bytes();
+        try {
+            table = std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
+            out.TableBytes = table->Bytes();
+        } catch (const std::bad_alloc&) {
+            // Without the memo the counts are the same, only slower to come.
+        }
     }
 
     // 3. Threads take first moves in visiting order; a row is assembled, with the row update
@@ -474,8 +497,14 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     want = std::max(1, std::min<int>(want, static_cast<int>(tasks.size())));
     {
         std::vector<std::jthread> helpers;
-        for (int i = 1; i < want; ++i)
-            helpers.emplace_back(work);
+        for (int i = 1; i < want; ++i) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // the threads that did start share all the work
+            }
+        }
+        want = static_cast<int>(helpers.size()) + 1;
         work();
     }
 

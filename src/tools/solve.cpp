@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <istream>
@@ -101,6 +102,9 @@ std::string ReadGameText(const std::string& file, std::istream& in) {
             Fail("GAME: cannot read standard input");
         return text.str();
     }
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        Fail("GAME: \"" + file + "\" is a folder, not a file");
     std::ifstream f(file, std::ios::binary);
     if (!f)
         Fail("GAME: cannot open \"" + file + "\": " + std::strerror(errno));

@@ -99,6 +99,7 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
         {{"-"}, "{\"hands\": [", "GAME: bad JSON"},
         {{"-"}, "[1, 2]", "expected a JSON object"},
         {{"/nonexistent/dir/game.json"}, "", "cannot open \"/nonexistent/dir/game.json\""},
+        {{"."}, "", "GAME: \".\" is a folder"},
         {{}, ok, "missing GAME"},
         {{"-", "other"}, ok, "more than one GAME"},
         {{"--colour", "-"}, ok, "unknown option \"--colour\""},
