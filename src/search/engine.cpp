@@ -359,8 +359,10 @@ class Worker {
         std::uint64_t key = 0;
         RecentEntry* seen = nullptr;
         if (recent) {
+            // The key names the card and owner of every square. Given the start, the scores,
+            // the hands and the side to move follow from it, so equal keys have equal counts.
             // Positions reached again soon after (the same cards laid in another order) are
-            // found here first, without a trip to the shared table.
+            // found in the thread's own small table first, then in the shared one.
             key = n.layout + FieldOwners(n.cells.Owners) * kLayoutSpan;
             seen = &recent_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
             if (seen->key == key + 1)
