@@ -58,6 +58,17 @@ constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
 // Subtrees with fewer finished games than this are cheaper to count again than to look up.
 constexpr std::uint64_t kMemoMinGames = 16;
 
+// Each thread keeps the latest counts of 2^kRecentBits positions (128 KiB, near the core).
+constexpr int kRecentBits = 13;
+constexpr std::uint64_t kRecentMinGames = 4;
+
+static_assert(kRecentMinGames <= kMemoMinGames, "the shared table's positions pass through");
+
+struct RecentEntry {
+    std::uint64_t key = 0; // position key + 1; 0 marks an empty entry
+    std::uint32_t losses = 0, wins = 0;
+};
+
 // Small searches run faster without a table than it takes to map one.
 constexpr std::uint64_t kMemoMinTreeNodes = 4096;
 
@@ -109,7 +120,8 @@ struct Plan {
     std::uint8_t side[10] = {};
     After after[11] = {};
     std::uint64_t total[10] = {}; // finished games under any node at depth d
-    bool memo[10] = {};
+    bool memo[10] = {};           // kept in the shared table
+    bool recent[10] = {};         // kept in each thread's small table of recent positions
     std::uint64_t treeNodes[10] = {};
 
     explicit Plan(const SearchInput& in);
@@ -230,6 +242,8 @@ Plan::Plan(const SearchInput& in) : input(in) {
     }
     for (int d = 1; d < 10; ++d)
         memo[d] = total[d] >= kMemoMinGames && total[d] < OutcomeTable::kCountLimit;
+    for (int d = 1; d < 10; ++d)
+        recent[d] = total[d] >= kRecentMinGames && total[d] < OutcomeTable::kCountLimit;
 }
 
 TBoard Plan::ToBoard(const Node& n, int depth) const {
@@ -341,12 +355,25 @@ class Worker {
         if (plan_.total[depth] == 0)
             return c;
         const bool memo = plan_.memo[depth] && table_;
+        const bool recent = plan_.recent[depth];
         std::uint64_t key = 0;
-        if (memo) {
+        RecentEntry* seen = nullptr;
+        if (recent) {
+            // The key names the card and owner of every square. Given the start, the scores,
+            // the hands and the side to move follow from it, so equal keys have equal counts.
+            // Positions reached again soon after (the same cards laid in another order) are
+            // found in the thread's own small table first, then in the shared one.
             key = n.layout + FieldOwners(n.cells.Owners) * kLayoutSpan;
+            seen = &recent_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+            if (seen->key == key + 1)
+                return {seen->losses, plan_.total[depth] - seen->losses - seen->wins, seen->wins};
+        }
+        if (memo) {
             std::uint32_t losses, wins;
-            if (table_->Find(key, losses, wins))
+            if (table_->Find(key, losses, wins)) {
+                *seen = {key + 1, losses, wins};
                 return {losses, plan_.total[depth] - losses - wins, wins};
+            }
         }
         if (cancel_.load(std::memory_order_relaxed)) {
             stopped_ = true;
@@ -383,6 +410,9 @@ class Worker {
             c.draws += sub.draws * times;
             c.wins += sub.wins * times;
         }
+        if (recent)
+            *seen = {key + 1, static_cast<std::uint32_t>(c.losses),
+                     static_cast<std::uint32_t>(c.wins)};
         if (memo)
             table_->Store(key, depth, static_cast<std::uint32_t>(c.losses),
                           static_cast<std::uint32_t>(c.wins));
@@ -399,6 +429,7 @@ class Worker {
     SearchProgress* progress_;
     bool stopped_ = false;
     std::uint64_t laid_ = 0;
+    std::vector<RecentEntry> recent_ = std::vector<RecentEntry>(std::size_t{1} << kRecentBits);
 };
 
 struct FirstMoveTask {
