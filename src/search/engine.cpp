@@ -99,6 +99,12 @@ constexpr std::uint64_t FieldOwners(std::uint32_t o) {
     return ((o >> 6) & 0x7u) | ((o >> 8) & 0x38u) | ((o >> 10) & 0x1C0u);
 }
 
+// The memo key of a position: the card and owner of every square. Given the start, the
+// scores, the hands and the side to move follow from it.
+constexpr std::uint64_t KeyOf(const Node& n) {
+    return n.layout + FieldOwners(n.cells.Owners) * kLayoutSpan;
+}
+
 // Whether two hand cards behave alike in every position (the name plays no part).
 bool SameFace(const TCard& a, const TCard& b) {
     return a.Left == b.Left && a.Up == b.Up && a.Right == b.Right && a.Down == b.Down &&
@@ -363,7 +369,7 @@ class Worker {
             // the hands and the side to move follow from it, so equal keys have equal counts.
             // Positions reached again soon after (the same cards laid in another order) are
             // found in the thread's own small table first, then in the shared one.
-            key = n.layout + FieldOwners(n.cells.Owners) * kLayoutSpan;
+            key = KeyOf(n);
             seen = &recent_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
             if (seen->key == key + 1)
                 return {seen->losses, plan_.total[depth] - seen->losses - seen->wins, seen->wins};
@@ -383,6 +389,8 @@ class Worker {
             progress_->PublishBoard(plan_.ToBoard(n, depth));
 
         const bool last = plan_.after[depth + 1] == After::Count;
+        if (!last && table_ && plan_.memo[depth + 1])
+            return SolveChildrenPrefetched(n, depth, c, key, seen, memo, recent);
         unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
@@ -410,6 +418,11 @@ class Worker {
             c.draws += sub.draws * times;
             c.wins += sub.wins * times;
         }
+        return Remember(c, depth, key, seen, memo, recent);
+    }
+
+    Counts Remember(const Counts& c, int depth, std::uint64_t key, RecentEntry* seen, bool memo,
+                    bool recent) {
         if (recent)
             *seen = {key + 1, static_cast<std::uint32_t>(c.losses),
                      static_cast<std::uint32_t>(c.wins)};
@@ -417,6 +430,43 @@ class Worker {
             table_->Store(key, depth, static_cast<std::uint32_t>(c.losses),
                           static_cast<std::uint32_t>(c.wins));
         return c;
+    }
+
+    // Solve's loop when the children are kept in the shared table: every child is laid first
+    // and its bucket prefetched, so the table's cache misses overlap instead of coming one
+    // after another; then the children are counted in the same order as Solve would.
+    Counts SolveChildrenPrefetched(const Node& n, int depth, Counts c, std::uint64_t key,
+                                   RecentEntry* seen, bool memo, bool recent) {
+        struct Child {
+            Node node;
+            unsigned times; // alike cards in the hand: counted once, weighed this often
+        };
+        Child children[45];
+        int count = 0;
+        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        while (slots) {
+            const int s = std::countr_zero(slots);
+            const unsigned alike = slots & plan_.classSlots[s];
+            slots &= ~alike;
+            const auto times = static_cast<unsigned>(std::popcount(alike));
+            unsigned squares = n.freeSquares;
+            while (squares) {
+                const int q = std::countr_zero(squares);
+                squares &= squares - 1;
+                children[count] = {Play(n, s, q, depth), times};
+                table_->Prefetch(KeyOf(children[count].node));
+                ++count;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const Counts sub = Solve(children[i].node, depth + 1);
+            if (stopped_)
+                return {};
+            c.losses += sub.losses * children[i].times;
+            c.draws += sub.draws * children[i].times;
+            c.wins += sub.wins * children[i].times;
+        }
+        return Remember(c, depth, key, seen, memo, recent);
     }
 
     bool Stopped() const { return stopped_; }

@@ -29,11 +29,14 @@ class OutcomeTable {
     // A table of 2^bits entries (bits clamped to kMinBits..kMaxBits), zero-filled lazily by
     // the operating system, so untouched parts cost no memory.
     explicit OutcomeTable(int bits);
+    ~OutcomeTable();
+    OutcomeTable(const OutcomeTable&) = delete;
+    OutcomeTable& operator=(const OutcomeTable&) = delete;
 
     // The counts stored for `key`, if any.
     bool Find(std::uint64_t key, std::uint32_t& losses, std::uint32_t& wins) const {
         const std::uint64_t h = Scramble(key);
-        const std::uint64_t* bucket = words_.get() + 2 * (h & bucketMask_);
+        const std::uint64_t* bucket = words_ + 2 * (h & bucketMask_);
         const std::uint64_t rem = h >> bucketBits_;
         for (int i = 0; i < 2; ++i) {
             const std::uint64_t w =
@@ -48,10 +51,15 @@ class OutcomeTable {
         return false;
     }
 
+    // Starts loading the bucket of `key` into the cache, for a Find or Store soon after.
+    void Prefetch(std::uint64_t key) const {
+        __builtin_prefetch(words_ + 2 * (Scramble(key) & bucketMask_));
+    }
+
     // Records the counts of `key`; `depth` 0..15, lower depths are kept in preference.
     void Store(std::uint64_t key, int depth, std::uint32_t losses, std::uint32_t wins) {
         const std::uint64_t h = Scramble(key);
-        std::uint64_t* bucket = words_.get() + 2 * (h & bucketMask_);
+        std::uint64_t* bucket = words_ + 2 * (h & bucketMask_);
         const std::uint64_t w = (1ull << 63) | (static_cast<std::uint64_t>(depth) << 59) |
                                 ((h >> bucketBits_) << 40) |
                                 (static_cast<std::uint64_t>(losses) << 20) | wins;
@@ -83,12 +91,10 @@ class OutcomeTable {
         return h;
     }
 
-    struct FreeWords {
-        void operator()(std::uint64_t* p) const;
-    };
     int bucketBits_;
     std::uint64_t bucketMask_;
-    std::unique_ptr<std::uint64_t[], FreeWords> words_;
+    std::size_t bytes_ = 0;
+    std::uint64_t* words_ = nullptr;
 };
 
 } // namespace kav
