@@ -15,9 +15,7 @@ QLabel* PreviewLabel(QWidget* parent, const char* name, int x, int y) {
     return kav::ui::MakeLabel(parent, name, QRect(x, y, 17, 17), kav::ui::DefaultFont(), 0);
 }
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), text.size());
-}
+using kav::ui::FromUtf8;
 
 } // namespace
 

@@ -24,9 +24,7 @@ constexpr int kColumnWidth[4] = {33, 65, 65, 65};
 constexpr int kHeaderTop = 304;
 constexpr int kHeaderHeight = 13;
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using kav::ui::FromUtf8;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
                   Qt::Alignment alignment) {

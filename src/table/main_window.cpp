@@ -40,9 +40,7 @@ const char* const kSquareElement = "squareLabel"; // a square's element label
 constexpr int kCardWidth = 105;
 constexpr int kCardHeight = 113;
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
+using kav::ui::FromUtf8;
 
 // Group box titles treat '&' as a shortcut marker; card names show it as it is.
 QString AsTitle(const QString& text) {

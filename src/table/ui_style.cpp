@@ -16,6 +16,10 @@ namespace {
 const char* const kTagProperty = "tag";
 } // namespace
 
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void InstallFontSubstitutes() {
     // Liberation Sans has the metrics of the sans-serif face these windows were drawn for;
     // DejaVu Sans is on every Debian desktop as the fallback.

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include <string_view>
+
 class QLabel;
 class QObject;
 class QWidget;
@@ -21,6 +23,9 @@ inline const QColor kPlayerColour{166, 202, 240};
 // Maps the windows' font families ("MS Sans Serif", "Verdana") to fonts installed on the
 // desktop. Call once, before the first window is created; calling again does no harm.
 void InstallFontSubstitutes();
+
+// Text of the core (UTF-8) as a QString.
+QString FromUtf8(std::string_view text);
 
 // The windows' default font: "MS Sans Serif" with a character height of 11 pixels.
 QFont DefaultFont();
