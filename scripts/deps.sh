@@ -6,7 +6,7 @@ pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format libgtest-dev l
       libbenchmark-dev libsimpleini-dev nlohmann-json3-dev)
 for want in "$@"; do
     case "$want" in
-    gui) pkgs+=(qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2) ;;
+    gui) pkgs+=(qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 xdg-utils) ;;
     x11) pkgs+=(xvfb xauth imagemagick xdotool xdg-utils) ;;
     esac
 done

@@ -83,8 +83,9 @@ inline GeneratedPosition Generate(Rng& rng, int freeSquares, std::uint64_t maxLa
             c = p.game.Slot(1 + rng.Below(slot - 1));
         } else {
             c = TCard{};
-            c.Name = rng.Chance(20) ? "A card with a rather long name " + std::to_string(slot)
-                                    : "c" + std::to_string(slot);
+            std::string name = rng.Chance(20) ? "A card with a rather long name " : "c";
+            name += std::to_string(slot);
+            c.Name = name;
             for (Rank* r : {&c.Left, &c.Up, &c.Right, &c.Down})
                 *r = kRanks[rng.Below(static_cast<int>(kRanks.size()))];
             c.Element = rng.Chance(40) ? ElementCode[1 + rng.Below(8)] : "";
