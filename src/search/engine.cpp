@@ -69,6 +69,9 @@ struct RecentEntry {
     std::uint32_t losses = 0, wins = 0;
 };
 
+// Every this many positions + 1 (a power of two less one), a thread shows its position.
+constexpr std::uint32_t kShowEvery = (1u << 14) - 1;
+
 // Small searches run faster without a table than it takes to map one.
 constexpr std::uint64_t kMemoMinTreeNodes = 4096;
 
@@ -385,7 +388,9 @@ class Worker {
             stopped_ = true;
             return c;
         }
-        if (progress_ && depth <= 2)
+        // Now and then the position at hand is shown to the reader: often enough for a live
+        // view that keeps moving, rarely enough to cost nothing measurable.
+        if (progress_ && (++sinceShown_ & kShowEvery) == 0)
             progress_->PublishBoard(plan_.ToBoard(n, depth));
 
         const bool last = plan_.after[depth + 1] == After::Count;
@@ -479,6 +484,7 @@ class Worker {
     SearchProgress* progress_;
     bool stopped_ = false;
     std::uint64_t laid_ = 0;
+    std::uint32_t sinceShown_ = 0;
     std::vector<RecentEntry> recent_ = std::vector<RecentEntry>(std::size_t{1} << kRecentBits);
 };
 
