@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "model/records.h"
+#include "table/ui_style.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -73,8 +74,7 @@ TfCardEditor::TfCardEditor(std::filesystem::path path, QWidget* parent)
     pElement_->setGeometry(64, 48, 105, 21);
     pElement_->setEditable(false);
     for (int number = 1; number < kElementCount; ++number)
-        pElement_->addItem(QString::fromLatin1(ElementName[number].data(),
-                                               static_cast<qsizetype>(ElementName[number].size())));
+        pElement_->addItem(ui::FromUtf8(ElementName[number]));
     pElement_->setCurrentIndex(-1);
 
     pName_ = new QLineEdit(this);

@@ -21,7 +21,7 @@ TfSelectElement::TfSelectElement(QWidget* parent)
     pElement->setGeometry(0, 0, 137, 21);
     // The item's position is the element number.
     for (std::string_view name : kav::ElementName)
-        pElement->addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+        pElement->addItem(kav::ui::FromUtf8(name));
     pElement->installEventFilter(this);
 
     bOK = new QPushButton("OK", this);
