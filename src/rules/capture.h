@@ -5,6 +5,7 @@
 
 #include "model/records.h"
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 
@@ -22,168 +23,182 @@ struct RuleOptions {
 
 enum Edge : std::uint8_t { kLeftEdge, kUpEdge, kRightEdge, kDownEdge };
 
-// What MakeMove needs of a board, cell (x, y) with x, y in 0..4 (walls included):
-//   Used(x, y)          the cell holds a card (a wall: Same Wall is on);
-//   OwnerAt / SetOwner  the owner of the card on it;
-//   Key(x, y, edge)     the rank on that edge, ordered as text: empty lowest, then by
-//                       character code; equal keys mean equal texts;
-//   Value(x, y, edge)   the rank's value (RankValue, 0 for empty);
-//   Bonus(x, y)         the card's elemental bonus.
-template <class B>
-concept CaptureBoard = requires(B& b, const B& cb, int x, std::uint8_t o) {
-    { cb.Used(x, x) } -> std::convertible_to<bool>;
-    { cb.OwnerAt(x, x) } -> std::convertible_to<std::uint8_t>;
-    b.SetOwner(x, x, o);
-    cb.Key(x, x, kLeftEdge) < cb.Key(x, x, kLeftEdge);
-    cb.Key(x, x, kLeftEdge) == cb.Key(x, x, kLeftEdge);
-    { cb.Value(x, x, kLeftEdge) } -> std::convertible_to<int>;
-    { cb.Bonus(x, x) } -> std::convertible_to<int>;
+// Field squares are numbered 0..8 as (x - 1) * 3 + (y - 1), x and y in 1..3; a set of squares
+// is a 9-bit mask.
+constexpr int SquareIndex(int x, int y) {
+    return (x - 1) * 3 + (y - 1);
+}
+
+// The field square across `edge` of square `sq`, or -1 when a wall cell lies there.
+constexpr int NeighbourSquare(int sq, Edge edge) {
+    const int x = sq / 3 + 1, y = sq % 3 + 1;
+    switch (edge) {
+    case kLeftEdge:
+        return x > 1 ? sq - 3 : -1;
+    case kRightEdge:
+        return x < 3 ? sq + 3 : -1;
+    case kDownEdge:
+        return y > 1 ? sq - 1 : -1;
+    default:
+        return y < 3 ? sq + 1 : -1;
+    }
+}
+
+constexpr unsigned NeighbourBit(int sq, Edge edge) {
+    const int n = NeighbourSquare(sq, edge);
+    return n < 0 ? 0u : 1u << n;
+}
+
+// What a card has against whatever lies across one of its edges: a field card, a wall cell
+// or nothing. It depends on the two cards alone, never on owners or rule options.
+struct EdgeRelation {
+    static constexpr std::uint8_t kSame = 1; // the other cell is used, touching ranks equal as text
+    static constexpr std::uint8_t kField = 2;      // the other cell is a used field square
+    static constexpr std::uint8_t kBeatsText = 4;  // field card, my rank higher as text
+    static constexpr std::uint8_t kBeatsValue = 8; // field card, my value + bonus higher
+
+    std::uint8_t Flags = 0;
+    std::uint8_t Sum = 0; // touching values added (Plus), with kField
+
+    friend bool operator==(const EdgeRelation&, const EdgeRelation&) = default;
 };
+
+// The relation of my touching rank (with my elemental bonus) to the rank across. `theirs` is
+// nullptr when the other cell is not used; `field` tells a field card from a wall cell.
+inline EdgeRelation Relate(const Rank& mine, int myBonus, const Rank* theirs, int theirBonus,
+                           bool field) {
+    EdgeRelation r;
+    if (!theirs)
+        return r;
+    if (mine == *theirs)
+        r.Flags |= EdgeRelation::kSame;
+    if (!field)
+        return r;
+    r.Flags |= EdgeRelation::kField;
+    if (*theirs < mine)
+        r.Flags |= EdgeRelation::kBeatsText;
+    if (ValueOf(mine) + myBonus > ValueOf(*theirs) + theirBonus)
+        r.Flags |= EdgeRelation::kBeatsValue;
+    r.Sum = static_cast<std::uint8_t>(ValueOf(mine) + ValueOf(*theirs));
+    return r;
+}
+
+// What MakeMove needs of a board, squares numbered as above:
+//   OwnerAt / SetOwner  the owner of the card on a used square;
+//   CardsOf(owner)      the squares holding a card of that owner;
+//   Relation(sq, edge)  the card on `sq` against what lies across `edge` (see Relate).
+template <class B>
+concept CaptureBoard = requires(B& b, const B& cb, int sq, std::uint8_t o) {
+    { cb.OwnerAt(sq) } -> std::convertible_to<std::uint8_t>;
+    b.SetOwner(sq, o);
+    { cb.CardsOf(o) } -> std::convertible_to<unsigned>;
+    { cb.Relation(sq, kLeftEdge) } -> std::convertible_to<EdgeRelation>;
+};
+
+namespace detail {
+
+// The cards a combo takes, `seeds` included: every card of the other side (`theirs`) reached
+// from the seeds through basic captures, a captured card capturing in turn.
+template <CaptureBoard B>
+unsigned Combo(const B& board, unsigned seeds, unsigned theirs, std::uint8_t beats) {
+    unsigned taken = seeds, work = seeds;
+    while (work) {
+        const int sq = std::countr_zero(work);
+        work &= work - 1;
+        for (Edge e : {kLeftEdge, kRightEdge, kDownEdge, kUpEdge}) {
+            const unsigned n = NeighbourBit(sq, e);
+            if ((theirs & ~taken & n) && (board.Relation(sq, e).Flags & beats)) {
+                taken |= n;
+                work |= n;
+            }
+        }
+    }
+    return taken;
+}
+
+} // namespace detail
 
 // Resolves the captures of the card T at (x, y), x and y in 1..3, on `board`, moving one
 // point between `scores` per capture. `combo` is false for a freshly laid card and true for
 // a combo step (a card just captured, which then captures only by the basic rule).
 //
-// 1. Same (only when !combo and enabled): six pairs of neighbours in a fixed order; a pair
-//    matches when both cells are used and both touching ranks equal T's as text (walls take
-//    part through their Used flag and rank "A"). Both members are captured, each capture
-//    followed at once by a combo step.
-// 2. Plus (only when !combo and enabled): the same six pairs, both members inside the field
-//    and used, equal sums of touching values; captures as for Same.
-// 3. Basic: left, right, down, up; a used neighbour of the other side inside the field is
-//    captured when T's touching rank beats it (as text; with Elemental, value plus bonus).
-//    A capture here chains only when this call is itself a combo step.
+// 1. Same (only when !combo and enabled): the used cells around T whose touching ranks equal
+//    T's as text, walls included (their Used flag and rank "A"). When there are two or more,
+//    every field card among them of the other side is captured, each with a combo.
+// 2. Plus (only when !combo and enabled): the used field neighbours whose touching values
+//    added to T's give a sum that another such neighbour also gives; captured as for Same.
+// 3. Basic: a field neighbour of the other side is captured when T's touching rank beats it
+//    (as text; with Elemental, value plus bonus). It starts a combo only when T itself is a
+//    combo step.
+// 4. A combo: a captured card captures its own field neighbours of the other side by the
+//    basic rule, and every card so captured does the same in turn.
 //
 // Every capture hands a card to T's side, so a card changes owner at most once per move and
-// the recursion is at most nine calls deep. Nothing is allocated.
+// the order of the steps changes nothing: the cards taken are the union of what each step
+// reaches. Nothing is allocated.
 template <CaptureBoard B>
 void MakeMove(B& board, int x, int y, TScores& scores, bool combo, const RuleOptions& rules) {
-    const std::uint8_t side = board.OwnerAt(x, y);
+    const int sq = SquareIndex(x, y);
+    const std::uint8_t side = board.OwnerAt(sq);
+    const unsigned theirs = board.CardsOf(static_cast<std::uint8_t>(1 - side));
+    const std::uint8_t beats =
+        rules.Elemental ? EdgeRelation::kBeatsValue : EdgeRelation::kBeatsText;
 
-    auto capture = [&](int nx, int ny, bool inside, bool chain) {
-        if (!inside || board.OwnerAt(nx, ny) == side)
-            return;
-        board.SetOwner(nx, ny, side);
-        ++scores[side];
-        --scores[1 - side];
-        if (chain)
-            MakeMove(board, nx, ny, scores, true, rules);
-    };
-
-    const bool inL = x > 1, inR = x < 3, inD = y > 1, inU = y < 3;
-
-    if (!combo && rules.Same) {
-        auto sameL = [&] {
-            return board.Used(x - 1, y) &&
-                   board.Key(x - 1, y, kRightEdge) == board.Key(x, y, kLeftEdge);
-        };
-        auto sameU = [&] {
-            return board.Used(x, y + 1) &&
-                   board.Key(x, y + 1, kDownEdge) == board.Key(x, y, kUpEdge);
-        };
-        auto sameR = [&] {
-            return board.Used(x + 1, y) &&
-                   board.Key(x + 1, y, kLeftEdge) == board.Key(x, y, kRightEdge);
-        };
-        auto sameD = [&] {
-            return board.Used(x, y - 1) &&
-                   board.Key(x, y - 1, kUpEdge) == board.Key(x, y, kDownEdge);
-        };
-        // Each test is made when its turn comes: an earlier pair's chain changes owners,
-        // never ranks or Used flags, so testing late or early gives the same answer.
-        if (sameL() && sameU()) {
-            capture(x - 1, y, inL, true);
-            capture(x, y + 1, inU, true);
-        }
-        if (sameL() && sameD()) {
-            capture(x - 1, y, inL, true);
-            capture(x, y - 1, inD, true);
-        }
-        if (sameU() && sameR()) {
-            capture(x, y + 1, inU, true);
-            capture(x + 1, y, inR, true);
-        }
-        if (sameR() && sameD()) {
-            capture(x + 1, y, inR, true);
-            capture(x, y - 1, inD, true);
-        }
-        if (sameL() && sameR()) {
-            capture(x - 1, y, inL, true);
-            capture(x + 1, y, inR, true);
-        }
-        if (sameU() && sameD()) {
-            capture(x, y + 1, inU, true);
-            capture(x, y - 1, inD, true);
+    EdgeRelation rel[4];
+    unsigned beaten = 0, matched = 0, sameCount = 0;
+    for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
+        rel[e] = board.Relation(sq, e);
+        if (rel[e].Flags & beats)
+            beaten |= NeighbourBit(sq, e);
+        if (rel[e].Flags & EdgeRelation::kSame) {
+            ++sameCount;
+            matched |= NeighbourBit(sq, e);
         }
     }
 
+    unsigned seeds = 0;
+    if (!combo && rules.Same && sameCount >= 2)
+        seeds |= matched;
     if (!combo && rules.Plus) {
-        // Sums of touching values; Plus ignores elemental bonuses.
-        auto sumL = [&] {
-            return board.Value(x, y, kLeftEdge) + board.Value(x - 1, y, kRightEdge);
-        };
-        auto sumU = [&] { return board.Value(x, y, kUpEdge) + board.Value(x, y + 1, kDownEdge); };
-        auto sumR = [&] {
-            return board.Value(x, y, kRightEdge) + board.Value(x + 1, y, kLeftEdge);
-        };
-        auto sumD = [&] {
-            return board.Value(x, y, kDownEdge) + board.Value(x, y - 1, kUpEdge);
-        };
-        auto used = [&](int nx, int ny) { return board.Used(nx, ny); };
-        if (inL && inU && used(x - 1, y) && used(x, y + 1) && sumU() == sumL()) {
-            capture(x - 1, y, true, true);
-            capture(x, y + 1, true, true);
-        }
-        if (inL && inD && used(x - 1, y) && used(x, y - 1) && sumD() == sumL()) {
-            capture(x - 1, y, true, true);
-            capture(x, y - 1, true, true);
-        }
-        if (inR && inU && used(x, y + 1) && used(x + 1, y) && sumR() == sumU()) {
-            capture(x, y + 1, true, true);
-            capture(x + 1, y, true, true);
-        }
-        if (inR && inD && used(x + 1, y) && used(x, y - 1) && sumD() == sumR()) {
-            capture(x + 1, y, true, true);
-            capture(x, y - 1, true, true);
-        }
-        if (x == 2 && used(x - 1, y) && used(x + 1, y) && sumR() == sumL()) {
-            capture(x - 1, y, true, true);
-            capture(x + 1, y, true, true);
-        }
-        if (y == 2 && used(x, y + 1) && used(x, y - 1) && sumD() == sumU()) {
-            capture(x, y + 1, true, true);
-            capture(x, y - 1, true, true);
-        }
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                if ((rel[a].Flags & rel[b].Flags & EdgeRelation::kField) &&
+                    rel[a].Sum == rel[b].Sum)
+                    seeds |= NeighbourBit(sq, Edge(a)) | NeighbourBit(sq, Edge(b));
     }
 
-    const bool elemental = rules.Elemental;
-    auto beats = [&](Edge mine, int nx, int ny, Edge theirs) {
-        if (elemental)
-            return board.Value(x, y, mine) + board.Bonus(x, y) >
-                   board.Value(nx, ny, theirs) + board.Bonus(nx, ny);
-        return board.Key(nx, ny, theirs) < board.Key(x, y, mine);
-    };
-    auto basic = [&](bool inside, int nx, int ny, Edge mine, Edge theirs) {
-        if (inside && board.Used(nx, ny) && board.OwnerAt(nx, ny) != side &&
-            beats(mine, nx, ny, theirs))
-            capture(nx, ny, true, combo);
-    };
-    basic(inL, x - 1, y, kLeftEdge, kRightEdge);
-    basic(inR, x + 1, y, kRightEdge, kLeftEdge);
-    basic(inD, x, y - 1, kDownEdge, kUpEdge);
-    basic(inU, x, y + 1, kUpEdge, kDownEdge);
+    const unsigned taken =
+        combo ? detail::Combo(board, beaten & theirs, theirs, beats)
+              : detail::Combo(board, seeds & theirs, theirs, beats) | (beaten & theirs);
+    for (unsigned t = taken; t; t &= t - 1)
+        board.SetOwner(std::countr_zero(t), side);
+    const auto n = static_cast<std::uint8_t>(std::popcount(taken));
+    scores[side] = static_cast<std::uint8_t>(scores[side] + n);
+    scores[1 - side] = static_cast<std::uint8_t>(scores[1 - side] - n);
 }
 
 // The game's own board seen through the interface above.
 class TBoardCaptureView {
   public:
     explicit TBoardCaptureView(TBoard& board) : board_(board) {}
-    bool Used(int x, int y) const { return board_.Cells[x][y].Card.Used != 0; }
-    std::uint8_t OwnerAt(int x, int y) const { return board_.Cells[x][y].Card.Owner; }
-    void SetOwner(int x, int y, std::uint8_t owner) { board_.Cells[x][y].Card.Owner = owner; }
-    const Rank& Key(int x, int y, Edge e) const { return RankOf(board_.Cells[x][y].Card, e); }
-    int Value(int x, int y, Edge e) const { return ValueOf(Key(x, y, e)); }
-    int Bonus(int x, int y) const { return board_.Cells[x][y].Card.ElementBonus; }
+    std::uint8_t OwnerAt(int sq) const { return Card(sq).Owner; }
+    void SetOwner(int sq, std::uint8_t owner) { Cell(sq).Card.Owner = owner; }
+    unsigned CardsOf(std::uint8_t owner) const {
+        unsigned m = 0;
+        for (int sq = 0; sq < 9; ++sq)
+            if (Card(sq).Used && Card(sq).Owner == owner)
+                m |= 1u << sq;
+        return m;
+    }
+    EdgeRelation Relation(int sq, Edge e) const {
+        static constexpr int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, 1, 0, -1};
+        static constexpr Edge across[4] = {kRightEdge, kDownEdge, kLeftEdge, kUpEdge};
+        const TCard& mine = Card(sq);
+        const TCard& other = board_.Cells[sq / 3 + 1 + dx[e]][sq % 3 + 1 + dy[e]].Card;
+        return Relate(RankOf(mine, e), mine.ElementBonus,
+                      other.Used ? &RankOf(other, across[e]) : nullptr, other.ElementBonus,
+                      NeighbourSquare(sq, e) >= 0);
+    }
 
     static const Rank& RankOf(const TCard& c, Edge e) {
         switch (e) {
@@ -199,6 +214,8 @@ class TBoardCaptureView {
     }
 
   private:
+    TCell& Cell(int sq) const { return board_.Cells[sq / 3 + 1][sq % 3 + 1]; }
+    const TCard& Card(int sq) const { return Cell(sq).Card; }
     TBoard& board_;
 };
 

@@ -1,14 +1,14 @@
 #pragma once
 // The search's own board: a few bytes per position instead of the game's full records, with
-// the card faces moved into tables fixed for the whole search. It satisfies CaptureBoard, so
-// the search resolves captures with the very MakeMove the game uses.
+// what any two cards have against each other worked out once per search. It satisfies
+// CaptureBoard, so the search resolves captures with the very MakeMove the game uses.
 //
-// Cells are numbered x * 5 + y (x, y in 0..4, walls included), as in TBoard::Cells. Each
-// cell holds a piece number, an index into the tables:
+// Each field square 0..8 holds a piece number, an index into the tables:
 //   0..9    the card of hand slot 1..10 (laid by the search);
 //   10..18  the card found on field square 0..8 when the search started;
-//   19..30  a wall cell next to the field whose Used flag is set (Same Wall);
-//   31      nothing (an empty square, a wall without Same Wall).
+//   19      nothing (a free square).
+// Slot 9 of the board holds the wall piece 20 for good: an edge that leaves the field looks
+// there, so every relation is one table read.
 
 #include "model/records.h"
 #include "rules/capture.h"
@@ -17,48 +17,49 @@
 
 namespace kav {
 
-inline constexpr int kPieceCount = 32;
-inline constexpr std::uint8_t kNoPiece = 31;
+inline constexpr int kPieceCount = 21;
 inline constexpr std::uint8_t kFirstBoardPiece = 10;
-inline constexpr std::uint8_t kFirstWallPiece = 19;
+inline constexpr std::uint8_t kNoPiece = 19;
+inline constexpr std::uint8_t kWallPiece = 20;
 
-// Per piece: rank keys (ordered like the rank texts: equal keys for equal texts, empty
-// lowest), rank values, the elemental bonus on every cell, and the owner it is laid with.
+// The board slot across each edge of each square: the neighbour square, or 9 (the wall).
+inline constexpr auto kAcross = [] {
+    std::array<std::array<std::uint8_t, 4>, 9> a{};
+    for (int sq = 0; sq < 9; ++sq)
+        for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
+            const int n = NeighbourSquare(sq, e);
+            a[sq][e] = static_cast<std::uint8_t>(n < 0 ? 9 : n);
+        }
+    return a;
+}();
+
+// Per piece: its relation on every square and edge to every piece across (kWallPiece: the
+// wall cell there), and the owner it is laid with.
 struct PieceTable {
-    std::uint8_t Key[kPieceCount][4] = {};
-    std::uint8_t Value[kPieceCount][4] = {};
-    std::int8_t Bonus[kPieceCount][25] = {};
+    EdgeRelation Rel[kPieceCount][9][4][kPieceCount] = {};
     std::uint8_t Owner[kPieceCount] = {};
 };
 
 struct CompactCells {
-    std::uint8_t Piece[25];
-    std::uint32_t Owners; // bit c: owner of the card on cell c (0 for empty cells and walls)
+    std::uint8_t Piece[10];
+    std::uint16_t Used;   // bit sq: square sq holds a card
+    std::uint16_t Owners; // bit sq: the card on square sq is the player's
 };
-
-constexpr int CellOf(int x, int y) {
-    return x * 5 + y;
-}
-// Field square index 0..8, (x - 1) * 3 + (y - 1), to its cell.
-constexpr int CellOfSquare(int sq) {
-    return CellOf(sq / 3 + 1, sq % 3 + 1);
-}
 
 // MakeMove's view of a CompactCells under its piece table.
 class CompactBoard {
   public:
     CompactBoard(const PieceTable& table, CompactCells& cells) : t_(table), c_(cells) {}
-    bool Used(int x, int y) const { return c_.Piece[CellOf(x, y)] != kNoPiece; }
-    std::uint8_t OwnerAt(int x, int y) const { return (c_.Owners >> CellOf(x, y)) & 1u; }
-    void SetOwner(int x, int y, std::uint8_t owner) {
-        const int c = CellOf(x, y);
-        c_.Owners = (c_.Owners & ~(1u << c)) | (static_cast<std::uint32_t>(owner) << c);
+    std::uint8_t OwnerAt(int sq) const { return (c_.Owners >> sq) & 1u; }
+    void SetOwner(int sq, std::uint8_t owner) {
+        c_.Owners = static_cast<std::uint16_t>((c_.Owners & ~(1u << sq)) |
+                                               (static_cast<unsigned>(owner) << sq));
     }
-    std::uint8_t Key(int x, int y, Edge e) const { return t_.Key[c_.Piece[CellOf(x, y)]][e]; }
-    int Value(int x, int y, Edge e) const { return t_.Value[c_.Piece[CellOf(x, y)]][e]; }
-    int Bonus(int x, int y) const {
-        const int c = CellOf(x, y);
-        return t_.Bonus[c_.Piece[c]][c];
+    unsigned CardsOf(std::uint8_t owner) const {
+        return owner ? c_.Owners : static_cast<unsigned>(c_.Used & ~c_.Owners);
+    }
+    EdgeRelation Relation(int sq, Edge e) const {
+        return t_.Rel[c_.Piece[sq]][sq][e][c_.Piece[kAcross[sq][e]]];
     }
 
   private:

@@ -97,16 +97,10 @@ struct Counts {
     std::uint64_t games() const { return losses + draws + wins; }
 };
 
-// Owners of the nine field squares as nine bits, from the cell bits (cells 6..8, 11..13,
-// 16..18).
-constexpr std::uint64_t FieldOwners(std::uint32_t o) {
-    return ((o >> 6) & 0x7u) | ((o >> 8) & 0x38u) | ((o >> 10) & 0x1C0u);
-}
-
 // The memo key of a position: the card and owner of every square. Given the start, the
 // scores, the hands and the side to move follow from it.
 constexpr std::uint64_t KeyOf(const Node& n) {
-    return n.layout + FieldOwners(n.cells.Owners) * kLayoutSpan;
+    return n.layout + static_cast<std::uint64_t>(n.cells.Owners) * kLayoutSpan;
 }
 
 // Whether two hand cards behave alike in every position (the name plays no part).
@@ -133,6 +127,7 @@ struct Plan {
     bool memo[10] = {};           // kept in the shared table
     bool recent[10] = {};         // kept in each thread's small table of recent positions
     std::uint64_t treeNodes[10] = {};
+    std::int8_t handBonus[10][9] = {}; // elemental bonus of hand slot s laid on square q
 
     explicit Plan(const SearchInput& in);
     const TCard& HandCard(int s) const {
@@ -143,39 +138,55 @@ struct Plan {
 };
 
 Plan::Plan(const SearchInput& in) : input(in) {
-    // 1. Rank keys: every rank that can meet another, sorted as text.
-    std::vector<Rank> ranks;
-    auto addRanks = [&](const TCard& c) {
-        for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge})
-            ranks.push_back(TBoardCaptureView::RankOf(c, e));
-    };
-    for (int s = 0; s < 10; ++s)
-        addRanks(HandCard(s));
-    for (int x = 0; x <= 4; ++x)
-        for (int y = 0; y <= 4; ++y)
-            addRanks(in.Board.Cells[x][y].Card);
-    std::sort(ranks.begin(), ranks.end());
-    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-    auto fill = [&](int piece, const TCard& c) {
-        for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
-            const Rank& r = TBoardCaptureView::RankOf(c, e);
-            pieces.Key[piece][e] = static_cast<std::uint8_t>(
-                std::lower_bound(ranks.begin(), ranks.end(), r) - ranks.begin());
-            pieces.Value[piece][e] = static_cast<std::uint8_t>(ValueOf(r));
-        }
-        pieces.Owner[piece] = c.Owner & 1u;
-    };
-
-    // 2. Hand slots: bonus on every square as when laid there.
+    // 1. Every piece's card and its elemental bonus on each square: a hand card gets the
+    //    square's bonus as when laid there, a card found on the field keeps its own.
+    const TCard* card[kPieceCount] = {};
+    int bonus[kPieceCount][9] = {};
     for (int s = 0; s < 10; ++s) {
         const TCard& c = HandCard(s);
-        fill(s, c);
+        card[s] = &c;
         for (int q = 0; q < 9; ++q) {
             const TCell& cell = in.Board.Cells[q / 3 + 1][q % 3 + 1];
-            pieces.Bonus[s][CellOfSquare(q)] = cell.FieldElement.empty()
-                                                   ? c.ElementBonus
-                                                   : ElementalBonus(cell.FieldElement, c.Element);
+            bonus[s][q] = cell.FieldElement.empty() ? c.ElementBonus
+                                                    : ElementalBonus(cell.FieldElement, c.Element);
+            handBonus[s][q] = static_cast<std::int8_t>(bonus[s][q]);
         }
+        pieces.Owner[s] = c.Owner & 1u;
+    }
+    for (int q = 0; q < 9; ++q) {
+        const TCard& c = in.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
+        const int piece = kFirstBoardPiece + q;
+        card[piece] = &c;
+        for (int r = 0; r < 9; ++r)
+            bonus[piece][r] = c.ElementBonus;
+        pieces.Owner[piece] = c.Owner & 1u;
+    }
+
+    // 2. The relations of every two pieces that can meet, and of every piece and the wall.
+    static constexpr int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, 1, 0, -1};
+    static constexpr Edge across[4] = {kRightEdge, kDownEdge, kLeftEdge, kUpEdge};
+    for (int p = 0; p < kNoPiece; ++p)
+        for (int q = 0; q < 9; ++q)
+            for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
+                const Rank& mine = TBoardCaptureView::RankOf(*card[p], e);
+                const int n = NeighbourSquare(q, e);
+                if (n < 0) {
+                    const TCard& wall = in.Board.Cells[q / 3 + 1 + dx[e]][q % 3 + 1 + dy[e]].Card;
+                    pieces.Rel[p][q][e][kWallPiece] =
+                        Relate(mine, bonus[p][q],
+                               wall.Used ? &TBoardCaptureView::RankOf(wall, across[e]) : nullptr, 0,
+                               false);
+                    continue;
+                }
+                for (int k = 0; k < kNoPiece; ++k)
+                    pieces.Rel[p][q][e][k] =
+                        Relate(mine, bonus[p][q], &TBoardCaptureView::RankOf(*card[k], across[e]),
+                               bonus[k][n], true);
+            }
+
+    // 3. Hand slots still to play; slots of a side holding the same face form a class.
+    for (int s = 0; s < 10; ++s) {
+        const TCard& c = HandCard(s);
         if (!c.Used)
             root.hand |= static_cast<std::uint16_t>(1u << s);
         classOf[s] = static_cast<std::uint8_t>(s);
@@ -189,36 +200,22 @@ Plan::Plan(const SearchInput& in) : input(in) {
     for (int s = 0; s < 10; ++s)
         classSlots[s] = classSlots[classOf[s]];
 
-    // 3. The board as found: cards already laid, walls taking part in Same.
+    // 4. The board as found.
     std::fill(std::begin(root.cells.Piece), std::end(root.cells.Piece), kNoPiece);
-    root.cells.Owners = 0;
+    root.cells.Piece[9] = kWallPiece;
     for (int q = 0; q < 9; ++q) {
         const TCard& c = in.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
-        const int cell = CellOfSquare(q);
         if (!c.Used) {
             root.freeSquares |= static_cast<std::uint16_t>(1u << q);
             continue;
         }
-        const int piece = kFirstBoardPiece + q;
-        fill(piece, c);
-        pieces.Bonus[piece][cell] = c.ElementBonus;
-        root.cells.Piece[cell] = static_cast<std::uint8_t>(piece);
-        root.cells.Owners |= static_cast<std::uint32_t>(c.Owner & 1u) << cell;
+        root.cells.Piece[q] = static_cast<std::uint8_t>(kFirstBoardPiece + q);
+        root.cells.Used |= static_cast<std::uint16_t>(1u << q);
+        root.cells.Owners |= static_cast<std::uint16_t>((c.Owner & 1u) << q);
     }
-    int wall = kFirstWallPiece;
-    for (int n = 1; n <= 3; ++n)
-        for (auto [x, y] : {std::pair{n, 0}, {n, 4}, {0, n}, {4, n}}) {
-            const TCard& c = in.Board.Cells[x][y].Card;
-            if (c.Used) {
-                fill(wall, c);
-                pieces.Owner[wall] = 0;
-                root.cells.Piece[CellOf(x, y)] = static_cast<std::uint8_t>(wall);
-            }
-            ++wall;
-        }
     root.scores = in.Scores;
 
-    // 4. Per depth: side to move, what follows a move, games under a node, nodes of the tree.
+    // 5. Per depth: side to move, what follows a move, games under a node, nodes of the tree.
     const int rootFree = std::popcount(root.freeSquares);
     int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
                     std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
@@ -260,32 +257,33 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
     TBoard b = input.Board;
     b.MoveCount = static_cast<std::uint8_t>(b.MoveCount + depth);
     for (int q = 0; q < 9; ++q) {
-        const int cell = CellOfSquare(q);
-        const int piece = n.cells.Piece[cell];
+        const int piece = n.cells.Piece[q];
         TCard& card = b.Cells[q / 3 + 1][q % 3 + 1].Card;
         if (piece < kFirstBoardPiece) {
             card = HandCard(piece);
             card.Used = 1;
-            card.ElementBonus = pieces.Bonus[piece][cell];
+            card.ElementBonus = handBonus[piece][q];
         }
         if (piece != kNoPiece)
-            card.Owner = (n.cells.Owners >> cell) & 1u;
+            card.Owner = (n.cells.Owners >> q) & 1u;
     }
     return b;
 }
 
-// Consistency of a node with its depth: the free squares, the hand and the layout code
-// agree with the pieces, owner bits lie only on cards, and captures kept the score total.
+// Consistency of a node with its depth: the free squares, the used squares, the hand and the
+// layout code agree with the pieces, owner bits lie only on cards, and captures kept the
+// score total.
 [[maybe_unused]] bool Plan::NodeIsOk(const Node& n, int depth) const {
     std::uint32_t layout = 0;
     std::uint16_t laidSlots = 0;
     int laid = 0;
+    if (n.cells.Piece[9] != kWallPiece || (n.cells.Owners & ~n.cells.Used) != 0 ||
+        (n.cells.Used & n.freeSquares) != 0 || (n.cells.Used | n.freeSquares) != 0x1FF)
+        return false;
     for (int q = 0; q < 9; ++q) {
-        const int piece = n.cells.Piece[CellOfSquare(q)];
+        const int piece = n.cells.Piece[q];
         const bool free = (n.freeSquares >> q) & 1u;
         if (free != (piece == kNoPiece))
-            return false;
-        if (piece == kNoPiece && ((n.cells.Owners >> CellOfSquare(q)) & 1u))
             return false;
         if (piece < kFirstBoardPiece) {
             layout += static_cast<std::uint32_t>(classOf[piece] + 1) * kPow11[q];
@@ -306,12 +304,17 @@ class Worker {
            SearchProgress* progress)
         : plan_(plan), table_(table), cancel_(cancel), progress_(progress) {}
 
+    // Puts hand slot `s` on free square `q`, captures not yet resolved.
+    void Lay(CompactCells& cells, int s, int q) const {
+        cells.Piece[q] = static_cast<std::uint8_t>(s);
+        cells.Used = static_cast<std::uint16_t>(cells.Used | (1u << q));
+        cells.Owners = static_cast<std::uint16_t>(cells.Owners | (plan_.pieces.Owner[s] << q));
+    }
+
     // Lays hand slot `s` on free square `q` of a copy of `from` and resolves the captures.
     Node Play(const Node& from, int s, int q, [[maybe_unused]] int depth) {
         Node n = from;
-        const int cell = CellOfSquare(q);
-        n.cells.Piece[cell] = static_cast<std::uint8_t>(s);
-        n.cells.Owners |= static_cast<std::uint32_t>(plan_.pieces.Owner[s]) << cell;
+        Lay(n.cells, s, q);
         n.freeSquares &= static_cast<std::uint16_t>(~(1u << q));
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
         n.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
@@ -327,9 +330,7 @@ class Worker {
     TScores PlayLast(const Node& from, int s, int q) {
         CompactCells cells = from.cells;
         TScores scores = from.scores;
-        const int cell = CellOfSquare(q);
-        cells.Piece[cell] = static_cast<std::uint8_t>(s);
-        cells.Owners |= static_cast<std::uint32_t>(plan_.pieces.Owner[s]) << cell;
+        Lay(cells, s, q);
         CompactBoard board(plan_.pieces, cells);
         MakeMove(board, q / 3 + 1, q % 3 + 1, scores, false, plan_.input.Rules);
         ++laid_;
