@@ -82,6 +82,7 @@ void BM_EngineOneCardPlayed(benchmark::State& state) {
     // Games under the last first move, to compare with the reference's.
     SetGames(state, std::uint64_t{out.Tally.Losses} + out.Tally.Draws + out.Tally.Wins);
     state.counters["all_games"] = static_cast<double>(out.Games);
+    state.counters["positions"] = static_cast<double>(out.Positions);
 }
 BENCHMARK(BM_EngineOneCardPlayed)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,6 +5,7 @@
 
 #include "model/records.h"
 
+#include <array>
 #include <bit>
 #include <concepts>
 #include <cstdint>
@@ -44,9 +45,19 @@ constexpr int NeighbourSquare(int sq, Edge edge) {
     }
 }
 
+// The same as a one-square mask, 0 for a wall cell.
+inline constexpr auto kNeighbourBits = [] {
+    std::array<std::array<std::uint16_t, 4>, 9> bits{};
+    for (int sq = 0; sq < 9; ++sq)
+        for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
+            const int n = NeighbourSquare(sq, e);
+            bits[sq][e] = static_cast<std::uint16_t>(n < 0 ? 0u : 1u << n);
+        }
+    return bits;
+}();
+
 constexpr unsigned NeighbourBit(int sq, Edge edge) {
-    const int n = NeighbourSquare(sq, edge);
-    return n < 0 ? 0u : 1u << n;
+    return kNeighbourBits[sq][edge];
 }
 
 // What a card has against whatever lies across one of its edges: a field card, a wall cell
@@ -84,13 +95,14 @@ inline EdgeRelation Relate(const Rank& mine, int myBonus, const Rank* theirs, in
 }
 
 // What MakeMove needs of a board, squares numbered as above:
-//   OwnerAt / SetOwner  the owner of the card on a used square;
+//   OwnerAt(sq)         the owner of the card on a used square;
 //   CardsOf(owner)      the squares holding a card of that owner;
+//   SetOwners(mask, o)  hands the cards on the squares of `mask` to owner `o`;
 //   Relation(sq, edge)  the card on `sq` against what lies across `edge` (see Relate).
 template <class B>
 concept CaptureBoard = requires(B& b, const B& cb, int sq, std::uint8_t o) {
     { cb.OwnerAt(sq) } -> std::convertible_to<std::uint8_t>;
-    b.SetOwner(sq, o);
+    b.SetOwners(0u, o);
     { cb.CardsOf(o) } -> std::convertible_to<unsigned>;
     { cb.Relation(sq, kLeftEdge) } -> std::convertible_to<EdgeRelation>;
 };
@@ -137,41 +149,48 @@ unsigned Combo(const B& board, unsigned seeds, unsigned theirs, std::uint8_t bea
 // the order of the steps changes nothing: the cards taken are the union of what each step
 // reaches. Nothing is allocated.
 template <CaptureBoard B>
-void MakeMove(B& board, int x, int y, TScores& scores, bool combo, const RuleOptions& rules) {
+[[gnu::always_inline]] inline void MakeMove(B& board, int x, int y, TScores& scores, bool combo,
+                                            const RuleOptions& rules) {
     const int sq = SquareIndex(x, y);
     const std::uint8_t side = board.OwnerAt(sq);
     const unsigned theirs = board.CardsOf(static_cast<std::uint8_t>(1 - side));
     const std::uint8_t beats =
         rules.Elemental ? EdgeRelation::kBeatsValue : EdgeRelation::kBeatsText;
 
+    // Masks are built without branches: the search runs this for every card it lays, and
+    // which neighbours match or lose is anybody's guess.
     EdgeRelation rel[4];
     unsigned beaten = 0, matched = 0, sameCount = 0;
     for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
         rel[e] = board.Relation(sq, e);
-        if (rel[e].Flags & beats)
-            beaten |= NeighbourBit(sq, e);
-        if (rel[e].Flags & EdgeRelation::kSame) {
-            ++sameCount;
-            matched |= NeighbourBit(sq, e);
-        }
+        const unsigned bit = NeighbourBit(sq, e);
+        beaten |= bit & -static_cast<unsigned>((rel[e].Flags & beats) != 0);
+        const unsigned same = rel[e].Flags & EdgeRelation::kSame;
+        sameCount += same;
+        matched |= bit & -same;
     }
 
     unsigned seeds = 0;
-    if (!combo && rules.Same && sameCount >= 2)
-        seeds |= matched;
+    if (!combo && rules.Same)
+        seeds |= matched & -static_cast<unsigned>(sameCount >= 2);
     if (!combo && rules.Plus) {
         for (int a = 0; a < 4; ++a)
-            for (int b = a + 1; b < 4; ++b)
-                if ((rel[a].Flags & rel[b].Flags & EdgeRelation::kField) &&
-                    rel[a].Sum == rel[b].Sum)
-                    seeds |= NeighbourBit(sq, Edge(a)) | NeighbourBit(sq, Edge(b));
+            for (int b = a + 1; b < 4; ++b) {
+                const bool pair = (rel[a].Flags & rel[b].Flags & EdgeRelation::kField) &&
+                                  rel[a].Sum == rel[b].Sum;
+                seeds |= (NeighbourBit(sq, Edge(a)) | NeighbourBit(sq, Edge(b))) &
+                         -static_cast<unsigned>(pair);
+            }
     }
 
-    const unsigned taken =
-        combo ? detail::Combo(board, beaten & theirs, theirs, beats)
-              : detail::Combo(board, seeds & theirs, theirs, beats) | (beaten & theirs);
-    for (unsigned t = taken; t; t &= t - 1)
-        board.SetOwner(std::countr_zero(t), side);
+    seeds &= theirs;
+    beaten &= theirs;
+    unsigned taken = combo ? beaten : seeds;
+    if (taken) // a combo is rare: most moves take only what T beats
+        taken = detail::Combo(board, taken, theirs, beats);
+    if (!combo)
+        taken |= beaten;
+    board.SetOwners(taken, side);
     const auto n = static_cast<std::uint8_t>(std::popcount(taken));
     scores[side] = static_cast<std::uint8_t>(scores[side] + n);
     scores[1 - side] = static_cast<std::uint8_t>(scores[1 - side] - n);
@@ -182,7 +201,10 @@ class TBoardCaptureView {
   public:
     explicit TBoardCaptureView(TBoard& board) : board_(board) {}
     std::uint8_t OwnerAt(int sq) const { return Card(sq).Owner; }
-    void SetOwner(int sq, std::uint8_t owner) { Cell(sq).Card.Owner = owner; }
+    void SetOwners(unsigned mask, std::uint8_t owner) {
+        for (; mask; mask &= mask - 1)
+            Cell(std::countr_zero(mask)).Card.Owner = owner;
+    }
     unsigned CardsOf(std::uint8_t owner) const {
         unsigned m = 0;
         for (int sq = 0; sq < 9; ++sq)

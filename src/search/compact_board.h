@@ -51,9 +51,8 @@ class CompactBoard {
   public:
     CompactBoard(const PieceTable& table, CompactCells& cells) : t_(table), c_(cells) {}
     std::uint8_t OwnerAt(int sq) const { return (c_.Owners >> sq) & 1u; }
-    void SetOwner(int sq, std::uint8_t owner) {
-        c_.Owners = static_cast<std::uint16_t>((c_.Owners & ~(1u << sq)) |
-                                               (static_cast<unsigned>(owner) << sq));
+    void SetOwners(unsigned mask, std::uint8_t owner) {
+        c_.Owners = static_cast<std::uint16_t>(owner ? c_.Owners | mask : c_.Owners & ~mask);
     }
     unsigned CardsOf(std::uint8_t owner) const {
         return owner ? c_.Owners : static_cast<unsigned>(c_.Used & ~c_.Owners);

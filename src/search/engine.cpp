@@ -126,6 +126,7 @@ struct Plan {
     std::uint64_t total[10] = {}; // finished games under any node at depth d
     bool memo[10] = {};           // kept in the shared table
     bool recent[10] = {};         // kept in each thread's small table of recent positions
+    bool bottom[10] = {};         // the game ends three cards below: counted by Worker::Bottom
     std::uint64_t treeNodes[10] = {};
     std::int8_t handBonus[10][9] = {}; // elemental bonus of hand slot s laid on square q
 
@@ -249,6 +250,9 @@ Plan::Plan(const SearchInput& in) : input(in) {
     }
     for (int d = 1; d < 10; ++d)
         memo[d] = total[d] >= kMemoMinGames && total[d] < OutcomeTable::kCountLimit;
+    for (int d = 1; d + 3 <= 10; ++d)
+        bottom[d] = after[d + 1] == After::Recurse && after[d + 2] == After::Recurse &&
+                    after[d + 3] == After::Count;
     for (int d = 1; d < 10; ++d)
         recent[d] = total[d] >= kRecentMinGames && total[d] < OutcomeTable::kCountLimit;
 }
@@ -337,6 +341,9 @@ class Worker {
         return scores;
     }
 
+    // Counts of finished games by result: losses, draws, wins.
+    static int ResultIndex(const TScores& s) { return (s[1] >= s[0]) + (s[1] > s[0]); }
+
     static Counts Finished(const TScores& s) {
         Counts c;
         if (s[1] > s[0])
@@ -395,6 +402,8 @@ class Worker {
         if (progress_ && (++sinceShown_ & kShowEvery) == 0)
             progress_->PublishBoard(plan_.ToBoard(n, depth));
 
+        if (plan_.bottom[depth])
+            return Remember(Bottom(n, depth), depth, key, seen, memo, recent);
         const bool last = plan_.after[depth + 1] == After::Count;
         if (!last && table_ && plan_.memo[depth + 1])
             return SolveChildrenPrefetched(n, depth, c, key, seen, memo, recent);
@@ -426,6 +435,30 @@ class Worker {
             c.wins += sub.wins * times;
         }
         return Remember(c, depth, key, seen, memo, recent);
+    }
+
+    // The last three cards of the game, laid in a flat loop: most of the search's work is
+    // here, and positions this deep are rarely met twice, so no table is asked.
+    Counts Bottom(const Node& n, int depth) {
+        const unsigned mine = n.hand & plan_.sideSlots[plan_.side[depth]];
+        const unsigned theirs = n.hand & plan_.sideSlots[plan_.side[depth + 1]];
+        std::uint64_t count[3] = {};
+        for (unsigned m = mine; m; m &= m - 1) {
+            const int s = std::countr_zero(m);
+            for (unsigned qa = n.freeSquares; qa; qa &= qa - 1) {
+                const Node a = Play(n, s, std::countr_zero(qa), depth);
+                for (unsigned t = theirs; t; t &= t - 1)
+                    for (unsigned qb = a.freeSquares; qb; qb &= qb - 1) {
+                        const Node b =
+                            Play(a, std::countr_zero(t), std::countr_zero(qb), depth + 1);
+                        for (unsigned l = mine & ~(1u << s); l; l &= l - 1)
+                            for (unsigned qc = b.freeSquares; qc; qc &= qc - 1)
+                                ++count[ResultIndex(
+                                    PlayLast(b, std::countr_zero(l), std::countr_zero(qc)))];
+                    }
+            }
+        }
+        return {count[0], count[1], count[2]};
     }
 
     Counts Remember(const Counts& c, int depth, std::uint64_t key, RecentEntry* seen, bool memo,
