@@ -440,22 +440,53 @@ class Worker {
     // The last three cards of the game, laid in a flat loop: most of the search's work is
     // here, and positions this deep are rarely met twice, so no table is asked.
     Counts Bottom(const Node& n, int depth) {
-        const unsigned mine = n.hand & plan_.sideSlots[plan_.side[depth]];
+        const int side = plan_.side[depth];
+        const unsigned mine = n.hand & plan_.sideSlots[side];
         const unsigned theirs = n.hand & plan_.sideSlots[plan_.side[depth + 1]];
+        const bool recent = plan_.recent[depth + 1];
+        const std::uint64_t below = plan_.total[depth + 1];
         std::uint64_t count[3] = {};
         for (unsigned m = mine; m; m &= m - 1) {
             const int s = std::countr_zero(m);
             for (unsigned qa = n.freeSquares; qa; qa &= qa - 1) {
                 const Node a = Play(n, s, std::countr_zero(qa), depth);
+                // The position after this card is often met again from another parent (the
+                // same cards laid in another order): the thread's own table may know it.
+                RecentEntry* seen = nullptr;
+                std::uint64_t key = 0;
+                if (recent) {
+                    key = KeyOf(a);
+                    seen = &recent_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+                    if (seen->key == key + 1) {
+                        count[0] += seen->losses;
+                        count[2] += seen->wins;
+                        count[1] += below - seen->losses - seen->wins;
+                        continue;
+                    }
+                }
+                std::uint32_t sub[3] = {};
                 for (unsigned t = theirs; t; t &= t - 1)
                     for (unsigned qb = a.freeSquares; qb; qb &= qb - 1) {
                         const Node b =
                             Play(a, std::countr_zero(t), std::countr_zero(qb), depth + 1);
-                        for (unsigned l = mine & ~(1u << s); l; l &= l - 1)
+                        const unsigned last = mine & ~(1u << s);
+                        // Captures only add to the mover's score: a side already ahead before
+                        // its last card wins whatever that card does.
+                        if (b.scores[side] > b.scores[1 - side]) {
+                            sub[ResultIndex(b.scores)] += static_cast<std::uint32_t>(
+                                std::popcount(last) * std::popcount(b.freeSquares));
+                            continue;
+                        }
+                        for (unsigned l = last; l; l &= l - 1)
                             for (unsigned qc = b.freeSquares; qc; qc &= qc - 1)
-                                ++count[ResultIndex(
+                                ++sub[ResultIndex(
                                     PlayLast(b, std::countr_zero(l), std::countr_zero(qc)))];
                     }
+                if (seen)
+                    *seen = {key + 1, sub[0], sub[2]};
+                count[0] += sub[0];
+                count[1] += sub[1];
+                count[2] += sub[2];
             }
         }
         return {count[0], count[1], count[2]};
