@@ -58,9 +58,9 @@ constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
 // Subtrees with fewer finished games than this are cheaper to count again than to look up.
 constexpr std::uint64_t kMemoMinGames = 16;
 
-// Each thread keeps the latest counts of 2^kRecentBits positions (1 MiB: larger tables save
+// Each thread keeps the latest counts of 2^kRecentBits positions (512 KiB: larger tables save
 // more cards laid but lose it again to cache misses).
-constexpr int kRecentBits = 16;
+constexpr int kRecentBits = 15;
 constexpr std::uint64_t kRecentMinGames = 4;
 
 static_assert(kRecentMinGames <= kMemoMinGames, "the shared table's positions pass through");
