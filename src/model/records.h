@@ -49,8 +49,8 @@ struct TBoard {
     friend bool operator==(const TBoard&, const TBoard&) = default;
 };
 
-using THand = std::array<TCard, 5>;               // slots 1..5 at index 0..4
-using TScores = std::array<std::uint8_t, 2>;      // indexed by owner
+using THand = std::array<TCard, 5>;          // slots 1..5 at index 0..4
+using TScores = std::array<std::uint8_t, 2>; // indexed by owner
 
 // The value of each character as a rank: "1".."9" count 1..9, "A" counts 10, all else 0.
 inline constexpr std::array<std::uint8_t, 256> RankValue = [] {
@@ -66,10 +66,20 @@ constexpr int ValueOf(const Rank& r) {
     return r.size() == 1 ? RankValue[static_cast<unsigned char>(r.view()[0])] : 0;
 }
 
+// A rank as one number that compares and orders exactly as its text does (byte-wise, a
+// text before any longer text it starts): the bytes big-endian, then the length.
+constexpr std::uint64_t RankKey(const Rank& r) {
+    const std::string_view t = r.view();
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < Rank::kMaxBytes; ++i)
+        key = (key << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+    return (key << 8) | t.size();
+}
+
 inline constexpr int kElementCount = 9;
 // Element number (0 none, 1..8) to the code carried by cards and squares.
-inline constexpr std::array<std::string_view, kElementCount> ElementCode = {
-    "", "F", "I", "T", "W", "w", "E", "P", "H"};
+inline constexpr std::array<std::string_view, kElementCount> ElementCode = {"",  "F", "I", "T", "W",
+                                                                            "w", "E", "P", "H"};
 // English element names, in element-number order (0 is "none" and shows as "").
 inline constexpr std::array<std::string_view, kElementCount> ElementName = {
     "", "Fire", "Ice", "Thunder", "Water", "Wind", "Earth", "Poison", "Holy"};

@@ -60,6 +60,12 @@ constexpr unsigned NeighbourBit(int sq, Edge edge) {
     return kNeighbourBits[sq][edge];
 }
 
+// All field squares next to `sq`.
+constexpr unsigned NeighbourMask(int sq) {
+    return kNeighbourBits[sq][kLeftEdge] | kNeighbourBits[sq][kUpEdge] |
+           kNeighbourBits[sq][kRightEdge] | kNeighbourBits[sq][kDownEdge];
+}
+
 // What a card has against whatever lies across one of its edges: a field card, a wall cell
 // or nothing. It depends on the two cards alone, never on owners or rule options.
 struct EdgeRelation {
@@ -81,12 +87,13 @@ inline EdgeRelation Relate(const Rank& mine, int myBonus, const Rank* theirs, in
     EdgeRelation r;
     if (!theirs)
         return r;
-    if (mine == *theirs)
+    const std::uint64_t myKey = RankKey(mine), theirKey = RankKey(*theirs);
+    if (myKey == theirKey)
         r.Flags |= EdgeRelation::kSame;
     if (!field)
         return r;
     r.Flags |= EdgeRelation::kField;
-    if (*theirs < mine)
+    if (theirKey < myKey)
         r.Flags |= EdgeRelation::kBeatsText;
     if (ValueOf(mine) + myBonus > ValueOf(*theirs) + theirBonus)
         r.Flags |= EdgeRelation::kBeatsValue;
@@ -96,30 +103,32 @@ inline EdgeRelation Relate(const Rank& mine, int myBonus, const Rank* theirs, in
 
 // What MakeMove needs of a board, squares numbered as above:
 //   OwnerAt(sq)         the owner of the card on a used square;
-//   CardsOf(owner)      the squares holding a card of that owner;
+//   CardsOf(owner, m)   the squares of mask `m` holding a card of that owner;
 //   SetOwners(mask, o)  hands the cards on the squares of `mask` to owner `o`;
 //   Relation(sq, edge)  the card on `sq` against what lies across `edge` (see Relate).
 template <class B>
 concept CaptureBoard = requires(B& b, const B& cb, int sq, std::uint8_t o) {
     { cb.OwnerAt(sq) } -> std::convertible_to<std::uint8_t>;
     b.SetOwners(0u, o);
-    { cb.CardsOf(o) } -> std::convertible_to<unsigned>;
+    { cb.CardsOf(o, 0u) } -> std::convertible_to<unsigned>;
     { cb.Relation(sq, kLeftEdge) } -> std::convertible_to<EdgeRelation>;
 };
 
 namespace detail {
 
-// The cards a combo takes, `seeds` included: every card of the other side (`theirs`) reached
-// from the seeds through basic captures, a captured card capturing in turn.
+// The cards a combo takes, `seeds` included: every card of `other` reached from the seeds
+// through basic captures, a captured card capturing in turn. Owners are read as they stood
+// before the move, which is right: the cards taken so far are left out by hand.
 template <CaptureBoard B>
-unsigned Combo(const B& board, unsigned seeds, unsigned theirs, std::uint8_t beats) {
+unsigned Combo(const B& board, unsigned seeds, std::uint8_t other, std::uint8_t beats) {
     unsigned taken = seeds, work = seeds;
     while (work) {
         const int sq = std::countr_zero(work);
         work &= work - 1;
+        const unsigned theirs = board.CardsOf(other, NeighbourMask(sq) & ~taken);
         for (Edge e : {kLeftEdge, kRightEdge, kDownEdge, kUpEdge}) {
             const unsigned n = NeighbourBit(sq, e);
-            if ((theirs & ~taken & n) && (board.Relation(sq, e).Flags & beats)) {
+            if ((theirs & n) && (board.Relation(sq, e).Flags & beats)) {
                 taken |= n;
                 work |= n;
             }
@@ -153,7 +162,8 @@ template <CaptureBoard B>
                                             const RuleOptions& rules) {
     const int sq = SquareIndex(x, y);
     const std::uint8_t side = board.OwnerAt(sq);
-    const unsigned theirs = board.CardsOf(static_cast<std::uint8_t>(1 - side));
+    const auto other = static_cast<std::uint8_t>(1 - side);
+    const unsigned theirs = board.CardsOf(other, NeighbourMask(sq));
     const std::uint8_t beats =
         rules.Elemental ? EdgeRelation::kBeatsValue : EdgeRelation::kBeatsText;
 
@@ -187,7 +197,7 @@ template <CaptureBoard B>
     beaten &= theirs;
     unsigned taken = combo ? beaten : seeds;
     if (taken) // a combo is rare: most moves take only what T beats
-        taken = detail::Combo(board, taken, theirs, beats);
+        taken = detail::Combo(board, taken, other, beats);
     if (!combo)
         taken |= beaten;
     board.SetOwners(taken, side);
@@ -205,11 +215,13 @@ class TBoardCaptureView {
         for (; mask; mask &= mask - 1)
             Cell(std::countr_zero(mask)).Card.Owner = owner;
     }
-    unsigned CardsOf(std::uint8_t owner) const {
+    unsigned CardsOf(std::uint8_t owner, unsigned mask) const {
         unsigned m = 0;
-        for (int sq = 0; sq < 9; ++sq)
+        for (unsigned t = mask; t; t &= t - 1) {
+            const int sq = std::countr_zero(t);
             if (Card(sq).Used && Card(sq).Owner == owner)
                 m |= 1u << sq;
+        }
         return m;
     }
     EdgeRelation Relation(int sq, Edge e) const {

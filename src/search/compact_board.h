@@ -54,8 +54,8 @@ class CompactBoard {
     void SetOwners(unsigned mask, std::uint8_t owner) {
         c_.Owners = static_cast<std::uint16_t>(owner ? c_.Owners | mask : c_.Owners & ~mask);
     }
-    unsigned CardsOf(std::uint8_t owner) const {
-        return owner ? c_.Owners : static_cast<unsigned>(c_.Used & ~c_.Owners);
+    unsigned CardsOf(std::uint8_t owner, unsigned mask) const {
+        return mask & (owner ? c_.Owners : static_cast<unsigned>(c_.Used & ~c_.Owners));
     }
     EdgeRelation Relation(int sq, Edge e) const {
         return t_.Rel[c_.Piece[sq]][sq][e][c_.Piece[kAcross[sq][e]]];
