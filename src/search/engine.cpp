@@ -382,7 +382,7 @@ class Worker {
             // Positions reached again soon after (the same cards laid in another order) are
             // found in the thread's own small table first, then in the shared one.
             key = KeyOf(n);
-            seen = &recent_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+            seen = &recent_[RecentIndex(key)];
             if (seen->key == key + 1)
                 return {seen->losses, plan_.total[depth] - seen->losses - seen->wins, seen->wins};
         }
@@ -446,48 +446,65 @@ class Worker {
         const bool recent = plan_.recent[depth + 1];
         const std::uint64_t below = plan_.total[depth + 1];
         std::uint64_t count[3] = {};
+        // 1. Every first card of the three, laid, with its key in the thread's table of recent
+        //    positions fetched ahead: the position after it is often met again from another
+        //    parent (the same cards laid in another order).
+        struct First {
+            Node node;
+            int slot;
+            std::uint64_t key = 0;
+        };
+        First first[45];
+        int count1 = 0;
         for (unsigned m = mine; m; m &= m - 1) {
             const int s = std::countr_zero(m);
             for (unsigned qa = n.freeSquares; qa; qa &= qa - 1) {
-                const Node a = Play(n, s, std::countr_zero(qa), depth);
-                // The position after this card is often met again from another parent (the
-                // same cards laid in another order): the thread's own table may know it.
-                RecentEntry* seen = nullptr;
-                std::uint64_t key = 0;
+                First& f = first[count1++];
+                f.node = Play(n, s, std::countr_zero(qa), depth);
+                f.slot = s;
                 if (recent) {
-                    key = KeyOf(a);
-                    seen = &recent_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
-                    if (seen->key == key + 1) {
-                        count[0] += seen->losses;
-                        count[2] += seen->wins;
-                        count[1] += below - seen->losses - seen->wins;
+                    f.key = KeyOf(f.node);
+                    __builtin_prefetch(&recent_[RecentIndex(f.key)]);
+                }
+            }
+        }
+        // 2. The rest of each game, unless the table knows it.
+        for (int i = 0; i < count1; ++i) {
+            const Node& a = first[i].node;
+            const int s = first[i].slot;
+            RecentEntry* seen = nullptr;
+            const std::uint64_t key = first[i].key;
+            if (recent) {
+                seen = &recent_[RecentIndex(key)];
+                if (seen->key == key + 1) {
+                    count[0] += seen->losses;
+                    count[2] += seen->wins;
+                    count[1] += below - seen->losses - seen->wins;
+                    continue;
+                }
+            }
+            std::uint32_t sub[3] = {};
+            const unsigned last = mine & ~(1u << s);
+            for (unsigned t = theirs; t; t &= t - 1)
+                for (unsigned qb = a.freeSquares; qb; qb &= qb - 1) {
+                    const Node b = Play(a, std::countr_zero(t), std::countr_zero(qb), depth + 1);
+                    // Captures only add to the mover's score: a side already ahead before its
+                    // last card wins whatever that card does.
+                    if (b.scores[side] > b.scores[1 - side]) {
+                        sub[ResultIndex(b.scores)] += static_cast<std::uint32_t>(
+                            std::popcount(last) * std::popcount(b.freeSquares));
                         continue;
                     }
+                    for (unsigned l = last; l; l &= l - 1)
+                        for (unsigned qc = b.freeSquares; qc; qc &= qc - 1)
+                            ++sub[ResultIndex(
+                                PlayLast(b, std::countr_zero(l), std::countr_zero(qc)))];
                 }
-                std::uint32_t sub[3] = {};
-                for (unsigned t = theirs; t; t &= t - 1)
-                    for (unsigned qb = a.freeSquares; qb; qb &= qb - 1) {
-                        const Node b =
-                            Play(a, std::countr_zero(t), std::countr_zero(qb), depth + 1);
-                        const unsigned last = mine & ~(1u << s);
-                        // Captures only add to the mover's score: a side already ahead before
-                        // its last card wins whatever that card does.
-                        if (b.scores[side] > b.scores[1 - side]) {
-                            sub[ResultIndex(b.scores)] += static_cast<std::uint32_t>(
-                                std::popcount(last) * std::popcount(b.freeSquares));
-                            continue;
-                        }
-                        for (unsigned l = last; l; l &= l - 1)
-                            for (unsigned qc = b.freeSquares; qc; qc &= qc - 1)
-                                ++sub[ResultIndex(
-                                    PlayLast(b, std::countr_zero(l), std::countr_zero(qc)))];
-                    }
-                if (seen)
-                    *seen = {key + 1, sub[0], sub[2]};
-                count[0] += sub[0];
-                count[1] += sub[1];
-                count[2] += sub[2];
-            }
+            if (seen)
+                *seen = {key + 1, sub[0], sub[2]};
+            count[0] += sub[0];
+            count[1] += sub[1];
+            count[2] += sub[2];
         }
         return {count[0], count[1], count[2]};
     }
@@ -538,6 +555,10 @@ class Worker {
             c.wins += sub.wins * children[i].times;
         }
         return Remember(c, depth, key, seen, memo, recent);
+    }
+
+    static std::size_t RecentIndex(std::uint64_t key) {
+        return (key * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits);
     }
 
     bool Stopped() const { return stopped_; }
