@@ -120,7 +120,8 @@ namespace detail {
 // through basic captures, a captured card capturing in turn. Owners are read as they stood
 // before the move, which is right: the cards taken so far are left out by hand.
 template <CaptureBoard B>
-unsigned Combo(const B& board, unsigned seeds, std::uint8_t other, std::uint8_t beats) {
+[[gnu::always_inline]] inline unsigned Combo(const B& board, unsigned seeds, std::uint8_t other,
+                                             std::uint8_t beats) {
     unsigned taken = seeds, work = seeds;
     while (work) {
         const int sq = std::countr_zero(work);
