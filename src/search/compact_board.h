@@ -40,25 +40,34 @@ struct PieceTable {
     std::uint8_t Owner[kPieceCount] = {};
 };
 
+// Every field is a whole machine word, written whole: the search copies positions right after
+// changing them, and a copy that reads a word written in parts waits for the parts to land.
 struct CompactCells {
-    std::uint8_t Piece[10];
-    std::uint16_t Used;   // bit sq: square sq holds a card
-    std::uint16_t Owners; // bit sq: the card on square sq is the player's
+    std::uint64_t Pieces; // 5 bits a slot: slot k (squares 0..8, 9 the wall) at bit 5k
+    std::uint32_t Masks;  // bit sq: square sq holds a card; bit 16 + sq: that card is the player's
+
+    constexpr int PieceAt(int slot) const { return static_cast<int>((Pieces >> (5 * slot)) & 31u); }
+    constexpr void SetPiece(int slot, int piece) {
+        Pieces = (Pieces & ~(std::uint64_t{31} << (5 * slot))) |
+                 (static_cast<std::uint64_t>(piece) << (5 * slot));
+    }
+    constexpr unsigned Used() const { return Masks & 0x1FFu; }
+    constexpr unsigned Owners() const { return Masks >> 16; }
 };
 
 // MakeMove's view of a CompactCells under its piece table.
 class CompactBoard {
   public:
     CompactBoard(const PieceTable& table, CompactCells& cells) : t_(table), c_(cells) {}
-    std::uint8_t OwnerAt(int sq) const { return (c_.Owners >> sq) & 1u; }
+    std::uint8_t OwnerAt(int sq) const { return (c_.Masks >> (16 + sq)) & 1u; }
     void SetOwners(unsigned mask, std::uint8_t owner) {
-        c_.Owners = static_cast<std::uint16_t>(owner ? c_.Owners | mask : c_.Owners & ~mask);
+        c_.Masks = owner ? c_.Masks | (mask << 16) : c_.Masks & ~(mask << 16);
     }
     unsigned CardsOf(std::uint8_t owner, unsigned mask) const {
-        return mask & (owner ? c_.Owners : static_cast<unsigned>(c_.Used & ~c_.Owners));
+        return mask & (owner ? c_.Owners() : c_.Used() & ~c_.Owners());
     }
     EdgeRelation Relation(int sq, Edge e) const {
-        return t_.Rel[c_.Piece[sq]][sq][e][c_.Piece[kAcross[sq][e]]];
+        return t_.Rel[c_.PieceAt(sq)][sq][e][c_.PieceAt(kAcross[sq][e])];
     }
 
   private:

@@ -80,7 +80,6 @@ constexpr std::uint64_t kMemoMinTreeNodes = 4096;
 // side to move) follows from its depth and from which cards lie where.
 struct Node {
     CompactCells cells;
-    TScores scores;
     std::uint16_t freeSquares; // bit q: field square q (0..8) is free
     std::uint16_t hand;        // bit s: hand slot s + 1 is still available
     std::uint32_t layout;      // sum of (s + 1) * 11^q over slots s laid on squares q
@@ -100,7 +99,7 @@ struct Counts {
 // The memo key of a position: the card and owner of every square. Given the start, the
 // scores, the hands and the side to move follow from it.
 constexpr std::uint64_t KeyOf(const Node& n) {
-    return n.layout + static_cast<std::uint64_t>(n.cells.Owners) * kLayoutSpan;
+    return n.layout + static_cast<std::uint64_t>(n.cells.Owners()) * kLayoutSpan;
 }
 
 // Whether two hand cards behave alike in every position (the name plays no part).
@@ -135,6 +134,18 @@ struct Plan {
         return s < 5 ? input.OpponentHand[s] : input.PlayerHand[s - 5];
     }
     TBoard ToBoard(const Node& n, int depth) const;
+    int scoreOffset = 0; // player-owned cards and player cards in hand at the start
+
+    // The scores of a position from its owners and hand: every capture moves one point, so
+    // the player's score changes by the change in player-owned cards less the player's cards
+    // laid since the start. (MakeMove's own score keeping is left unused in the search: the
+    // owners already tell.)
+    TScores ScoresOf(const CompactCells& cells, unsigned hand) const {
+        const int d =
+            std::popcount(cells.Owners()) + std::popcount(hand & sideSlots[kPlayer]) - scoreOffset;
+        return {static_cast<std::uint8_t>(input.Scores[0] - d),
+                static_cast<std::uint8_t>(input.Scores[1] + d)};
+    }
     [[maybe_unused]] bool NodeIsOk(const Node& n, int depth) const;
 };
 
@@ -202,19 +213,20 @@ Plan::Plan(const SearchInput& in) : input(in) {
         classSlots[s] = classSlots[classOf[s]];
 
     // 4. The board as found.
-    std::fill(std::begin(root.cells.Piece), std::end(root.cells.Piece), kNoPiece);
-    root.cells.Piece[9] = kWallPiece;
+    for (int q = 0; q < 9; ++q)
+        root.cells.SetPiece(q, kNoPiece);
+    root.cells.SetPiece(9, kWallPiece);
     for (int q = 0; q < 9; ++q) {
         const TCard& c = in.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
         if (!c.Used) {
             root.freeSquares |= static_cast<std::uint16_t>(1u << q);
             continue;
         }
-        root.cells.Piece[q] = static_cast<std::uint8_t>(kFirstBoardPiece + q);
-        root.cells.Used |= static_cast<std::uint16_t>(1u << q);
-        root.cells.Owners |= static_cast<std::uint16_t>((c.Owner & 1u) << q);
+        root.cells.SetPiece(q, kFirstBoardPiece + q);
+        root.cells.Masks |= (1u << q) | ((c.Owner & 1u) << (16 + q));
     }
-    root.scores = in.Scores;
+    scoreOffset = std::popcount(root.cells.Owners()) +
+                  std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
 
     // 5. Per depth: side to move, what follows a move, games under a node, nodes of the tree.
     const int rootFree = std::popcount(root.freeSquares);
@@ -261,7 +273,7 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
     TBoard b = input.Board;
     b.MoveCount = static_cast<std::uint8_t>(b.MoveCount + depth);
     for (int q = 0; q < 9; ++q) {
-        const int piece = n.cells.Piece[q];
+        const int piece = n.cells.PieceAt(q);
         TCard& card = b.Cells[q / 3 + 1][q % 3 + 1].Card;
         if (piece < kFirstBoardPiece) {
             card = HandCard(piece);
@@ -269,7 +281,7 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
             card.ElementBonus = handBonus[piece][q];
         }
         if (piece != kNoPiece)
-            card.Owner = (n.cells.Owners >> q) & 1u;
+            card.Owner = (n.cells.Owners() >> q) & 1u;
     }
     return b;
 }
@@ -281,11 +293,12 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
     std::uint32_t layout = 0;
     std::uint16_t laidSlots = 0;
     int laid = 0;
-    if (n.cells.Piece[9] != kWallPiece || (n.cells.Owners & ~n.cells.Used) != 0 ||
-        (n.cells.Used & n.freeSquares) != 0 || (n.cells.Used | n.freeSquares) != 0x1FF)
+    if (n.cells.PieceAt(9) != kWallPiece || (n.cells.Owners() & ~n.cells.Used()) != 0 ||
+        (n.cells.Masks & 0xFE00FE00u) != 0 || (n.cells.Used() & n.freeSquares) != 0 ||
+        (n.cells.Used() | n.freeSquares) != 0x1FF)
         return false;
     for (int q = 0; q < 9; ++q) {
-        const int piece = n.cells.Piece[q];
+        const int piece = n.cells.PieceAt(q);
         const bool free = (n.freeSquares >> q) & 1u;
         if (free != (piece == kNoPiece))
             return false;
@@ -296,9 +309,7 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
         }
     }
     return laid == depth && layout == n.layout && (laidSlots & n.hand) == 0 &&
-           (laidSlots | n.hand) == root.hand &&
-           static_cast<std::uint8_t>(n.scores[0] + n.scores[1]) ==
-               static_cast<std::uint8_t>(root.scores[0] + root.scores[1]);
+           (laidSlots | n.hand) == root.hand;
 }
 
 // One search thread's state.
@@ -310,9 +321,8 @@ class Worker {
 
     // Puts hand slot `s` on free square `q`, captures not yet resolved.
     void Lay(CompactCells& cells, int s, int q) const {
-        cells.Piece[q] = static_cast<std::uint8_t>(s);
-        cells.Used = static_cast<std::uint16_t>(cells.Used | (1u << q));
-        cells.Owners = static_cast<std::uint16_t>(cells.Owners | (plan_.pieces.Owner[s] << q));
+        cells.SetPiece(q, s);
+        cells.Masks |= (1u << q) | (static_cast<unsigned>(plan_.pieces.Owner[s]) << (16 + q));
     }
 
     // Lays hand slot `s` on free square `q` of a copy of `from` and resolves the captures.
@@ -323,7 +333,8 @@ class Worker {
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
         n.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
         CompactBoard board(plan_.pieces, n.cells);
-        MakeMove(board, q / 3 + 1, q % 3 + 1, n.scores, false, plan_.input.Rules);
+        TScores unused{}; // the scores follow from the owners (Plan::ScoresOf)
+        MakeMove(board, q / 3 + 1, q % 3 + 1, unused, false, plan_.input.Rules);
         ++laid_;
         assert(plan_.NodeIsOk(n, depth + 1));
         return n;
@@ -333,12 +344,12 @@ class Worker {
     // the game: only the cells and scores are needed.
     TScores PlayLast(const Node& from, int s, int q) {
         CompactCells cells = from.cells;
-        TScores scores = from.scores;
         Lay(cells, s, q);
         CompactBoard board(plan_.pieces, cells);
-        MakeMove(board, q / 3 + 1, q % 3 + 1, scores, false, plan_.input.Rules);
+        TScores unused{};
+        MakeMove(board, q / 3 + 1, q % 3 + 1, unused, false, plan_.input.Rules);
         ++laid_;
-        return scores;
+        return plan_.ScoresOf(cells, from.hand & ~(1u << s));
     }
 
     // Counts of finished games by result: losses, draws, wins.
@@ -359,7 +370,7 @@ class Worker {
     Counts FirstMove(const Node& n) {
         switch (plan_.after[1]) {
         case After::Count:
-            return Finished(n.scores);
+            return Finished(plan_.ScoresOf(n.cells, n.hand));
         case After::Recurse:
             return Solve(n, 1);
         default:
@@ -490,8 +501,9 @@ class Worker {
                     const Node b = Play(a, std::countr_zero(t), std::countr_zero(qb), depth + 1);
                     // Captures only add to the mover's score: a side already ahead before its
                     // last card wins whatever that card does.
-                    if (b.scores[side] > b.scores[1 - side]) {
-                        sub[ResultIndex(b.scores)] += static_cast<std::uint32_t>(
+                    const TScores scores = plan_.ScoresOf(b.cells, b.hand);
+                    if (scores[side] > scores[1 - side]) {
+                        sub[ResultIndex(scores)] += static_cast<std::uint32_t>(
                             std::popcount(last) * std::popcount(b.freeSquares));
                         continue;
                     }
