@@ -24,6 +24,11 @@ struct RuleOptions {
 
 enum Edge : std::uint8_t { kLeftEdge, kUpEdge, kRightEdge, kDownEdge };
 
+// The edge of the neighbour that touches `e`.
+constexpr Edge Opposite(Edge e) {
+    return static_cast<Edge>((e + 2) % 4);
+}
+
 // Field squares are numbered 0..8 as (x - 1) * 3 + (y - 1), x and y in 1..3; a set of squares
 // is a 9-bit mask.
 constexpr int SquareIndex(int x, int y) {
@@ -226,13 +231,17 @@ class TBoardCaptureView {
         return m;
     }
     EdgeRelation Relation(int sq, Edge e) const {
-        static constexpr int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, 1, 0, -1};
-        static constexpr Edge across[4] = {kRightEdge, kDownEdge, kLeftEdge, kUpEdge};
         const TCard& mine = Card(sq);
-        const TCard& other = board_.Cells[sq / 3 + 1 + dx[e]][sq % 3 + 1 + dy[e]].Card;
+        const TCard& other = CardAcross(board_, sq, e);
         return Relate(RankOf(mine, e), mine.ElementBonus,
-                      other.Used ? &RankOf(other, across[e]) : nullptr, other.ElementBonus,
+                      other.Used ? &RankOf(other, Opposite(e)) : nullptr, other.ElementBonus,
                       NeighbourSquare(sq, e) >= 0);
+    }
+
+    // The card across `e` of field square `sq`: a field card or a wall cell.
+    static const TCard& CardAcross(const TBoard& board, int sq, Edge e) {
+        static constexpr int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, 1, 0, -1};
+        return board.Cells[sq / 3 + 1 + dx[e]][sq % 3 + 1 + dy[e]].Card;
     }
 
     static const Rank& RankOf(const TCard& c, Edge e) {

@@ -80,9 +80,10 @@ constexpr std::uint64_t kMemoMinTreeNodes = 4096;
 // side to move) follows from its depth and from which cards lie where.
 struct Node {
     CompactCells cells;
-    std::uint16_t freeSquares; // bit q: field square q (0..8) is free
-    std::uint16_t hand;        // bit s: hand slot s + 1 is still available
-    std::uint32_t layout;      // sum of (s + 1) * 11^q over slots s laid on squares q
+    std::uint16_t hand;   // bit s: hand slot s + 1 is still available
+    std::uint32_t layout; // sum of (s + 1) * 11^q over slots s laid on squares q
+
+    unsigned FreeSquares() const { return ~cells.Used() & 0x1FFu; } // bit q: square q is free
 };
 
 struct Counts {
@@ -175,24 +176,22 @@ Plan::Plan(const SearchInput& in) : input(in) {
     }
 
     // 2. The relations of every two pieces that can meet, and of every piece and the wall.
-    static constexpr int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, 1, 0, -1};
-    static constexpr Edge across[4] = {kRightEdge, kDownEdge, kLeftEdge, kUpEdge};
     for (int p = 0; p < kNoPiece; ++p)
         for (int q = 0; q < 9; ++q)
             for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
                 const Rank& mine = TBoardCaptureView::RankOf(*card[p], e);
                 const int n = NeighbourSquare(q, e);
                 if (n < 0) {
-                    const TCard& wall = in.Board.Cells[q / 3 + 1 + dx[e]][q % 3 + 1 + dy[e]].Card;
+                    const TCard& wall = TBoardCaptureView::CardAcross(in.Board, q, e);
                     pieces.Rel[p][q][e][kWallPiece] =
                         Relate(mine, bonus[p][q],
-                               wall.Used ? &TBoardCaptureView::RankOf(wall, across[e]) : nullptr, 0,
-                               false);
+                               wall.Used ? &TBoardCaptureView::RankOf(wall, Opposite(e)) : nullptr,
+                               0, false);
                     continue;
                 }
                 for (int k = 0; k < kNoPiece; ++k)
                     pieces.Rel[p][q][e][k] =
-                        Relate(mine, bonus[p][q], &TBoardCaptureView::RankOf(*card[k], across[e]),
+                        Relate(mine, bonus[p][q], &TBoardCaptureView::RankOf(*card[k], Opposite(e)),
                                bonus[k][n], true);
             }
 
@@ -218,10 +217,8 @@ Plan::Plan(const SearchInput& in) : input(in) {
     root.cells.SetPiece(9, kWallPiece);
     for (int q = 0; q < 9; ++q) {
         const TCard& c = in.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
-        if (!c.Used) {
-            root.freeSquares |= static_cast<std::uint16_t>(1u << q);
+        if (!c.Used)
             continue;
-        }
         root.cells.SetPiece(q, kFirstBoardPiece + q);
         root.cells.Masks |= (1u << q) | ((c.Owner & 1u) << (16 + q));
     }
@@ -229,7 +226,7 @@ Plan::Plan(const SearchInput& in) : input(in) {
                   std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
 
     // 5. Per depth: side to move, what follows a move, games under a node, nodes of the tree.
-    const int rootFree = std::popcount(root.freeSquares);
+    const int rootFree = std::popcount(root.FreeSquares());
     int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
                     std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
     int availAt[10][2];
@@ -286,20 +283,18 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
     return b;
 }
 
-// Consistency of a node with its depth: the free squares, the used squares, the hand and the
-// layout code agree with the pieces, owner bits lie only on cards, and captures kept the
-// score total.
+// Consistency of a node with its depth: the used squares, the hand and the layout code agree
+// with the pieces, owner bits lie only on cards, and the wall stays in its slot.
 [[maybe_unused]] bool Plan::NodeIsOk(const Node& n, int depth) const {
     std::uint32_t layout = 0;
     std::uint16_t laidSlots = 0;
     int laid = 0;
     if (n.cells.PieceAt(9) != kWallPiece || (n.cells.Owners() & ~n.cells.Used()) != 0 ||
-        (n.cells.Masks & 0xFE00FE00u) != 0 || (n.cells.Used() & n.freeSquares) != 0 ||
-        (n.cells.Used() | n.freeSquares) != 0x1FF)
+        (n.cells.Masks & 0xFE00FE00u) != 0)
         return false;
     for (int q = 0; q < 9; ++q) {
         const int piece = n.cells.PieceAt(q);
-        const bool free = (n.freeSquares >> q) & 1u;
+        const bool free = (n.FreeSquares() >> q) & 1u;
         if (free != (piece == kNoPiece))
             return false;
         if (piece < kFirstBoardPiece) {
@@ -329,7 +324,6 @@ class Worker {
     Node Play(const Node& from, int s, int q, [[maybe_unused]] int depth) {
         Node n = from;
         Lay(n.cells, s, q);
-        n.freeSquares &= static_cast<std::uint16_t>(~(1u << q));
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
         n.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
         CompactBoard board(plan_.pieces, n.cells);
@@ -356,14 +350,9 @@ class Worker {
     static int ResultIndex(const TScores& s) { return (s[1] >= s[0]) + (s[1] > s[0]); }
 
     static Counts Finished(const TScores& s) {
-        Counts c;
-        if (s[1] > s[0])
-            c.wins = 1;
-        else if (s[1] == s[0])
-            c.draws = 1;
-        else
-            c.losses = 1;
-        return c;
+        std::uint64_t one[3] = {};
+        one[ResultIndex(s)] = 1;
+        return {one[0], one[1], one[2]};
     }
 
     // The counts of every game that follows the first move leading to `n` (depth 1).
@@ -424,7 +413,7 @@ class Worker {
             const unsigned alike = slots & plan_.classSlots[s];
             slots &= ~alike;
             Counts sub;
-            unsigned squares = n.freeSquares;
+            unsigned squares = n.FreeSquares();
             while (squares) {
                 const int q = std::countr_zero(squares);
                 squares &= squares - 1;
@@ -449,7 +438,8 @@ class Worker {
     }
 
     // The last three cards of the game, laid in a flat loop: most of the search's work is
-    // here, and positions this deep are rarely met twice, so no table is asked.
+    // here. Only the thread's own table of recent positions is asked, one card in; the shared
+    // table is left out, as positions this deep are rarely met twice.
     Counts Bottom(const Node& n, int depth) {
         const int side = plan_.side[depth];
         const unsigned mine = n.hand & plan_.sideSlots[side];
@@ -469,7 +459,7 @@ class Worker {
         int count1 = 0;
         for (unsigned m = mine; m; m &= m - 1) {
             const int s = std::countr_zero(m);
-            for (unsigned qa = n.freeSquares; qa; qa &= qa - 1) {
+            for (unsigned qa = n.FreeSquares(); qa; qa &= qa - 1) {
                 First& f = first[count1++];
                 f.node = Play(n, s, std::countr_zero(qa), depth);
                 f.slot = s;
@@ -497,18 +487,18 @@ class Worker {
             std::uint32_t sub[3] = {};
             const unsigned last = mine & ~(1u << s);
             for (unsigned t = theirs; t; t &= t - 1)
-                for (unsigned qb = a.freeSquares; qb; qb &= qb - 1) {
+                for (unsigned qb = a.FreeSquares(); qb; qb &= qb - 1) {
                     const Node b = Play(a, std::countr_zero(t), std::countr_zero(qb), depth + 1);
                     // Captures only add to the mover's score: a side already ahead before its
                     // last card wins whatever that card does.
                     const TScores scores = plan_.ScoresOf(b.cells, b.hand);
                     if (scores[side] > scores[1 - side]) {
                         sub[ResultIndex(scores)] += static_cast<std::uint32_t>(
-                            std::popcount(last) * std::popcount(b.freeSquares));
+                            std::popcount(last) * std::popcount(b.FreeSquares()));
                         continue;
                     }
                     for (unsigned l = last; l; l &= l - 1)
-                        for (unsigned qc = b.freeSquares; qc; qc &= qc - 1)
+                        for (unsigned qc = b.FreeSquares(); qc; qc &= qc - 1)
                             ++sub[ResultIndex(
                                 PlayLast(b, std::countr_zero(l), std::countr_zero(qc)))];
                 }
@@ -549,7 +539,7 @@ class Worker {
             const unsigned alike = slots & plan_.classSlots[s];
             slots &= ~alike;
             const auto times = static_cast<unsigned>(std::popcount(alike));
-            unsigned squares = n.freeSquares;
+            unsigned squares = n.FreeSquares();
             while (squares) {
                 const int q = std::countr_zero(squares);
                 squares &= squares - 1;
@@ -611,7 +601,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
         if (!((plan->root.hand >> s) & 1u))
             continue;
         for (int q = 0; q < 9; ++q)
-            if ((plan->root.freeSquares >> q) & 1u)
+            if ((plan->root.FreeSquares() >> q) & 1u)
                 tasks.push_back({k, s, q});
     }
 
