@@ -8,10 +8,13 @@
 #include <filesystem>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace kav {
+
+struct CardEntry;
 
 class TfCardEditor : public QDialog {
     Q_OBJECT
@@ -26,8 +29,11 @@ class TfCardEditor : public QDialog {
     int ShowModal() { return exec(); }
 
   public slots:
-    // Writes the card as the fields hold it. A name the catalogue cannot hold, or a write the
-    // file system refuses, is reported in a warning box; the editor stays open either way.
+    // Writes the card as the fields hold it. A name the catalogue cannot hold or that shares
+    // its first 14 characters with another card, or a write the file system refuses, is
+    // reported in a warning box; a card that exists is replaced only after the user agrees.
+    // The status line below the fields tells which card was added or replaced. The editor
+    // stays open either way.
     void bAddCardClick();
 
   protected:
@@ -36,6 +42,7 @@ class TfCardEditor : public QDialog {
   private:
     void FormShow();
     void Warn(const QString& text);
+    bool ConfirmReplace(const CardEntry& current, const CardEntry& replacement);
 
     std::filesystem::path path_;
     QLineEdit* pLeft_ = nullptr;
@@ -45,6 +52,7 @@ class TfCardEditor : public QDialog {
     QComboBox* pElement_ = nullptr;
     QLineEdit* pName_ = nullptr;
     QPushButton* bAddCard_ = nullptr;
+    QLabel* lStatus_ = nullptr;
 };
 
 } // namespace kav
