@@ -5,7 +5,9 @@
 #include "model/records.h"
 #include "table/ui_style.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +17,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <thread>
 
 namespace kav {
 
@@ -172,13 +175,47 @@ void TfCardEditor::bAddCardClick() {
         return;
 
     // 4. One write for the whole card; a refusal leaves the file as it was.
-    if (const CatalogueError error = catalogue.WriteCard(entry); error) {
+    if (const CatalogueError error = WriteOffThread(entry); error) {
+        lStatus_->clear();
         Warn(tr("Карта «%1» не записана.").arg(pName_->text()) + u'\n' +
              CatalogueMessages::Text(error));
         return;
     }
     lStatus_->setText(exists ? tr("Карта «%1» заменена.").arg(pName_->text())
                              : tr("Карта «%1» добавлена.").arg(pName_->text()));
+}
+
+// Writing a card into a large catalogue takes a few tenths of a second, most of it waiting
+// for the disk: the write runs on a thread of its own while the editor stays live (it
+// repaints, and ignores the button and close requests until the write is done).
+CatalogueError TfCardEditor::WriteOffThread(const CardEntry& entry) {
+    writing_ = true;
+    bAddCard_->setEnabled(false);
+    lStatus_->setText(tr("Запись карты «%1»…").arg(pName_->text()));
+    CatalogueError result;
+    QEventLoop loop;
+    std::thread writer([&result, &loop, path = path_, entry] {
+        Catalogue catalogue(path);
+        result = catalogue.WriteCard(entry);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    writer.join();
+    bAddCard_->setEnabled(true);
+    writing_ = false;
+    return result;
+}
+
+void TfCardEditor::reject() {
+    if (!writing_)
+        QDialog::reject();
+}
+
+void TfCardEditor::closeEvent(QCloseEvent* event) {
+    if (writing_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }
 
 bool TfCardEditor::ConfirmReplace(const CardEntry& current, const CardEntry& replacement) {

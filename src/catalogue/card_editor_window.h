@@ -15,6 +15,7 @@ class QPushButton;
 namespace kav {
 
 struct CardEntry;
+struct CatalogueError;
 
 class TfCardEditor : public QDialog {
     Q_OBJECT
@@ -36,13 +37,18 @@ class TfCardEditor : public QDialog {
     // stays open either way.
     void bAddCardClick();
 
+    // Close requests wait while a card is being written.
+    void reject() override;
+
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormShow();
     void Warn(const QString& text);
     bool ConfirmReplace(const CardEntry& current, const CardEntry& replacement);
+    CatalogueError WriteOffThread(const CardEntry& entry);
 
     std::filesystem::path path_;
     QLineEdit* pLeft_ = nullptr;
@@ -53,6 +59,7 @@ class TfCardEditor : public QDialog {
     QLineEdit* pName_ = nullptr;
     QPushButton* bAddCard_ = nullptr;
     QLabel* lStatus_ = nullptr;
+    bool writing_ = false; // a card is being written
 };
 
 } // namespace kav

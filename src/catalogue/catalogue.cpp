@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace kav {
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::string_view kKeys[] = {"Left", "Up", "Right", "Down", "Element"};
+constexpr long long kMaxFileBytes = 0xFFFF0000; // well beyond any catalogue; 32-bit offsets
 
 enum class TextFault { None, NotUtf8, Control, OuterSpace };
 
@@ -116,6 +117,10 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, CatalogueError&
         error = Fault(CatalogueFault::NotRegularFile, path, S_ISDIR(st.st_mode) ? EISDIR : 0);
         return std::nullopt;
     }
+    if (st.st_size >= kMaxFileBytes) { // the reader keeps 32-bit offsets
+        error = Fault(CatalogueFault::ReadFailed, path, EFBIG);
+        return std::nullopt;
+    }
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.fd < 0) {
         error =
@@ -140,6 +145,10 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, CatalogueError&
         if (n == 0)
             break;
         data.append(buffer, static_cast<std::size_t>(n));
+        if (data.size() >= kMaxFileBytes) {
+            error = Fault(CatalogueFault::ReadFailed, path, EFBIG);
+            return std::nullopt;
+        }
     }
     return data;
 }
@@ -149,15 +158,23 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, CatalogueError&
 // The file's bytes split into lines, with what each line is to the reader.
 struct Catalogue::Text {
     enum class Kind : std::uint8_t { Blank, Comment, Section, Key, Unreadable };
+    // Offsets into `bytes`, kept small: a catalogue of 100,000 cards has 700,000 lines.
     struct Line {
-        std::size_t begin = 0; // first byte (after a leading byte-order mark)
-        std::size_t end = 0;   // the byte after the line's text
-        std::size_t next = 0;  // the first byte of the next line (after the line break)
+        std::uint32_t begin = 0; // first byte (after a leading byte-order mark)
+        std::uint32_t end = 0;   // the byte after the line's text
+        std::uint32_t next = 0;  // the first byte of the next line (after the line break)
+        std::uint32_t keyBegin = 0, keySize = 0;     // a key line's key; a section's name
+        std::uint32_t valueBegin = 0, valueSize = 0; // a key line's value
+        std::int32_t section = -1; // the section the line belongs to (-1: before the first)
         Kind kind = Kind::Blank;
-        std::string_view key;   // a key line's key; a card section's name
-        std::string_view value; // a key line's value
-        int section = -1;       // the section the line belongs to (-1: before the first)
+        bool closed = false; // a section line that ends in ']'
     };
+    std::string_view KeyOf(const Line& line) const {
+        return std::string_view(bytes).substr(line.keyBegin, line.keySize);
+    }
+    std::string_view ValueOf(const Line& line) const {
+        return std::string_view(bytes).substr(line.valueBegin, line.valueSize);
+    }
     struct Section {
         std::size_t header = 0; // index of its section line
         std::size_t end = 0;    // index of the line after its last line
@@ -171,34 +188,51 @@ struct Catalogue::Text {
     CatalogueError readError;
     std::vector<Line> lines;
     std::vector<Section> sections;
-    std::unordered_map<std::string_view, int> firstSection; // card name -> first section
-    std::vector<int> cardOrder;                             // first sections in file order
+    // Card name -> its first section: open addressing over a power-of-two table of section
+    // numbers (-1 free), filled once by Parse.
+    std::vector<int> nameSlots;
+    std::vector<int> cardOrder; // first sections in file order
+
+    bool parsed = true;
 
     Text() = default;
-    explicit Text(std::string data) : bytes(std::move(data)), found(true) { Parse(); }
+    explicit Text(std::string data, bool parseNow = true) : bytes(std::move(data)), found(true) {
+        if (parseNow)
+            Parse();
+        else
+            parsed = false;
+    }
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
 
     void Parse() {
+        parsed = true;
         const std::string_view all = bytes;
+        lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
         std::size_t pos = all.starts_with(kBom) ? kBom.size() : 0;
         while (pos < all.size()) {
             Line line;
-            line.begin = pos;
-            std::size_t end = all.find_first_of("\r\n", pos);
-            if (end == std::string_view::npos)
-                end = all.size();
-            line.end = end;
-            line.next = end;
-            if (line.next < all.size() && all[line.next] == '\r')
-                ++line.next;
-            if (line.next < all.size() && all[line.next] == '\n' &&
-                (line.next == end || all[line.next - 1] == '\r'))
-                ++line.next;
-            pos = line.next;
-            Classify(line, all.substr(line.begin, line.end - line.begin));
+            line.begin = static_cast<std::uint32_t>(pos);
+            std::size_t end = pos;
+            while (end < all.size() && all[end] != '\n' && all[end] != '\r')
+                ++end;
+            std::size_t next = end;
+            if (next < all.size() && all[next] == '\r')
+                ++next;
+            if (next < all.size() && all[next] == '\n' && (next == end || all[next - 1] == '\r'))
+                ++next;
+            line.end = static_cast<std::uint32_t>(end);
+            line.next = static_cast<std::uint32_t>(next);
+            pos = next;
+            Classify(line, all);
             lines.push_back(line);
         }
+        const auto headers = static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [](const Line& l) { return l.kind == Kind::Section; }));
+        std::size_t slots = 16;
+        while (slots < 2 * headers)
+            slots *= 2;
+        nameSlots.assign(slots, -1);
         // Sections and the cards they name.
         int current = -1;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -208,16 +242,17 @@ struct Catalogue::Text {
                     sections[static_cast<std::size_t>(current)].end = i;
                 Section s;
                 s.header = i;
-                s.name = line.key;
-                s.card = line.value == "]" && CheckCardName(line.key) == CatalogueFault::None;
+                s.name = KeyOf(line);
+                s.card = line.closed && CheckCardName(s.name) == CatalogueFault::None;
                 sections.push_back(s);
                 current = static_cast<int>(sections.size()) - 1;
                 if (s.card) {
-                    auto [it, inserted] = firstSection.try_emplace(s.name, current);
-                    if (inserted) {
+                    int& slot = nameSlots[Slot(s.name)];
+                    if (slot < 0) {
+                        slot = current;
                         cardOrder.push_back(current);
                     } else {
-                        int last = it->second;
+                        int last = slot;
                         while (sections[static_cast<std::size_t>(last)].nextSame >= 0)
                             last = sections[static_cast<std::size_t>(last)].nextSame;
                         sections[static_cast<std::size_t>(last)].nextSame = current;
@@ -230,9 +265,30 @@ struct Catalogue::Text {
             sections[static_cast<std::size_t>(current)].end = lines.size();
     }
 
-    // A section line keeps its name in `key` and "]" in `value` when it is well formed.
-    static void Classify(Line& line, std::string_view text) {
-        const std::string_view t = Trim(text);
+    // The slot of `name` in nameSlots: the one holding its first section, or the free one
+    // where it goes.
+    std::size_t Slot(std::string_view name) const {
+        std::uint64_t hash = 0xcbf29ce484222325u; // FNV-1a
+        for (char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+        const std::size_t mask = nameSlots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const int slot = nameSlots[i];
+            if (slot < 0 || sections[static_cast<std::size_t>(slot)].name == name)
+                return i;
+        }
+    }
+    // The first section of card `name`, or -1.
+    int FirstSection(std::string_view name) const {
+        return nameSlots.empty() ? -1 : nameSlots[Slot(name)];
+    }
+
+    // A section line keeps the text between its brackets as its key.
+    static void Classify(Line& line, std::string_view all) {
+        const std::string_view t = Trim(all.substr(line.begin, line.end - line.begin));
+        auto at = [&](std::string_view part) {
+            return static_cast<std::uint32_t>(part.data() - all.data());
+        };
         if (t.empty()) {
             line.kind = Kind::Blank;
         } else if (t.front() == ';' || t.front() == '#') {
@@ -240,14 +296,19 @@ struct Catalogue::Text {
         } else if (t.front() == '[') {
             line.kind = Kind::Section;
             if (t.size() >= 2 && t.back() == ']') {
-                line.key = t.substr(1, t.size() - 2);
-                line.value = "]";
+                line.keyBegin = at(t) + 1;
+                line.keySize = static_cast<std::uint32_t>(t.size() - 2);
+                line.closed = true;
             }
         } else if (const std::size_t eq = t.find('=');
                    eq != std::string_view::npos && !Trim(t.substr(0, eq)).empty()) {
             line.kind = Kind::Key;
-            line.key = Trim(t.substr(0, eq));
-            line.value = Trim(t.substr(eq + 1));
+            const std::string_view key = Trim(t.substr(0, eq));
+            const std::string_view value = Trim(t.substr(eq + 1));
+            line.keyBegin = at(key);
+            line.keySize = static_cast<std::uint32_t>(key.size());
+            line.valueBegin = value.empty() ? at(t) : at(value);
+            line.valueSize = static_cast<std::uint32_t>(value.size());
         } else {
             line.kind = Kind::Unreadable;
         }
@@ -267,18 +328,16 @@ struct Catalogue::Text {
         return std::string_view(bytes).substr(lines[i].begin, lines[i].end - lines[i].begin);
     }
 
-    // The first value of `key` in the sections of `card`, or nullptr.
-    const std::string_view* Value(std::string_view card, std::string_view key) const {
-        const auto it = firstSection.find(card);
-        if (it == firstSection.end())
-            return nullptr;
-        for (int s = it->second; s >= 0; s = sections[static_cast<std::size_t>(s)].nextSame) {
+    // The first value of `key` in the sections of `card`, or nothing.
+    std::optional<std::string_view> Value(std::string_view card, std::string_view key) const {
+        for (int s = FirstSection(card); s >= 0;
+             s = sections[static_cast<std::size_t>(s)].nextSame) {
             const Section& section = sections[static_cast<std::size_t>(s)];
             for (std::size_t i = section.header + 1; i < section.end; ++i)
-                if (lines[i].kind == Kind::Key && lines[i].key == key)
-                    return &lines[i].value;
+                if (lines[i].kind == Kind::Key && KeyOf(lines[i]) == key)
+                    return ValueOf(lines[i]);
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     // The line break this file uses: that of its first line that has one.
@@ -287,6 +346,16 @@ struct Catalogue::Text {
             if (line.next > line.end)
                 return std::string_view(bytes).substr(line.end, line.next - line.end);
         return "\n";
+    }
+
+    // The break to end inserted lines with when they go before line `i`: that of the line
+    // before, so the bytes that follow still read as they did (a lone CR followed by an
+    // inserted line's LF would otherwise join into one break and swallow a blank line).
+    std::string_view BreakBefore(std::size_t i) const {
+        if (i > 0 && lines[i - 1].next > lines[i - 1].end)
+            return std::string_view(bytes).substr(lines[i - 1].end,
+                                                  lines[i - 1].next - lines[i - 1].end);
+        return LineBreak();
     }
 
     CatalogueError LineFault(CatalogueFault fault, std::size_t line, std::string_view card,
@@ -305,14 +374,13 @@ struct Catalogue::Text {
     std::string Edited(std::string_view card,
                        const std::vector<std::pair<std::string, std::string>>& values,
                        CatalogueError& error) const {
-        const std::string_view eol = LineBreak();
         const std::string_view all = bytes;
         auto keyLine = [&](const std::string& key, const std::string& value) {
             return key + '=' + value;
         };
 
-        const auto it = firstSection.find(card);
-        if (it == firstSection.end()) {
+        const int first = FirstSection(card);
+        if (first < 0) {
             // A new card: after the last line that is neither blank nor a comment and the
             // blank lines after it, so comments that close the file stay last; at the end
             // when the file has no such line.
@@ -324,6 +392,7 @@ struct Catalogue::Text {
                         ++at;
                     break;
                 }
+            const std::string_view eol = BreakBefore(at);
             std::string section;
             const std::size_t offset = at < lines.size() ? lines[at].begin : all.size();
             const std::size_t start = all.starts_with(kBom) ? kBom.size() : 0;
@@ -349,7 +418,7 @@ struct Catalogue::Text {
             return out;
         }
 
-        const Section& s = sections[static_cast<std::size_t>(it->second)];
+        const Section& s = sections[static_cast<std::size_t>(first)];
         if (s.nextSame >= 0) {
             error = LineFault(CatalogueFault::DuplicateSection,
                               sections[static_cast<std::size_t>(s.nextSame)].header, card, "");
@@ -361,7 +430,7 @@ struct Catalogue::Text {
             if (lines[i].kind != Kind::Key)
                 continue;
             for (std::size_t k = 0; k < values.size(); ++k)
-                if (lines[i].key == values[k].first) {
+                if (KeyOf(lines[i]) == values[k].first) {
                     if (at[k] != SIZE_MAX) {
                         error = LineFault(CatalogueFault::DuplicateKey, i, card, values[k].first);
                         return {};
@@ -404,6 +473,7 @@ struct Catalogue::Text {
         out += all.substr(0, lines.empty() ? all.size() : lines[0].begin);
         std::size_t next = 0;
         auto flushInserts = [&](std::size_t before) {
+            const std::string_view eol = BreakBefore(before);
             for (; next < inserts.size() && inserts[next].first == before; ++next) {
                 if (!out.empty() && out.back() != '\n' && out.back() != '\r')
                     out += eol; // after a last line without a line break
@@ -418,7 +488,7 @@ struct Catalogue::Text {
             for (std::size_t j = 0; j < values.size(); ++j)
                 if (at[j] == i)
                     k = j;
-            if (k < values.size() && line.value != values[k].second) {
+            if (k < values.size() && ValueOf(line) != values[k].second) {
                 out += keyLine(values[k].first, values[k].second);
                 out += all.substr(line.end, line.next - line.end);
             } else {
@@ -597,6 +667,14 @@ std::filesystem::path Catalogue::DefaultPath() {
     return ec ? fs::path("Cards.ini") : exe.parent_path() / "Cards.ini";
 }
 
+// A catalogue that wrote the file keeps the new text unread until it is asked for it: the
+// writer is often done with it.
+const Catalogue::Text& Catalogue::Ready() const {
+    if (!text_->parsed)
+        text_->Parse();
+    return *text_;
+}
+
 bool Catalogue::Found() const {
     return text_->found;
 }
@@ -607,21 +685,22 @@ const CatalogueError& Catalogue::ReadError() const {
 
 std::vector<std::string> Catalogue::CardNames() const {
     std::vector<std::string> names;
-    names.reserve(text_->cardOrder.size());
-    for (int s : text_->cardOrder)
-        names.emplace_back(text_->sections[static_cast<std::size_t>(s)].name);
+    const Text& t = Ready();
+    names.reserve(t.cardOrder.size());
+    for (int s : t.cardOrder)
+        names.emplace_back(t.sections[static_cast<std::size_t>(s)].name);
     return names;
 }
 
 std::string Catalogue::ReadText(std::string_view card, std::string_view key,
                                 std::string_view fallback) const {
-    const std::string_view* value = text_->Value(card, key);
+    const std::optional<std::string_view> value = Ready().Value(card, key);
     return std::string(value ? *value : fallback);
 }
 
 long long Catalogue::ReadInt(std::string_view card, std::string_view key,
                              long long fallback) const {
-    const std::string_view* value = text_->Value(card, key);
+    const std::optional<std::string_view> value = Ready().Value(card, key);
     if (!value)
         return fallback;
     return WholeNumber(*value).value_or(fallback);
@@ -647,13 +726,13 @@ std::vector<std::string> Catalogue::CardsWithBadRanks() const {
 }
 
 std::string Catalogue::HandNameClash(std::string_view name) const {
-    return text_->HandNameClash(name);
+    return Ready().HandNameClash(name);
 }
 
 std::vector<CatalogueProblem> Catalogue::Problems() const {
     using Kind = CatalogueProblem::Kind;
     using LineKind = Text::Kind;
-    const Text& t = *text_;
+    const Text& t = Ready();
     std::vector<CatalogueProblem> problems;
     auto add = [&](Kind kind, std::size_t line, std::string_view card, std::string_view key = {},
                    std::string_view other = {}) {
@@ -662,9 +741,10 @@ std::vector<CatalogueProblem> Catalogue::Problems() const {
     };
     // Names already seen, by the 14 characters a hand keeps of them.
     std::unordered_map<std::string, std::string_view> handNames;
-    std::vector<std::string_view> keysSeen;
+    std::unordered_set<std::string_view> keysSeen; // of the current section
     for (std::size_t i = 0; i < t.lines.size(); ++i) {
         const Text::Line& line = t.lines[i];
+        const std::string_view key = t.KeyOf(line), value = t.ValueOf(line);
         const Text::Section* section =
             line.section >= 0 ? &t.sections[static_cast<std::size_t>(line.section)] : nullptr;
         const std::string_view card = section && section->card ? section->name : std::string_view{};
@@ -678,10 +758,10 @@ std::vector<CatalogueProblem> Catalogue::Problems() const {
         case LineKind::Section: {
             keysSeen.clear();
             if (!section->card) {
-                add(Kind::BadSection, i, line.key);
+                add(Kind::BadSection, i, key);
                 break;
             }
-            const int first = t.firstSection.at(section->name);
+            const int first = t.FirstSection(section->name);
             if (&t.sections[static_cast<std::size_t>(first)] != section) {
                 add(Kind::DuplicateSection, i, card);
                 break;
@@ -694,24 +774,22 @@ std::vector<CatalogueProblem> Catalogue::Problems() const {
         }
         case LineKind::Key: {
             if (!section) {
-                add(Kind::KeyOutsideCard, i, {}, line.key);
+                add(Kind::KeyOutsideCard, i, {}, key);
                 break;
             }
-            if (std::find(keysSeen.begin(), keysSeen.end(), line.key) != keysSeen.end()) {
-                add(Kind::DuplicateKey, i, card, line.key);
+            if (!keysSeen.insert(key).second) {
+                add(Kind::DuplicateKey, i, card, key);
                 break;
             }
-            keysSeen.push_back(line.key);
             if (!section->card)
                 break;
-            const bool rank =
-                line.key == "Left" || line.key == "Up" || line.key == "Right" || line.key == "Down";
-            if (rank && !CardEntry::IsPlayableRank(line.value))
-                add(Kind::BadRank, i, card, line.key);
-            if (line.key == "Element") {
-                const std::optional<long long> n = WholeNumber(line.value);
+            const bool rank = key == "Left" || key == "Up" || key == "Right" || key == "Down";
+            if (rank && !CardEntry::IsPlayableRank(value))
+                add(Kind::BadRank, i, card, key);
+            if (key == "Element") {
+                const std::optional<long long> n = WholeNumber(value);
                 if (!n || *n < 0 || *n >= kElementCount)
-                    add(Kind::BadElement, i, card, line.key);
+                    add(Kind::BadElement, i, card, key);
             }
             break;
         }
@@ -809,7 +887,7 @@ CatalogueError Catalogue::Write(std::string_view card,
         text_ = std::move(fresh);
         return e;
     }
-    text_ = std::make_unique<Text>(std::move(edited));
+    text_ = std::make_unique<Text>(std::move(edited), false);
     return {};
 }
 

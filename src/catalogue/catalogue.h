@@ -13,13 +13,13 @@
 //   - lines starting with ';' or '#' are comments; every other line is kept but not read;
 //   - a card named by several sections, or a key given twice, reads its first value.
 //
-// A Catalogue object serves one task (one picker showing, one deal, one editor showing): it
-// reads the file when constructed and keeps nothing between tasks. A missing file is an
-// empty catalogue, never an error. A write changes the lines of the one card it writes and
-// keeps every other byte of the file; it is one atomic replacement of the file (a new file
-// beside it, flushed, renamed over it), made under an exclusive lock on a lock file beside
-// the catalogue after reading the file afresh, so a crash leaves every card wholly old or
-// wholly new and two writers never undo each other.
+// A Catalogue object serves one task on one thread (one picker showing, one deal, one editor
+// showing): it reads the file when constructed and keeps nothing between tasks. A missing file is
+// an empty catalogue, never an error. A write changes the lines of the one card it writes and keeps
+// every other byte of the file; it is one atomic replacement of the file (a new file beside it,
+// flushed, renamed over it), made under an exclusive lock on a lock file beside the catalogue after
+// reading the file afresh, so a crash leaves every card wholly old or wholly new and two writers
+// never undo each other.
 
 #include "model/records.h"
 
@@ -168,6 +168,8 @@ class Catalogue {
     [[nodiscard]] CatalogueError
     Write(std::string_view card, const std::vector<std::pair<std::string, std::string>>& values,
           bool checkClash);
+
+    const Text& Ready() const;
 
     std::filesystem::path path_;
     std::unique_ptr<Text> text_;

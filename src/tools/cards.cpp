@@ -53,7 +53,7 @@ int List(const std::string& file, std::ostream& out) {
             e.Element >= 0 && e.Element < kElementCount ? ElementName[e.Element] : "";
         out << Printable(name) << '\t' << RankShown(e.Left) << '\t' << RankShown(e.Up) << '\t'
             << RankShown(e.Right) << '\t' << RankShown(e.Down) << '\t'
-            << (e.Element == 0 ? std::string("none")
+            << (e.Element == 0    ? std::string("none")
                 : element.empty() ? std::to_string(e.Element)
                                   : std::string(element))
             << '\n';
@@ -121,9 +121,8 @@ int Set(const std::vector<std::string>& a, std::ostream& out) {
 std::string DescribeCatalogueError(const CatalogueError& e) {
     const std::string card = Quoted(e.card);
     const std::string file = Quoted(e.path);
-    const std::string where = e.line > 0 ? file + " line " + std::to_string(e.line) + " " +
-                                               Quoted(e.lineText)
-                                         : file;
+    const std::string where =
+        e.line > 0 ? file + " line " + std::to_string(e.line) + " " + Quoted(e.lineText) : file;
     switch (e.fault) {
     case CatalogueFault::None:
         return "";
@@ -206,8 +205,7 @@ int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostre
             if (args.size() > 2)
                 Fail(command + ": expected at most one FILE, got " +
                      std::to_string(args.size() - 1) + " arguments");
-            const std::string file =
-                args.size() == 2 ? args[1] : Catalogue::DefaultPath().string();
+            const std::string file = args.size() == 2 ? args[1] : Catalogue::DefaultPath().string();
             return command == "check" ? Check(file, out) : List(file, out);
         }
         if (command == "set")

@@ -49,11 +49,12 @@ json ParseJson(const std::string& text) {
     if (message.find(" at line ") == std::string::npos) {
         const std::size_t offset = std::min(parser.offset, text.size());
         const std::size_t lineStart = text.rfind('\n', offset ? offset - 1 : 0);
-        const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n');
+        const long line =
+            1 + std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n');
         const std::size_t column =
             lineStart == std::string::npos || offset == 0 ? offset : offset - lineStart - 1;
-        message = "at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                  ": " + message;
+        message = "at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                  message;
     }
     Fail("GAME: bad JSON: " + message);
 }
@@ -66,8 +67,7 @@ const std::string& GetString(const json& j, const std::string& where) {
 
 // A whole number checked by `valid`, else a message naming it as the input wrote it and
 // `what` it should be.
-int GetNumber(const json& j, const std::string& where, bool (*valid)(long long),
-              const char* what) {
+int GetNumber(const json& j, const std::string& where, bool (*valid)(long long), const char* what) {
     if (!j.is_number_integer())
         Fail(where + ": expected a whole number, got " +
              (j.is_number() ? std::string("a fraction") : TypeName(j)));
@@ -79,7 +79,8 @@ int GetNumber(const json& j, const std::string& where, bool (*valid)(long long),
 
 void CheckKeys(const json& object, std::initializer_list<const char*> known,
                const std::string& where) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) !=
             known.end())
             continue;
@@ -101,10 +102,11 @@ ElementCodeText GetElement(const json& j, const std::string& where) {
 
 Rank GetRank(const json& j, const std::string& where) {
     const std::string& text = GetString(j, where);
-    const bool playable =
-        text.empty() || (text.size() == 1 && (text[0] == 'A' || (text[0] >= '1' && text[0] <= '9')));
+    const bool playable = text.empty() || (text.size() == 1 &&
+                                           (text[0] == 'A' || (text[0] >= '1' && text[0] <= '9')));
     if (!playable)
-        Fail(where + ": " + Quoted(text) + " is not a rank (expected \"1\" to \"9\", \"A\" or \"\")");
+        Fail(where + ": " + Quoted(text) +
+             " is not a rank (expected \"1\" to \"9\", \"A\" or \"\")");
     return Rank(text);
 }
 

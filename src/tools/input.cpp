@@ -19,7 +19,9 @@ void Fail(std::string message) {
 namespace {
 
 char32_t CodePoint(std::string_view c) {
-    const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(c[i])); };
+    const auto b = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(c[i]));
+    };
     switch (c.size()) {
     case 2:
         return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
@@ -33,8 +35,8 @@ char32_t CodePoint(std::string_view c) {
 // Characters that show as nothing, or that turn the text around them right to left: shown
 // as escapes, so a line the reader refused looks different from one it took.
 bool IsInvisible(char32_t c) {
-    return c == 0xA0 || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
+    return c == 0xA0 || c == 0xAD || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
 }
 
 } // namespace
@@ -91,8 +93,7 @@ std::string Quoted(std::string_view text) {
 namespace {
 
 [[noreturn]] void TooLarge(std::string_view what, std::size_t maxBytes) {
-    Fail(std::string(what) + ": larger than " + std::to_string(maxBytes / 1024) +
-         " KiB; not read");
+    Fail(std::string(what) + ": larger than " + std::to_string(maxBytes / 1024) + " KiB; not read");
 }
 
 } // namespace

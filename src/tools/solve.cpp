@@ -172,8 +172,8 @@ void PrintText(const ParsedGame& p, const Options& options, const Analysis& a, s
         const TMoveTally& r = a.stats[k];
         const CardName& name = game.Slot(firstSlot + k).Name;
         const std::string shown = Printable(name.view());
-        const auto chars = static_cast<std::size_t>(std::count_if(
-            shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        const auto chars = static_cast<std::size_t>(
+            std::count_if(shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; }));
         out << std::setw(4) << firstSlot + k << "  " << shown
             << std::string(chars < 14 ? 14 - chars : 0, ' ') << std::setw(6) << r.Move
             << std::setw(10) << r.Losses << std::setw(10) << r.Draws << std::setw(10) << r.Wins

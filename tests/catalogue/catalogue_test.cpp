@@ -481,6 +481,14 @@ TEST_F(CatalogueFile, LeftoverFilesOfDeadWritersAreRemoved) {
     EXPECT_EQ(Listing(), want);
 }
 
+std::string WriterCard(int writer, int card) {
+    std::string name = "W";
+    name += std::to_string(writer);
+    name += ' ';
+    name += std::to_string(card);
+    return name;
+}
+
 // Writers in several processes, each writing cards of its own many times: every card of
 // every writer is in the file at the end.
 TEST_F(CatalogueFile, ConcurrentWritersLoseNothing) {
@@ -491,7 +499,7 @@ TEST_F(CatalogueFile, ConcurrentWritersLoseNothing) {
         if (pid == 0) {
             for (int i = 0; i < kCards; ++i) {
                 Catalogue c(file);
-                const std::string name = "W" + std::to_string(w) + " " + std::to_string(i);
+                const std::string name = WriterCard(w, i);
                 if (!c.WriteCard(Entry(name, std::to_string(1 + i % 9), "A", "1", "2", w)).ok())
                     ::_exit(1);
             }
@@ -509,7 +517,7 @@ TEST_F(CatalogueFile, ConcurrentWritersLoseNothing) {
     EXPECT_EQ(c.CardNames().size(), std::size_t{kWriters * kCards});
     for (int w = 0; w < kWriters; ++w)
         for (int i = 0; i < kCards; ++i) {
-            const std::string name = "W" + std::to_string(w) + " " + std::to_string(i);
+            const std::string name = WriterCard(w, i);
             ExpectSameEntry(c.ReadEntry(name),
                             Entry(name, std::to_string(1 + i % 9), "A", "1", "2", w));
         }

@@ -42,9 +42,10 @@ class CardsTool : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    static constexpr const char* kGood = "; cards\n[Moss Sprite]\nLeft=1\nUp=4\nRight=2\nDown=3\n"
-                                         "Element=0\n\n[Ember Newt of the Deep]\nLeft=A\nUp=\nRight=5\n"
-                                         "Down=1\nElement=5\n";
+    static constexpr const char* kGood =
+        "; cards\n[Moss Sprite]\nLeft=1\nUp=4\nRight=2\nDown=3\n"
+        "Element=0\n\n[Ember Newt of the Deep]\nLeft=A\nUp=\nRight=5\n"
+        "Down=1\nElement=5\n";
     fs::path dir;
     std::string file;
 };
@@ -52,7 +53,8 @@ class CardsTool : public ::testing::Test {
 TEST_F(CardsTool, ListsAndChecksACatalogue) {
     const Result list = Cards({"list", file});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out, "Moss Sprite\t1\t4\t2\t3\tnone\nEmber Newt of the Deep\tA\t-\t5\t1\tWind\n");
+    EXPECT_EQ(list.out,
+              "Moss Sprite\t1\t4\t2\t3\tnone\nEmber Newt of the Deep\tA\t-\t5\t1\tWind\n");
     const Result check = Cards({"check", file});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.out, file + ": 2 cards, no problems\n");
@@ -64,14 +66,18 @@ TEST_F(CardsTool, ListsAndChecksACatalogue) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "");
     EXPECT_EQ(bad.out,
-              file + ":2: card \"A\": rank Left is not 1 to 9, A or empty; the card is left out "
-                     "of the random deal: \"Left=10\"\n" +
-                  file + ":3: not a section, a key, a comment or blank; the line is not read: "
-                         "\"\\u{FEFF}[B]\"\n" +
-                  file + ":4: key \"Left\" again in card \"A\" (its first value is read): "
-                         "\"Left=2\"\n" +
-                  file + ":5: card \"A\": Element is not a whole number from 0 to 8: "
-                         "\"Element=12\"\n" +
+              file +
+                  ":2: card \"A\": rank Left is not 1 to 9, A or empty; the card is left out "
+                  "of the random deal: \"Left=10\"\n" +
+                  file +
+                  ":3: not a section, a key, a comment or blank; the line is not read: "
+                  "\"\\u{FEFF}[B]\"\n" +
+                  file +
+                  ":4: key \"Left\" again in card \"A\" (its first value is read): "
+                  "\"Left=2\"\n" +
+                  file +
+                  ":5: card \"A\": Element is not a whole number from 0 to 8: "
+                  "\"Element=12\"\n" +
                   file + ":6: card \"A\" again (its first section is read): \"[A]\"\n" + file +
                   ":8: card \"Glacier Mammoth II\" shares its first 14 characters with "
                   "\"Glacier Mammoth\" (a hand keeps only 14): \"[Glacier Mammoth II]\"\n");
@@ -82,7 +88,7 @@ TEST_F(CardsTool, SetWritesOneCardAsTheEditorDoes) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "card \"Rune Owl\" added\n");
     EXPECT_EQ(Slurp(file), std::string(kGood) + "\n[Rune Owl]\nLeft=2\nUp=A\nRight=\nDown=9\n"
-                                                 "Element=8\n");
+                                                "Element=8\n");
     r = Cards({"set", file, "Moss Sprite", "5", "5", "5", "5", "3"});
     EXPECT_EQ(r.out, "card \"Moss Sprite\" replaced\n");
     EXPECT_NE(Slurp(file).find("[Moss Sprite]\nLeft=5\nUp=5\nRight=5\nDown=5\nElement=3\n"),
@@ -112,7 +118,11 @@ TEST_F(CardsTool, BadInputAndRefusedWritesGetOneLineAndStatusTwo) {
         {{"set", file, "X", "1", "1", "1", "1", "9"}, "ELEMENT: \"9\" is not an element"},
         {{"set", file, "X", "1", "1", "1", "1", "Lava"}, "ELEMENT: \"Lava\" is not an element"},
         {{"set", file, "", "1", "1", "1", "1", "0"}, "NAME: a card name cannot be empty"},
-        {{"set", file, "a\x1b" "2J", "1", "1", "1", "1", "0"}, "NAME: \"a\\e2J\" holds a line break"},
+        {{"set", file,
+          "a\x1b"
+          "2J",
+          "1", "1", "1", "1", "0"},
+         "NAME: \"a\\e2J\" holds a line break"},
         {{"set", file, "Ember Newt of the Shallows", "1", "1", "1", "1", "0"},
          "shares its first 14 characters with the card \"Ember Newt of the Deep\""},
     };
