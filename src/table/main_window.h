@@ -153,7 +153,7 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     void ForwardRuleOptions();
 
     void AnnounceResult(GameResult result);
-    void ReportNothingToDeal();
+    void ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report);
     void ReportBadGameFile(const QString& file, const GameFileError& error);
     QString ChooseGameFile(bool forSaving);
 
@@ -173,6 +173,7 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     GameSession session_;
     bool firstRun_ = true;
     bool locked_ = false;
+    bool leftOutCardsNamed_ = false;
 
     TfSelectCard* cardPicker_ = nullptr;
     TfSelectElement* elementPicker_ = nullptr;

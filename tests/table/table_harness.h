@@ -30,15 +30,22 @@ namespace kav::test {
 
 // Runs `action` on the next modal window once it is up (polled from the event loop that
 // the modal window's exec runs), for at most `tries` polls 5 ms apart (by default long
-// enough for a loaded machine). The action must close the window.
-inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 4000) {
-    QTimer::singleShot(5, [action, tries] {
+// enough for a loaded machine). The action must close the window. Setting the returned flag
+// to false stops the polling, so a poll that found nothing cannot reach a later window.
+inline std::shared_ptr<bool> OnNextModal(std::function<void(QWidget*)> action, int tries = 4000,
+                                         std::shared_ptr<bool> armed = nullptr) {
+    if (!armed)
+        armed = std::make_shared<bool>(true);
+    QTimer::singleShot(5, [action, tries, armed] {
+        if (!*armed)
+            return;
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible())
             action(modal);
         else if (tries > 1)
-            OnNextModal(action, tries - 1);
+            OnNextModal(action, tries - 1, armed);
     });
+    return armed;
 }
 
 // A folder with a Cards.ini of the given text.
