@@ -55,6 +55,7 @@ constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
 // of -kInfinity..kInfinity holds every value.
 constexpr int kInfinity = 15;
 constexpr int kNoMove = 127;
+constexpr int kFirst = 1 << 30; // order of the table's move
 
 // A position of the search: the field, the hand slots still unplayed (bit s: slot s + 1) and
 // a code of which hand card lies where, which with the owners names the position.
@@ -159,6 +160,7 @@ class BoundTable {
 // Positions this many cards or more from the end are kept in the table; below that a
 // subtree costs less to search again than a table lookup and a cache miss.
 constexpr int kTableMinToEnd = 3;
+constexpr int kEtcMinToEnd = 6;
 
 // Everything fixed for one search.
 struct Plan {
@@ -259,6 +261,8 @@ class Worker {
         const int toEnd = plan_.toEnd - depth;
         if (toEnd == 1)
             return LastCard(n, depth, beta);
+        if (toEnd == 2)
+            return LastTwoCards(n, depth, alpha, beta);
         const bool kept = toEnd >= kTableMinToEnd && table_;
         std::uint64_t key = 0;
         int firstMove = kNoMove, lower = -kInfinity, upper = kInfinity;
@@ -288,7 +292,8 @@ class Worker {
         // first, then by what the move takes at once.
         struct Child {
             Position pos;
-            int order;
+            int gain;  // the mover's value right after the move
+            int order; // gain, or above any gain for the table's move
             int move;
         };
         Child children[45];
@@ -300,14 +305,30 @@ class Worker {
             slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
             for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
                 const int q = std::countr_zero(squares);
-                Child& c = children[count++];
+                Child c;
                 c.pos = Play(n, s, q);
                 c.move = s * 9 + q;
-                c.order = c.move == firstMove ? 100 : sign * plan_.PlayerGain(c.pos);
-                int i = count - 1; // insertion into the sorted prefix, best first
-                while (i > 0 && children[i - 1].order < c.order) {
-                    std::swap(children[i - 1], children[i]);
-                    --i;
+                c.gain = sign * plan_.PlayerGain(c.pos);
+                c.order = c.move == firstMove
+                              ? kFirst
+                              : c.gain * 65536 + std::min(history_[depth][c.move], 65535);
+                int i = count++; // insertion into the sorted prefix, best first
+                for (; i > 0 && children[i - 1].order < c.order; --i)
+                    children[i] = children[i - 1];
+                children[i] = c;
+            }
+        }
+
+        // A child the table already proves good enough ends the search here, before any
+        // child is searched.
+        if (toEnd - 1 >= kTableMinToEnd && toEnd >= kEtcMinToEnd) {
+            for (int i = 0; i < count; ++i)
+                table_->Prefetch(children[i].pos.Key());
+            for (int i = 0; i < count; ++i) {
+                BoundTable::Entry e;
+                if (table_->Find(children[i].pos.Key(), e) && -e.upper >= beta) {
+                    table_->Store(key, std::max(lower, -e.upper), upper, children[i].move, toEnd);
+                    return -e.upper;
                 }
             }
         }
@@ -315,6 +336,13 @@ class Worker {
         const int alphaIn = alpha;
         int best = -kInfinity, bestMove = kNoMove;
         for (int i = 0; i < count; ++i) {
+            // Two cards from the end the other side's last card can only take from the mover:
+            // no move is worth more than what it takes at once, and the moves come in that
+            // order, so once that is no more than alpha, no move left can raise it.
+            if (toEnd == 2 && children[i].gain <= alpha) {
+                best = std::max(best, children[i].gain);
+                break;
+            }
             const int v = -Value(children[i].pos, depth + 1, -beta, -alpha);
             if (stopped_)
                 return 0;
@@ -323,8 +351,10 @@ class Worker {
                 bestMove = children[i].move;
                 if (v > alpha) {
                     alpha = v;
-                    if (alpha >= beta)
+                    if (alpha >= beta) {
+                        history_[depth][children[i].move] += toEnd * toEnd;
                         break;
+                    }
                 }
             }
         }
@@ -336,6 +366,37 @@ class Worker {
             else
                 lower = upper = best;
             table_->Store(key, lower, upper, bestMove, toEnd);
+        }
+        return best;
+    }
+
+    // Two cards from the end: the other side's last card can only take from the mover, so
+    // no move is worth more than what it takes at once, and a move that takes no more than
+    // the best so far (or alpha) needs no answer searched.
+    int LastTwoCards(const Position& n, int depth, int alpha, int beta) {
+        const int sign = plan_.sign[depth];
+        int best = -kInfinity;
+        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        while (slots) {
+            const int s = std::countr_zero(slots);
+            slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
+            for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
+                const int q = std::countr_zero(squares);
+                Position c{n.cells, static_cast<std::uint16_t>(n.hand & ~(1u << s)), 0};
+                LayPiece(plan_.setup.Pieces, c.cells, s, q);
+                CompactBoard board(plan_.setup.Pieces, c.cells);
+                TScores unused{};
+                MakeMove(board, q / 3 + 1, q % 3 + 1, unused, false, plan_.input.Rules);
+                ++laid_;
+                const int gain = sign * plan_.PlayerGain(c);
+                if (gain <= std::max(alpha, best)) {
+                    best = std::max(best, gain); // a bound on this move, no better than alpha
+                    continue;
+                }
+                best = std::max(best, -LastCard(c, depth + 1, -std::max(alpha, best)));
+                if (best >= beta)
+                    return best;
+            }
         }
         return best;
     }
@@ -376,6 +437,7 @@ class Worker {
     const std::atomic<bool>& cancel_;
     bool stopped_ = false;
     std::uint64_t laid_ = 0;
+    int history_[10][90] = {};
 };
 
 struct FirstMove {

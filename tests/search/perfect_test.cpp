@@ -212,8 +212,9 @@ TEST(Perfect, CancelStopsTheSearchAndKeepsWhatIsFinished) {
     ASSERT_TRUE(full.Searched);
     EXPECT_EQ(progress.Finished(), full.Moves);
     for (std::size_t i = 0; i < midway.Moves.size(); ++i) {
-        if (midway.Moves[i].Margin)
+        if (midway.Moves[i].Margin) {
             EXPECT_EQ(midway.Moves[i], full.Moves[i]);
+        }
     }
 }
 
