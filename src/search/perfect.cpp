@@ -159,8 +159,9 @@ class BoundTable {
 
 // Positions this many cards or more from the end are kept in the table; below that a
 // subtree costs less to search again than a table lookup and a cache miss.
-constexpr int kTableMinToEnd = 3;
-constexpr int kEtcMinToEnd = 6;
+constexpr int kTableMinToEnd = 4;
+// Nodes this many cards or more from the end rank their moves before searching them.
+constexpr int kSortMinToEnd = 4;
 
 // Everything fixed for one search.
 struct Plan {
@@ -288,76 +289,102 @@ class Worker {
             }
         }
 
-        // Every move, one card per class of alike cards, tried in order: the table's move
-        // first, then by what the move takes at once.
-        struct Child {
-            Position pos;
-            int gain;  // the mover's value right after the move
-            int order; // gain, or above any gain for the table's move
-            int move;
-        };
-        Child children[45];
-        int count = 0;
-        const int sign = plan_.sign[depth];
-        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
-        while (slots) {
-            const int s = std::countr_zero(slots);
-            slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
-            for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
-                const int q = std::countr_zero(squares);
-                Child c;
-                c.pos = Play(n, s, q);
-                c.move = s * 9 + q;
-                c.gain = sign * plan_.PlayerGain(c.pos);
-                c.order = c.move == firstMove
-                              ? kFirst
-                              : c.gain * 65536 + std::min(history_[depth][c.move], 65535);
-                int i = count++; // insertion into the sorted prefix, best first
-                for (; i > 0 && children[i - 1].order < c.order; --i)
-                    children[i] = children[i - 1];
-                children[i] = c;
-            }
-        }
-
-        // A child the table already proves good enough ends the search here, before any
-        // child is searched.
-        if (toEnd - 1 >= kTableMinToEnd && toEnd >= kEtcMinToEnd) {
-            for (int i = 0; i < count; ++i)
-                table_->Prefetch(children[i].pos.Key());
-            for (int i = 0; i < count; ++i) {
-                BoundTable::Entry e;
-                if (table_->Find(children[i].pos.Key(), e) && -e.upper >= beta) {
-                    table_->Store(key, std::max(lower, -e.upper), upper, children[i].move, toEnd);
-                    return -e.upper;
-                }
-            }
-        }
-
         const int alphaIn = alpha;
         int best = -kInfinity, bestMove = kNoMove;
-        for (int i = 0; i < count; ++i) {
-            // Two cards from the end the other side's last card can only take from the mover:
-            // no move is worth more than what it takes at once, and the moves come in that
-            // order, so once that is no more than alpha, no move left can raise it.
-            if (toEnd == 2 && children[i].gain <= alpha) {
-                best = std::max(best, children[i].gain);
-                break;
-            }
-            const int v = -Value(children[i].pos, depth + 1, -beta, -alpha);
+        // Searches one child; true when it cuts the rest off.
+        auto search = [&](const Position& child, int move) {
+            const int v = -Value(child, depth + 1, -beta, -alpha);
             if (stopped_)
-                return 0;
+                return true;
             if (v > best) {
                 best = v;
-                bestMove = children[i].move;
+                bestMove = move;
                 if (v > alpha) {
                     alpha = v;
                     if (alpha >= beta) {
-                        history_[depth][children[i].move] += toEnd * toEnd;
-                        break;
+                        history_[depth][move] += toEnd * toEnd;
+                        return true;
                     }
                 }
             }
+            return false;
+        };
+
+        if (toEnd < kSortMinToEnd) {
+            // Close to the end a move costs less to search than to rank: moves are searched
+            // as they come, the table's move first.
+            bool cut =
+                firstMove != kNoMove && search(Play(n, firstMove / 9, firstMove % 9), firstMove);
+            unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+            while (slots && !cut) {
+                const int s = std::countr_zero(slots);
+                slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
+                for (unsigned squares = n.Free(); squares && !cut; squares &= squares - 1) {
+                    const int q = std::countr_zero(squares);
+                    if (s * 9 + q != firstMove)
+                        cut = search(Play(n, s, q), s * 9 + q);
+                }
+            }
+        } else {
+            // Every move, one card per class of alike cards, ranked: the table's move first,
+            // then by what the move takes at once, then by how often it cut off before.
+            struct Child {
+                Position pos;
+                int order;
+                int move;
+            };
+            Child children[45];
+            int count = 0;
+            const int sign = plan_.sign[depth];
+            unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+            while (slots) {
+                const int s = std::countr_zero(slots);
+                slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
+                for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
+                    const int q = std::countr_zero(squares);
+                    Child c;
+                    c.pos = Play(n, s, q);
+                    c.move = s * 9 + q;
+                    c.order = c.move == firstMove ? kFirst
+                                                  : sign * plan_.PlayerGain(c.pos) * 65536 +
+                                                        std::min(history_[depth][c.move], 65535);
+                    int i = count++; // insertion into the sorted prefix, best first
+                    for (; i > 0 && children[i - 1].order < c.order; --i)
+                        children[i] = children[i - 1];
+                    children[i] = c;
+                }
+            }
+            // What the table knows of the children: one proven good enough ends the search
+            // before any child is searched; one proven no better than alpha needs no search.
+            bool known[45] = {};
+            if (kept && toEnd - 1 >= kTableMinToEnd) {
+                for (int i = 0; i < count; ++i)
+                    table_->Prefetch(children[i].pos.Key());
+                for (int i = 0; i < count; ++i) {
+                    BoundTable::Entry e;
+                    if (!table_->Find(children[i].pos.Key(), e))
+                        continue;
+                    if (-e.upper >= beta) {
+                        table_->Store(key, std::max(lower, -e.upper), upper, children[i].move,
+                                      toEnd);
+                        return -e.upper;
+                    }
+                    if (-e.lower <= alpha) {
+                        known[i] = true;
+                        if (-e.lower > best) {
+                            best = -e.lower;
+                            bestMove = children[i].move;
+                        }
+                    }
+                }
+            }
+            for (int i = 0; i < count; ++i)
+                if (!known[i] && search(children[i].pos, children[i].move))
+                    break;
         }
+        if (stopped_)
+            return 0;
+
         if (kept) {
             if (best >= beta)
                 lower = std::max(lower, best);
