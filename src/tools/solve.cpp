@@ -5,6 +5,7 @@
 #include "search/advice.h"
 #include "search/engine.h"
 #include "search/reference.h"
+#include "tools/solve_perfect.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,12 +35,15 @@ struct InputError {
 }
 
 constexpr const char* kUsage =
-    "usage: kavessa-solve [--side player|opponent] [--reference] [--threads N] [--json] GAME\n"
+    "usage: kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]\n"
+    "                     [--threads N] [--json] GAME\n"
     "GAME is a JSON file, or - for standard input.\n";
 
 struct Options {
     std::optional<int> side;
     bool reference = false;
+    bool perfect = false;     // the best-play search as well
+    bool perfectOnly = false; // the best-play search instead of the count search
     int threads = 0;
     bool json = false;
     bool help = false;
@@ -70,6 +74,10 @@ Options ParseArgs(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--reference") {
             o.reference = true;
+        } else if (a == "--perfect") {
+            o.perfect = true;
+        } else if (a == "--perfect-only") {
+            o.perfect = o.perfectOnly = true;
         } else if (a == "--json") {
             o.json = true;
         } else if (is("--side")) {
@@ -334,13 +342,14 @@ int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostrea
     std::uint64_t games = 0;
     int threads = 1;
     const auto started = std::chrono::steady_clock::now();
-    if (searchable && options.reference) {
+    const bool counting = searchable && !options.perfectOnly;
+    if (counting && options.reference) {
         ReferenceSearch state;
         TMoveTally tally{};
         FindMove(game.Board, game.Scores, game.PlayerHand, game.OpponentHand,
                  static_cast<std::uint8_t>(p.side), tally, 0, p.rules, state);
         stats = state.CardStats;
-    } else if (searchable) {
+    } else if (counting) {
         const std::atomic<bool> cancel{false};
         const SearchOutcome o =
             Search(MakeSearchInput(game, p.side, p.rules), cancel, nullptr, options.threads);
@@ -350,8 +359,11 @@ int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostrea
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::optional<PerfectOutcome> perfect =
+        options.perfect ? std::optional(RunPerfectSearch(game, p.side, p.rules, options.threads))
+                        : std::nullopt;
     const std::optional<MoveChoice> choice =
-        searchable ? ChooseMove(game, p.side, stats) : std::nullopt;
+        counting ? ChooseMove(game, p.side, stats) : std::nullopt;
     const std::string proposal =
         choice && p.side == kPlayer ? ProposalFor(game, *choice).Text : std::string();
     const int firstSlot = p.side == kPlayer ? 6 : 1;
@@ -375,9 +387,14 @@ int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostrea
                             {"losses", stats[k].Losses},
                             {"draws", stats[k].Draws},
                             {"wins", stats[k].Wins}});
-        j["stats"] = rows;
-        j["choice"] = choice ? json{{"slot", choice->Slot}, {"square", choice->Square}} : json();
-        j["proposal"] = Text(proposal);
+        if (!options.perfectOnly) {
+            j["stats"] = rows;
+            j["choice"] =
+                choice ? json{{"slot", choice->Slot}, {"square", choice->Square}} : json();
+            j["proposal"] = Text(proposal);
+        }
+        if (perfect)
+            j["perfect"] = PerfectJson(*perfect);
         if (!options.reference)
             j["games"] = games;
         j["threads"] = threads;
@@ -394,6 +411,10 @@ int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostrea
                "no card left.\n";
         return 0;
     }
+    if (perfect)
+        PrintPerfect(out, game, *perfect);
+    if (options.perfectOnly)
+        return 0;
     out << "Slot  Card            Move    Losses     Draws      Wins\n";
     for (int k = 0; k < 5; ++k) {
         const TMoveTally& r = stats[k];
