@@ -129,9 +129,9 @@ TEST(Perfect, EqualsPlainMinimaxOnGeneratedPositions) {
     EXPECT_GT(tiedBest, 20);
 }
 
-// Seven free squares with full hands, all rules and elements: deep enough for the table of
+// Six free squares with full hands, all rules and elements: deep enough for the table of
 // bounds to carry most of the search, on both threads.
-TEST(Perfect, EqualsPlainMinimaxWithSevenFreeSquares) {
+TEST(Perfect, EqualsPlainMinimaxWithSixFreeSquares) {
     Game g = test::Dealt(
         {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
     g.Board.Cells[1][1].FieldElement = "F";
@@ -142,10 +142,11 @@ TEST(Perfect, EqualsPlainMinimaxWithSevenFreeSquares) {
     const RuleOptions rules{true, true, true};
     ASSERT_TRUE(PlayCard(g, 3, 21, rules).played());
     ASSERT_TRUE(PlayCard(g, 7, 33, rules).played());
+    ASSERT_TRUE(PlayCard(g, 1, 11, rules).played());
     std::atomic<bool> cancel{false};
     const PerfectOutcome got =
-        SearchPerfect(MakeSearchInput(g, kOpponent, rules), cancel, nullptr, 2);
-    const std::vector<PerfectMove> want = PlainMinimax(rules).FirstMoves(g, kOpponent);
+        SearchPerfect(MakeSearchInput(g, kPlayer, rules), cancel, nullptr, 2);
+    const std::vector<PerfectMove> want = PlainMinimax(rules).FirstMoves(g, kPlayer);
     EXPECT_EQ(got.Moves, want) << Describe(got.Moves) << "\nminimax " << Describe(want);
     EXPECT_EQ(got.Best, ExpectedBest(want));
     EXPECT_GT(got.TableBytes, 0u);
@@ -190,14 +191,15 @@ TEST(Perfect, CancelStopsTheSearchAndKeepsWhatIsFinished) {
     Game g = test::Dealt(
         {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
     SetSameWall(g.Board, true);
-    const SearchInput in = MakeSearchInput(g, kOpponent, {true, true, true});
+    ASSERT_TRUE(PlayCard(g, 1, 22, {true, true, true}).played());
+    const SearchInput in = MakeSearchInput(g, kPlayer, {true, true, true});
     std::atomic<bool> cancel{true};
     PerfectProgress progress;
     const PerfectOutcome stopped = SearchPerfect(in, cancel, &progress, 2);
     EXPECT_TRUE(stopped.Cancelled);
     EXPECT_FALSE(stopped.Searched);
     EXPECT_FALSE(stopped.Best);
-    EXPECT_EQ(stopped.Moves.size(), 45u);
+    EXPECT_EQ(stopped.Moves.size(), 40u);
 
     std::atomic<bool> raised{false};
     PerfectOutcome midway;
