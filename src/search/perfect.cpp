@@ -147,7 +147,7 @@ class BoundTable {
   private:
     static constexpr std::uint64_t kKeyMask = (std::uint64_t{1} << 41) - 1;
     static constexpr int kMinBits = 10;
-    static constexpr int kMaxBits = 20; // 32 MiB
+    static constexpr int kMaxBits = 18; // 8 MiB: the empty field's search stores a fraction of that
 
     std::uint64_t* Bucket(std::uint64_t key) const {
         return words_ + 4 * ((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
