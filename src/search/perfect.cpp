@@ -283,10 +283,12 @@ class Worker {
                 beta = std::min(beta, upper);
                 firstMove = e.move;
             }
-            if (cancel_.load(std::memory_order_relaxed)) {
-                stopped_ = true;
-                return 0;
-            }
+        }
+        // Checked where a subtree is a few thousand cards at most, and never within the flat
+        // loops of the last cards.
+        if (toEnd >= kTableMinToEnd && cancel_.load(std::memory_order_relaxed)) {
+            stopped_ = true;
+            return 0;
         }
 
         const int alphaIn = alpha;

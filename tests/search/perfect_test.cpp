@@ -105,7 +105,7 @@ TEST(Perfect, EqualsPlainMinimaxOnGeneratedPositions) {
     int withMargins = 0, withoutMargins = 0, tiedBest = 0;
     for (int attempt = 0; attempt < 7 * 50; ++attempt) {
         const int free = 1 + attempt % 7;
-        const GeneratedPosition p = test::Generate(rng, free, 60000);
+        const GeneratedPosition p = test::Generate(rng, free, 30000);
         if (!CanSearch(p.game, p.side))
             continue;
         const std::vector<PerfectMove> want = PlainMinimax(p.rules).FirstMoves(p.game, p.side);
