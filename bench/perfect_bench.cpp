@@ -10,6 +10,9 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace kav;
@@ -51,5 +54,24 @@ void BM_PerfectOneCardPlayed(benchmark::State& state) {
     Report(state, out);
 }
 BENCHMARK(BM_PerfectOneCardPlayed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Time from raising the cancel flag to SearchPerfect returning, 50 ms into the empty-field
+// search.
+void BM_PerfectCancelLatency(benchmark::State& state) {
+    const SearchInput in = MakeSearchInput(BenchGame(), kOpponent, kAllRules);
+    for (auto _ : state) {
+        std::atomic<bool> cancel{false};
+        PerfectOutcome out;
+        std::thread search([&] { out = SearchPerfect(in, cancel, nullptr, 0); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto raised = std::chrono::steady_clock::now();
+        cancel = true;
+        search.join();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - raised).count());
+        state.counters["cancelled"] = out.Cancelled;
+    }
+}
+BENCHMARK(BM_PerfectCancelLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
