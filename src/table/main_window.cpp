@@ -95,6 +95,8 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     connect(runner_, &SearchRunner::BestPlayFinished, this, &MainWindow::OnBestPlayFinished);
     BuildControls();
     BuildMenus();
+    // The window's size is known from here on (the statistics window places itself by it).
+    layout()->activate();
     session_.SetObserver(this);
     StartNewGame();
 }
