@@ -1,5 +1,6 @@
 #include "search/perfect.h"
 
+#include "model/game.h"
 #include "search/compact_board.h"
 #include "search/search_setup.h"
 
@@ -226,15 +227,20 @@ class Worker {
     Worker(const Plan& plan, BoundTable* table, const std::atomic<bool>& cancel)
         : plan_(plan), table_(table), cancel_(cancel) {}
 
+    // Lays hand slot `s` on free square `q` of `cells` and resolves the captures.
+    void LayAndCapture(CompactCells& cells, int s, int q) {
+        LayPiece(plan_.setup.Pieces, cells, s, q);
+        CompactBoard board(plan_.setup.Pieces, cells);
+        TScores unused{}; // the scores follow from the owners (Plan::PlayerGain)
+        MakeMove(board, IndexX(q), IndexY(q), unused, false, plan_.input.Rules);
+        ++laid_;
+    }
+
     Position Play(const Position& from, int s, int q) {
         Position n = from;
-        LayPiece(plan_.setup.Pieces, n.cells, s, q);
+        LayAndCapture(n.cells, s, q);
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
         n.layout += static_cast<std::uint32_t>(plan_.setup.ClassOf[s] + 1) * kPow11[q];
-        CompactBoard board(plan_.setup.Pieces, n.cells);
-        TScores unused{}; // the scores follow from the owners (Plan::PlayerGain)
-        MakeMove(board, q / 3 + 1, q % 3 + 1, unused, false, plan_.input.Rules);
-        ++laid_;
         return n;
     }
 
@@ -412,11 +418,7 @@ class Worker {
             for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
                 const int q = std::countr_zero(squares);
                 Position c{n.cells, static_cast<std::uint16_t>(n.hand & ~(1u << s)), 0};
-                LayPiece(plan_.setup.Pieces, c.cells, s, q);
-                CompactBoard board(plan_.setup.Pieces, c.cells);
-                TScores unused{};
-                MakeMove(board, q / 3 + 1, q % 3 + 1, unused, false, plan_.input.Rules);
-                ++laid_;
+                LayAndCapture(c.cells, s, q);
                 const int gain = sign * plan_.PlayerGain(c);
                 if (gain <= std::max(alpha, best)) {
                     best = std::max(best, gain); // a bound on this move, no better than alpha
@@ -444,11 +446,7 @@ class Worker {
             for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
                 const int q = std::countr_zero(squares);
                 Position c{n.cells, static_cast<std::uint16_t>(n.hand & ~(1u << s)), 0};
-                LayPiece(plan_.setup.Pieces, c.cells, s, q);
-                CompactBoard board(plan_.setup.Pieces, c.cells);
-                TScores unused{};
-                MakeMove(board, q / 3 + 1, q % 3 + 1, unused, false, plan_.input.Rules);
-                ++laid_;
+                LayAndCapture(c.cells, s, q);
                 best = std::max(best, sign * plan_.PlayerGain(c));
                 if (best >= beta)
                     return best;
@@ -495,7 +493,7 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
         }
     }
     for (const FirstMove& t : tasks)
-        out.Moves.push_back({t.slot + 1, 10 * (t.square / 3 + 1) + t.square % 3 + 1, {}});
+        out.Moves.push_back({t.slot + 1, SquareCode(IndexX(t.square), IndexY(t.square)), {}});
     if (progress)
         progress->Start(out.Moves);
 

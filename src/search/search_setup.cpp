@@ -1,5 +1,6 @@
 #include "search/search_setup.h"
 
+#include "model/game.h"
 #include "rules/play.h"
 
 namespace kav {
@@ -12,7 +13,7 @@ bool SameFace(const TCard& a, const TCard& b) {
 }
 
 const TCard& FieldCard(const TBoard& board, int q) {
-    return board.Cells[q / 3 + 1][q % 3 + 1].Card;
+    return board.Cells[IndexX(q)][IndexY(q)].Card;
 }
 
 } // namespace
@@ -29,7 +30,7 @@ void BuildSearchSetup(const SearchInput& in, SearchSetup& setup) {
         const TCard& c = setup.HandCard(in, s);
         card[s] = &c;
         for (int q = 0; q < 9; ++q) {
-            const TCell& cell = in.Board.Cells[q / 3 + 1][q % 3 + 1];
+            const TCell& cell = in.Board.Cells[IndexX(q)][IndexY(q)];
             bonus[s][q] = cell.FieldElement.empty() ? c.ElementBonus
                                                     : ElementalBonus(cell.FieldElement, c.Element);
             setup.HandBonus[s][q] = static_cast<std::int8_t>(bonus[s][q]);
