@@ -267,7 +267,7 @@ class Worker {
     int Value(const Position& n, int depth, int alpha, int beta) {
         const int toEnd = plan_.toEnd - depth;
         if (toEnd == 1)
-            return LastCard(n, depth, beta);
+            return LastCard(n.cells, n.hand, depth, plan_.sign[depth] * plan_.PlayerGain(n), beta);
         if (toEnd == 2)
             return LastTwoCards(n, depth, alpha, beta);
         const bool kept = toEnd >= kTableMinToEnd && table_;
@@ -409,22 +409,23 @@ class Worker {
     // no move is worth more than what it takes at once, and a move that takes no more than
     // the best so far (or alpha) needs no answer searched.
     int LastTwoCards(const Position& n, int depth, int alpha, int beta) {
-        const int sign = plan_.sign[depth];
+        const int now = plan_.sign[depth] * plan_.PlayerGain(n);
         int best = -kInfinity;
         unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
             slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
             for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
-                const int q = std::countr_zero(squares);
-                Position c{n.cells, static_cast<std::uint16_t>(n.hand & ~(1u << s)), 0};
-                LayAndCapture(c.cells, s, q);
-                const int gain = sign * plan_.PlayerGain(c);
+                CompactCells c = n.cells;
+                LayAndCapture(c, s, std::countr_zero(squares));
+                const int gain = now + Taken(n.cells, c);
                 if (gain <= std::max(alpha, best)) {
                     best = std::max(best, gain); // a bound on this move, no better than alpha
                     continue;
                 }
-                best = std::max(best, -LastCard(c, depth + 1, -std::max(alpha, best)));
+                // The other side's cards are the same with or without this one in the hand.
+                best =
+                    std::max(best, -LastCard(c, n.hand, depth + 1, -gain, -std::max(alpha, best)));
                 if (best >= beta)
                     return best;
             }
@@ -432,27 +433,32 @@ class Worker {
         return best;
     }
 
-    // The last card of the game: the side to move takes the most it can. Captures only add
-    // to the mover's score, so the value before the card is a lower bound.
-    int LastCard(const Position& n, int depth, int beta) {
-        const int sign = plan_.sign[depth];
-        int best = sign * plan_.PlayerGain(n);
+    // The last card of the game, `now` the mover's value before it: the mover takes the
+    // most it can. Captures only add to the mover's score, so `now` is a lower bound.
+    int LastCard(const CompactCells& cells, unsigned hand, int depth, int now, int beta) {
+        int best = now;
         if (best >= beta)
             return best;
-        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        unsigned slots = hand & plan_.sideSlots[plan_.side[depth]];
+        const unsigned free = ~cells.Used() & 0x1FFu;
         while (slots) {
             const int s = std::countr_zero(slots);
             slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
-            for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
-                const int q = std::countr_zero(squares);
-                Position c{n.cells, static_cast<std::uint16_t>(n.hand & ~(1u << s)), 0};
-                LayAndCapture(c.cells, s, q);
-                best = std::max(best, sign * plan_.PlayerGain(c));
+            for (unsigned squares = free; squares; squares &= squares - 1) {
+                CompactCells c = cells;
+                LayAndCapture(c, s, std::countr_zero(squares));
+                best = std::max(best, now + Taken(cells, c));
                 if (best >= beta)
                     return best;
             }
         }
         return best;
+    }
+
+    // The cards a move took: every capture is worth one to the mover (its own card moves
+    // from its hand to the field and changes nothing).
+    static int Taken(const CompactCells& before, const CompactCells& after) {
+        return std::popcount((before.Owners() ^ after.Owners()) & before.Used());
     }
 
     bool Stopped() const { return stopped_; }
