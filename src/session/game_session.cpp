@@ -288,6 +288,7 @@ std::optional<SearchInput> GameSession::StartSearch(int side) {
     searchSide_ = side;
     cardStats_ = {};
     bestPlay_ = {};
+    bestMoveText_.clear();
     proposal_.Text.clear();
     proposal_.Cell.clear();
     if (side == kPlayer)
@@ -321,6 +322,8 @@ void GameSession::SetBestPlay(const PerfectOutcome& outcome) {
     if (!searchRunning_)
         return;
     bestPlay_ = outcome;
+    bestMoveText_ =
+        outcome.Best ? ProposalFor(game_, {outcome.Best->Slot, outcome.Best->Square}).Text : "";
     Notify(kStatsChanged);
 }
 

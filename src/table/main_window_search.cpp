@@ -78,11 +78,7 @@ StatsView MainWindow::CurrentStats() const {
     const PerfectOutcome& bestPlay = session_.BestPlay();
     view.Margins = bestPlay.Moves;
     view.BestMove = bestPlay.Best;
-    if (bestPlay.Best) {
-        const Proposal best =
-            ProposalFor(session_.Records(), {bestPlay.Best->Slot, bestPlay.Best->Square});
-        view.BestMoveText = best.Text;
-    }
+    view.BestMoveText = session_.BestMoveText();
     return view;
 }
 
