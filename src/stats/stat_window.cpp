@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <optional>
+
 namespace kav {
 
 namespace {
@@ -107,8 +109,11 @@ StatisticsWindow::StatisticsWindow(const StatsSource* source, const QWidget& mai
     MakeLabel(this, "Label22", tr("Поражений"), {64, kHeaderTop, 65, kHeaderHeight}, right);
     MakeLabel(this, "Label23", tr("Ничьих"), {136, kHeaderTop, 65, kHeaderHeight}, right);
     MakeLabel(this, "Label24", tr("Побед"), {208, kHeaderTop, 65, kHeaderHeight}, right);
-    MakeLabel(this, "lMarginHeader", tr("Итог"),
-              {kMarginLeft, kHeaderTop, kMarginWidth, kHeaderHeight}, right);
+    QLabel* marginHeader = MakeLabel(this, "lMarginHeader", tr("Итог"),
+                                     {kMarginLeft, kHeaderTop, kMarginWidth, kHeaderHeight}, right);
+    marginHeader->setToolTip(
+        tr("Разница очков в конце партии при лучшей игре обеих сторон, для стороны, которая "
+           "ходила. В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана."));
     MakeRule(this, "Bevel1", 320);
 
     for (int r = 1; r <= 5; ++r) {
@@ -217,14 +222,24 @@ void StatisticsWindow::Refresh() {
     // The suggestion as a sentence, on every tick.
     FitText(proposalLabel_, FromUtf8(view.ProposalText));
 
-    // Best play: the margin of each card's kept square, and the best move, named when it is
-    // not the suggestion.
+    // Best play: the margin of each card's kept square; until the counts have kept one, the
+    // card's best margin on any square, in brackets. Then the best move, named when it is not
+    // the suggestion.
     for (int r = 1; r <= 5; ++r) {
         const int slot = view.SearchSide == kPlayer ? r + 5 : r;
+        const int kept = static_cast<int>(view.CardStats[r - 1].Move);
         QString text;
-        for (const PerfectMove& m : view.Margins)
-            if (m.Slot == slot && m.Square == static_cast<int>(view.CardStats[r - 1].Move))
+        std::optional<int> cardBest;
+        for (const PerfectMove& m : view.Margins) {
+            if (m.Slot != slot)
+                continue;
+            if (m.Square == kept)
                 text = m.Margin ? MarginText(*m.Margin) : QStringLiteral("-");
+            if (m.Margin && (!cardBest || *m.Margin > *cardBest))
+                cardBest = m.Margin;
+        }
+        if (kept == 0 && cardBest)
+            text = QStringLiteral("(%1)").arg(MarginText(*cardBest));
         marginLabels_[r - 1]->setText(text);
     }
     QString best;

@@ -230,6 +230,11 @@ class StatWindowTest : public QObject {
         QCOMPARE(Text("lBestMove"), bestLine);
         QCOMPARE(Text("lPropose"),
                  side == kPlayer ? QStringLiteral("Лунная сова в центральную клетку") : QString());
+        // While the counts have kept no square for a card, its best margin stands in brackets.
+        v.CardStats[0] = {};
+        Tick(v);
+        QCOMPARE(Text("lMargin1"),
+                 side == kPlayer ? QStringLiteral("(+2)") : QStringLiteral("(0)"));
     }
 
     void liveViewColoursCardsByOwner() {
