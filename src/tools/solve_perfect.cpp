@@ -1,9 +1,11 @@
 #include "tools/solve_perfect.h"
 
 #include "search/advice.h"
+#include "tools/input.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iomanip>
 #include <ostream>
 #include <string>
@@ -53,9 +55,12 @@ void PrintPerfect(std::ostream& out, const Game& game, const PerfectOutcome& out
     out << "\n";
     for (std::size_t i = 0; i < outcome.Moves.size();) {
         const int slot = outcome.Moves[i].Slot;
-        const std::string name = game.Slot(slot).Name.str();
+        // Names come from the game file: control characters are shown escaped.
+        const std::string name = Printable(game.Slot(slot).Name.view());
+        const auto chars = static_cast<std::size_t>(
+            std::count_if(name.begin(), name.end(), [](char c) { return (c & 0xC0) != 0x80; }));
         out << std::setw(4) << slot << "  " << name
-            << std::string(name.size() < 15 ? 15 - name.size() : 0, ' ');
+            << std::string(chars < 15 ? 15 - chars : 0, ' ');
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y) {
                 std::string cell = ".";
