@@ -3,7 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_messages_window.h"
 #include "model/records.h"
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

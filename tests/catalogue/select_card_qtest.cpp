@@ -134,7 +134,7 @@ class SelectCardTest : public QObject {
         t.Click(t.Label("lUp9"));
         QVERIFY(!t.selectCard.isVisible());
         QCOMPARE(t.main.CardBox(9)->title(), QString("Alpha"));
-        QCOMPARE(t.main.game().Slot(9).Name, "Alpha");
+        QCOMPARE(t.Records().Slot(9).Name, "Alpha");
         QCOMPARE(t.Text("lLeft9"), QString("5"));
     }
 
@@ -160,33 +160,36 @@ class SelectCardTest : public QObject {
         QVERIFY(stayed);
         QVERIFY(!t.selectCard.isVisible());
         QCOMPARE(t.main.CardBox(2)->title(), QString("beta"));
-        QCOMPARE(t.main.game().Slot(2).Up, "3");
+        QCOMPARE(t.Records().Slot(2).Up, "3");
     }
 
-    // A card whose ranks would not play as written is listed, greyed out with the reason,
-    // and cannot be chosen: the preview stays empty and OK disabled.
-    void aCardWithBadRanksIsMarkedAndCannotBeChosen() {
+    // A card whose ranks would not play as written is marked, with the reason as its tip,
+    // and its preview shows the ranks as they play.
+    void aCardWithBadRanksIsMarkedAndPreviewedAsItPlays() {
         CatalogueDir catalogue(kCards);
         Table t(catalogue.Path());
-        QString tip;
-        bool enabled = true, okEnabled = true;
+        QString tip, goodTip;
+        bool marked = false, goodMarked = true;
         QStringList preview;
         OnNextModal([&](QWidget* w) {
             auto* picker = qobject_cast<TfSelectCard*>(w);
-            const int row = picker->pCardName->findText(U("Десятка"));
             const auto* model = qobject_cast<QStandardItemModel*>(picker->pCardName->model());
-            enabled = model->item(row)->isEnabled();
-            tip = model->item(row)->toolTip();
-            picker->pCardName->setCurrentIndex(row);
-            okEnabled = picker->bOK->isEnabled();
+            const QStandardItem* bad = model->item(picker->pCardName->findText(U("Десятка")));
+            const QStandardItem* good = model->item(picker->pCardName->findText("Alpha"));
+            marked = !bad->icon().isNull() && bad->isEnabled();
+            tip = bad->toolTip();
+            goodMarked = !good->icon().isNull();
+            goodTip = good->toolTip();
+            picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Десятка")));
             preview = Preview(picker);
             QTest::keyClick(picker->pCardName, Qt::Key_Escape);
         });
         t.Click(t.Label("lUp3"));
-        QVERIFY(!enabled);
+        QVERIFY(marked);
         QVERIFY2(tip.contains(U("«10», «Z»")), qPrintable(tip));
-        QVERIFY(!okEnabled);
-        QCOMPARE(preview, QStringList(5, QString()));
+        QVERIFY(!goodMarked);
+        QVERIFY(goodTip.isEmpty());
+        QCOMPARE(preview, (QStringList{"1", "1", "Z", "1", ""}));
         QVERIFY(t.main.CardBox(3)->title().isEmpty());
     }
 
@@ -215,9 +218,9 @@ class SelectCardTest : public QObject {
         QCOMPARE(items, 0);
         QVERIFY(!t.selectCard.isVisible());
         QCOMPARE(t.main.CardBox(4)->title(), QString("Alpha"));
-        QCOMPARE(t.main.game().Slot(4).Name, "Alpha");
+        QCOMPARE(t.Records().Slot(4).Name, "Alpha");
         QCOMPARE(t.Text("lUp4"), QString("5"));
-        QVERIFY(t.main.IsDraggable(4));
+        QVERIFY(t.CanDrag(4));
     }
 
     // A long name fills the caption whole and the record with 14 characters; a filled slot
@@ -231,7 +234,7 @@ class SelectCardTest : public QObject {
         t.PickCard(7, lord, "lLeft");
         for (int slot : {3, 7}) {
             const QString k = QString::number(slot);
-            const kav::TCard& card = t.main.game().Slot(slot);
+            const kav::TCard& card = t.Records().Slot(slot);
             QCOMPARE(t.main.CardBox(slot)->title(), lord);
             QCOMPARE(QString::fromUtf8(card.Name.str()), U("Повелитель Бур"));
             QCOMPARE(t.Text("lLeft" + k), QString("7"));
@@ -241,7 +244,7 @@ class SelectCardTest : public QObject {
             QCOMPARE(t.Text("lElement" + k), QString("w"));
             QCOMPARE(card.Element, "w");
             QCOMPARE(card.Owner, slot <= 5 ? kav::kOpponent : kav::kPlayer);
-            QVERIFY(t.main.IsDraggable(slot));
+            QVERIFY(t.CanDrag(slot));
         }
         // Filling a slot leaves the scores, colours and field alone.
         QCOMPARE(t.Fill(3), kav::ui::kOpponentColour);
