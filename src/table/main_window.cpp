@@ -301,7 +301,7 @@ QGroupBox* MainWindow::BuildSquare(int square, QWidget* parent) {
     return box;
 }
 
-void MainWindow::SetPickers(TfSelectCard* cardPicker, TfSelectElement* elementPicker) {
+void MainWindow::SetPickers(CardPickerWindow* cardPicker, ElementPickerWindow* elementPicker) {
     cardPicker_ = cardPicker;
     elementPicker_ = elementPicker;
 }
@@ -317,7 +317,7 @@ void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
         statistics->SetSource(this);
 }
 
-void MainWindow::SetCardEditor(TfCardEditor* editor) {
+void MainWindow::SetCardEditor(CardEditorWindow* editor) {
     cardEditor_ = editor;
 }
 

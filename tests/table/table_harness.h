@@ -66,8 +66,8 @@ struct Table {
     // The user's settings live in a file of the test's own unless a test names one to share.
     QTemporaryDir preferencesDir;
     kav::MainWindow main;
-    TfSelectCard selectCard;
-    TfSelectElement selectElement;
+    kav::CardPickerWindow selectCard;
+    kav::ElementPickerWindow selectElement;
 
     explicit Table(
         const std::filesystem::path& catalogue, std::optional<std::uint32_t> seed = 7,
@@ -114,7 +114,7 @@ struct Table {
     // Clicks a label of hand slot `slot` and chooses `name` in the card picker.
     void PickCard(int slot, const QString& name, const char* label = "lUp") {
         OnNextModal([name](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectCard*>(w);
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             if (!picker)
                 return;
             picker->pCardName->setCurrentIndex(picker->pCardName->findText(name));
@@ -126,7 +126,7 @@ struct Table {
     // Clicks the element label of `square` and chooses element number `element`.
     void PickElement(int square, int element) {
         OnNextModal([element](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectElement*>(w);
+            auto* picker = qobject_cast<kav::ElementPickerWindow*>(w);
             if (!picker)
                 return;
             picker->pElement->setCurrentIndex(element);

@@ -239,7 +239,7 @@ class TablePlayTest : public QObject {
         bool pickerOpened = false;
         const auto watching = kav::test::OnNextModal([&](QWidget* w) {
             pickerOpened = true;
-            if (auto* picker = qobject_cast<TfSelectCard*>(w)) {
+            if (auto* picker = qobject_cast<kav::CardPickerWindow*>(w)) {
                 picker->pCardName->setCurrentIndex(0);
                 picker->bOK->click();
             }
