@@ -1,5 +1,6 @@
 #include "catalogue/card_editor_window.h"
 
+#include "app/data_paths.h"
 #include "catalogue/catalogue.h"
 #include "model/records.h"
 #include "table/ui_style.h"
@@ -130,7 +131,7 @@ void TfCardEditor::bAddCardClick() {
 
     // 3. Each value reaches the file before the next; a refusal stops at that value and
     //    leaves the file as the last good write left it.
-    Catalogue catalogue(path_);
+    Catalogue catalogue(app::CatalogueForWriting(path_));
     if (const std::string why = catalogue.WriteCard(entry); !why.empty())
         Warn(QStringLiteral("Карта «%1» не записана.\n").arg(pName_->text()) +
              QString::fromStdString(why));

@@ -1,5 +1,6 @@
 #include "catalogue/select_card_window.h"
 
+#include "app/data_paths.h"
 #include "table/ui_style.h"
 
 #include <QComboBox>
@@ -69,7 +70,7 @@ void TfSelectCard::FormShow() {
         label->clear();
     bOK->setEnabled(false);
 
-    catalogue_.emplace(path_);
+    catalogue_.emplace(kav::app::CatalogueForReading(path_));
     QStringList names;
     for (const std::string& name : catalogue_->CardNames())
         names << FromUtf8(name);

@@ -1,5 +1,6 @@
 #include "table/main_window.h"
 
+#include "app/data_paths.h"
 #include "catalogue/card_editor_window.h"
 #include "catalogue/select_card_window.h"
 #include "catalogue/select_element_window.h"
@@ -337,7 +338,7 @@ void TfMain::FormCreate() {
 // Ten independent draws with replacement from the catalogue's cards, slots 1 to 10. An empty
 // or missing catalogue deals nothing: the slots stay empty.
 void TfMain::RandomDeal() {
-    const kav::Catalogue catalogue(settings_.catalogue);
+    const kav::Catalogue catalogue(kav::app::CatalogueForReading(settings_.catalogue));
     const std::vector<std::string> names = catalogue.CardNames();
     if (names.empty())
         return;
@@ -399,7 +400,8 @@ void TfMain::SelectCard(int slot) {
     if (name.isEmpty())
         return;
     // The file is read again: it is the catalogue as it stands now that fills the slot.
-    kav::CardEntry entry = kav::Catalogue(settings_.catalogue).ReadEntry(name.toStdString());
+    kav::CardEntry entry = kav::Catalogue(kav::app::CatalogueForReading(settings_.catalogue))
+                               .ReadEntry(name.toStdString());
     entry.Name = name.toStdString();
     LoadSlot(slot, entry);
 }
@@ -427,19 +429,14 @@ void TfMain::cElementalClick() {
 }
 
 void TfMain::bShowRulesClick() {
-    const QString candidates[] = {
-        QDir::current().filePath("Rules.htm"),
-        QDir(QCoreApplication::applicationDirPath()).filePath("Rules.htm")};
-    for (const QString& path : candidates) {
-        if (!QFileInfo(path).isFile())
-            continue;
-        const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-        if (settings_.openUrl)
-            settings_.openUrl(url);
-        else
-            QDesktopServices::openUrl(url);
+    const QString rules = kav::app::RulesDocument(); // in the interface's language
+    if (rules.isEmpty())
         return;
-    }
+    const QUrl url = QUrl::fromLocalFile(rules);
+    if (settings_.openUrl)
+        settings_.openUrl(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 bool TfMain::ManualDock(QGroupBox* card, QWidget* site, QPoint topLeft) {
