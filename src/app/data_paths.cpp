@@ -72,8 +72,10 @@ std::filesystem::path CatalogueToRead(const DataPlaces& places) {
 std::filesystem::path CatalogueToWrite(const DataPlaces& places) {
     const QString beside = InDir(places.programDir, kCatalogueName);
     // Not installed (the build tree), or a catalogue kept with the program: written in place.
-    if (places.installedDirs.isEmpty() || IsFile(beside) || places.userDir.isEmpty())
+    if (places.installedDirs.isEmpty() || IsFile(beside))
         return ToPath(beside);
+    if (places.userDir.isEmpty()) // no home: the write fails and says so, the prefix stays
+        return {};
 
     const QString copy = InDir(places.userDir, kCatalogueName);
     if (IsFile(copy))

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,32 +49,53 @@ std::string ReadFile(const std::string& name) {
     return text.str();
 }
 
+// The text between `open` (its first occurrence at or after `from`) and the next '<'; empty
+// when `open` is not there.
+std::string TextAfter(const std::string& html, const std::string& open, std::size_t from = 0) {
+    const std::size_t at = html.find(open, from);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t begin = at + open.size();
+    return html.substr(begin, html.find('<', begin) - begin);
+}
+
+// The contents of the cells (<td ...>text</td>) of a card's 3x3 table, in order.
+std::vector<std::string> CellTexts(const std::string& table) {
+    std::vector<std::string> texts;
+    for (std::size_t at = table.find("<td"); at != std::string::npos; at = table.find("<td", at)) {
+        const std::size_t begin = table.find('>', at) + 1;
+        const std::size_t end = table.find("</td>", begin);
+        texts.push_back(table.substr(begin, end - begin));
+        at = end;
+    }
+    return texts;
+}
+
 // The nine squares of one field picture.
 Picture ParsePicture(const std::string& html) {
-    static const std::regex element(R"(<span class="sqel">([^<]*)</span>)");
-    static const std::regex effect(R"(<span class="eff">([^<]*)</span>)");
-    static const std::regex card(
-        R"(<table class="card (o|p)( laid)?"><tr><td></td><td>([^<]*)</td><td></td></tr>)"
-        R"(<tr><td>([^<]*)</td><td class="cel">([^<]*)</td><td>([^<]*)</td></tr>)"
-        R"(<tr><td></td><td>([^<]*)</td><td></td></tr></table>)");
     const std::string marker = "<td class=\"sq\">";
+    const std::string cardMarker = "<table class=\"card ";
     Picture squares;
     for (std::size_t at = html.find(marker); at != std::string::npos;) {
         const std::size_t next = html.find(marker, at + marker.size());
         const std::string cell = html.substr(at, next == std::string::npos ? next : next - at);
         Square sq;
-        std::smatch m;
-        if (std::regex_search(cell, m, element))
-            sq.element = m[1];
-        if (std::regex_search(cell, m, effect))
-            sq.effect = m[1];
-        if (std::regex_search(cell, m, card)) {
-            sq.hasCard = true;
-            sq.owner = m[1].str()[0];
-            sq.laid = m[2].matched;
-            auto rank = [](const std::string& r) { return r.empty() ? std::string("-") : r; };
-            sq.face = rank(m[4]) + rank(m[3]) + rank(m[6]) + rank(m[7]);
-            sq.cardElement = m[5];
+        sq.element = TextAfter(cell, "<span class=\"sqel\">");
+        sq.effect = TextAfter(cell, "<span class=\"eff\">");
+        if (const std::size_t card = cell.find(cardMarker); card != std::string::npos) {
+            const std::size_t classEnd = cell.find('"', card + cardMarker.size());
+            const std::string classes =
+                cell.substr(card + cardMarker.size(), classEnd - card - cardMarker.size());
+            const std::vector<std::string> t =
+                CellTexts(cell.substr(card, cell.find("</table>", card) - card));
+            if (t.size() == 9) { // up in the middle of the top row, left-element-right, down
+                sq.hasCard = true;
+                sq.owner = classes[0];
+                sq.laid = classes.find("laid") != std::string::npos;
+                auto rank = [](const std::string& r) { return r.empty() ? std::string("-") : r; };
+                sq.face = rank(t[3]) + rank(t[1]) + rank(t[5]) + rank(t[7]);
+                sq.cardElement = t[4];
+            }
         }
         squares.push_back(sq);
         at = next;
@@ -84,20 +104,21 @@ Picture ParsePicture(const std::string& html) {
 }
 
 std::vector<Example> ParseExamples(const std::string& html) {
-    static const std::regex start(R"re(<div class="example" data-rules="([^"]*)">)re");
+    const std::string start = "<div class=\"example\" data-rules=\"";
     const std::string field = "<table class=\"field";
     std::vector<Example> examples;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), start);
-         it != std::sregex_iterator(); ++it) {
-        const std::size_t from = static_cast<std::size_t>(it->position(0));
-        const std::size_t end = html.find("<div class=\"example\"", from + 1);
+    for (std::size_t from = html.find(start); from != std::string::npos;) {
+        const std::size_t end = html.find(start, from + 1);
         const std::string body = html.substr(from, end == std::string::npos ? end : end - from);
         const std::size_t first = body.find(field);
         const std::size_t second = body.find(field, first + 1);
-        if (first == std::string::npos || second == std::string::npos)
-            continue; // reported by the count check below
-        examples.push_back({(*it)[1], ParsePicture(body.substr(first, second - first)),
-                            ParsePicture(body.substr(second))});
+        Example ex{body.substr(start.size(), body.find('"', start.size()) - start.size()), {}, {}};
+        if (first != std::string::npos && second != std::string::npos) { // else: left empty
+            ex.before = ParsePicture(body.substr(first, second - first));
+            ex.after = ParsePicture(body.substr(second));
+        }
+        examples.push_back(ex);
+        from = end;
     }
     return examples;
 }
@@ -130,24 +151,40 @@ void CheckExample(const Example& ex, const std::string& where) {
     ResetGameRecords(game, elements);
     SetSameWall(game.Board, ex.rules.find("samewall") != std::string::npos);
 
+    // The cards already down are played hand slots as a game would hold them (slot 6 is kept
+    // for the laid card): tagged squares, slots marked played, scores and move count to match.
     int laidSquare = 0, laidCount = 0;
+    int nextSlot[2] = {1, 7}; // by owner
     for (std::size_t i = 0; i < 9; ++i) {
         const Square& sq = ex.before[i];
         if (!sq.hasCard)
             continue;
         EXPECT_TRUE(sq.effect.empty()) << "a 'before' picture shows an effect at " << SquareOf(i);
+        const std::uint8_t owner = sq.owner == 'p' ? kPlayer : kOpponent;
+        const TCard card = test::Card("card", sq.face, sq.cardElement);
         if (sq.laid) {
             laidSquare = SquareOf(i);
             ++laidCount;
-            EXPECT_EQ(sq.owner, 'p');
-            game.Slot(6) = test::Card("laid", sq.face, sq.cardElement);
+            EXPECT_EQ(owner, kPlayer);
+            game.Slot(6) = card;
             game.Slot(6).Owner = kPlayer;
-        } else {
-            test::Put(game.Board, SquareOf(i), test::Card("x", sq.face, sq.cardElement),
-                      sq.owner == 'p' ? kPlayer : kOpponent);
+            continue;
         }
+        const int slot = nextSlot[owner]++;
+        ASSERT_LE(slot, owner == kPlayer ? 10 : 5) << "too many cards down for one side";
+        game.Slot(slot) = card;
+        game.Slot(slot).Owner = owner;
+        game.Slot(slot).Used = 1;
+        TCell& cell = game.Board.Cells[SquareX(SquareOf(i))][SquareY(SquareOf(i))];
+        test::Put(game.Board, SquareOf(i), card, owner);
+        cell.CardTag = std::to_string(slot);
+        ++game.Board.MoveCount;
+        // The card counts for the side that owns it now, no longer for its hand's side.
+        game.Scores[owner] += 1;
+        game.Scores[SlotOwner(slot)] -= 1;
     }
     ASSERT_EQ(laidCount, 1);
+    ASSERT_EQ(CheckGame(game), "");
     ASSERT_TRUE(PlayCard(game, 6, laidSquare, rules).played());
 
     for (std::size_t i = 0; i < 9; ++i) {
