@@ -2,6 +2,302 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>kav::MainWindow</name>
+    <message>
+        <source>Новая игра</source>
+        <translation>New game</translation>
+    </message>
+    <message>
+        <source>Предложить ход --&gt;</source>
+        <translation>Suggest a move --&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;-- Ходить (AI)</source>
+        <translation>&lt;-- Move (AI)</translation>
+    </message>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Правила</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>Автогенерация поля и карт</source>
+        <translation>Random cards and field</translation>
+    </message>
+    <message>
+        <source>Elemental</source>
+        <translation>Elemental</translation>
+    </message>
+    <message>
+        <source>Same</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Same Wall</source>
+        <translation>Same Wall</translation>
+    </message>
+    <message>
+        <source>Добавить карту</source>
+        <translation>Add a card</translation>
+    </message>
+    <message>
+        <source>Противник</source>
+        <translation>Opponent</translation>
+    </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Поле</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>&amp;Игра</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Открыть партию...</source>
+        <translation>Open game...</translation>
+    </message>
+    <message>
+        <source>Сохранить партию...</source>
+        <translation>Save game...</translation>
+    </message>
+    <message>
+        <source>Взять ход назад</source>
+        <translation>Undo move</translation>
+    </message>
+    <message>
+        <source>Вернуть ход</source>
+        <translation>Redo move</translation>
+    </message>
+    <message>
+        <source>Переиграть расклад</source>
+        <translation>Replay the deal</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>В каталоге карт нет ни одной карты:
+%1
+
+Карты не розданы.</source>
+        <translation>The card catalogue holds no card:
+%1
+
+No cards were dealt.</translation>
+    </message>
+    <message>
+        <source>Не найден каталог карт Cards.ini. Искали здесь:
+%1
+
+Карты не розданы.</source>
+        <translation>The card catalogue Cards.ini was not found. Looked here:
+%1
+
+No cards were dealt.</translation>
+    </message>
+    <message>
+        <source>Выбор карты</source>
+        <translation>Choose a card</translation>
+    </message>
+    <message>
+        <source>Не найден каталог карт Cards.ini. Искали здесь:
+%1</source>
+        <translation>The card catalogue Cards.ini was not found. Looked here:
+%1</translation>
+    </message>
+    <message>
+        <source>Не найден файл правил Rules.htm. Искали здесь:
+%1</source>
+        <translation>The rules document was not found. Looked here:
+%1</translation>
+    </message>
+    <message>
+        <source>Kavessa %1
+
+Игра в карты на поле 3×3 и её разбор: ход компьютера, подсказка и счёт всех продолжений партии.</source>
+        <translation>Kavessa %1
+
+The card game on a 3×3 field and its analysis: the computer&apos;s move, a suggestion and the count of every continuation of the game.</translation>
+    </message>
+    <message>
+        <source>Это полный провал...</source>
+        <translation>A complete failure...</translation>
+    </message>
+    <message>
+        <source>И все же ничья</source>
+        <translation>A draw after all</translation>
+    </message>
+    <message>
+        <source>Победа - это здорово!</source>
+        <translation>Victory - well done!</translation>
+    </message>
+    <message>
+        <source>Конец игры</source>
+        <translation>Game over</translation>
+    </message>
+    <message>
+        <source>Сохранить партию</source>
+        <translation>Save game</translation>
+    </message>
+    <message>
+        <source>Открыть партию</source>
+        <translation>Open game</translation>
+    </message>
+    <message>
+        <source>Партии Kavessa (*.json);;Все файлы (*)</source>
+        <translation>Kavessa games (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Партия не сохранена в файл
+%1
+
+%2</source>
+        <translation>The game was not saved to the file
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>текст</source>
+        <translation>a text</translation>
+    </message>
+    <message>
+        <source>целое число</source>
+        <translation>a whole number</translation>
+    </message>
+    <message>
+        <source>список</source>
+        <translation>a list</translation>
+    </message>
+    <message>
+        <source>объект</source>
+        <translation>an object</translation>
+    </message>
+    <message>
+        <source>Файл не прочитан: %1.</source>
+        <translation>The file was not read: %1.</translation>
+    </message>
+    <message>
+        <source>Файл больше %1 байт; партия намного меньше.</source>
+        <translation>The file is larger than %1 bytes; a game is much smaller.</translation>
+    </message>
+    <message>
+        <source>Это не текст JSON: %1.</source>
+        <translation>This is not JSON text: %1.</translation>
+    </message>
+    <message>
+        <source>В файле должен быть объект JSON.</source>
+        <translation>The file must hold a JSON object.</translation>
+    </message>
+    <message>
+        <source>Поле %1 должно быть таким: %2.</source>
+        <translation>The field %1 must be %2.</translation>
+    </message>
+    <message>
+        <source>Неизвестное поле %1.</source>
+        <translation>Unknown field %1.</translation>
+    </message>
+    <message>
+        <source>Нет поля %1.</source>
+        <translation>The field %1 is missing.</translation>
+    </message>
+    <message>
+        <source>В поле hands должно быть 10 карт, а их %1.</source>
+        <translation>The field hands must hold 10 cards, not %1.</translation>
+    </message>
+    <message>
+        <source>Недопустимое значение %1 в поле %2.</source>
+        <translation>Invalid value %1 in the field %2.</translation>
+    </message>
+    <message>
+        <source>нет такой карты в руках (номера 1-10)</source>
+        <translation>no such card in the hands (numbers 1-10)</translation>
+    </message>
+    <message>
+        <source>нет такой клетки (коды 11-33)</source>
+        <translation>no such square (codes 11-33)</translation>
+    </message>
+    <message>
+        <source>клетка уже занята</source>
+        <translation>the square is taken</translation>
+    </message>
+    <message>
+        <source>карта уже сыграна</source>
+        <translation>the card has been played</translation>
+    </message>
+    <message>
+        <source>в этом месте руки нет карты</source>
+        <translation>this place of the hand holds no card</translation>
+    </message>
+    <message>
+        <source>поле уже заполнено</source>
+        <translation>the field is full</translation>
+    </message>
+    <message>
+        <source>Ход %1 сделать нельзя: %2.</source>
+        <translation>Move %1 cannot be made: %2.</translation>
+    </message>
+    <message>
+        <source>Файл
+%1
+не открыт: это не сохранённая партия.
+
+%2
+
+Игра не изменилась.</source>
+        <translation>The file
+%1
+was not opened: it is not a saved game.
+
+%2
+
+The game has not changed.</translation>
+    </message>
+</context>
+<context>
+    <name>kav::StatisticsWindow</name>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Обновлять поля</source>
+        <translation>Update the field</translation>
+    </message>
+    <message>
+        <source>Поражений</source>
+        <translation>Losses</translation>
+    </message>
+    <message>
+        <source>Ничьих</source>
+        <translation>Draws</translation>
+    </message>
+    <message>
+        <source>Побед</source>
+        <translation>Wins</translation>
+    </message>
+</context>
+<context>
     <name>kav::app::StartOptions</name>
     <message>
         <source>Язык окон: ru или en (по умолчанию — язык системы).</source>

@@ -98,23 +98,36 @@ std::filesystem::path CatalogueForWriting(const std::filesystem::path& configure
     return configured == Catalogue::DefaultPath() ? CatalogueToWrite(ProgramPlaces()) : configured;
 }
 
-QString RulesDocument(const DataPlaces& places, const QString& languageCode) {
+QStringList RulesFolders(const DataPlaces& places) {
+    return QStringList{places.workingDir, places.programDir} + places.installedDirs;
+}
+
+QStringList RulesFolders() {
+    return RulesFolders(ProgramPlaces());
+}
+
+QStringList RulesDocumentCandidates(const QStringList& folders, const QString& languageCode) {
     QStringList names;
     if (languageCode != QLatin1String("ru") && !languageCode.isEmpty())
         names << QStringLiteral("Rules.%1.htm").arg(languageCode);
     names << QStringLiteral("Rules.htm");
-
-    QStringList dirs{places.workingDir, places.programDir};
-    dirs += places.installedDirs;
+    QStringList files;
     for (const QString& name : names)
-        for (const QString& dir : dirs)
-            if (const QString file = InDir(dir, name); IsFile(file))
-                return QFileInfo(file).absoluteFilePath();
+        for (const QString& dir : folders)
+            if (!dir.isEmpty())
+                files << QDir(dir).filePath(name);
+    return files;
+}
+
+QString RulesDocument(const DataPlaces& places, const QString& languageCode) {
+    for (const QString& file : RulesDocumentCandidates(RulesFolders(places), languageCode))
+        if (IsFile(file))
+            return QFileInfo(file).absoluteFilePath();
     return {};
 }
 
-QString RulesDocument() {
-    return RulesDocument(ProgramPlaces(), LanguageCode(InterfaceLanguage()));
+QString InterfaceLanguageCode() {
+    return LanguageCode(InterfaceLanguage());
 }
 
 } // namespace kav::app

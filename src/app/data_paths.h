@@ -49,10 +49,20 @@ std::filesystem::path CatalogueToWrite(const DataPlaces& places);
 std::filesystem::path CatalogueForReading(const std::filesystem::path& configured);
 std::filesystem::path CatalogueForWriting(const std::filesystem::path& configured);
 
-// The rules document for the interface language `languageCode` ("ru", "en"), as an absolute
-// file path, or empty when there is none anywhere.
+// The folders the rules document is looked for in, most wanted first: the working folder,
+// the program's folder, the installed data folders.
+QStringList RulesFolders(const DataPlaces& places);
+QStringList RulesFolders(); // of the running program
+
+// The files that may hold the rules document for the interface language `languageCode`
+// ("ru", "en"), in the order they are tried: for a language other than Russian its own
+// version (Rules.en.htm) in every folder, then the Russian Rules.htm in every folder.
+QStringList RulesDocumentCandidates(const QStringList& folders, const QString& languageCode);
+
+// The first of those that exists, as an absolute file path, or empty when there is none.
 QString RulesDocument(const DataPlaces& places, const QString& languageCode);
-// The same for the running program in its interface language.
-QString RulesDocument();
+
+// The interface language's code, for the candidates above.
+QString InterfaceLanguageCode();
 
 } // namespace kav::app

@@ -3,7 +3,7 @@
 #include "app/data_paths.h"
 #include "catalogue/catalogue.h"
 #include "model/records.h"
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "catalogue/select_card_window.h"
 
 #include "app/data_paths.h"
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
