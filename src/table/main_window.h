@@ -55,7 +55,7 @@ struct MainWindowSettings {
     // cancels. Empty: the desktop's file dialog.
     std::function<QString(bool forSaving)> chooseGameFile;
     // Folders the rules document is looked for in, in order; empty: the working directory,
-    // then the program's own folder.
+    // the program's own folder, the installed data folder.
     QStringList rulesFolders;
 };
 
