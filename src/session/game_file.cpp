@@ -97,8 +97,7 @@ void ReadElements(const json& root, SavedGame& game) {
         if (!digits)
             Fail(GameFileFault::BadValue, where);
         const int square = (key[0] - '0') * 10 + (key[1] - '0');
-        game.SquareElements[(SquareX(square) - 1) * 3 + SquareY(square) - 1] =
-            GetElement(value, where);
+        game.SquareElements[SquareIndex(square)] = GetElement(value, where);
     }
 }
 
@@ -262,7 +261,7 @@ std::string GameFileText(const SavedGame& game) {
     json elements = json::object();
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            if (const auto& e = game.SquareElements[(x - 1) * 3 + y - 1]; !e.empty())
+            if (const auto& e = game.SquareElements[SquareIndex(x, y)]; !e.empty())
                 elements[std::to_string(SquareCode(x, y))] = e.str();
     root["elements"] = elements;
     json moves = json::array();

@@ -135,7 +135,7 @@ bool GameSession::ReplayDeal() {
     std::array<ElementCodeText, 9> elements;
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            elements[(x - 1) * 3 + y - 1] = states_.front().Board.Cells[x][y].FieldElement;
+            elements[SquareIndex(x, y)] = states_.front().Board.Cells[x][y].FieldElement;
     for (int slot = 1; slot <= 10; ++slot)
         game_.Slot(slot) = faces_[slot].Empty() ? TCard{} : RecordOfFace(faces_[slot], slot);
     StartOver(elements);
@@ -239,7 +239,7 @@ SavedGame GameSession::Save() const {
     const TBoard& start = states_.front().Board;
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            saved.SquareElements[(x - 1) * 3 + y - 1] = start.Cells[x][y].FieldElement;
+            saved.SquareElements[SquareIndex(x, y)] = start.Cells[x][y].FieldElement;
     saved.Rules = rules_;
     saved.SameWall = sameWall_;
     saved.Moves.assign(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(position_));

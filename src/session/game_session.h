@@ -73,7 +73,7 @@ DealDraws DrawDeal(std::uint32_t seed, std::size_t cardCount, bool drawElements,
 // Everything a saved game holds.
 struct SavedGame {
     std::array<CardFace, 10> Hands{};                // slots 1..10
-    std::array<ElementCodeText, 9> SquareElements{}; // by (X-1)*3 + Y-1
+    std::array<ElementCodeText, 9> SquareElements{}; // by SquareIndex
     RuleOptions Rules{};
     bool SameWall = false;
     std::vector<MoveChoice> Moves;

@@ -92,6 +92,8 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     connect(runner_, &SearchRunner::Finished, this, &MainWindow::OnSearchFinished);
     BuildControls();
     BuildMenus();
+    // The window's size is known from here on (the statistics window places itself by it).
+    layout()->activate();
     session_.SetObserver(this);
     StartNewGame();
 }

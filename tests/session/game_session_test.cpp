@@ -137,7 +137,7 @@ TEST(GameSession, NoSearchWithoutTenCardsOrAFreeSquareOrACardToMove) {
     EXPECT_FALSE(s.StartSearch(kPlayer)); // slot 10 empty
     ASSERT_TRUE(s.SetHandCard(10, Face("ten", "1111")));
     for (int slot = 6; slot <= 10; ++slot)
-        ASSERT_TRUE(s.PlayCard(slot, SquareCode(1 + (slot - 6) / 3, 1 + (slot - 6) % 3)).played());
+        ASSERT_TRUE(s.PlayCard(slot, SquareCode(IndexX(slot - 6), IndexY(slot - 6))).played());
     EXPECT_FALSE(s.StartSearch(kPlayer)); // the player has no card left
     EXPECT_TRUE(s.StartSearch(kOpponent));
 }
@@ -317,7 +317,7 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
         }
     }
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(s.Records().Board.Cells[1 + i / 3][1 + i % 3].FieldElement,
+        EXPECT_EQ(s.Records().Board.Cells[IndexX(i)][IndexY(i)].FieldElement,
                   d.Elements[i] < 0 ? "" : ElementCode[d.Elements[i]]);
 
     // Replaying the deal keeps cards and elements; a game without the deal empties the hands.

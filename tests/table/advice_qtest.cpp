@@ -88,7 +88,7 @@ class AdviceTest : public QObject {
         QVERIFY(t->Find<QWidget>("bStatistics")->isEnabled());
         QVERIFY(t->Find<QWidget>("bShowRules")->isEnabled());
         QVERIFY(t->Find<QCheckBox>("cRandomize")->isEnabled());
-        QVERIFY(done.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
 
         QVERIFY(!t->main.Session().SearchRunning());
         QVERIFY(Locked(*t, false));
@@ -115,7 +115,7 @@ class AdviceTest : public QObject {
 
         t->Click(t->Button("bMove2"));
         QVERIFY(Locked(*t, true));
-        QVERIFY(done.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
 
         QVERIFY(Locked(*t, false));
         QVERIFY(t->Records().Board == before.Board);
@@ -138,7 +138,7 @@ class AdviceTest : public QObject {
 
         // A computer move afterwards withdraws the suggestion.
         t->Click(t->Button("bMove1"));
-        QVERIFY(done.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 30000);
         QVERIFY(t->main.CurrentStats().ProposalText.empty());
         QVERIFY(t->main.CurrentStats().ProposalCell.empty());
     }
@@ -188,14 +188,7 @@ class AdviceTest : public QObject {
             box->button(QMessageBox::Ok)->click();
         });
         t->Click(t->Button("bMove1"));
-        const bool finished = done.wait(30000);
-        QVERIFY2(finished, qPrintable(QString("moves %1 running %2 enabled %3 modal %4")
-                                          .arg(t->Records().Board.MoveCount)
-                                          .arg(t->main.Session().SearchRunning())
-                                          .arg(t->Button("bMove1")->isEnabled())
-                                          .arg(QApplication::activeModalWidget()
-                                                   ? QApplication::activeModalWidget()->objectName()
-                                                   : "-")));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
         QCOMPARE(*seen, QString::fromUtf8("Конец игры"));
         QVERIFY(*lockedDuringMessage);
         QVERIFY(Locked(*t, false));

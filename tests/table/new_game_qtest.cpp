@@ -314,6 +314,23 @@ class NewGameTest : public QObject {
         QVERIFY(t.Button("bMove1")->isEnabled());
         QCOMPARE(t.Records().Board.MoveCount, 0);
         QCOMPARE(t.Text("lScore1"), QString("5"));
+
+        // Without the file a card click says so instead of opening an empty picker.
+        if (!fileExists) {
+            said.clear();
+            kav::test::OnNextModal([&](QWidget* w) {
+                said = w->objectName();
+                if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                    said += ": " + box->text();
+                    box->button(QMessageBox::Ok)->click();
+                } else {
+                    w->close();
+                }
+            });
+            t.Click(t.Label("lUp3"));
+            QVERIFY2(said.startsWith("mNoCatalogue: "), qPrintable(said));
+            QVERIFY(said.contains(QDir::toNativeSeparators(catalogue.dir.filePath("Cards.ini"))));
+        }
     }
 
     // After a finished game with captures, a new game (no deal) brings every card box back
