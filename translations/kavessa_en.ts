@@ -2,6 +2,144 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>CatalogueMessages</name>
+    <message>
+        <source>отказано в доступе</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>файловая система доступна только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>папка не существует</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>часть пути не является папкой</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>по этому пути находится папка</source>
+        <translation>a folder lies at this path</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>слишком длинный путь</source>
+        <translation>the path is too long</translation>
+    </message>
+    <message>
+        <source>слишком много символических ссылок</source>
+        <translation>too many symbolic links</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>файл занят</source>
+        <translation>the file is busy</translation>
+    </message>
+    <message>
+        <source>системная ошибка %1 (%2)</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Имя карты не может быть пустым.</source>
+        <translation>A card name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Имя карты не может содержать квадратные скобки «[» и «]».</source>
+        <translation>A card name cannot contain the square brackets “[” and “]”.</translation>
+    </message>
+    <message>
+        <source>Имя карты должно быть текстом в кодировке UTF-8.</source>
+        <translation>A card name must be UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>Имя карты не может содержать переводы строк, табуляцию и другие управляющие символы.</source>
+        <translation>A card name cannot contain line breaks, tabs or other control characters.</translation>
+    </message>
+    <message>
+        <source>Имя карты не может начинаться или заканчиваться пробелом.</source>
+        <translation>A card name cannot begin or end with a space.</translation>
+    </message>
+    <message>
+        <source>Имя карты «%1» совпадает в первых 14 символах с картой «%2», а в руке от имени остаются только 14 символов. Выберите другое имя.</source>
+        <translation>The card name “%1” has the same first 14 characters as the card “%2”, and a hand keeps only the first 14 characters of a name. Choose another name.</translation>
+    </message>
+    <message>
+        <source>Недопустимое имя ключа «%1» в каталоге карт.</source>
+        <translation>Invalid key name “%1” in the card catalogue.</translation>
+    </message>
+    <message>
+        <source>Значение ключа «%1» должно быть текстом в кодировке UTF-8.</source>
+        <translation>The value of the key “%1” must be UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>Значение ключа «%1» не может содержать переводы строк и другие управляющие символы.</source>
+        <translation>The value of the key “%1” cannot contain line breaks or other control characters.</translation>
+    </message>
+    <message>
+        <source>Значение ключа «%1» не может начинаться или заканчиваться пробелом.</source>
+        <translation>The value of the key “%1” cannot begin or end with a space.</translation>
+    </message>
+    <message>
+        <source>Каталог карт «%1» не является обычным файлом (это папка, устройство, канал или ссылка в никуда); с ним ничего не сделано.</source>
+        <translation>The card catalogue “%1” is not a regular file (it is a folder, a device, a pipe or a dangling link); nothing was done to it.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать каталог карт «%1»: файл доступен только для чтения.</source>
+        <translation>Could not write the card catalogue “%1”: the file is read-only.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать каталог карт «%1»: %2; запись отменена, чтобы не потерять его содержимое.</source>
+        <translation>Could not read the card catalogue “%1”: %2; the write was cancelled so as not to lose its contents.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать каталог карт «%1»: %2.</source>
+        <translation>Could not write the card catalogue “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Каталог карт «%1» слишком долго занят другой программой; попробуйте ещё раз.</source>
+        <translation>The card catalogue “%1” has been busy in another program for too long; please try again.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» записана в каталоге «%2» дважды, второй раз в строке %3: «%4». Исправьте файл вручную; запись отменена, чтобы ничего не потерять.</source>
+        <translation>The card “%1” appears twice in the catalogue “%2”, the second time on line %3: “%4”. Correct the file by hand; the write was cancelled so that nothing is lost.</translation>
+    </message>
+    <message>
+        <source>Ключ «%1» карты «%2» повторяется в каталоге «%3», строка %4: «%5». Исправьте файл вручную; запись отменена, чтобы ничего не потерять.</source>
+        <translation>The key “%1” of the card “%2” is repeated in the catalogue “%3”, line %4: “%5”. Correct the file by hand; the write was cancelled so that nothing is lost.</translation>
+    </message>
+</context>
+<context>
+    <name>TfSelectCard</name>
+    <message>
+        <source>Выбор карты</source>
+        <translation>Choose a card</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Недопустимый ранг %1: ранг — это цифра от 1 до 9 или A. Исправьте карту в редакторе карт.</source>
+        <translation>Invalid rank %1: a rank is a digit from 1 to 9 or A. Correct the card in the card editor.</translation>
+    </message>
+</context>
+<context>
     <name>kav::MainWindow</name>
     <message>
         <source>Новая игра</source>
@@ -295,6 +433,55 @@ The game has not changed.</translation>
     <message>
         <source>Побед</source>
         <translation>Wins</translation>
+    </message>
+</context>
+<context>
+    <name>kav::TfCardEditor</name>
+    <message>
+        <source>Редактор карт</source>
+        <translation>Card editor</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>слева %1, сверху %2, справа %3, снизу %4, элемент %5</source>
+        <translation>left %1, up %2, right %3, down %4, element %5</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Карта не записана.</source>
+        <translation>The card was not written.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» не записана.</source>
+        <translation>Card “%1” was not written.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» заменена.</source>
+        <translation>Card “%1” replaced.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» добавлена.</source>
+        <translation>Card “%1” added.</translation>
+    </message>
+    <message>
+        <source>Запись карты «%1»…</source>
+        <translation>Writing the card “%1”…</translation>
+    </message>
+    <message>
+        <source>Карта «%1» уже есть в каталоге. Заменить её?</source>
+        <translation>The catalogue already holds the card “%1”. Replace it?</translation>
+    </message>
+    <message>
+        <source>Сейчас: %1.
+Будет: %2.</source>
+        <translation>Now: %1.
+Will be: %2.</translation>
     </message>
 </context>
 <context>

@@ -115,7 +115,7 @@ class DataPathsTest : public QObject {
 
         kav::Catalogue target(kav::app::CatalogueToWrite(places));
         QCOMPARE(box.Read("user", "Cards.ini"), kInstalled);
-        QCOMPARE(target.WriteCard({"Moss Sprite", "1", "2", "3", "4", 6}), std::string());
+        QVERIFY(target.WriteCard({"Moss Sprite", "1", "2", "3", "4", 6}).ok());
 
         const kav::Catalogue read(kav::app::CatalogueToRead(places));
         QCOMPARE(box.Which(read.Path()), QString("user"));
@@ -125,7 +125,7 @@ class DataPathsTest : public QObject {
 
         // A second write goes to the same copy and makes no new one from the installed file.
         kav::Catalogue again(kav::app::CatalogueToWrite(places));
-        QCOMPARE(again.WriteCard({"Ash Wolf", "9", "9", "9", "9", 0}), std::string());
+        QVERIFY(again.WriteCard({"Ash Wolf", "9", "9", "9", "9", 0}).ok());
         QCOMPARE(kav::Catalogue(kav::app::CatalogueToRead(places)).ReadEntry("Ash Wolf").Left,
                  std::string("9"));
         QCOMPARE(box.Read("share", "Cards.ini"), kInstalled);
@@ -141,7 +141,7 @@ class DataPathsTest : public QObject {
         places.userDir = QDir(box.File("", "blocker")).filePath("Kavessa");
 
         kav::Catalogue target(kav::app::CatalogueToWrite(places));
-        QVERIFY(!target.WriteCard({"Moss Sprite", "1", "2", "3", "4", 6}).empty());
+        QVERIFY(!target.WriteCard({"Moss Sprite", "1", "2", "3", "4", 6}).ok());
         QCOMPARE(box.Which(kav::app::CatalogueToRead(places)), QString("share"));
         QCOMPARE(box.Read("share", "Cards.ini"), kInstalled);
         QVERIFY(!QFileInfo::exists(box.File("prog", "Cards.ini")));

@@ -3,6 +3,8 @@
 
 #include "app/data_paths.h"
 #include "app/language.h"
+#include "catalogue/card_editor_window.h"
+#include "catalogue/select_card_window.h"
 #include "stats/stat_window.h"
 #include "table/main_window.h"
 
@@ -90,8 +92,15 @@ class InterfaceLanguageTest : public QObject {
             QCOMPARE(Caption(control),
                      QString::fromUtf8(language == Language::Russian ? c.russian : c.english));
         }
-        QCOMPARE(statistics.windowTitle(),
-                 language == Language::Russian ? QString("Статистика") : QString("Statistics"));
+        const bool ru = language == Language::Russian;
+        QCOMPARE(statistics.windowTitle(), ru ? QString("Статистика") : QString("Statistics"));
+
+        kav::TfCardEditor editor(settings.catalogue, &table);
+        QCOMPARE(editor.windowTitle(), ru ? QString("Редактор карт") : QString("Card editor"));
+        QCOMPARE(editor.findChild<QAbstractButton*>("bAddCard")->text(),
+                 ru ? QString("Обновить") : QString("Update"));
+        TfSelectCard picker(settings.catalogue, &table);
+        QCOMPARE(picker.windowTitle(), ru ? QString("Выбор карты") : QString("Choose a card"));
     }
 
     // "Правила" opens the document of the interface's language, the Russian one when there

@@ -53,7 +53,7 @@ TEST(ShippedCatalogue, HoldsTenGradedLevelsOfWellFormedCards) {
         const std::string& name = names[i];
         EXPECT_EQ(layout[i].Name, name);
         EXPECT_EQ(layout[i].Keys, keyOrder) << name;
-        EXPECT_EQ(Catalogue::CheckCardName(name), "") << name;
+        EXPECT_EQ(Catalogue::CheckCardName(name), CatalogueFault::None) << name;
         EXPECT_TRUE(prefixes.insert(CardName(name)).second) << "first 14 characters: " << name;
 
         const CardEntry e = catalogue.ReadEntry(name);
@@ -108,7 +108,7 @@ TEST(ShippedCatalogue, IsLaidOutAsTheWriterLaysItOut) {
     const std::vector<std::string> names = c.CardNames();
     ASSERT_FALSE(names.empty());
     for (const std::string& name : {names.front(), names.back()})
-        ASSERT_EQ(c.WriteCard(c.ReadEntry(name)), "");
+        ASSERT_TRUE(c.WriteCard(c.ReadEntry(name)).ok());
     std::ifstream a(shipped, std::ios::binary), b(copy / "Cards.ini", std::ios::binary);
     std::stringstream sa, sb;
     sa << a.rdbuf();
