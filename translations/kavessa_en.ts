@@ -140,6 +140,13 @@
     </message>
 </context>
 <context>
+    <name>TfSelectElement</name>
+    <message>
+        <source>Выбор элемента</source>
+        <translation>Choose an element</translation>
+    </message>
+</context>
+<context>
     <name>kav::MainWindow</name>
     <message>
         <source>Новая игра</source>

@@ -10,7 +10,7 @@
 TfSelectElement::TfSelectElement(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("fSelectElement");
-    setWindowTitle(QString::fromUtf8("Выбор элемента"));
+    setWindowTitle(tr("Выбор элемента"));
     setFont(kav::ui::DefaultFont());
     setFixedSize(161, 21);
     setModal(true);

@@ -5,6 +5,7 @@
 #include "app/language.h"
 #include "catalogue/card_editor_window.h"
 #include "catalogue/select_card_window.h"
+#include "catalogue/select_element_window.h"
 #include "stats/stat_window.h"
 #include "table/main_window.h"
 
@@ -101,6 +102,9 @@ class InterfaceLanguageTest : public QObject {
                  ru ? QString("Обновить") : QString("Update"));
         TfSelectCard picker(settings.catalogue, &table);
         QCOMPARE(picker.windowTitle(), ru ? QString("Выбор карты") : QString("Choose a card"));
+        TfSelectElement elements(&table);
+        QCOMPARE(elements.windowTitle(),
+                 ru ? QString("Выбор элемента") : QString("Choose an element"));
     }
 
     // "Правила" opens the document of the interface's language, the Russian one when there
