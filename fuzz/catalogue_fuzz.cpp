@@ -154,7 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Snapshot before = Read(file);
 
     // 1. A new card: one block inserted, every other byte in place.
-    const kav::CardEntry added{"Fuzz Card Zz", "7", "", "A", "1", 4};
+    kav::CardEntry added{"Fuzz Card 0", "7", "", "A", "1", 4}; // a name the file lacks
+    for (int n = 1;
+         std::find(before.names.begin(), before.names.end(), added.Name) != before.names.end(); ++n)
+        added.Name = "Fuzz Card " + std::to_string(n);
     kav::Catalogue c(file);
     const kav::CatalogueError addError = c.WriteCard(added);
     if (addError) {

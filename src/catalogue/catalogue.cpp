@@ -608,6 +608,8 @@ class WriteLock {
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
         const fs::path file = dir / ("." + target.filename().string() + ".lock");
         fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd_ < 0 && errno == EACCES) // another user's lock file locks as well when read-only
+            fd_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd_ < 0)
             return Fault(CatalogueFault::WriteFailed, shown, errno);
         // Writers hold the lock for one card's write; one that holds it far longer has hung.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -89,12 +90,13 @@ void TfSelectCard::FormShow() {
     empty_ = names.isEmpty();
 }
 
-// A card whose ranks the rules would not play as written ("10", "Z", "7x") stays in the
-// list, greyed out with the reason as its tip, and cannot be chosen.
+// A card whose ranks the rules would not play as written ("10", "Z", "7x") is marked with a
+// warning sign, in red, with the reason as its tip.
 void TfSelectCard::MarkBadRanks() {
     auto* model = qobject_cast<QStandardItemModel*>(pCardName->model());
     if (!model)
         return;
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (int i = 0; i < model->rowCount(); ++i) {
         QStandardItem* item = model->item(i);
         const kav::CardEntry entry = catalogue_->ReadEntry(item->text().toStdString());
@@ -104,9 +106,10 @@ void TfSelectCard::MarkBadRanks() {
         for (const std::string* rank : {&entry.Left, &entry.Up, &entry.Right, &entry.Down})
             if (!kav::CardEntry::IsPlayableRank(*rank))
                 bad << QStringLiteral("«%1»").arg(FromUtf8(*rank));
-        item->setEnabled(false);
-        item->setToolTip(tr("Недопустимый ранг %1: ранг — это цифра от 1 до 9 или A. Исправьте "
-                            "карту в редакторе карт.")
+        item->setIcon(warning);
+        item->setForeground(QColor(Qt::darkRed));
+        item->setToolTip(tr("Недопустимый ранг %1: ранг — это цифра от 1 до 9 или A. В игре "
+                            "карта сыграет так, как показано. Исправьте её в редакторе карт.")
                              .arg(bad.join(QStringLiteral(", "))));
     }
 }
@@ -114,14 +117,14 @@ void TfSelectCard::MarkBadRanks() {
 void TfSelectCard::pCardNameChange(int index) {
     if (index < 0 || !catalogue_)
         return;
-    auto* model = qobject_cast<QStandardItemModel*>(pCardName->model());
-    if (model && model->item(index) && !model->item(index)->isEnabled())
-        return;
     const kav::CardEntry entry = catalogue_->ReadEntry(pCardName->itemText(index).toStdString());
-    lLeft->setText(FromUtf8(entry.Left));
-    lup->setText(FromUtf8(entry.Up));
-    lRight->setText(FromUtf8(entry.Right));
-    lDown->setText(FromUtf8(entry.Down));
+    // The ranks as the card plays them: a rank text of more than one character plays as
+    // its first one.
+    const kav::TCard played = kav::HandCardFromEntry(entry, 6);
+    lLeft->setText(FromUtf8(played.Left.view()));
+    lup->setText(FromUtf8(played.Up.view()));
+    lRight->setText(FromUtf8(played.Right.view()));
+    lDown->setText(FromUtf8(played.Down.view()));
     lElement->setText(FromUtf8(std::string(entry.Code())));
     bOK->setEnabled(true);
 }

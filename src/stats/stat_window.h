@@ -1,6 +1,7 @@
 #pragma once
-// The statistics window: the counts of the last search, the current suggestion and, while a
-// search runs, a live miniature of the position it examines. It owns no game data; a
+// The statistics window: the counts of the last search with each kept move's margin under
+// best play, the current suggestion and the best move, and, while a search runs, a live
+// miniature of the position it examines. It owns no game data; a
 // one-second timer reads a StatsSource while the window is shown.
 
 #include <QWidget>
@@ -25,6 +26,11 @@ class StatisticsWindow : public QWidget {
 
     void SetSource(const StatsSource* source) { source_ = source; }
 
+    // A margin as the table shows it ("+2", "0", "−4") and in words from the side that was
+    // to move ("выигрыш +2", "ничья", "проигрыш −4").
+    static QString MarginText(int margin);
+    static QString MarginWords(int margin);
+
   public slots:
     // One refresh: the counts table and the suggestion always, the squares only while
     // "Обновлять поля" is ticked (live view during a search, the suggestion otherwise).
@@ -46,6 +52,8 @@ class StatisticsWindow : public QWidget {
     QCheckBox* refreshSquaresCheck_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     QLabel* proposalLabel_ = nullptr;
+    QLabel* bestMoveLabel_ = nullptr;
+    QLabel* marginLabels_[5] = {};
     QLabel* countLabels_[5][4] = {};   // [row 1..5 - 1][column 0..3]
     QWidget* squareShapes_[3][3] = {}; // [X - 1][Y - 1]
     QLabel* squareLabels_[3][3] = {};  // [X - 1][Y - 1]

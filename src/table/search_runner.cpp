@@ -19,6 +19,9 @@ void SearchRunner::Start(const SearchInput& input, int threads) {
     cancel_ = false;
     progress_->Start(input.Board);
     worker_ = std::thread([this, input, threads] {
+        const PerfectOutcome bestPlay = SearchPerfect(input, cancel_, nullptr, threads);
+        QMetaObject::invokeMethod(
+            this, [this, bestPlay] { emit BestPlayFinished(bestPlay); }, Qt::QueuedConnection);
         const SearchOutcome outcome = Search(input, cancel_, progress_.get(), threads);
         // Back to the runner's thread; the lambda runs there after this thread has returned
         // from Search, so joining it is immediate.

@@ -1,10 +1,13 @@
 #pragma once
-// Runs one outcome search at a time on a worker thread, so the user-interface thread never
-// waits for it: the windows repaint and the controls left enabled keep answering. The
-// result comes back on the thread that owns the runner, through `Finished`.
+// Runs one search at a time on a worker thread, so the user-interface thread never waits for
+// it: the windows repaint and the controls left enabled keep answering. Each search is the
+// best-play search (quick; its result through `BestPlayFinished`) followed by the outcome
+// search (its result through `Finished`); both come back on the thread that owns the runner,
+// in that order.
 
 #ifndef Q_MOC_RUN
 #include "search/engine.h"
+#include "search/perfect.h"
 #endif
 
 #include <QObject>
@@ -32,6 +35,7 @@ class SearchRunner : public QObject {
     void ReadProgress(TBoard& searchBoard, TCardStats& rows) const;
 
   signals:
+    void BestPlayFinished(const PerfectOutcome& outcome);
     void Finished(const SearchOutcome& outcome);
 
   private:

@@ -7,6 +7,7 @@
 #include "search/reference.h"
 #include "tools/game_reader.h"
 #include "tools/input.h"
+#include "tools/solve_perfect.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,12 +25,15 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kUsage =
-    "usage: kavessa-solve [--side player|opponent] [--reference] [--threads N] [--json] GAME\n"
+    "usage: kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]\n"
+    "                     [--threads N] [--json] GAME\n"
     "GAME is a JSON file, or - for standard input.\n";
 
 struct Options {
     std::optional<int> side;
     bool reference = false;
+    bool perfect = false;     // the best-play search as well
+    bool perfectOnly = false; // the best-play search instead of the count search
     int threads = 0;
     bool json = false;
     bool help = false;
@@ -52,6 +56,10 @@ Options ParseArgs(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--reference") {
             o.reference = true;
+        } else if (a == "--perfect") {
+            o.perfect = true;
+        } else if (a == "--perfect-only") {
+            o.perfect = o.perfectOnly = true;
         } else if (a == "--json") {
             o.json = true;
         } else if (is("--side")) {
@@ -93,21 +101,23 @@ struct Analysis {
     int threads = 1;
     double seconds = 0;
     std::optional<MoveChoice> choice;
-    std::string proposal; // the suggestion, for the player only
+    std::string proposal;                  // the suggestion, for the player only
+    std::optional<PerfectOutcome> perfect; // with --perfect
 };
 
 Analysis Analyse(const ParsedGame& p, const Options& options) {
     Analysis a;
     const Game& game = p.game;
     a.searched = CanSearch(game, p.side);
+    const bool counting = a.searched && !options.perfectOnly;
     const auto started = std::chrono::steady_clock::now();
-    if (a.searched && options.reference) {
+    if (counting && options.reference) {
         ReferenceSearch state;
         TMoveTally tally{};
         FindMove(game.Board, game.Scores, game.PlayerHand, game.OpponentHand,
                  static_cast<std::uint8_t>(p.side), tally, 0, p.rules, state);
         a.stats = state.CardStats;
-    } else if (a.searched) {
+    } else if (counting) {
         const std::atomic<bool> cancel{false};
         const SearchOutcome o =
             Search(MakeSearchInput(game, p.side, p.rules), cancel, nullptr, options.threads);
@@ -116,10 +126,12 @@ Analysis Analyse(const ParsedGame& p, const Options& options) {
         a.threads = o.Threads;
     }
     a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (a.searched)
+    if (counting)
         a.choice = ChooseMove(game, p.side, a.stats);
     if (a.choice && p.side == kPlayer)
         a.proposal = ProposalFor(game, *a.choice).Text;
+    if (options.perfect)
+        a.perfect = RunPerfectSearch(game, p.side, p.rules, options.threads);
     return a;
 }
 
@@ -144,9 +156,14 @@ void PrintJson(const ParsedGame& p, const Options& options, const Analysis& a, s
                         {"losses", a.stats[k].Losses},
                         {"draws", a.stats[k].Draws},
                         {"wins", a.stats[k].Wins}});
-    j["stats"] = rows;
-    j["choice"] = a.choice ? json{{"slot", a.choice->Slot}, {"square", a.choice->Square}} : json();
-    j["proposal"] = Text(a.proposal);
+    if (!options.perfectOnly) {
+        j["stats"] = rows;
+        j["choice"] =
+            a.choice ? json{{"slot", a.choice->Slot}, {"square", a.choice->Square}} : json();
+        j["proposal"] = Text(a.proposal);
+    }
+    if (a.perfect)
+        j["perfect"] = PerfectJson(*a.perfect);
     if (!options.reference)
         j["games"] = a.games;
     j["threads"] = a.threads;
@@ -167,6 +184,10 @@ void PrintText(const ParsedGame& p, const Options& options, const Analysis& a, s
                "no card left.\n";
         return;
     }
+    if (a.perfect)
+        PrintPerfect(out, game, *a.perfect);
+    if (options.perfectOnly)
+        return;
     out << "Slot  Card            Move    Losses     Draws      Wins\n";
     for (int k = 0; k < 5; ++k) {
         const TMoveTally& r = a.stats[k];

@@ -2,7 +2,14 @@
 // kavessa-solve: analyses a game given as JSON and prints the statistics rows of the search
 // and the move the program would choose.
 //
-//   kavessa-solve [--side player|opponent] [--reference] [--threads N] [--json] GAME
+//   kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]
+//                 [--threads N] [--json] GAME
+//
+// --perfect adds the best-play search: every first move's margin (the side to move's final
+// score less the other side's when both play perfectly) and the best move by margin, as the
+// JSON key "perfect": {"moves": [{"slot", "square", "margin"}...], "choice": {"slot",
+// "square", "margin"} | null} (null margins where no line finishes). --perfect-only runs it
+// instead of the count search, and "stats", "choice" and "proposal" are left out.
 //
 // GAME is a file or "-" for standard input, at most 1 MiB, holding one JSON object:
 //   "hands"    (required) exactly 10 cards, hand slots 1..10 (1-5 the opponent's): each

@@ -134,7 +134,7 @@ class SelectCardTest : public QObject {
         t.Click(t.Label("lUp9"));
         QVERIFY(!t.selectCard.isVisible());
         QCOMPARE(t.main.CardBox(9)->title(), QString("Alpha"));
-        QCOMPARE(t.main.Session().Records().Slot(9).Name, "Alpha");
+        QCOMPARE(t.Records().Slot(9).Name, "Alpha");
         QCOMPARE(t.Text("lLeft9"), QString("5"));
     }
 
@@ -163,30 +163,33 @@ class SelectCardTest : public QObject {
         QCOMPARE(t.Records().Slot(2).Up, "3");
     }
 
-    // A card whose ranks would not play as written is listed, greyed out with the reason,
-    // and cannot be chosen: the preview stays empty and OK disabled.
-    void aCardWithBadRanksIsMarkedAndCannotBeChosen() {
+    // A card whose ranks would not play as written is marked, with the reason as its tip,
+    // and its preview shows the ranks as they play.
+    void aCardWithBadRanksIsMarkedAndPreviewedAsItPlays() {
         CatalogueDir catalogue(kCards);
         Table t(catalogue.Path());
-        QString tip;
-        bool enabled = true, okEnabled = true;
+        QString tip, goodTip;
+        bool marked = false, goodMarked = true;
         QStringList preview;
         OnNextModal([&](QWidget* w) {
             auto* picker = qobject_cast<TfSelectCard*>(w);
-            const int row = picker->pCardName->findText(U("Десятка"));
             const auto* model = qobject_cast<QStandardItemModel*>(picker->pCardName->model());
-            enabled = model->item(row)->isEnabled();
-            tip = model->item(row)->toolTip();
-            picker->pCardName->setCurrentIndex(row);
-            okEnabled = picker->bOK->isEnabled();
+            const QStandardItem* bad = model->item(picker->pCardName->findText(U("Десятка")));
+            const QStandardItem* good = model->item(picker->pCardName->findText("Alpha"));
+            marked = !bad->icon().isNull() && bad->isEnabled();
+            tip = bad->toolTip();
+            goodMarked = !good->icon().isNull();
+            goodTip = good->toolTip();
+            picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Десятка")));
             preview = Preview(picker);
             QTest::keyClick(picker->pCardName, Qt::Key_Escape);
         });
         t.Click(t.Label("lUp3"));
-        QVERIFY(!enabled);
+        QVERIFY(marked);
         QVERIFY2(tip.contains(U("«10», «Z»")), qPrintable(tip));
-        QVERIFY(!okEnabled);
-        QCOMPARE(preview, QStringList(5, QString()));
+        QVERIFY(!goodMarked);
+        QVERIFY(goodTip.isEmpty());
+        QCOMPARE(preview, (QStringList{"1", "1", "Z", "1", ""}));
         QVERIFY(t.main.CardBox(3)->title().isEmpty());
     }
 

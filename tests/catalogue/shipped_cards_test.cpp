@@ -40,6 +40,7 @@ TEST(ShippedCatalogue, HoldsTenGradedLevelsOfWellFormedCards) {
     const std::filesystem::path file = Catalogue::DefaultPath();
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     const Catalogue catalogue(file);
+    EXPECT_TRUE(catalogue.Problems().empty()); // what kavessa-cards check reports
     const std::vector<std::string> names = catalogue.CardNames();
     const std::vector<ShippedCard> layout = ReadLayout(file);
     ASSERT_GE(names.size(), 100u);

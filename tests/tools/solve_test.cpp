@@ -86,6 +86,57 @@ TEST(KavessaSolve, ReadableTableAndNothingToSearch) {
     EXPECT_EQ(j["stats"][4]["move"], 0);
 }
 
+// The best-play part: every first move with its margin, the best one, the count search kept
+// or left out; the readable form shows the best move.
+TEST(KavessaSolve, PerfectAddsEveryMovesMarginAndTheBestMove) {
+    const std::string game = GameJson(kSixMoves + R"(, "rules": ["Same", "Plus"])");
+    const Result both = Solve({"--perfect", "--json", "-"}, game);
+    ASSERT_EQ(both.status, 0) << both.err;
+    const auto j = nlohmann::json::parse(both.out);
+    EXPECT_TRUE(j.contains("stats"));
+    EXPECT_TRUE(j.contains("proposal"));
+    const auto& moves = j["perfect"]["moves"];
+    ASSERT_EQ(moves.size(), 2u * 3u); // slots 9 and 10 on the three free squares
+    EXPECT_EQ(moves[0],
+              (nlohmann::json{{"slot", 9}, {"square", 31}, {"margin", moves[0]["margin"]}}));
+    int best = -99;
+    nlohmann::json bestMove;
+    for (const auto& m : moves) {
+        ASSERT_TRUE(m["margin"].is_number_integer()) << m;
+        const int margin = m["margin"];
+        EXPECT_EQ((margin + 10) % 2, 0);
+        if (margin > best) {
+            best = margin;
+            bestMove = m;
+        }
+    }
+    EXPECT_EQ(j["perfect"]["choice"], bestMove);
+
+    const Result only = Solve({"--perfect-only", "--json", "-"}, game);
+    ASSERT_EQ(only.status, 0) << only.err;
+    const auto k = nlohmann::json::parse(only.out);
+    for (const char* key : {"stats", "choice", "proposal"})
+        EXPECT_FALSE(k.contains(key)) << key;
+    EXPECT_EQ(k["perfect"], j["perfect"]);
+
+    const Result text = Solve({"--perfect-only", "-"}, game);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Best move: slot " + std::to_string(bestMove["slot"].get<int>()) +
+                            " onto square " + std::to_string(bestMove["square"].get<int>())),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(text.out.find("Losses"), std::string::npos) << text.out;
+
+    // Nothing to search: no moves, no choice; bad input fails as without the option.
+    const auto empty = nlohmann::json::parse(
+        Solve({"--perfect", "--json", "-"}, GameJson("", R"({"name": ""})")).out);
+    EXPECT_EQ(empty["perfect"],
+              (nlohmann::json{{"moves", nlohmann::json::array()}, {"choice", nullptr}}));
+    const Result bad = Solve({"--perfect-only", "-"}, GameJson(R"(, "side": "nobody")"));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+}
+
 struct BadInput {
     std::vector<std::string> args;
     std::string input;
