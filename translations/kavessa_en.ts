@@ -135,8 +135,8 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Недопустимый ранг %1: ранг — это цифра от 1 до 9 или A. Исправьте карту в редакторе карт.</source>
-        <translation>Invalid rank %1: a rank is a digit from 1 to 9 or A. Correct the card in the card editor.</translation>
+        <source>Недопустимый ранг %1: ранг — это цифра от 1 до 9 или A. В игре карта сыграет так, как показано. Исправьте её в редакторе карт.</source>
+        <translation>Invalid rank %1: a rank is a digit from 1 to 9 or A. In the game the card plays as shown. Correct it in the card editor.</translation>
     </message>
 </context>
 <context>
@@ -418,6 +418,10 @@ was not opened: it is not a saved game.
 
 The game has not changed.</translation>
     </message>
+    <message>
+        <source>Сильный соперник</source>
+        <translation>Strong opponent</translation>
+    </message>
 </context>
 <context>
     <name>kav::StatisticsWindow</name>
@@ -440,6 +444,34 @@ The game has not changed.</translation>
     <message>
         <source>Побед</source>
         <translation>Wins</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Разница очков в конце партии при лучшей игре обеих сторон, для стороны, которая ходила. В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана.</source>
+        <translation>The score margin at the end of the game with best play by both sides, for the side that moved. In brackets: the best the card reaches while its square is not yet chosen.</translation>
+    </message>
+    <message>
+        <source>Лучший ход: %1</source>
+        <translation>Best move: %1</translation>
+    </message>
+    <message>
+        <source>Лучший ход: %1, %2</source>
+        <translation>Best move: %1, %2</translation>
+    </message>
+    <message>
+        <source>выигрыш %1</source>
+        <translation>won by %1</translation>
+    </message>
+    <message>
+        <source>проигрыш %1</source>
+        <translation>lost by %1</translation>
+    </message>
+    <message>
+        <source>ничья</source>
+        <translation>a draw</translation>
     </message>
 </context>
 <context>
