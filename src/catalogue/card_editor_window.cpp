@@ -1,5 +1,6 @@
 #include "catalogue/card_editor_window.h"
 
+#include "app/data_paths.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_messages_window.h"
 #include "model/records.h"
@@ -164,7 +165,8 @@ void CardEditorWindow::WriteCard() {
 
     // 3. A name that clashes with another card is refused; an existing card is replaced
     //    only when the user agrees, having seen its values and the new ones.
-    Catalogue catalogue(path_);
+    // (An installed program writes the user's copy of the catalogue, made here if need be.)
+    Catalogue catalogue(app::CatalogueForWriting(path_));
     if (catalogue.ReadError()) {
         Warn(tr("Карта «%1» не записана.").arg(pName_->text()) + u'\n' +
              CatalogueMessages::Text(catalogue.ReadError()));
@@ -195,7 +197,7 @@ CatalogueError CardEditorWindow::WriteOffThread(const CardEntry& entry) {
     lStatus_->setText(tr("Запись карты «%1»…").arg(pName_->text()));
     CatalogueError result;
     QEventLoop loop;
-    std::thread writer([&result, &loop, path = path_, entry] {
+    std::thread writer([&result, &loop, path = app::CatalogueForWriting(path_), entry] {
         Catalogue catalogue(path);
         result = catalogue.WriteCard(entry);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include "catalogue/select_card_window.h"
 
+#include "app/data_paths.h"
 #include "catalogue/catalogue_messages_window.h"
 #include "widgets/ui_style.h"
 
@@ -74,7 +75,7 @@ void CardPickerWindow::PrepareShowing() {
         label->clear();
     bOK->setEnabled(false);
 
-    catalogue_.emplace(path_);
+    catalogue_.emplace(kav::app::CatalogueForReading(path_));
     QStringList names;
     for (const std::string& name : catalogue_->CardNames())
         names << FromUtf8(name);

@@ -12,7 +12,7 @@ namespace kav {
 ElementPickerWindow::ElementPickerWindow(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("fSelectElement");
-    setWindowTitle(QString::fromUtf8("Выбор элемента"));
+    setWindowTitle(tr("Выбор элемента"));
     setFont(kav::ui::DefaultFont());
     setFixedSize(161, 21);
     setModal(true);

@@ -1,6 +1,7 @@
 // Kavessa: start-up. Creates the windows in their order, shows the table and runs until the
 // table is closed.
 
+#include "app/start_options.h"
 #include "catalogue/card_editor_window.h"
 #include "catalogue/select_card_window.h"
 #include "catalogue/select_element_window.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kavessa");
     QApplication::setApplicationVersion(KAVESSA_VERSION);
+    kav::app::StartOptions options;
+    if (const std::optional<int> exitCode = kav::app::StartUp(app, options))
+        return *exitCode;
     kav::ui::InstallFontSubstitutes();
     QApplication::setFont(kav::ui::DefaultFont());
     // Hidden helper windows never keep the program alive; closing the table ends it.
@@ -33,5 +37,5 @@ int main(int argc, char** argv) {
     table.SetStatisticsWindow(&statistics);
 
     table.show();
-    return app.exec();
+    return kav::app::RunEventLoop(app, options);
 }

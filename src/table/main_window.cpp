@@ -1,5 +1,6 @@
 #include "table/main_window.h"
 
+#include "app/data_paths.h"
 #include "catalogue/card_editor_window.h"
 #include "catalogue/catalogue_messages_window.h"
 #include "catalogue/select_card_window.h"
@@ -441,7 +442,7 @@ void MainWindow::StartNewGame() {
     const bool deal = randomDealCheck_->isChecked();
     std::optional<Catalogue> catalogue;
     if (deal)
-        catalogue.emplace(settings_.catalogue);
+        catalogue.emplace(app::CatalogueForReading(settings_.catalogue));
     const int elementChoices = elementPicker_ ? elementPicker_->ElementCount() : kElementCount;
     const GameSession::DealReport report =
         session_.NewGame(catalogue ? &*catalogue : nullptr, seed,
@@ -505,11 +506,11 @@ void MainWindow::ChooseCard(int slot) {
     QGroupBox* card = CardBox(slot);
     if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).Used)
         return;
-    if (!Catalogue(settings_.catalogue).Found()) {
+    const std::filesystem::path file = app::CatalogueForReading(settings_.catalogue);
+    if (!Catalogue(file).Found()) {
         QMessageBox box(QMessageBox::Warning, tr("Выбор карты"),
                         tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1")
-                            .arg(QDir::toNativeSeparators(
-                                QString::fromStdString(settings_.catalogue.string()))),
+                            .arg(QDir::toNativeSeparators(QString::fromStdString(file.string()))),
                         QMessageBox::Ok, this);
         box.setObjectName("mNoCatalogue");
         box.exec();
@@ -522,7 +523,7 @@ void MainWindow::ChooseCard(int slot) {
     if (name.isEmpty())
         return;
     // The file is read again: it is the catalogue as it stands now that fills the slot.
-    CardEntry entry = Catalogue(settings_.catalogue).ReadEntry(name.toStdString());
+    CardEntry entry = Catalogue(file).ReadEntry(name.toStdString());
     entry.Name = name.toStdString();
     session_.SetHandCard(slot, FaceOfEntry(entry));
 }
@@ -540,12 +541,11 @@ void MainWindow::ChooseElement(int square) {
 
 void MainWindow::OnRulesDocumentClicked() {
     const QStringList folders =
-        !settings_.rulesFolders.isEmpty()
-            ? settings_.rulesFolders
-            : QStringList{QDir::currentPath(), QCoreApplication::applicationDirPath()};
+        !settings_.rulesFolders.isEmpty() ? settings_.rulesFolders : app::RulesFolders();
     QStringList lookedAt;
-    for (const QString& folder : folders) {
-        const QString path = QDir(folder).filePath("Rules.htm");
+    // The document in the interface's language first, then the Russian one.
+    for (const QString& path :
+         app::RulesDocumentCandidates(folders, app::InterfaceLanguageCode())) {
         lookedAt << QDir::toNativeSeparators(path);
         if (!QFileInfo(path).isFile())
             continue;

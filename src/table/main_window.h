@@ -58,7 +58,7 @@ struct MainWindowSettings {
     // cancels. Empty: the desktop's file dialog.
     std::function<QString(bool forSaving)> chooseGameFile;
     // Folders the rules document is looked for in, in order; empty: the working directory,
-    // then the program's own folder.
+    // the program's own folder, the installed data folder.
     QStringList rulesFolders;
     // The file the user's choices (the strong opponent) are kept in between runs; empty: the
     // desktop's usual place for the program's settings.

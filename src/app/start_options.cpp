@@ -1,0 +1,120 @@
+#include "app/start_options.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+#ifndef KAVESSA_VERSION
+#define KAVESSA_VERSION "0"
+#endif
+
+namespace kav::app {
+namespace {
+
+// Descriptions are read in the interface language, so the parser that prints the help is
+// built after the translators are in place.
+struct Parser {
+    QCommandLineParser parser;
+    QCommandLineOption lang{QStringLiteral("lang"),
+                            QCoreApplication::translate("kav::app::StartOptions",
+                                                        "Язык окон: ru или en (по умолчанию — "
+                                                        "язык системы)."),
+                            QStringLiteral("ru|en")};
+    QCommandLineOption quit{
+        QStringLiteral("quit-after-start"),
+        QCoreApplication::translate("kav::app::StartOptions",
+                                    "Открыть окна и сразу завершиться (проверка запуска).")};
+    QCommandLineOption help{
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("kav::app::StartOptions", "Показать эту справку.")};
+    QCommandLineOption version{
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("kav::app::StartOptions", "Показать версию программы.")};
+
+    Parser() {
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "kav::app::StartOptions",
+            "Kavessa: игра в карточную мини-игру Орлундара и её анализ."));
+        parser.addOptions({lang, quit, help, version});
+    }
+};
+
+void Print(FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+std::optional<StartOptions> ParseStartOptions(const QStringList& arguments, QString* error) {
+    Parser p;
+    if (!p.parser.parse(arguments)) {
+        *error = p.parser.errorText();
+        return std::nullopt;
+    }
+    if (!p.parser.positionalArguments().isEmpty()) {
+        *error = QCoreApplication::translate("kav::app::StartOptions", "Лишний аргумент: «%1».")
+                     .arg(p.parser.positionalArguments().first());
+        return std::nullopt;
+    }
+    StartOptions options;
+    if (p.parser.isSet(p.lang)) {
+        const QString code = p.parser.value(p.lang);
+        options.language = LanguageFromCode(code);
+        if (!options.language) {
+            *error = QCoreApplication::translate("kav::app::StartOptions",
+                                                 "Неизвестный язык «%1»: ожидается ru или en.")
+                         .arg(code);
+            return std::nullopt;
+        }
+    }
+    options.quitAfterStart = p.parser.isSet(p.quit);
+    options.help = p.parser.isSet(p.help);
+    options.version = p.parser.isSet(p.version);
+    return options;
+}
+
+std::optional<int> StartUp(QApplication& app, StartOptions& options) {
+    QApplication::setApplicationVersion(QStringLiteral(KAVESSA_VERSION));
+    // The desktop entry's name, so that the desktop ties the windows to it and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KAVESSA_APP_ID));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(KAVESSA_APP_ID), QIcon(QStringLiteral(":/kavessa.png"))));
+
+    const QString program = QCoreApplication::applicationName().toLower();
+    QString error;
+    const std::optional<StartOptions> parsed = ParseStartOptions(app.arguments(), &error);
+    // A mistake is reported in the language the system asks for.
+    const Language language = parsed && parsed->language ? *parsed->language : SystemLanguage();
+    const QString missing = SetInterfaceLanguage(app, language);
+    if (!parsed) {
+        ParseStartOptions(app.arguments(), &error); // the message again, now translated
+        Print(stderr, program + QStringLiteral(": ") + error + QLatin1Char('\n'));
+        return 2;
+    }
+    options = *parsed;
+    if (options.help) {
+        Print(stdout, Parser().parser.helpText());
+        return 0;
+    }
+    if (options.version) {
+        Print(stdout, QApplication::applicationName() + QLatin1Char(' ') +
+                          QApplication::applicationVersion() + QLatin1Char('\n'));
+        return 0;
+    }
+    if (!missing.isEmpty())
+        Print(stderr, program + QStringLiteral(": ") + missing + QLatin1Char('\n'));
+    return std::nullopt;
+}
+
+int RunEventLoop(QApplication& app, const StartOptions& options) {
+    if (options.quitAfterStart)
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
+} // namespace kav::app

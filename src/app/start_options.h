@@ -1,0 +1,41 @@
+#pragma once
+// The program's command line:
+//   --lang ru|en          the interface language (default: from the user's locale)
+//   --quit-after-start    start, show the windows, quit once the event loop runs (a check
+//                         that an installed program starts)
+//   --help, --version
+// Qt's own options (-platform and the like) are taken by QApplication before these.
+
+#include "app/language.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QApplication;
+
+namespace kav::app {
+
+struct StartOptions {
+    std::optional<Language> language; // empty: the user's locale decides
+    bool quitAfterStart = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses `arguments` (the program's name first). On a mistake, returns nothing and sets
+// `error` to a message for the user.
+std::optional<StartOptions> ParseStartOptions(const QStringList& arguments, QString* error);
+
+// Start-up of the program before its windows: reads the command line, sets the interface
+// language, the version and the window icon. Returns an exit code when the program is to end
+// here (--help, --version, a mistake on the command line), nothing when the windows are to
+// open; `options` gets what was asked for.
+std::optional<int> StartUp(QApplication& app, StartOptions& options);
+
+// Runs the event loop until the program ends; with --quit-after-start it ends as soon as the
+// loop has run once.
+int RunEventLoop(QApplication& app, const StartOptions& options);
+
+} // namespace kav::app

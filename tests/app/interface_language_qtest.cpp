@@ -1,0 +1,146 @@
+// The windows' captions in both interface languages: Russian, the texts of the code, and
+// English from the built translation; and the rules document that "Правила" opens in each.
+
+#include "app/data_paths.h"
+#include "app/language.h"
+#include "catalogue/card_editor_window.h"
+#include "catalogue/select_card_window.h"
+#include "catalogue/select_element_window.h"
+#include "stats/stat_window.h"
+#include "table/main_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+using kav::app::Language;
+
+Q_DECLARE_METATYPE(Language)
+
+namespace {
+
+// The caption a control shows: a button's or check box's text, a group box's title, a label's
+// text, a top-level window's title.
+QString Caption(const QWidget* control) {
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->title();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    return control->windowTitle();
+}
+
+struct Captions {
+    const char* name;
+    const char* russian;
+    const char* english;
+};
+
+// The table's captions: the Russian ones are the program's own texts, the English ones
+// those the English rules document names.
+const Captions kTable[] = {
+    {"bReset", "Новая игра", "New game"},
+    {"bMove1", "<-- Ходить (AI)", "<-- Move (AI)"},
+    {"bMove2", "Предложить ход -->", "Suggest a move -->"},
+    {"bStatistics", "Статистика", "Statistics"},
+    {"bShowRules", "Правила", "Rules"},
+    {"cRandomize", "Автогенерация поля и карт", "Random cards and field"},
+    {"gRules", "Правила", "Rules"},
+    {"lCardEditorCaption", "Добавить карту", "Add a card"},
+    {"gCardBox1", "Противник", "Opponent"},
+    {"gCardBox2", "Игрок", "Player"},
+    {"gFieldBox", "Поле", "Field"},
+    {"cElemental", "Elemental", "Elemental"},
+    {"cSameWall", "Same Wall", "Same Wall"},
+};
+
+} // namespace
+
+class InterfaceLanguageTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() {
+        kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), Language::Russian);
+    }
+
+    void tableCaptions_data() {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("ru") << Language::Russian;
+        QTest::newRow("en") << Language::English;
+    }
+
+    void tableCaptions() {
+        QFETCH(Language, language);
+        QCOMPARE(kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), language),
+                 QString());
+        QTemporaryDir dir;
+        kav::MainWindowSettings settings;
+        settings.catalogue = QDir(dir.path()).filePath("Cards.ini").toStdString();
+        kav::MainWindow table(settings);
+        kav::StatisticsWindow statistics(&table, table);
+
+        for (const Captions& c : kTable) {
+            const auto* control = table.findChild<QWidget*>(c.name);
+            QVERIFY2(control, c.name);
+            QCOMPARE(Caption(control),
+                     QString::fromUtf8(language == Language::Russian ? c.russian : c.english));
+        }
+        const bool ru = language == Language::Russian;
+        QCOMPARE(statistics.windowTitle(), ru ? QString("Статистика") : QString("Statistics"));
+
+        kav::CardEditorWindow editor(settings.catalogue, &table);
+        QCOMPARE(editor.windowTitle(), ru ? QString("Редактор карт") : QString("Card editor"));
+        QCOMPARE(editor.findChild<QAbstractButton*>("bAddCard")->text(),
+                 ru ? QString("Обновить") : QString("Update"));
+        kav::CardPickerWindow picker(settings.catalogue, &table);
+        QCOMPARE(picker.windowTitle(), ru ? QString("Выбор карты") : QString("Choose a card"));
+        kav::ElementPickerWindow elements(&table);
+        QCOMPARE(elements.windowTitle(),
+                 ru ? QString("Выбор элемента") : QString("Choose an element"));
+    }
+
+    // "Правила" opens the document of the interface's language, the Russian one when there
+    // is no other.
+    void rulesDocumentFollowsTheLanguage_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("opened");
+        const QStringList both{"Rules.htm", "Rules.en.htm"};
+        QTest::newRow("ru") << Language::Russian << both << "Rules.htm";
+        QTest::newRow("en") << Language::English << both << "Rules.en.htm";
+        QTest::newRow("en without its own")
+            << Language::English << QStringList{"Rules.htm"} << "Rules.htm";
+    }
+
+    void rulesDocumentFollowsTheLanguage() {
+        QFETCH(Language, language);
+        QFETCH(QStringList, present);
+        QFETCH(QString, opened);
+        kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), language);
+        QTemporaryDir dir;
+        for (const QString& name : present) {
+            QFile file(QDir(dir.path()).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QList<QUrl> urls;
+        kav::MainWindowSettings settings;
+        settings.catalogue = QDir(dir.path()).filePath("Cards.ini").toStdString();
+        settings.rulesFolders = {dir.path()};
+        settings.openUrl = [&](const QUrl& url) { urls << url; };
+        kav::MainWindow table(settings);
+
+        table.findChild<QAbstractButton*>("bShowRules")->click();
+        QCOMPARE(urls, QList<QUrl>{QUrl::fromLocalFile(QDir(dir.path()).filePath(opened))});
+    }
+};
+
+QTEST_MAIN(InterfaceLanguageTest)
+#include "interface_language_qtest.moc"

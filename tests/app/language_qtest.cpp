@@ -1,0 +1,104 @@
+// The interface language: chosen from the locale or the command line, and the English
+// translation loaded from the built .qm files.
+
+#include "app/language.h"
+#include "app/start_options.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using kav::app::Language;
+
+Q_DECLARE_METATYPE(Language)
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() {
+        kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), Language::Russian);
+    }
+
+    void languageForLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<Language>("language");
+        QTest::newRow("ru_RU") << "ru_RU" << Language::Russian;
+        QTest::newRow("ru_UA") << "ru_UA" << Language::Russian;
+        QTest::newRow("en_GB") << "en_GB" << Language::English;
+        QTest::newRow("de_DE") << "de_DE" << Language::English;
+        QTest::newRow("uk_UA") << "uk_UA" << Language::English;
+        QTest::newRow("C") << "C" << Language::English;
+    }
+
+    void languageForLocale() {
+        QFETCH(QString, locale);
+        QFETCH(Language, language);
+        QCOMPARE(kav::app::LanguageForLocale(QLocale(locale)), language);
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("language"); // -1: none given
+        QTest::addColumn<bool>("quitAfterStart");
+
+        QTest::newRow("nothing") << QStringList{} << true << -1 << false;
+        QTest::newRow("--lang en")
+            << QStringList{"--lang", "en"} << true << int(Language::English) << false;
+        QTest::newRow("--lang=RU")
+            << QStringList{"--lang=RU"} << true << int(Language::Russian) << false;
+        QTest::newRow("quit after start, English")
+            << QStringList{"--quit-after-start", "--lang", "en"} << true << int(Language::English)
+            << true;
+        QTest::newRow("unknown language") << QStringList{"--lang", "de"} << false << -1 << false;
+        QTest::newRow("language missing") << QStringList{"--lang"} << false << -1 << false;
+        QTest::newRow("unknown option") << QStringList{"--colour"} << false << -1 << false;
+        QTest::newRow("stray argument") << QStringList{"Cards.ini"} << false << -1 << false;
+    }
+
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, valid);
+        QFETCH(int, language);
+        QFETCH(bool, quitAfterStart);
+
+        QString error;
+        const auto options =
+            kav::app::ParseStartOptions(QStringList{"kavessa"} + arguments, &error);
+        QCOMPARE(options.has_value(), valid);
+        QCOMPARE(error.isEmpty(), valid);
+        if (!options)
+            return;
+        QCOMPARE(options->language ? int(*options->language) : -1, language);
+        QCOMPARE(options->quitAfterStart, quitAfterStart);
+    }
+
+    // English comes from the built translation; Russian is the texts of the code.
+    void translatorFollowsTheLanguage() {
+        auto& app = *QCoreApplication::instance();
+        const char* context = "kav::app::StartOptions";
+        const char* source = "Показать эту справку.";
+
+        QCOMPARE(kav::app::SetInterfaceLanguage(app, Language::English), QString());
+        QCOMPARE(kav::app::InterfaceLanguage(), Language::English);
+        QCOMPARE(QCoreApplication::translate(context, source), QString("Show this help."));
+
+        QCOMPARE(kav::app::SetInterfaceLanguage(app, Language::Russian), QString());
+        QCOMPARE(kav::app::InterfaceLanguage(), Language::Russian);
+        QCOMPARE(QCoreApplication::translate(context, source), QString::fromUtf8(source));
+    }
+
+    // Without the .qm file the program says so and stays Russian.
+    void missingTranslationStaysRussian() {
+        QTemporaryDir empty;
+        const QString why = kav::app::SetInterfaceLanguage(*QCoreApplication::instance(),
+                                                           Language::English, {empty.path()});
+        QVERIFY(why.contains("kavessa_en.qm"));
+        QCOMPARE(kav::app::InterfaceLanguage(), Language::Russian);
+    }
+};
+
+QTEST_MAIN(LanguageTest)
+#include "language_qtest.moc"

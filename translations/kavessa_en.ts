@@ -1,0 +1,565 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>CatalogueMessages</name>
+    <message>
+        <source>отказано в доступе</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>файловая система доступна только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>папка не существует</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>часть пути не является папкой</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>по этому пути находится папка</source>
+        <translation>a folder lies at this path</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>слишком длинный путь</source>
+        <translation>the path is too long</translation>
+    </message>
+    <message>
+        <source>слишком много символических ссылок</source>
+        <translation>too many symbolic links</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>файл занят</source>
+        <translation>the file is busy</translation>
+    </message>
+    <message>
+        <source>системная ошибка %1 (%2)</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Имя карты не может быть пустым.</source>
+        <translation>A card name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Имя карты не может содержать квадратные скобки «[» и «]».</source>
+        <translation>A card name cannot contain the square brackets “[” and “]”.</translation>
+    </message>
+    <message>
+        <source>Имя карты должно быть текстом в кодировке UTF-8.</source>
+        <translation>A card name must be UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>Имя карты не может содержать переводы строк, табуляцию и другие управляющие символы.</source>
+        <translation>A card name cannot contain line breaks, tabs or other control characters.</translation>
+    </message>
+    <message>
+        <source>Имя карты не может начинаться или заканчиваться пробелом.</source>
+        <translation>A card name cannot begin or end with a space.</translation>
+    </message>
+    <message>
+        <source>Имя карты «%1» совпадает в первых 14 символах с картой «%2», а в руке от имени остаются только 14 символов. Выберите другое имя.</source>
+        <translation>The card name “%1” has the same first 14 characters as the card “%2”, and a hand keeps only the first 14 characters of a name. Choose another name.</translation>
+    </message>
+    <message>
+        <source>Недопустимое имя ключа «%1» в каталоге карт.</source>
+        <translation>Invalid key name “%1” in the card catalogue.</translation>
+    </message>
+    <message>
+        <source>Значение ключа «%1» должно быть текстом в кодировке UTF-8.</source>
+        <translation>The value of the key “%1” must be UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>Значение ключа «%1» не может содержать переводы строк и другие управляющие символы.</source>
+        <translation>The value of the key “%1” cannot contain line breaks or other control characters.</translation>
+    </message>
+    <message>
+        <source>Значение ключа «%1» не может начинаться или заканчиваться пробелом.</source>
+        <translation>The value of the key “%1” cannot begin or end with a space.</translation>
+    </message>
+    <message>
+        <source>Каталог карт «%1» не является обычным файлом (это папка, устройство, канал или ссылка в никуда); с ним ничего не сделано.</source>
+        <translation>The card catalogue “%1” is not a regular file (it is a folder, a device, a pipe or a dangling link); nothing was done to it.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать каталог карт «%1»: файл доступен только для чтения.</source>
+        <translation>Could not write the card catalogue “%1”: the file is read-only.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать каталог карт «%1»: %2; запись отменена, чтобы не потерять его содержимое.</source>
+        <translation>Could not read the card catalogue “%1”: %2; the write was cancelled so as not to lose its contents.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать каталог карт «%1»: %2.</source>
+        <translation>Could not write the card catalogue “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Каталог карт «%1» слишком долго занят другой программой; попробуйте ещё раз.</source>
+        <translation>The card catalogue “%1” has been busy in another program for too long; please try again.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» записана в каталоге «%2» дважды, второй раз в строке %3: «%4». Исправьте файл вручную; запись отменена, чтобы ничего не потерять.</source>
+        <translation>The card “%1” appears twice in the catalogue “%2”, the second time on line %3: “%4”. Correct the file by hand; the write was cancelled so that nothing is lost.</translation>
+    </message>
+    <message>
+        <source>Ключ «%1» карты «%2» повторяется в каталоге «%3», строка %4: «%5». Исправьте файл вручную; запись отменена, чтобы ничего не потерять.</source>
+        <translation>The key “%1” of the card “%2” is repeated in the catalogue “%3”, line %4: “%5”. Correct the file by hand; the write was cancelled so that nothing is lost.</translation>
+    </message>
+</context>
+<context>
+    <name>kav::CardEditorWindow</name>
+    <message>
+        <source>Редактор карт</source>
+        <translation>Card editor</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>слева %1, сверху %2, справа %3, снизу %4, элемент %5</source>
+        <translation>left %1, up %2, right %3, down %4, element %5</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Карта не записана.</source>
+        <translation>The card was not written.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» не записана.</source>
+        <translation>Card “%1” was not written.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» заменена.</source>
+        <translation>Card “%1” replaced.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» добавлена.</source>
+        <translation>Card “%1” added.</translation>
+    </message>
+    <message>
+        <source>Запись карты «%1»…</source>
+        <translation>Writing the card “%1”…</translation>
+    </message>
+    <message>
+        <source>Карта «%1» уже есть в каталоге. Заменить её?</source>
+        <translation>The catalogue already holds the card “%1”. Replace it?</translation>
+    </message>
+    <message>
+        <source>Сейчас: %1.
+Будет: %2.</source>
+        <translation>Now: %1.
+Will be: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>kav::CardPickerWindow</name>
+    <message>
+        <source>Выбор карты</source>
+        <translation>Choose a card</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Недопустимый ранг %1: ранг — это цифра от 1 до 9 или A. В игре карта сыграет так, как показано. Исправьте её в редакторе карт.</source>
+        <translation>Invalid rank %1: a rank is a digit from 1 to 9 or A. In the game the card plays as shown. Correct it in the card editor.</translation>
+    </message>
+</context>
+<context>
+    <name>kav::ElementPickerWindow</name>
+    <message>
+        <source>Выбор элемента</source>
+        <translation>Choose an element</translation>
+    </message>
+</context>
+<context>
+    <name>kav::MainWindow</name>
+    <message>
+        <source>Новая игра</source>
+        <translation>New game</translation>
+    </message>
+    <message>
+        <source>Предложить ход --&gt;</source>
+        <translation>Suggest a move --&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;-- Ходить (AI)</source>
+        <translation>&lt;-- Move (AI)</translation>
+    </message>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Правила</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>Автогенерация поля и карт</source>
+        <translation>Random cards and field</translation>
+    </message>
+    <message>
+        <source>Elemental</source>
+        <translation>Elemental</translation>
+    </message>
+    <message>
+        <source>Same</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Same Wall</source>
+        <translation>Same Wall</translation>
+    </message>
+    <message>
+        <source>Добавить карту</source>
+        <translation>Add a card</translation>
+    </message>
+    <message>
+        <source>Противник</source>
+        <translation>Opponent</translation>
+    </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Поле</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>&amp;Игра</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Открыть партию...</source>
+        <translation>Open game...</translation>
+    </message>
+    <message>
+        <source>Сохранить партию...</source>
+        <translation>Save game...</translation>
+    </message>
+    <message>
+        <source>Взять ход назад</source>
+        <translation>Undo move</translation>
+    </message>
+    <message>
+        <source>Вернуть ход</source>
+        <translation>Redo move</translation>
+    </message>
+    <message>
+        <source>Переиграть расклад</source>
+        <translation>Replay the deal</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Выбор карты</source>
+        <translation>Choose a card</translation>
+    </message>
+    <message>
+        <source>Не найден каталог карт Cards.ini. Искали здесь:
+%1</source>
+        <translation>The card catalogue Cards.ini was not found. Looked here:
+%1</translation>
+    </message>
+    <message>
+        <source>Не найден файл правил Rules.htm. Искали здесь:
+%1</source>
+        <translation>The rules document was not found. Looked here:
+%1</translation>
+    </message>
+    <message>
+        <source>Kavessa %1
+
+Игра в карты на поле 3×3 и её разбор: ход компьютера, подсказка и счёт всех продолжений партии.</source>
+        <translation>Kavessa %1
+
+The card game on a 3×3 field and its analysis: the computer&apos;s move, a suggestion and the count of every continuation of the game.</translation>
+    </message>
+    <message>
+        <source>Это полный провал...</source>
+        <translation>A complete failure...</translation>
+    </message>
+    <message>
+        <source>И все же ничья</source>
+        <translation>A draw after all</translation>
+    </message>
+    <message>
+        <source>Победа - это здорово!</source>
+        <translation>Victory - well done!</translation>
+    </message>
+    <message>
+        <source>Конец игры</source>
+        <translation>Game over</translation>
+    </message>
+    <message>
+        <source>Сохранить партию</source>
+        <translation>Save game</translation>
+    </message>
+    <message>
+        <source>Открыть партию</source>
+        <translation>Open game</translation>
+    </message>
+    <message>
+        <source>Партии Kavessa (*.json);;Все файлы (*)</source>
+        <translation>Kavessa games (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Партия не сохранена в файл
+%1
+
+%2</source>
+        <translation>The game was not saved to the file
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>текст</source>
+        <translation>a text</translation>
+    </message>
+    <message>
+        <source>целое число</source>
+        <translation>a whole number</translation>
+    </message>
+    <message>
+        <source>список</source>
+        <translation>a list</translation>
+    </message>
+    <message>
+        <source>объект</source>
+        <translation>an object</translation>
+    </message>
+    <message>
+        <source>Файл не прочитан: %1.</source>
+        <translation>The file was not read: %1.</translation>
+    </message>
+    <message>
+        <source>Файл больше %1 байт; партия намного меньше.</source>
+        <translation>The file is larger than %1 bytes; a game is much smaller.</translation>
+    </message>
+    <message>
+        <source>Это не текст JSON: %1.</source>
+        <translation>This is not JSON text: %1.</translation>
+    </message>
+    <message>
+        <source>В файле должен быть объект JSON.</source>
+        <translation>The file must hold a JSON object.</translation>
+    </message>
+    <message>
+        <source>Поле %1 должно быть таким: %2.</source>
+        <translation>The field %1 must be %2.</translation>
+    </message>
+    <message>
+        <source>Неизвестное поле %1.</source>
+        <translation>Unknown field %1.</translation>
+    </message>
+    <message>
+        <source>Нет поля %1.</source>
+        <translation>The field %1 is missing.</translation>
+    </message>
+    <message>
+        <source>В поле hands должно быть 10 карт, а их %1.</source>
+        <translation>The field hands must hold 10 cards, not %1.</translation>
+    </message>
+    <message>
+        <source>Недопустимое значение %1 в поле %2.</source>
+        <translation>Invalid value %1 in the field %2.</translation>
+    </message>
+    <message>
+        <source>нет такой карты в руках (номера 1-10)</source>
+        <translation>no such card in the hands (numbers 1-10)</translation>
+    </message>
+    <message>
+        <source>нет такой клетки (коды 11-33)</source>
+        <translation>no such square (codes 11-33)</translation>
+    </message>
+    <message>
+        <source>клетка уже занята</source>
+        <translation>the square is taken</translation>
+    </message>
+    <message>
+        <source>карта уже сыграна</source>
+        <translation>the card has been played</translation>
+    </message>
+    <message>
+        <source>в этом месте руки нет карты</source>
+        <translation>this place of the hand holds no card</translation>
+    </message>
+    <message>
+        <source>поле уже заполнено</source>
+        <translation>the field is full</translation>
+    </message>
+    <message>
+        <source>Ход %1 сделать нельзя: %2.</source>
+        <translation>Move %1 cannot be made: %2.</translation>
+    </message>
+    <message>
+        <source>Файл
+%1
+не открыт: это не сохранённая партия.
+
+%2
+
+Игра не изменилась.</source>
+        <translation>The file
+%1
+was not opened: it is not a saved game.
+
+%2
+
+The game has not changed.</translation>
+    </message>
+    <message>
+        <source>Сильный соперник</source>
+        <translation>Strong opponent</translation>
+    </message>
+    <message>
+        <source>Kavessa (mini-game from Orlundar)</source>
+        <translation>Kavessa (mini-game from Orlundar)</translation>
+    </message>
+    <message>
+        <source>В каталоге карт нет ни одной карты:
+%1</source>
+        <translation>The card catalogue holds no cards:
+%1</translation>
+    </message>
+    <message>
+        <source>В каталоге карт нет ни одной карты, которой можно играть:
+%1</source>
+        <translation>The card catalogue holds no card that can be played:
+%1</translation>
+    </message>
+    <message>
+        <source> и ещё %1</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>Карты с недопустимыми рангами (ранг — цифра от 1 до 9 или A) не раздаются: %1. Исправьте их в редакторе карт.</source>
+        <translation>Cards with invalid ranks (a rank is a digit from 1 to 9 or A) are not dealt: %1. Correct them in the card editor.</translation>
+    </message>
+    <message>
+        <source>Карты не розданы.</source>
+        <translation>No cards were dealt.</translation>
+    </message>
+</context>
+<context>
+    <name>kav::StatisticsWindow</name>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Обновлять поля</source>
+        <translation>Update the field</translation>
+    </message>
+    <message>
+        <source>Поражений</source>
+        <translation>Losses</translation>
+    </message>
+    <message>
+        <source>Ничьих</source>
+        <translation>Draws</translation>
+    </message>
+    <message>
+        <source>Побед</source>
+        <translation>Wins</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Разница очков в конце партии при лучшей игре обеих сторон, для стороны, которая ходила. В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана.</source>
+        <translation>The score margin at the end of the game with best play by both sides, for the side that moved. In brackets: the best the card reaches while its square is not yet chosen.</translation>
+    </message>
+    <message>
+        <source>Лучший ход: %1</source>
+        <translation>Best move: %1</translation>
+    </message>
+    <message>
+        <source>Лучший ход: %1, %2</source>
+        <translation>Best move: %1, %2</translation>
+    </message>
+    <message>
+        <source>выигрыш %1</source>
+        <translation>won by %1</translation>
+    </message>
+    <message>
+        <source>проигрыш %1</source>
+        <translation>lost by %1</translation>
+    </message>
+    <message>
+        <source>ничья</source>
+        <translation>a draw</translation>
+    </message>
+</context>
+<context>
+    <name>kav::app::StartOptions</name>
+    <message>
+        <source>Язык окон: ru или en (по умолчанию — язык системы).</source>
+        <translation>Language of the windows: ru or en (default: the system&apos;s language).</translation>
+    </message>
+    <message>
+        <source>Открыть окна и сразу завершиться (проверка запуска).</source>
+        <translation>Open the windows and quit at once (a start-up check).</translation>
+    </message>
+    <message>
+        <source>Показать эту справку.</source>
+        <translation>Show this help.</translation>
+    </message>
+    <message>
+        <source>Показать версию программы.</source>
+        <translation>Show the program&apos;s version.</translation>
+    </message>
+    <message>
+        <source>Kavessa: игра в карточную мини-игру Орлундара и её анализ.</source>
+        <translation>Kavessa: play and analyse the card mini-game of Orlundar.</translation>
+    </message>
+    <message>
+        <source>Лишний аргумент: «%1».</source>
+        <translation>Unexpected argument: “%1”.</translation>
+    </message>
+    <message>
+        <source>Неизвестный язык «%1»: ожидается ru или en.</source>
+        <translation>Unknown language “%1”: expected ru or en.</translation>
+    </message>
+</context>
+</TS>
