@@ -1,6 +1,7 @@
 #include "search/engine.h"
 
 #include "rules/play.h"
+#include "search/capture_kernel.h"
 #include "search/compact_board.h"
 #include "search/outcome_table.h"
 #include "search/reference.h"
@@ -148,52 +149,15 @@ struct Plan {
                 static_cast<std::uint8_t>(input.Scores[1] + d)};
     }
     [[maybe_unused]] bool NodeIsOk(const Node& n, int depth) const;
+    std::unique_ptr<CaptureKernel> kernel;
 };
 
 Plan::Plan(const SearchInput& in) : input(in) {
-    // 1. Every piece's card and its elemental bonus on each square: a hand card gets the
-    //    square's bonus as when laid there, a card found on the field keeps its own.
-    const TCard* card[kPieceCount] = {};
-    int bonus[kPieceCount][9] = {};
-    for (int s = 0; s < 10; ++s) {
-        const TCard& c = HandCard(s);
-        card[s] = &c;
-        for (int q = 0; q < 9; ++q) {
-            const TCell& cell = in.Board.Cells[q / 3 + 1][q % 3 + 1];
-            bonus[s][q] = cell.FieldElement.empty() ? c.ElementBonus
-                                                    : ElementalBonus(cell.FieldElement, c.Element);
-            handBonus[s][q] = static_cast<std::int8_t>(bonus[s][q]);
-        }
-        pieces.Owner[s] = c.Owner & 1u;
-    }
-    for (int q = 0; q < 9; ++q) {
-        const TCard& c = in.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
-        const int piece = kFirstBoardPiece + q;
-        card[piece] = &c;
-        for (int r = 0; r < 9; ++r)
-            bonus[piece][r] = c.ElementBonus;
-        pieces.Owner[piece] = c.Owner & 1u;
-    }
-
-    // 2. The relations of every two pieces that can meet, and of every piece and the wall.
-    for (int p = 0; p < kNoPiece; ++p)
-        for (int q = 0; q < 9; ++q)
-            for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
-                const Rank& mine = TBoardCaptureView::RankOf(*card[p], e);
-                const int n = NeighbourSquare(q, e);
-                if (n < 0) {
-                    const TCard& wall = TBoardCaptureView::CardAcross(in.Board, q, e);
-                    pieces.Rel[p][q][e][kWallPiece] =
-                        Relate(mine, bonus[p][q],
-                               wall.Used ? &TBoardCaptureView::RankOf(wall, Opposite(e)) : nullptr,
-                               0, false);
-                    continue;
-                }
-                for (int k = 0; k < kNoPiece; ++k)
-                    pieces.Rel[p][q][e][k] =
-                        Relate(mine, bonus[p][q], &TBoardCaptureView::RankOf(*card[k], Opposite(e)),
-                               bonus[k][n], true);
-            }
+    // 1. Every piece's owner and the relations of every two pieces that can meet.
+    std::array<const TCard*, 10> hand{};
+    for (int s = 0; s < 10; ++s)
+        hand[s] = &HandCard(s);
+    FillPieceTable(in.Board, hand, pieces, handBonus);
 
     // 3. Hand slots still to play; slots of a side holding the same face form a class.
     for (int s = 0; s < 10; ++s) {
@@ -224,6 +188,7 @@ Plan::Plan(const SearchInput& in) : input(in) {
     }
     scoreOffset = std::popcount(root.cells.Owners()) +
                   std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
+    kernel = std::make_unique<CaptureKernel>(pieces, in.Rules, root.cells, root.hand);
 
     // 5. Per depth: side to move, what follows a move, games under a node, nodes of the tree.
     const int rootFree = std::popcount(root.FreeSquares());
@@ -323,12 +288,9 @@ class Worker {
     // Lays hand slot `s` on free square `q` of a copy of `from` and resolves the captures.
     Node Play(const Node& from, int s, int q, [[maybe_unused]] int depth) {
         Node n = from;
-        Lay(n.cells, s, q);
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
         n.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
-        CompactBoard board(plan_.pieces, n.cells);
-        TScores unused{}; // the scores follow from the owners (Plan::ScoresOf)
-        MakeMove(board, q / 3 + 1, q % 3 + 1, unused, false, plan_.input.Rules);
+        plan_.kernel->Play(n.cells, s, q);
         ++laid_;
         assert(plan_.NodeIsOk(n, depth + 1));
         return n;
@@ -338,10 +300,7 @@ class Worker {
     // the game: only the cells and scores are needed.
     TScores PlayLast(const Node& from, int s, int q) {
         CompactCells cells = from.cells;
-        Lay(cells, s, q);
-        CompactBoard board(plan_.pieces, cells);
-        TScores unused{};
-        MakeMove(board, q / 3 + 1, q % 3 + 1, unused, false, plan_.input.Rules);
+        plan_.kernel->Play(cells, s, q);
         ++laid_;
         return plan_.ScoresOf(cells, from.hand & ~(1u << s));
     }
