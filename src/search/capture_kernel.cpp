@@ -59,6 +59,12 @@ CaptureKernel::CaptureKernel(const PieceTable& pieces, const RuleOptions& rules,
             digit_[q][e][kNoPiece] = static_cast<std::uint32_t>(kNothingDigit * weight);
             weight *= kDigits;
         }
+        for (int e = 0; e < 4; ++e) {
+            const int n = NeighbourSquare(q, static_cast<Edge>(e));
+            if (n >= 0)
+                for (int s = 0; s < 10; ++s)
+                    change_[q][n][s] = digit_[q][e][s] - digit_[q][e][kNoPiece];
+        }
         for (unsigned edges = 0; edges < 16; ++edges)
             for (int e = 0; e < 4; ++e)
                 if ((edges >> e) & 1u)

@@ -23,15 +23,27 @@ class CaptureKernel {
     CaptureKernel(const PieceTable& pieces, const RuleOptions& rules, const CompactCells& start,
                   unsigned handPieces);
 
+    // The index of the entry of hand piece `s` on square `q` is Base(s, q) plus the
+    // neighbourhood of `q`: the sum over its neighbours of what each holds. A caller that
+    // keeps the neighbourhood of a free square up to date, as cards are laid around it
+    // (Change), looks an entry up without reading the neighbours.
+    std::uint32_t Base(int s, int q) const { return base_[s][q]; }
+    std::uint32_t Neighbourhood(const CompactCells& cells, int q) const {
+        std::uint32_t index = 0;
+        for (int e = 0; e < 4; ++e)
+            index += digit_[q][e][cells.PieceAt(kAcross[q][e])];
+        return index;
+    }
+    // What laying hand piece `s` on free square `q` adds to the neighbourhood of square `w`.
+    std::uint32_t Change(int w, int q, int s) const { return change_[w][q][s]; }
+
     // The squares MakeMove hands to the owner of hand piece `s` just placed on square `q` of
-    // `cells` (its Used and owner bits set, captures not yet resolved).
-    unsigned Taken(const CompactCells& cells, int s, int q) const {
+    // `cells` (its Used and owner bits set, captures not yet resolved); `index` is the entry's
+    // index, Base(s, q) + Neighbourhood(cells, q).
+    unsigned TakenAt(std::uint32_t index, const CompactCells& cells, int s, int q) const {
         const unsigned side = pieces_.Owner[s];
         const unsigned theirs =
             NeighbourMask(q) & (side ? cells.Used() & ~cells.Owners() : cells.Owners());
-        std::uint32_t index = base_[s][q];
-        for (int e = 0; e < 4; ++e)
-            index += digit_[q][e][cells.PieceAt(kAcross[q][e])];
         const std::uint16_t entry = entries_[index];
         const unsigned beaten = entry & theirs;
         if (entry >> kSeedShift) {
@@ -45,15 +57,27 @@ class CaptureKernel {
         return beaten;
     }
 
+    unsigned Taken(const CompactCells& cells, int s, int q) const {
+        return TakenAt(base_[s][q] + Neighbourhood(cells, q), cells, s, q);
+    }
+
+    // Puts hand piece `s` on free square `q` of `cells`, captures not yet resolved.
+    void Place(CompactCells& cells, int s, int q) const {
+        cells.SetPiece(q, s);
+        cells.Masks |= (1u << q) | (static_cast<unsigned>(pieces_.Owner[s]) << (16 + q));
+    }
+
+    // Hands the squares of `taken` to the owner of hand piece `s`; returns how many.
+    int Hand(CompactCells& cells, int s, unsigned taken) const {
+        cells.Masks = pieces_.Owner[s] ? cells.Masks | (taken << 16) : cells.Masks & ~(taken << 16);
+        return std::popcount(taken);
+    }
+
     // Lays hand piece `s` on free square `q` of `cells` and resolves the captures, as MakeMove
     // on a CompactBoard would. Returns the number of cards taken.
     int Play(CompactCells& cells, int s, int q) const {
-        const unsigned side = pieces_.Owner[s];
-        cells.SetPiece(q, s);
-        cells.Masks |= (1u << q) | (side << (16 + q));
-        const unsigned taken = Taken(cells, s, q);
-        cells.Masks = side ? cells.Masks | (taken << 16) : cells.Masks & ~(taken << 16);
-        return std::popcount(taken);
+        Place(cells, s, q);
+        return Hand(cells, s, Taken(cells, s, q));
     }
 
     std::size_t Entries() const { return entries_.size(); }
@@ -70,6 +94,7 @@ class CaptureKernel {
     // digit_[q][e][piece]: what the piece across edge e of square q adds to the entry index
     // (0 across a wall).
     std::uint32_t digit_[9][4][32] = {};
+    std::uint32_t change_[9][9][10] = {};
     std::uint16_t seedSquares_[9][16] = {};
     std::vector<std::uint16_t> entries_;
 };

@@ -398,20 +398,31 @@ class Worker {
 
     // The last three cards of the game, laid in a flat loop: most of the search's work is
     // here. Only the thread's own table of recent positions is asked, one card in; the shared
-    // table is left out, as positions this deep are rarely met twice.
+    // table is left out, as positions this deep are rarely met twice. Below the first of the
+    // three cards only the cells, the score margin and the capture table's neighbourhood of
+    // each free square are kept.
     Counts Bottom(const Node& n, int depth) {
         const int side = plan_.side[depth];
         const unsigned mine = n.hand & plan_.sideSlots[side];
         const unsigned theirs = n.hand & plan_.sideSlots[plan_.side[depth + 1]];
         const bool recent = plan_.recent[depth + 1];
         const std::uint64_t below = plan_.total[depth + 1];
+        const CaptureKernel& kernel = *plan_.kernel;
+        // The mover's lead over the other side; a capture moves it by two.
+        const TScores start = plan_.ScoresOf(n.cells, n.hand);
+        const int lead = static_cast<int>(start[side]) - static_cast<int>(start[1 - side]);
+        const int toPlayer = side == kPlayer ? 1 : -1; // the player's lead is toPlayer * lead
+        std::uint32_t around[9];
+        for (unsigned f = n.FreeSquares(); f; f &= f - 1)
+            around[std::countr_zero(f)] = kernel.Neighbourhood(n.cells, std::countr_zero(f));
         std::uint64_t count[3] = {};
         // 1. Every first card of the three, laid, with its key in the thread's table of recent
         //    positions fetched ahead: the position after it is often met again from another
         //    parent (the same cards laid in another order).
         struct First {
             Node node;
-            int slot;
+            int slot, square;
+            int lead;
             std::uint64_t key = 0;
         };
         First first[45];
@@ -420,20 +431,29 @@ class Worker {
             const int s = std::countr_zero(m);
             for (unsigned qa = n.FreeSquares(); qa; qa &= qa - 1) {
                 First& f = first[count1++];
-                f.node = Play(n, s, std::countr_zero(qa), depth);
+                const int q = std::countr_zero(qa);
+                f.node = n;
+                f.node.hand &= static_cast<std::uint16_t>(~(1u << s));
+                f.node.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
+                kernel.Place(f.node.cells, s, q);
+                f.lead = lead + 2 * kernel.Hand(f.node.cells, s,
+                                                kernel.TakenAt(kernel.Base(s, q) + around[q],
+                                                               f.node.cells, s, q));
                 f.slot = s;
+                f.square = q;
                 if (recent) {
                     f.key = KeyOf(f.node);
                     __builtin_prefetch(&recent_[RecentIndex(f.key)]);
                 }
             }
         }
+        std::uint64_t laid = static_cast<std::uint64_t>(count1);
         // 2. The rest of each game, unless the table knows it.
         for (int i = 0; i < count1; ++i) {
-            const Node& a = first[i].node;
-            const int s = first[i].slot;
+            const First& fa = first[i];
+            const Node& a = fa.node;
             RecentEntry* seen = nullptr;
-            const std::uint64_t key = first[i].key;
+            const std::uint64_t key = fa.key;
             if (recent) {
                 seen = &recent_[RecentIndex(key)];
                 if (seen->key == key + 1) {
@@ -444,31 +464,59 @@ class Worker {
                 }
             }
             std::uint32_t sub[3] = {};
-            const unsigned last = mine & ~(1u << s);
-            for (unsigned t = theirs; t; t &= t - 1)
-                for (unsigned qb = a.FreeSquares(); qb; qb &= qb - 1) {
-                    const Node b = Play(a, std::countr_zero(t), std::countr_zero(qb), depth + 1);
+            const unsigned last = mine & ~(1u << fa.slot);
+            const unsigned freeA = a.FreeSquares();
+            const unsigned lastMoves =
+                static_cast<unsigned>(std::popcount(last) * (std::popcount(freeA) - 1));
+            std::uint32_t aroundA[9];
+            for (unsigned f = freeA; f; f &= f - 1) {
+                const int w = std::countr_zero(f);
+                aroundA[w] = around[w] + kernel.Change(w, fa.square, fa.slot);
+            }
+            for (unsigned t = theirs; t; t &= t - 1) {
+                const int tb = std::countr_zero(t);
+                for (unsigned qbs = freeA; qbs; qbs &= qbs - 1) {
+                    const int qb = std::countr_zero(qbs);
+                    CompactCells b = a.cells;
+                    kernel.Place(b, tb, qb);
+                    const int leadB =
+                        fa.lead - 2 * kernel.Hand(b, tb,
+                                                  kernel.TakenAt(kernel.Base(tb, qb) + aroundA[qb],
+                                                                 b, tb, qb));
+                    ++laid;
                     // Captures only add to the mover's score: a side already ahead before its
                     // last card wins whatever that card does.
-                    const TScores scores = plan_.ScoresOf(b.cells, b.hand);
-                    if (scores[side] > scores[1 - side]) {
-                        sub[ResultIndex(scores)] += static_cast<std::uint32_t>(
-                            std::popcount(last) * std::popcount(b.FreeSquares()));
+                    if (leadB > 0) {
+                        sub[ResultOfLead(toPlayer * leadB)] += lastMoves;
                         continue;
                     }
-                    for (unsigned l = last; l; l &= l - 1)
-                        for (unsigned qc = b.FreeSquares(); qc; qc &= qc - 1)
-                            ++sub[ResultIndex(
-                                PlayLast(b, std::countr_zero(l), std::countr_zero(qc)))];
+                    for (unsigned qcs = freeA & ~(1u << qb); qcs; qcs &= qcs - 1) {
+                        const int qc = std::countr_zero(qcs);
+                        const std::uint32_t aroundC = aroundA[qc] + kernel.Change(qc, qb, tb);
+                        for (unsigned l = last; l; l &= l - 1) {
+                            const int lc = std::countr_zero(l);
+                            CompactCells c = b;
+                            kernel.Place(c, lc, qc);
+                            const int taken = std::popcount(
+                                kernel.TakenAt(kernel.Base(lc, qc) + aroundC, c, lc, qc));
+                            ++laid;
+                            ++sub[ResultOfLead(toPlayer * (leadB + 2 * taken))];
+                        }
+                    }
                 }
+            }
             if (seen)
                 *seen = {key + 1, sub[0], sub[2]};
             count[0] += sub[0];
             count[1] += sub[1];
             count[2] += sub[2];
         }
+        laid_ += laid;
         return {count[0], count[1], count[2]};
     }
+
+    // Loss, draw or win (0, 1, 2) by the player's lead at the end.
+    static int ResultOfLead(int playerLead) { return (playerLead >= 0) + (playerLead > 0); }
 
     Counts Remember(const Counts& c, int depth, std::uint64_t key, RecentEntry* seen, bool memo,
                     bool recent) {
