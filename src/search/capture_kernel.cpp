@@ -77,7 +77,12 @@ CaptureKernel::CaptureKernel(const PieceTable& pieces, const RuleOptions& rules,
         for (int q = 0; q < 9; ++q) {
             if (!((handPieces >> s) & 1u) || !((freeAtStart >> q) & 1u))
                 continue;
-            base_[s][q] = size;
+            LayRecord& lay = lay_[s][q];
+            lay.base = size;
+            lay.pieceXor = static_cast<std::uint64_t>(s ^ kNoPiece) << (5 * q);
+            lay.masksOr = (1u << q) | (static_cast<unsigned>(pieces_.Owner[s]) << (16 + q));
+            lay.near = NeighbourMask(q);
+            lay.flip = pieces_.Owner[s] ? 0x1FFu : 0u;
             std::uint32_t span = 1;
             for (int k = std::popcount(NeighbourMask(q)); k > 0; --k)
                 span *= kDigits;
@@ -124,7 +129,7 @@ CaptureKernel::CaptureKernel(const PieceTable& pieces, const RuleOptions& rules,
                     if (piece != kNoPiece)
                         cells.Masks |= (1u << around[k]) | ((1u - side) << (16 + around[k]));
                 }
-                std::uint32_t index = base_[s][q];
+                std::uint32_t index = lay_[s][q].base;
                 for (int e = 0; e < 4; ++e)
                     index += digit_[q][e][cells.PieceAt(kAcross[q][e])];
 

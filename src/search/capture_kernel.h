@@ -27,7 +27,7 @@ class CaptureKernel {
     // neighbourhood of `q`: the sum over its neighbours of what each holds. A caller that
     // keeps the neighbourhood of a free square up to date, as cards are laid around it
     // (Change), looks an entry up without reading the neighbours.
-    std::uint32_t Base(int s, int q) const { return base_[s][q]; }
+    std::uint32_t Base(int s, int q) const { return lay_[s][q].base; }
     std::uint32_t Neighbourhood(const CompactCells& cells, int q) const {
         std::uint32_t index = 0;
         for (int e = 0; e < 4; ++e)
@@ -38,38 +38,35 @@ class CaptureKernel {
     std::uint32_t Change(int w, int q, int s) const { return change_[w][q][s]; }
 
     // The squares MakeMove hands to the owner of hand piece `s` just placed on square `q` of
-    // `cells` (its Used and owner bits set, captures not yet resolved); `index` is the entry's
-    // index, Base(s, q) + Neighbourhood(cells, q).
+    // `cells` (Place; captures not yet resolved); `index` is the entry's index,
+    // Base(s, q) + Neighbourhood(cells, q).
     unsigned TakenAt(std::uint32_t index, const CompactCells& cells, int s, int q) const {
-        const unsigned side = pieces_.Owner[s];
-        const unsigned theirs =
-            NeighbourMask(q) & (side ? cells.Used() & ~cells.Owners() : cells.Owners());
+        const LayRecord& lay = lay_[s][q];
+        const unsigned theirs = lay.near & cells.Masks & ((cells.Masks >> 16) ^ lay.flip);
         const std::uint16_t entry = entries_[index];
         const unsigned beaten = entry & theirs;
-        if (entry >> kSeedShift) {
-            const unsigned seeds = seedSquares_[q][entry >> kSeedShift] & theirs;
-            if (seeds) { // a combo: it reaches past the neighbours
-                CompactCells copy = cells;
-                return detail::Taken(CompactBoard(pieces_, copy), beaten, seeds,
-                                     static_cast<std::uint8_t>(1 - side), beats_, false);
-            }
+        const unsigned seeds = seedSquares_[q][entry >> kSeedShift] & theirs;
+        if (seeds) [[unlikely]] { // a combo: it reaches past the neighbours
+            CompactCells copy = cells;
+            return detail::Taken(CompactBoard(pieces_, copy), beaten, seeds,
+                                 static_cast<std::uint8_t>(1 - pieces_.Owner[s]), beats_, false);
         }
         return beaten;
     }
 
     unsigned Taken(const CompactCells& cells, int s, int q) const {
-        return TakenAt(base_[s][q] + Neighbourhood(cells, q), cells, s, q);
+        return TakenAt(lay_[s][q].base + Neighbourhood(cells, q), cells, s, q);
     }
 
     // Puts hand piece `s` on free square `q` of `cells`, captures not yet resolved.
     void Place(CompactCells& cells, int s, int q) const {
-        cells.SetPiece(q, s);
-        cells.Masks |= (1u << q) | (static_cast<unsigned>(pieces_.Owner[s]) << (16 + q));
+        cells.Pieces ^= lay_[s][q].pieceXor;
+        cells.Masks |= lay_[s][q].masksOr;
     }
 
-    // Hands the squares of `taken` to the owner of hand piece `s`; returns how many.
-    int Hand(CompactCells& cells, int s, unsigned taken) const {
-        cells.Masks = pieces_.Owner[s] ? cells.Masks | (taken << 16) : cells.Masks & ~(taken << 16);
+    // Hands the squares of `taken` (cards of the other side) to the mover; returns how many.
+    static int Hand(CompactCells& cells, unsigned taken) {
+        cells.Masks ^= taken << 16;
         return std::popcount(taken);
     }
 
@@ -77,7 +74,7 @@ class CaptureKernel {
     // on a CompactBoard would. Returns the number of cards taken.
     int Play(CompactCells& cells, int s, int q) const {
         Place(cells, s, q);
-        return Hand(cells, s, Taken(cells, s, q));
+        return Hand(cells, Taken(cells, s, q));
     }
 
     std::size_t Entries() const { return entries_.size(); }
@@ -90,7 +87,15 @@ class CaptureKernel {
     const PieceTable& pieces_;
     RuleOptions rules_;
     std::uint8_t beats_; // the relation flag of the basic rule under these options
-    std::uint32_t base_[10][9] = {};
+    // Laying hand piece s on square q.
+    struct LayRecord {
+        std::uint64_t pieceXor = 0; // turns the free square's kNoPiece into s
+        std::uint32_t masksOr = 0;  // its Used bit, and its owner bit for the player's card
+        std::uint32_t base = 0;     // the first entry of its neighbourhoods
+        std::uint32_t near = 0;     // the squares around q
+        std::uint32_t flip = 0;     // owner bits to flip so that the other side's cards read 1
+    };
+    LayRecord lay_[10][9] = {};
     // digit_[q][e][piece]: what the piece across edge e of square q adds to the entry index
     // (0 across a wall).
     std::uint32_t digit_[9][4][32] = {};

@@ -423,7 +423,7 @@ class Worker {
             Node node;
             int slot, square;
             int lead;
-            std::uint64_t key = 0;
+            std::uint64_t key;
         };
         First first[45];
         int count1 = 0;
@@ -436,11 +436,12 @@ class Worker {
                 f.node.hand &= static_cast<std::uint16_t>(~(1u << s));
                 f.node.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
                 kernel.Place(f.node.cells, s, q);
-                f.lead = lead + 2 * kernel.Hand(f.node.cells, s,
-                                                kernel.TakenAt(kernel.Base(s, q) + around[q],
-                                                               f.node.cells, s, q));
+                f.lead = lead +
+                         2 * kernel.Hand(f.node.cells, kernel.TakenAt(kernel.Base(s, q) + around[q],
+                                                                      f.node.cells, s, q));
                 f.slot = s;
                 f.square = q;
+                f.key = 0;
                 if (recent) {
                     f.key = KeyOf(f.node);
                     __builtin_prefetch(&recent_[RecentIndex(f.key)]);
@@ -463,7 +464,8 @@ class Worker {
                     continue;
                 }
             }
-            std::uint32_t sub[3] = {};
+            // Games by result, 21 bits each, kept in one register.
+            std::uint64_t sub = 0;
             const unsigned last = mine & ~(1u << fa.slot);
             const unsigned freeA = a.FreeSquares();
             const unsigned lastMoves =
@@ -480,14 +482,14 @@ class Worker {
                     CompactCells b = a.cells;
                     kernel.Place(b, tb, qb);
                     const int leadB =
-                        fa.lead - 2 * kernel.Hand(b, tb,
-                                                  kernel.TakenAt(kernel.Base(tb, qb) + aroundA[qb],
-                                                                 b, tb, qb));
+                        fa.lead -
+                        2 * kernel.Hand(
+                                b, kernel.TakenAt(kernel.Base(tb, qb) + aroundA[qb], b, tb, qb));
                     ++laid;
                     // Captures only add to the mover's score: a side already ahead before its
                     // last card wins whatever that card does.
                     if (leadB > 0) {
-                        sub[ResultOfLead(toPlayer * leadB)] += lastMoves;
+                        sub += std::uint64_t{lastMoves} << (21 * ResultOfLead(toPlayer * leadB));
                         continue;
                     }
                     for (unsigned qcs = freeA & ~(1u << qb); qcs; qcs &= qcs - 1) {
@@ -500,16 +502,21 @@ class Worker {
                             const int taken = std::popcount(
                                 kernel.TakenAt(kernel.Base(lc, qc) + aroundC, c, lc, qc));
                             ++laid;
-                            ++sub[ResultOfLead(toPlayer * (leadB + 2 * taken))];
+                            sub += std::uint64_t{1}
+                                   << (21 * ResultOfLead(toPlayer * (leadB + 2 * taken)));
                         }
                     }
                 }
             }
+            constexpr std::uint64_t kField = (1u << 21) - 1;
+            const auto losses = static_cast<std::uint32_t>(sub & kField);
+            const auto draws = static_cast<std::uint32_t>((sub >> 21) & kField);
+            const auto wins = static_cast<std::uint32_t>(sub >> 42);
             if (seen)
-                *seen = {key + 1, sub[0], sub[2]};
-            count[0] += sub[0];
-            count[1] += sub[1];
-            count[2] += sub[2];
+                *seen = {key + 1, losses, wins};
+            count[0] += losses;
+            count[1] += draws;
+            count[2] += wins;
         }
         laid_ += laid;
         return {count[0], count[1], count[2]};
