@@ -2,7 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "model/records.h"
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QComboBox>
 #include <QLineEdit>

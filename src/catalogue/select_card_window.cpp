@@ -1,6 +1,6 @@
 #include "catalogue/select_card_window.h"
 
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "catalogue/select_element_window.h"
 
 #include "model/records.h"
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

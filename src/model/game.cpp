@@ -15,7 +15,7 @@ void ResetGameRecords(Game& game, const std::array<ElementCodeText, 9>& squareEl
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y) {
             TCell& cell = b.Cells[x][y];
-            cell.FieldElement = squareElements[(x - 1) * 3 + (y - 1)];
+            cell.FieldElement = squareElements[SquareIndex(x, y)];
             cell.CardTag.clear();
             cell.Card.Used = 0;
         }

@@ -17,6 +17,12 @@ constexpr int SquareCode(int x, int y) { return 10 * x + y; }
 constexpr int SquareX(int code) { return code / 10; }
 constexpr int SquareY(int code) { return code % 10; }
 
+// Field squares counted 0..8 in code order (11, 12, 13, 21, ..., 33): (X - 1) * 3 + (Y - 1).
+constexpr int SquareIndex(int x, int y) { return (x - 1) * 3 + (y - 1); }
+constexpr int SquareIndex(int code) { return SquareIndex(SquareX(code), SquareY(code)); }
+constexpr int IndexX(int index) { return index / 3 + 1; }
+constexpr int IndexY(int index) { return index % 3 + 1; }
+
 // Hand slot numbers: 1..5 the opponent's cards, 6..10 the player's.
 constexpr bool IsHandSlot(int slot) { return slot >= 1 && slot <= 10; }
 constexpr std::uint8_t SlotOwner(int slot) { return slot > 5 ? kPlayer : kOpponent; }
@@ -36,7 +42,7 @@ struct Game {
 };
 
 // The record part of a new game: wall ranks facing the field become "A"; every square gets
-// its element from `squareElements` (index (X-1)*3 + Y-1), an empty tag and Used = 0 (the
+// its element from `squareElements` (by SquareIndex), an empty tag and Used = 0 (the
 // rest of a square's card is left as it was and never read); scores 5 and 5; every hand slot
 // unplayed; MoveCount 0. The wall cells' Used flags (Same Wall) are not touched.
 void ResetGameRecords(Game& game, const std::array<ElementCodeText, 9>& squareElements = {});

@@ -3,7 +3,7 @@
 // as a template over the board, so the game's records and the search's compact board run
 // the very same code.
 
-#include "model/records.h"
+#include "model/game.h"
 
 #include <array>
 #include <bit>
@@ -29,15 +29,12 @@ constexpr Edge Opposite(Edge e) {
     return static_cast<Edge>((e + 2) % 4);
 }
 
-// Field squares are numbered 0..8 as (x - 1) * 3 + (y - 1), x and y in 1..3; a set of squares
-// is a 9-bit mask.
-constexpr int SquareIndex(int x, int y) {
-    return (x - 1) * 3 + (y - 1);
-}
+// Field squares are numbered 0..8 by SquareIndex (model/game.h); a set of squares is a 9-bit
+// mask.
 
 // The field square across `edge` of square `sq`, or -1 when a wall cell lies there.
 constexpr int NeighbourSquare(int sq, Edge edge) {
-    const int x = sq / 3 + 1, y = sq % 3 + 1;
+    const int x = IndexX(sq), y = IndexY(sq);
     switch (edge) {
     case kLeftEdge:
         return x > 1 ? sq - 3 : -1;
@@ -249,7 +246,7 @@ class TBoardCaptureView {
     // The card across `e` of field square `sq`: a field card or a wall cell.
     static const TCard& CardAcross(const TBoard& board, int sq, Edge e) {
         static constexpr int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, 1, 0, -1};
-        return board.Cells[sq / 3 + 1 + dx[e]][sq % 3 + 1 + dy[e]].Card;
+        return board.Cells[IndexX(sq) + dx[e]][IndexY(sq) + dy[e]].Card;
     }
 
     static const Rank& RankOf(const TCard& c, Edge e) {
@@ -266,7 +263,7 @@ class TBoardCaptureView {
     }
 
   private:
-    TCell& Cell(int sq) const { return board_.Cells[sq / 3 + 1][sq % 3 + 1]; }
+    TCell& Cell(int sq) const { return board_.Cells[IndexX(sq)][IndexY(sq)]; }
     const TCard& Card(int sq) const { return Cell(sq).Card; }
     TBoard& board_;
 };

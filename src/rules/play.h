@@ -19,6 +19,7 @@ enum class PlayRefusal {
     SlotPlayed,     // the slot's card is already on the field
     SlotEmpty,      // the slot holds no card
     FieldFull,      // nine cards are down
+    Locked,         // the table takes no card now (a search is running)
 };
 
 struct PlayOutcome {

@@ -59,7 +59,7 @@ std::string_view CellName(int square) {
         "правый нижний угол", "правую клетку",      "правый верхний угол"};
     if (!IsSquareCode(square))
         return {};
-    return kNames[(SquareX(square) - 1) * 3 + (SquareY(square) - 1)];
+    return kNames[SquareIndex(square)];
 }
 
 Proposal ProposalFor(const Game& game, const MoveChoice& choice) {

@@ -1,7 +1,8 @@
 #include "stats/stat_window.h"
 
+#include "model/game.h"
 #include "stats/stats_source.h"
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -58,27 +59,28 @@ QRect ScreenOf(const QWidget& w) {
 
 } // namespace
 
-TfStat::TfStat(const StatsSource* source, const QWidget& mainWindow, QWidget* parent)
+StatisticsWindow::StatisticsWindow(const StatsSource* source, const QWidget& mainWindow,
+                                   QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       source_(source) {
     setObjectName(QStringLiteral("fStat"));
-    setWindowTitle(QStringLiteral("Статистика"));
+    setWindowTitle(tr("Статистика"));
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
     dialogFont.setPointSize(8);
     setFont(dialogFont);
     setFixedSize(kClientWidth, kClientHeight);
 
-    cbRefresh_ = new QCheckBox(QStringLiteral("Обновлять поля"), this);
-    cbRefresh_->setObjectName(QStringLiteral("cbRefresh"));
-    cbRefresh_->setGeometry(8, 8, 265, 17);
-    cbRefresh_->setChecked(true);
+    refreshSquaresCheck_ = new QCheckBox(tr("Обновлять поля"), this);
+    refreshSquaresCheck_->setObjectName(QStringLiteral("cbRefresh"));
+    refreshSquaresCheck_->setGeometry(8, 8, 265, 17);
+    refreshSquaresCheck_->setChecked(true);
 
     // The miniature field: column X at left 8 + 88 (X - 1), row Y at top 32 + 88 (3 - Y),
     // so square 13 is the top-left one and 31 the bottom-right one.
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) {
-            const QString code = QString::number(10 * x + y);
+            const QString code = QString::number(SquareCode(x, y));
             auto* box = new QGroupBox(this);
             box->setObjectName(QStringLiteral("gb") + code);
             box->setGeometry(8 + 88 * (x - 1), 32 + 88 * (3 - y), 89, 89);
@@ -88,8 +90,8 @@ TfStat::TfStat(const StatsSource* source, const QWidget& mainWindow, QWidget* pa
             label->setObjectName(QStringLiteral("l") + code);
             label->setGeometry(8, 32, 73, 25);
             label->setAlignment(Qt::AlignCenter);
-            color_[x - 1][y - 1] = shape;
-            lSquare_[x - 1][y - 1] = label;
+            squareShapes_[x - 1][y - 1] = shape;
+            squareLabels_[x - 1][y - 1] = label;
         }
     }
 
@@ -98,12 +100,9 @@ TfStat::TfStat(const StatsSource* source, const QWidget& mainWindow, QWidget* pa
               Qt::AlignLeft | Qt::AlignVCenter);
     MakeLabel(this, "Label11", QStringLiteral("(x, y)"), {24, kHeaderTop, 33, kHeaderHeight},
               right);
-    MakeLabel(this, "Label22", QStringLiteral("Поражений"), {64, kHeaderTop, 65, kHeaderHeight},
-              right);
-    MakeLabel(this, "Label23", QStringLiteral("Ничьих"), {136, kHeaderTop, 65, kHeaderHeight},
-              right);
-    MakeLabel(this, "Label24", QStringLiteral("Побед"), {208, kHeaderTop, 65, kHeaderHeight},
-              right);
+    MakeLabel(this, "Label22", tr("Поражений"), {64, kHeaderTop, 65, kHeaderHeight}, right);
+    MakeLabel(this, "Label23", tr("Ничьих"), {136, kHeaderTop, 65, kHeaderHeight}, right);
+    MakeLabel(this, "Label24", tr("Побед"), {208, kHeaderTop, 65, kHeaderHeight}, right);
     MakeRule(this, "Bevel1", 320);
 
     for (int r = 1; r <= 5; ++r) {
@@ -111,48 +110,48 @@ TfStat::TfStat(const StatsSource* source, const QWidget& mainWindow, QWidget* pa
         MakeLabel(this, ("Label" + std::to_string(r)).c_str(), QStringLiteral("%1:").arg(r),
                   {8, top, 17, 17}, Qt::AlignLeft | Qt::AlignVCenter);
         for (int c = 0; c <= 3; ++c) {
-            lStat_[r - 1][c] =
+            countLabels_[r - 1][c] =
                 MakeLabel(this, ("lStat" + std::to_string(10 * r + c)).c_str(), QStringLiteral("0"),
                           {kColumnLeft[c], top, kColumnWidth[c], 17}, right);
         }
     }
     MakeRule(this, "Bevel2", 408);
 
-    lPropose_ = MakeLabel(this, "lPropose", QString(), {8, 416, 265, 17}, Qt::AlignCenter);
+    proposalLabel_ = MakeLabel(this, "lPropose", QString(), {8, 416, 265, 17}, Qt::AlignCenter);
 
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName(QStringLiteral("Timer1"));
-    Timer1_->setInterval(1000);
-    connect(Timer1_, &QTimer::timeout, this, &TfStat::Timer1Timer);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setObjectName(QStringLiteral("Timer1"));
+    refreshTimer_->setInterval(1000);
+    connect(refreshTimer_, &QTimer::timeout, this, &StatisticsWindow::Refresh);
 
     show();
-    FormCreate(mainWindow);
+    PlaceBeside(mainWindow);
 }
 
 // Beside the main window's right edge when the main window stands where its show handler
 // puts it (the pair centred), and centred vertically.
-void TfStat::FormCreate(const QWidget& mainWindow) {
+void StatisticsWindow::PlaceBeside(const QWidget& mainWindow) {
     const QRect screen = ScreenOf(mainWindow);
     const int left = (screen.width() + OuterWidth(mainWindow) - OuterWidth(*this)) / 2;
     const int top = (screen.height() - OuterHeight(*this)) / 2;
     move(screen.x() + left, screen.y() + top);
 }
 
-void TfStat::showEvent(QShowEvent* event) {
+void StatisticsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    Timer1_->start(); // FormShow
+    refreshTimer_->start();
 }
 
-void TfStat::hideEvent(QHideEvent* event) {
+void StatisticsWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    Timer1_->stop(); // FormHide
+    refreshTimer_->stop();
 }
 
 // The user cannot close this window (only the main window's button hides it): a close request
 // from the window system is refused. A close made by the program itself is let through, above
 // all the one the application sends every window when it quits after the main window closed;
 // refusing that one would keep the program running.
-void TfStat::closeEvent(QCloseEvent* event) {
+void StatisticsWindow::closeEvent(QCloseEvent* event) {
     if (event->spontaneous())
         event->ignore();
     else
@@ -161,33 +160,33 @@ void TfStat::closeEvent(QCloseEvent* event) {
 
 // In the window's font, or smaller when that is needed to fit the label's width: a card name
 // of 14 characters is wider than a square.
-void TfStat::FitText(QLabel* label, const QString& text) {
+void StatisticsWindow::FitText(QLabel* label, const QString& text) {
     if (label->text() != text)
         ui::SetFittedText(label, text, QFontInfo(font()).pixelSize());
 }
 
-void TfStat::ShowSquare(int code, const QColor& colour, const QString& text) {
-    ui::SetFill(color_[code / 10 - 1][code % 10 - 1], colour);
-    FitText(lSquare_[code / 10 - 1][code % 10 - 1], text);
+void StatisticsWindow::ShowSquare(int code, const QColor& colour, const QString& text) {
+    ui::SetFill(squareShapes_[SquareX(code) - 1][SquareY(code) - 1], colour);
+    FitText(squareLabels_[SquareX(code) - 1][SquareY(code) - 1], text);
 }
 
-void TfStat::Timer1Timer() {
+void StatisticsWindow::Refresh() {
     const StatsView view = source_ ? source_->CurrentStats() : StatsView{};
 
-    // 1. The counts table, on every tick.
+    // The counts table, on every tick.
     for (int r = 1; r <= 5; ++r) {
         const TMoveTally& row = view.CardStats[r - 1];
         const std::uint32_t values[4] = {row.Move, row.Losses, row.Draws, row.Wins};
         for (int c = 0; c <= 3; ++c)
-            lStat_[r - 1][c]->setText(QString::number(values[c]));
+            countLabels_[r - 1][c]->setText(QString::number(values[c]));
     }
 
-    // 2. The squares, unless the user froze them.
-    if (cbRefresh_->isChecked()) {
+    // The squares, unless the user froze them.
+    if (refreshSquaresCheck_->isChecked()) {
         const QColor plain = palette().color(QPalette::Button);
         for (int x = 1; x <= 3; ++x) {
             for (int y = 1; y <= 3; ++y) {
-                const int code = 10 * x + y;
+                const int code = SquareCode(x, y);
                 if (view.SearchRunning) {
                     const TCard& card = view.SearchBoard.Cells[x][y].Card;
                     if (card.Used == 0)
@@ -205,20 +204,20 @@ void TfStat::Timer1Timer() {
         }
     }
 
-    // 3. The suggestion as a sentence, on every tick.
-    FitText(lPropose_, FromUtf8(view.ProposalText));
+    // The suggestion as a sentence, on every tick.
+    FitText(proposalLabel_, FromUtf8(view.ProposalText));
 }
 
-void ToggleStatistics(TfStat& stat, QWidget& mainWindow) {
-    // 1-2. Show or hide; the timer follows (the show and hide handlers already do this; a
+void ToggleStatistics(StatisticsWindow& stat, QWidget& mainWindow) {
+    // Show or hide; the timer follows (the show and hide handlers already do this; a
     // running timer is left alone so its next tick is not pushed back).
     stat.setVisible(!stat.isVisible());
     if (!stat.isVisible())
-        stat.Timer1_->stop();
-    else if (!stat.Timer1_->isActive())
-        stat.Timer1_->start();
+        stat.refreshTimer_->stop();
+    else if (!stat.refreshTimer_->isActive())
+        stat.refreshTimer_->start();
 
-    // 3. Only the main window's left edge moves.
+    // Only the main window's left edge moves.
     const QRect screen = ScreenOf(mainWindow);
     const int pairWidth =
         stat.isVisible() ? OuterWidth(stat) + OuterWidth(mainWindow) : OuterWidth(mainWindow);

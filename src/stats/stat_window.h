@@ -13,21 +13,22 @@ namespace kav {
 
 class StatsSource;
 
-class TfStat : public QWidget {
+class StatisticsWindow : public QWidget {
     Q_OBJECT
 
   public:
     // `source` may be null (everything then reads as zero and empty) and must outlive the
     // window. `mainWindow` is only used to place this window beside it once, at creation.
     // The window is visible when the constructor returns, and its timer runs.
-    TfStat(const StatsSource* source, const QWidget& mainWindow, QWidget* parent = nullptr);
+    StatisticsWindow(const StatsSource* source, const QWidget& mainWindow,
+                     QWidget* parent = nullptr);
 
     void SetSource(const StatsSource* source) { source_ = source; }
 
   public slots:
-    // One refresh: the counts table and lPropose always, the squares only while cbRefresh
-    // is ticked (live view during a search, the suggestion otherwise).
-    void Timer1Timer();
+    // One refresh: the counts table and the suggestion always, the squares only while
+    // "Обновлять поля" is ticked (live view during a search, the suggestion otherwise).
+    void Refresh();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -35,19 +36,19 @@ class TfStat : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    friend void ToggleStatistics(TfStat& stat, QWidget& mainWindow);
+    friend void ToggleStatistics(StatisticsWindow& statistics, QWidget& mainWindow);
 
-    void FormCreate(const QWidget& mainWindow);
+    void PlaceBeside(const QWidget& mainWindow);
     void FitText(QLabel* label, const QString& text);
     void ShowSquare(int code, const QColor& colour, const QString& text);
 
     const StatsSource* source_;
-    QCheckBox* cbRefresh_ = nullptr;
-    QTimer* Timer1_ = nullptr;
-    QLabel* lPropose_ = nullptr;
-    QLabel* lStat_[5][4] = {};   // [row 1..5 - 1][column 0..3]
-    QWidget* color_[3][3] = {};  // [X - 1][Y - 1]
-    QLabel* lSquare_[3][3] = {}; // [X - 1][Y - 1]
+    QCheckBox* refreshSquaresCheck_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
+    QLabel* proposalLabel_ = nullptr;
+    QLabel* countLabels_[5][4] = {};   // [row 1..5 - 1][column 0..3]
+    QWidget* squareShapes_[3][3] = {}; // [X - 1][Y - 1]
+    QLabel* squareLabels_[3][3] = {};  // [X - 1][Y - 1]
 };
 
 // The main window's "Статистика" button: hides the statistics window when it is visible,
@@ -55,6 +56,6 @@ class TfStat : public QWidget {
 // horizontally: beside the statistics window with the pair centred when it is shown, centred
 // alone when it is hidden. Neither the main window's top nor the statistics window's place
 // changes.
-void ToggleStatistics(TfStat& stat, QWidget& mainWindow);
+void ToggleStatistics(StatisticsWindow& statistics, QWidget& mainWindow);
 
 } // namespace kav

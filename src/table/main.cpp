@@ -6,31 +6,32 @@
 #include "catalogue/select_element_window.h"
 #include "stats/stat_window.h"
 #include "table/main_window.h"
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kavessa");
+    QApplication::setApplicationVersion(KAVESSA_VERSION);
     kav::ui::InstallFontSubstitutes();
     QApplication::setFont(kav::ui::DefaultFont());
     // Hidden helper windows never keep the program alive; closing the table ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // 1. The table; its creation runs the first new game.
-    TfMain fMain;
-    QObject::connect(&fMain, &TfMain::Closed, &app, &QApplication::quit);
-    // 2.-4. The card editor and the two pickers, hidden until used.
-    kav::TfCardEditor fCardEditor(kav::Catalogue::DefaultPath(), &fMain);
-    TfSelectCard fSelectCard(kav::Catalogue::DefaultPath(), &fMain);
-    TfSelectElement fSelectElement(&fMain);
-    fMain.SetCardEditor(&fCardEditor);
-    fMain.SetPickers(&fSelectCard, &fSelectElement);
-    // 5. The statistics window, visible at once, at the table's right.
-    kav::TfStat fStat(&fMain, fMain);
-    fMain.SetStatisticsWindow(&fStat);
+    // The table first; its creation runs the first new game.
+    kav::MainWindow table;
+    QObject::connect(&table, &kav::MainWindow::Closed, &app, &QApplication::quit);
+    // The card editor and the two pickers, hidden until used.
+    kav::TfCardEditor cardEditor(kav::Catalogue::DefaultPath(), &table);
+    TfSelectCard cardPicker(kav::Catalogue::DefaultPath(), &table);
+    TfSelectElement elementPicker(&table);
+    table.SetCardEditor(&cardEditor);
+    table.SetPickers(&cardPicker, &elementPicker);
+    // The statistics window, visible at once, at the table's right.
+    kav::StatisticsWindow statistics(&table, table);
+    table.SetStatisticsWindow(&statistics);
 
-    fMain.show();
+    table.show();
     return app.exec();
 }

@@ -3,21 +3,24 @@
 #include "catalogue/card_editor_window.h"
 #include "catalogue/select_card_window.h"
 #include "catalogue/select_element_window.h"
-#include "rules/capture.h"
-#include "rules/play.h"
+#include "session/game_file.h"
 #include "stats/stat_window.h"
 #include "table/search_runner.h"
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -26,12 +29,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string>
+
+namespace kav {
 
 namespace {
 
-using kav::ui::SetTag;
-using kav::ui::TagOf;
+using ui::FromUtf8;
+using ui::SetTag;
+using ui::TagOf;
 
 // Properties that tell the event filter what a watched control is.
 const char* const kCardPart = "cardPart";         // a card box or one of its labels
@@ -39,8 +44,6 @@ const char* const kSquareElement = "squareLabel"; // a square's element label
 
 constexpr int kCardWidth = 105;
 constexpr int kCardHeight = 113;
-
-using kav::ui::FromUtf8;
 
 // Group box titles treat '&' as a shortcut marker; card names show it as it is.
 QString AsTitle(const QString& text) {
@@ -68,10 +71,6 @@ void KeepTextWhenDisabled(QWidget* w) {
     w->setPalette(palette);
 }
 
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 // A check box that a click anywhere on it toggles, not only on its mark and text.
 class WholeCheckBox : public QCheckBox {
   public:
@@ -81,110 +80,172 @@ class WholeCheckBox : public QCheckBox {
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-} // namespace
-
-TfMain::TfMain(TableSettings settings, QWidget* parent)
-    : QWidget(parent), settings_(std::move(settings)), runner_(new SearchRunner(this)) {
-    connect(runner_, &SearchRunner::Finished, this, &TfMain::SearchFinished);
-    BuildLayout();
-    FormCreate();
+QPoint HandPlace(int slot, int cardHeight) {
+    return {8, ((slot - 1) % 5) * (cardHeight + 8) + 16};
 }
 
-void TfMain::BuildLayout() {
+} // namespace
+
+MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
+    : QMainWindow(parent), settings_(std::move(settings)), runner_(new SearchRunner(this)) {
+    connect(runner_, &SearchRunner::Finished, this, &MainWindow::OnSearchFinished);
+    BuildControls();
+    BuildMenus();
+    // The window's size is known from here on (the statistics window places itself by it).
+    layout()->activate();
+    session_.SetObserver(this);
+    StartNewGame();
+}
+
+MainWindow::~MainWindow() {
+    session_.SetObserver(nullptr);
+}
+
+void MainWindow::BuildControls() {
     setObjectName("fMain");
     setWindowTitle("Kavessa (mini-game from Orlundar)");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(kav::ui::DefaultFont());
-    setFixedSize(673, 633);
+    setFont(ui::DefaultFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
     setAutoFillBackground(true);
 
+    // The table's own area below the menu bar: the window is as much taller as the menu.
+    table_ = new QWidget(this);
+    table_->setObjectName("tableArea");
+    table_->setFixedSize(kTableSize);
+    setCentralWidget(table_);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
     // Created in tab order; the group boxes take no focus themselves.
-    bReset = Make<QPushButton>(this, "bReset", {336, 512, 201, 65}, U("Новая игра"));
-    bMove2 = Make<QPushButton>(this, "bMove2", {344, 584, 145, 41}, U("Предложить ход -->"));
-    bMove1 = Make<QPushButton>(this, "bMove1", {184, 584, 145, 41}, U("<-- Ходить (AI)"));
-
-    gRules = Make<QGroupBox>(this, "gRules", {136, 448, 193, 129}, U("Правила"));
-    cElemental = Make<QCheckBox, WholeCheckBox>(gRules, "cElemental", {8, 24, 97, 17}, "Elemental");
-    cSame = Make<QCheckBox, WholeCheckBox>(gRules, "cSame", {8, 72, 97, 17}, "Same");
-    cPlus = Make<QCheckBox, WholeCheckBox>(gRules, "cPlus", {8, 48, 97, 17}, "Plus");
-    cSameWall = Make<QCheckBox, WholeCheckBox>(gRules, "cSameWall", {8, 96, 97, 17}, "Same Wall");
-    bCardEditor = Make<QPushButton>(gRules, "bCardEditor", {120, 24, 65, 89}, {});
-    {
-        // A push button does not wrap its caption; a word-wrapped label inside does.
-        auto* caption = kav::ui::MakeLabel(bCardEditor, "lCardEditorCaption", QRect(2, 2, 61, 85),
-                                           kav::ui::DefaultFont(), 0);
-        caption->setWordWrap(true);
-        caption->setText(U("Добавить карту"));
-        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-        bCardEditor->setAccessibleName(caption->text());
-    }
-
-    bStatistics = Make<QPushButton>(this, "bStatistics", {336, 456, 97, 25}, U("Статистика"));
-    bShowRules = Make<QPushButton>(this, "bShowRules", {440, 456, 97, 25}, U("Правила"));
-
-    gCardBox1 = Make<QGroupBox>(this, "gCardBox1", {8, 8, 121, 617}, U("Противник"));
-    gCardBox2 = Make<QGroupBox>(this, "gCardBox2", {544, 8, 121, 617}, U("Игрок"));
-    gFieldBox = Make<QGroupBox>(this, "gFieldBox", {136, 8, 401, 433}, U("Поле"));
-
-    cRandomize = Make<QCheckBox, WholeCheckBox>(this, "cRandomize", {336, 488, 201, 17},
-                                                U("Автогенерация поля и карт"));
-
-    for (int i = 0; i < 2; ++i) {
-        QLabel* score =
-            kav::ui::MakeLabel(this, i == 0 ? "lScore1" : "lScore2",
-                               QRect(i == 0 ? 136 : 496, 576, 41, 49), kav::ui::VerdanaFont(43), 0);
+    newGameButton_ = Make<QPushButton>(table_, "bReset", {336, 512, 201, 65}, tr("Новая игра"));
+    suggestionButton_ =
+        Make<QPushButton>(table_, "bMove2", {344, 584, 145, 41}, tr("Предложить ход -->"));
+    computerMoveButton_ =
+        Make<QPushButton>(table_, "bMove1", {184, 584, 145, 41}, tr("<-- Ходить (AI)"));
+    BuildRuleOptions();
+    statisticsButton_ =
+        Make<QPushButton>(table_, "bStatistics", {336, 456, 97, 25}, tr("Статистика"));
+    rulesDocumentButton_ =
+        Make<QPushButton>(table_, "bShowRules", {440, 456, 97, 25}, tr("Правила"));
+    BuildHandsAndField();
+    randomDealCheck_ = Make<QCheckBox, WholeCheckBox>(table_, "cRandomize", {336, 488, 201, 17},
+                                                      tr("Автогенерация поля и карт"));
+    for (int side : {kOpponent, kPlayer}) {
+        QLabel* score = ui::MakeLabel(table_, side == kOpponent ? "lScore1" : "lScore2",
+                                      QRect(side == kOpponent ? 136 : 496, 576, 41, 49),
+                                      ui::VerdanaFont(43), 0);
         score->setText("5");
-        (i == 0 ? lScore1 : lScore2) = score;
+        (side == kOpponent ? opponentScoreLabel_ : playerScoreLabel_) = score;
     }
+    SetTabOrder();
+    newGameButton_->setFocus();
 
-    for (int slot = 1; slot <= 10; ++slot)
-        cardBoxes_[slot] = BuildCardBox(slot, slot <= 5 ? gCardBox1 : gCardBox2);
-    for (int x = 1; x <= 3; ++x)
-        for (int y = 1; y <= 3; ++y)
-            squares_[kav::SquareCode(x, y)] = BuildSquare(kav::SquareCode(x, y), gFieldBox);
-
-    QWidget::setTabOrder(bReset, bMove2);
-    QWidget::setTabOrder(bMove2, bMove1);
-    QWidget::setTabOrder(bMove1, cElemental);
-    QWidget::setTabOrder(cElemental, cSame);
-    QWidget::setTabOrder(cSame, cPlus);
-    QWidget::setTabOrder(cPlus, cSameWall);
-    QWidget::setTabOrder(cSameWall, bCardEditor);
-    QWidget::setTabOrder(bCardEditor, bStatistics);
-    QWidget::setTabOrder(bStatistics, bShowRules);
-    QWidget::setTabOrder(bShowRules, cRandomize);
-    bReset->setFocus();
-
-    connect(bReset, &QPushButton::clicked, this, &TfMain::FormCreate);
-    connect(bMove1, &QPushButton::clicked, this, &TfMain::bMove1Click);
-    connect(bMove2, &QPushButton::clicked, this, &TfMain::bMove2Click);
-    connect(bStatistics, &QPushButton::clicked, this, &TfMain::bStatisticsClick);
-    connect(bCardEditor, &QPushButton::clicked, this, &TfMain::bCardEditorClick);
-    connect(bShowRules, &QPushButton::clicked, this, &TfMain::bShowRulesClick);
-    // toggled, not clicked: the wall flags and the effect labels follow the box however its
-    // state changes.
-    connect(cSameWall, &QCheckBox::toggled, this, &TfMain::cSameWallClick);
-    connect(cElemental, &QCheckBox::toggled, this, &TfMain::cElementalClick);
+    connect(newGameButton_, &QPushButton::clicked, this, &MainWindow::StartNewGame);
+    connect(computerMoveButton_, &QPushButton::clicked, this, &MainWindow::OnComputerMoveClicked);
+    connect(suggestionButton_, &QPushButton::clicked, this, &MainWindow::OnSuggestionClicked);
+    connect(statisticsButton_, &QPushButton::clicked, this, &MainWindow::OnStatisticsClicked);
+    connect(cardEditorButton_, &QPushButton::clicked, this, &MainWindow::OnCardEditorClicked);
+    connect(rulesDocumentButton_, &QPushButton::clicked, this, &MainWindow::OnRulesDocumentClicked);
+    for (QCheckBox* option : {elementalCheck_, sameCheck_, plusCheck_})
+        connect(option, &QCheckBox::toggled, this, &MainWindow::ForwardRuleOptions);
+    connect(sameWallCheck_, &QCheckBox::toggled, this,
+            [this](bool on) { session_.SetSameWall(on); });
 }
 
-QGroupBox* TfMain::BuildCardBox(int slot, QWidget* parent) {
+void MainWindow::BuildRuleOptions() {
+    ruleOptionsBox_ = Make<QGroupBox>(table_, "gRules", {136, 448, 193, 129}, tr("Правила"));
+    elementalCheck_ = Make<QCheckBox, WholeCheckBox>(ruleOptionsBox_, "cElemental", {8, 24, 97, 17},
+                                                     tr("Elemental"));
+    sameCheck_ =
+        Make<QCheckBox, WholeCheckBox>(ruleOptionsBox_, "cSame", {8, 72, 97, 17}, tr("Same"));
+    plusCheck_ =
+        Make<QCheckBox, WholeCheckBox>(ruleOptionsBox_, "cPlus", {8, 48, 97, 17}, tr("Plus"));
+    sameWallCheck_ = Make<QCheckBox, WholeCheckBox>(ruleOptionsBox_, "cSameWall", {8, 96, 97, 17},
+                                                    tr("Same Wall"));
+    cardEditorButton_ = Make<QPushButton>(ruleOptionsBox_, "bCardEditor", {120, 24, 65, 89}, {});
+    // A push button does not wrap its caption; a word-wrapped label inside does.
+    auto* caption = ui::MakeLabel(cardEditorButton_, "lCardEditorCaption", QRect(2, 2, 61, 85),
+                                  ui::DefaultFont(), 0);
+    caption->setWordWrap(true);
+    caption->setText(tr("Добавить карту"));
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cardEditorButton_->setAccessibleName(caption->text());
+}
+
+void MainWindow::BuildHandsAndField() {
+    opponentHandBox_ = Make<QGroupBox>(table_, "gCardBox1", {8, 8, 121, 617}, tr("Противник"));
+    playerHandBox_ = Make<QGroupBox>(table_, "gCardBox2", {544, 8, 121, 617}, tr("Игрок"));
+    fieldBox_ = Make<QGroupBox>(table_, "gFieldBox", {136, 8, 401, 433}, tr("Поле"));
+    for (int slot = 1; slot <= 10; ++slot)
+        cardBoxes_[slot] = BuildCardBox(slot, slot <= 5 ? opponentHandBox_ : playerHandBox_);
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            squares_[SquareCode(x, y)] = BuildSquare(SquareCode(x, y), fieldBox_);
+}
+
+void MainWindow::SetTabOrder() {
+    QWidget* order[] = {newGameButton_,       suggestionButton_, computerMoveButton_,
+                        elementalCheck_,      sameCheck_,        plusCheck_,
+                        sameWallCheck_,       cardEditorButton_, statisticsButton_,
+                        rulesDocumentButton_, randomDealCheck_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWindow::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("menuBar");
+    gameMenu_ = bar->addMenu(tr("&Игра"));
+    gameMenu_->setObjectName("menuGame");
+    helpMenu_ = bar->addMenu(tr("&Справка"));
+    helpMenu_->setObjectName("menuHelp");
+
+    auto add = [this](QMenu* menu, const char* name, const QString& text, auto slot,
+                      QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        if (key != QKeySequence::UnknownKey)
+            action->setShortcuts(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    newGameAction_ = add(gameMenu_, "actionNewGame", tr("Новая игра"), &MainWindow::StartNewGame,
+                         QKeySequence::New);
+    openAction_ = add(gameMenu_, "actionOpen", tr("Открыть партию..."), &MainWindow::OpenGame,
+                      QKeySequence::Open);
+    saveAction_ = add(gameMenu_, "actionSave", tr("Сохранить партию..."), &MainWindow::SaveGame,
+                      QKeySequence::Save);
+    gameMenu_->addSeparator();
+    takeBackAction_ = add(gameMenu_, "actionTakeBack", tr("Взять ход назад"), &MainWindow::TakeBack,
+                          QKeySequence::Undo);
+    redoAction_ =
+        add(gameMenu_, "actionRedo", tr("Вернуть ход"), &MainWindow::Redo, QKeySequence::Redo);
+    replayDealAction_ =
+        add(gameMenu_, "actionReplayDeal", tr("Переиграть расклад"), &MainWindow::ReplayDeal);
+    gameMenu_->addSeparator();
+    add(gameMenu_, "actionQuit", tr("Выход"), &MainWindow::close, QKeySequence::Quit);
+    add(helpMenu_, "actionRules", tr("Правила"), &MainWindow::OnRulesDocumentClicked,
+        QKeySequence::HelpContents);
+    add(helpMenu_, "actionAbout", tr("О программе"), &MainWindow::ShowAbout);
+}
+
+QGroupBox* MainWindow::BuildCardBox(int slot, QWidget* parent) {
     const QString k = QString::number(slot);
     auto* card = new QGroupBox(parent);
     card->setObjectName("gCard" + k);
+    // The places of the window as drawn, 120 apart; every new game puts them 121 apart.
     card->setGeometry(8, 16 + 120 * ((slot - 1) % 5), kCardWidth, kCardHeight);
     SetTag(card, slot);
     card->setProperty(kCardPart, true);
     card->installEventFilter(this);
     KeepTextWhenDisabled(card);
 
-    kav::ui::MakeShape(card, "sCardColor" + k, QRect(8, 16, 89, 89),
-                       slot <= 5 ? kav::ui::kOpponentColour : kav::ui::kPlayerColour);
-    const QFont font = kav::ui::VerdanaFont(27);
+    ui::MakeShape(card, "sCardColor" + k, QRect(8, 16, 89, 89),
+                  slot <= 5 ? ui::kOpponentColour : ui::kPlayerColour);
     const struct {
         const char* prefix;
         QRect geometry;
@@ -194,243 +255,249 @@ QGroupBox* TfMain::BuildCardBox(int slot, QWidget* parent) {
                   {"lRight", {64, 44, 33, 33}},
                   {"lDown", {8, 72, 89, 33}}};
     for (const auto& l : labels) {
-        QLabel* label = kav::ui::MakeLabel(card, l.prefix + k, l.geometry, font, slot);
+        QLabel* label = ui::MakeLabel(card, l.prefix + k, l.geometry, ui::VerdanaFont(27), slot);
         label->setProperty(kCardPart, true);
         label->installEventFilter(this);
     }
     return card;
 }
 
-QGroupBox* TfMain::BuildSquare(int square, QWidget* parent) {
+QGroupBox* MainWindow::BuildSquare(int square, QWidget* parent) {
     const QString xy = QString::number(square);
-    const int x = kav::SquareX(square), y = kav::SquareY(square);
     auto* box = new QGroupBox(parent);
     box->setObjectName("Field" + xy);
-    box->setGeometry(8 + 128 * (x - 1), 16 + 136 * (3 - y), 129, 137);
+    box->setGeometry(8 + 128 * (SquareX(square) - 1), 16 + 136 * (3 - SquareY(square)), 129, 137);
     SetTag(box, square);
     KeepTextWhenDisabled(box);
-    const QFont font = kav::ui::DefaultFont();
-    QLabel* element = kav::ui::MakeLabel(box, "lElement" + xy, QRect(112, 0, 17, 17), font, square);
+    QLabel* element =
+        ui::MakeLabel(box, "lElement" + xy, QRect(112, 0, 17, 17), ui::DefaultFont(), square);
     element->setProperty(kSquareElement, true);
     element->installEventFilter(this);
-    kav::ui::MakeLabel(box, "lEffect" + xy, QRect(0, 0, 25, 17), font, square);
+    ui::MakeLabel(box, "lEffect" + xy, QRect(0, 0, 25, 17), ui::DefaultFont(), square);
     return box;
 }
 
-void TfMain::SetPickers(TfSelectCard* selectCard, TfSelectElement* selectElement) {
-    selectCard_ = selectCard;
-    selectElement_ = selectElement;
+void MainWindow::SetPickers(TfSelectCard* cardPicker, TfSelectElement* elementPicker) {
+    cardPicker_ = cardPicker;
+    elementPicker_ = elementPicker;
 }
 
-void TfMain::SetCompanionWindow(QWidget* companion) {
+void MainWindow::SetCompanionWindow(QWidget* companion) {
     companion_ = companion;
 }
 
-void TfMain::SetStatisticsWindow(kav::TfStat* stat) {
-    stat_ = stat;
-    SetCompanionWindow(stat);
+void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
+    statistics_ = statistics;
+    SetCompanionWindow(statistics);
+    if (statistics)
+        statistics->SetSource(this);
 }
 
-void TfMain::SetCardEditor(kav::TfCardEditor* editor) {
+void MainWindow::SetCardEditor(TfCardEditor* editor) {
     cardEditor_ = editor;
 }
 
-void TfMain::bStatisticsClick() {
-    if (stat_)
-        kav::ToggleStatistics(*stat_, *this);
+QGroupBox* MainWindow::CardBox(int slot) const {
+    return IsHandSlot(slot) ? cardBoxes_[slot] : nullptr;
 }
 
-void TfMain::bCardEditorClick() {
-    if (cardEditor_)
-        cardEditor_->ShowModal();
+QGroupBox* MainWindow::Square(int square) const {
+    return IsSquareCode(square) ? squares_[square] : nullptr;
 }
 
-kav::RuleOptions TfMain::CurrentRules() const {
-    kav::RuleOptions rules;
-    rules.Elemental = cElemental->isChecked();
-    rules.Same = cSame->isChecked();
-    rules.Plus = cPlus->isChecked();
-    return rules;
+void MainWindow::SessionChanged(unsigned changes) {
+    if (changes & kRulesChanged)
+        DrawRuleOptions();
+    if (changes & (kCardsChanged | kRulesChanged))
+        DrawCards();
+    if (changes & kHistoryChanged)
+        UpdateActions();
 }
 
-QGroupBox* TfMain::CardBox(int slot) const {
-    return kav::IsHandSlot(slot) ? cardBoxes_[slot] : nullptr;
-}
-
-QGroupBox* TfMain::Square(int square) const {
-    return kav::IsSquareCode(square) ? squares_[square] : nullptr;
-}
-
-bool TfMain::IsDraggable(int slot) const {
-    return kav::IsHandSlot(slot) && draggable_[slot];
-}
-
-// New game. The records are reset through the model; the draws follow a fixed order so a
-// fixed seed gives a fixed table: first each square's element (squares 11, 12, 13, 21, ...,
-// 33), then the ten cards of the deal (slots 1 to 10).
-void TfMain::FormCreate() {
-    // 1. A fresh seed for every game.
-    random_.seed(settings_.seed ? *settings_.seed
-                                : static_cast<std::uint32_t>(
-                                      std::chrono::system_clock::now().time_since_epoch().count()));
-    drag_.reset(); // a new game from the keyboard while a card box is held drops it
-    searchRunning_ = false;
-
-    // 2. The squares' elements: drawn only while both the deal and Elemental are on.
-    std::array<kav::ElementCodeText, 9> elements{};
-    if (cRandomize->isChecked() && cElemental->isChecked()) {
-        const int choices = selectElement_ ? selectElement_->ElementCount() : kav::kElementCount;
-        for (auto& element : elements) {
-            const double u = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
-            if (u > 0.66)
-                element =
-                    kav::ElementCodeOf(std::uniform_int_distribution<int>(0, choices - 1)(random_));
-        }
-    }
-    // 3. Records: wall ranks, free squares with their elements, scores 5 and 5, every hand
-    //    slot unplayed, no move made. The Same Wall flags stay as the check box has them.
-    kav::ResetGameRecords(game_, elements);
-
-    gRules->setEnabled(true);
-
-    // 4. The squares: element letters shown, all open for a card.
+// Everything the session decides about the cards and the field: each card box with its
+// texts, in its hand place or centred on its square, in its side's or its owner's colour;
+// each square's element, effect and whether it takes a card; the scores.
+void MainWindow::DrawCards() {
+    const Game& game = session_.Records();
+    const bool elemental = session_.Rules().Elemental;
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) {
-            const int code = kav::SquareCode(x, y);
+            const int code = SquareCode(x, y);
+            const TCell& cell = game.Board.Cells[x][y];
+            const QString xy = QString::number(code);
             QGroupBox* square = Square(code);
-            square->findChild<QLabel*>("lElement" + QString::number(code))
-                ->setText(FromUtf8(game_.Board.Cells[x][y].FieldElement.view()));
-            square->setEnabled(true);
+            square->findChild<QLabel*>("lElement" + xy)
+                ->setText(FromUtf8(cell.FieldElement.view()));
+            QString effect;
+            if (cell.Card.Used && elemental && !cell.FieldElement.empty())
+                effect = cell.FieldElement == cell.Card.Element ? "+1" : "-1";
+            square->findChild<QLabel*>("lEffect" + xy)->setText(effect);
+            square->setEnabled(!cell.Card.Used);
         }
     }
-
-    // 5. The card boxes: empty, not draggable, back in their hands in their places and colours.
     for (int slot = 1; slot <= 10; ++slot) {
+        if (drag_ && drag_->moving && drag_->slot == slot)
+            drag_.reset(); // the card is taken from under the pointer
         QGroupBox* card = CardBox(slot);
+        const CardFace& face = session_.Face(slot);
         const QString k = QString::number(slot);
-        card->setTitle({});
-        draggable_[slot] = false;
-        QGroupBox* hand = slot <= 5 ? gCardBox1 : gCardBox2;
-        if (card->parentWidget() != hand)
-            card->setParent(hand);
-        card->move(8, ((slot - 1) % 5) * (card->height() + 8) + 16);
-        card->show();
-        for (const char* prefix : {"lLeft", "lUp", "lRight", "lDown", "lElement"})
-            card->findChild<QLabel*>(prefix + k)->clear();
-        kav::ui::SetFill(card->findChild<QWidget*>("sCardColor" + k),
-                         slot <= 5 ? kav::ui::kOpponentColour : kav::ui::kPlayerColour);
-    }
+        card->setTitle(AsTitle(FromUtf8(face.Name)));
+        const std::pair<const char*, const std::string*> texts[] = {{"lLeft", &face.Left},
+                                                                    {"lUp", &face.Up},
+                                                                    {"lRight", &face.Right},
+                                                                    {"lDown", &face.Down},
+                                                                    {"lElement", &face.Element}};
+        for (auto [prefix, text] : texts)
+            card->findChild<QLabel*>(prefix + k)->setText(FromUtf8(*text));
 
-    // 6. The deal, then the first game's ticking of the deal option.
-    if (cRandomize->isChecked())
-        RandomDeal();
+        const int square = session_.SquareOf(slot);
+        QWidget* home = square ? static_cast<QWidget*>(Square(square))
+                               : (slot <= 5 ? opponentHandBox_ : playerHandBox_);
+        if (card->parentWidget() != home)
+            card->setParent(home);
+        if (square)
+            card->move((home->width() - card->width()) / 2, (home->height() - card->height()) / 2);
+        else
+            card->move(HandPlace(slot, card->height()));
+        card->show();
+        int owner = SlotOwner(slot);
+        if (square)
+            owner = game.Board.Cells[SquareX(square)][SquareY(square)].Card.Owner;
+        ui::SetFill(card->findChild<QWidget*>("sCardColor" + k),
+                    owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour);
+    }
+    ui::SetFittedText(opponentScoreLabel_, QString::number(game.Scores[kOpponent]), 43);
+    ui::SetFittedText(playerScoreLabel_, QString::number(game.Scores[kPlayer]), 43);
+}
+
+void MainWindow::DrawRuleOptions() {
+    const RuleOptions rules = session_.Rules();
+    const std::pair<QCheckBox*, bool> options[] = {{elementalCheck_, rules.Elemental},
+                                                   {sameCheck_, rules.Same},
+                                                   {plusCheck_, rules.Plus},
+                                                   {sameWallCheck_, session_.SameWall()}};
+    for (auto [box, on] : options) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(on);
+    }
+}
+
+void MainWindow::ForwardRuleOptions() {
+    session_.SetRules(
+        {elementalCheck_->isChecked(), sameCheck_->isChecked(), plusCheck_->isChecked()});
+}
+
+void MainWindow::UpdateActions() {
+    newGameAction_->setEnabled(!locked_);
+    openAction_->setEnabled(!locked_);
+    replayDealAction_->setEnabled(!locked_);
+    takeBackAction_->setEnabled(!locked_ && session_.CanTakeBack());
+    redoAction_->setEnabled(!locked_ && session_.CanRedo());
+}
+
+void MainWindow::SetSearchLock(bool locked) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(opponentHandBox_), static_cast<QWidget*>(playerHandBox_),
+          static_cast<QWidget*>(fieldBox_), static_cast<QWidget*>(ruleOptionsBox_),
+          static_cast<QWidget*>(computerMoveButton_), static_cast<QWidget*>(suggestionButton_),
+          static_cast<QWidget*>(newGameButton_)})
+        w->setEnabled(!locked);
+    locked_ = locked;
+    UpdateActions();
+}
+
+void MainWindow::StartNewGame() {
+    if (locked_ || session_.SearchRunning())
+        return;
+    drag_.reset(); // a new game from the keyboard while a card box is held drops it
+    const std::uint32_t seed = settings_.seed.value_or(
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    ruleOptionsBox_->setEnabled(true);
+
+    const bool deal = randomDealCheck_->isChecked();
+    std::optional<Catalogue> catalogue;
+    if (deal)
+        catalogue.emplace(settings_.catalogue);
+    const int elementChoices = elementPicker_ ? elementPicker_->ElementCount() : kElementCount;
+    const bool dealt = session_.NewGame(catalogue ? &*catalogue : nullptr, seed,
+                                        deal && elementalCheck_->isChecked(), elementChoices);
     if (firstRun_) {
-        cRandomize->setChecked(true);
+        randomDealCheck_->setChecked(true);
         firstRun_ = false;
     }
-
-    bMove1->setEnabled(true);
-    bMove2->setEnabled(true);
-    RefreshField();
+    computerMoveButton_->setEnabled(true);
+    suggestionButton_->setEnabled(true);
+    if (!dealt)
+        ReportNothingToDeal();
 }
 
-// Ten independent draws with replacement from the catalogue's cards, slots 1 to 10. An empty
-// or missing catalogue deals nothing: the slots stay empty.
-void TfMain::RandomDeal() {
-    const kav::Catalogue catalogue(settings_.catalogue);
-    const std::vector<std::string> names = catalogue.CardNames();
-    if (names.empty())
+void MainWindow::ReplayDeal() {
+    if (locked_)
         return;
-    std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
-    for (int slot = 1; slot <= 10; ++slot) {
-        const std::string& name = names[pick(random_)];
-        kav::CardEntry entry = catalogue.ReadEntry(name);
-        entry.Name = name;
-        LoadSlot(slot, entry);
-    }
+    drag_.reset();
+    session_.ReplayDeal();
 }
 
-void TfMain::LoadSlot(int slot, const kav::CardEntry& entry) {
+void MainWindow::ReportNothingToDeal() {
+    const QString path =
+        QDir::toNativeSeparators(QString::fromStdString(settings_.catalogue.string()));
+    const QString text =
+        std::filesystem::exists(settings_.catalogue)
+            ? tr("В каталоге карт нет ни одной карты:\n%1\n\nКарты не розданы.").arg(path)
+            : tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1\n\nКарты не розданы.")
+                  .arg(path);
+    QMessageBox box(QMessageBox::Warning, tr("Новая игра"), text, QMessageBox::Ok, this);
+    box.setObjectName("mNothingToDeal");
+    box.exec();
+}
+
+void MainWindow::ChooseCard(int slot) {
     QGroupBox* card = CardBox(slot);
-    const QString k = QString::number(slot);
-    card->setTitle(AsTitle(FromUtf8(entry.Name)));
-    draggable_[slot] = true;
-    card->findChild<QLabel*>("lLeft" + k)->setText(FromUtf8(entry.Left));
-    card->findChild<QLabel*>("lUp" + k)->setText(FromUtf8(entry.Up));
-    card->findChild<QLabel*>("lRight" + k)->setText(FromUtf8(entry.Right));
-    card->findChild<QLabel*>("lDown" + k)->setText(FromUtf8(entry.Down));
-    card->findChild<QLabel*>("lElement" + k)->setText(FromUtf8(entry.Code()));
-    game_.Slot(slot) = kav::HandCardFromEntry(entry, slot);
-}
-
-void TfMain::RefreshField() {
-    kav::ui::SetFittedText(lScore1, QString::number(game_.Scores[kav::kOpponent]), 43);
-    kav::ui::SetFittedText(lScore2, QString::number(game_.Scores[kav::kPlayer]), 43);
-    for (int x = 1; x <= 3; ++x) {
-        for (int y = 1; y <= 3; ++y) {
-            const int code = kav::SquareCode(x, y);
-            const kav::TCell& cell = game_.Board.Cells[x][y];
-            auto* effect = Square(code)->findChild<QLabel*>("lEffect" + QString::number(code));
-            if (!cell.Card.Used) {
-                effect->clear();
-                continue;
-            }
-            if (!cElemental->isChecked() || cell.FieldElement.empty())
-                effect->clear();
-            else
-                effect->setText(cell.FieldElement == cell.Card.Element ? "+1" : "-1");
-            const int slot = std::atoi(cell.CardTag.str().c_str());
-            if (QGroupBox* card = CardBox(slot))
-                kav::ui::SetFill(card->findChild<QWidget*>("sCardColor" + QString::number(slot)),
-                                 cell.Card.Owner != kav::kOpponent ? kav::ui::kPlayerColour
-                                                                   : kav::ui::kOpponentColour);
-        }
+    if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).Used)
+        return;
+    std::error_code error;
+    if (!std::filesystem::exists(settings_.catalogue, error)) {
+        QMessageBox box(QMessageBox::Warning, tr("Выбор карты"),
+                        tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1")
+                            .arg(QDir::toNativeSeparators(
+                                QString::fromStdString(settings_.catalogue.string()))),
+                        QMessageBox::Ok, this);
+        box.setObjectName("mNoCatalogue");
+        box.exec();
+        return;
     }
-}
-
-void TfMain::SelectCard(int slot) {
-    QGroupBox* card = CardBox(slot);
-    if (!selectCard_ || !card || !card->isEnabled() || game_.Slot(slot).Used)
+    ui::MoveOnScreen(cardPicker_, QCursor::pos());
+    if (cardPicker_->exec() != QDialog::Accepted)
         return;
-    kav::ui::MoveOnScreen(selectCard_, QCursor::pos());
-    if (selectCard_->exec() != QDialog::Accepted)
-        return;
-    const QString name = selectCard_->ChosenName();
+    const QString name = cardPicker_->ChosenName();
     if (name.isEmpty())
         return;
     // The file is read again: it is the catalogue as it stands now that fills the slot.
-    kav::CardEntry entry = kav::Catalogue(settings_.catalogue).ReadEntry(name.toStdString());
+    CardEntry entry = Catalogue(settings_.catalogue).ReadEntry(name.toStdString());
     entry.Name = name.toStdString();
-    LoadSlot(slot, entry);
+    session_.SetHandCard(slot, FaceOfEntry(entry));
 }
 
-void TfMain::SelectElement(int square) {
+void MainWindow::ChooseElement(int square) {
     QGroupBox* box = Square(square);
-    if (!selectElement_ || !box || !box->isEnabled())
+    if (!elementPicker_ || !box || !box->isEnabled())
         return;
-    kav::TCell& cell = game_.Board.Cells[kav::SquareX(square)][kav::SquareY(square)];
-    if (cell.Card.Used)
+    if (session_.Records().Board.Cells[SquareX(square)][SquareY(square)].Card.Used)
         return;
-    kav::ui::MoveOnScreen(selectElement_, QCursor::pos());
-    selectElement_->exec(); // however it closes, its current item is the choice
-    cell.FieldElement = kav::ElementCodeOf(selectElement_->ChosenElement());
-    box->findChild<QLabel*>("lElement" + QString::number(square))
-        ->setText(FromUtf8(cell.FieldElement.view()));
+    ui::MoveOnScreen(elementPicker_, QCursor::pos());
+    elementPicker_->exec(); // however it closes, its current item is the choice
+    session_.SetSquareElement(square, ElementCodeOf(elementPicker_->ChosenElement()));
 }
 
-void TfMain::cSameWallClick() {
-    kav::SetSameWall(game_.Board, cSameWall->isChecked());
-}
-
-void TfMain::cElementalClick() {
-    RefreshField();
-}
-
-void TfMain::bShowRulesClick() {
-    const QString candidates[] = {
-        QDir::current().filePath("Rules.htm"),
-        QDir(QCoreApplication::applicationDirPath()).filePath("Rules.htm")};
-    for (const QString& path : candidates) {
+void MainWindow::OnRulesDocumentClicked() {
+    const QStringList folders =
+        !settings_.rulesFolders.isEmpty()
+            ? settings_.rulesFolders
+            : QStringList{QDir::currentPath(), QCoreApplication::applicationDirPath()};
+    QStringList lookedAt;
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).filePath("Rules.htm");
+        lookedAt << QDir::toNativeSeparators(path);
         if (!QFileInfo(path).isFile())
             continue;
         const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
@@ -440,75 +507,180 @@ void TfMain::bShowRulesClick() {
             QDesktopServices::openUrl(url);
         return;
     }
+    QMessageBox box(
+        QMessageBox::Information, tr("Правила"),
+        tr("Не найден файл правил Rules.htm. Искали здесь:\n%1").arg(lookedAt.join('\n')),
+        QMessageBox::Ok, this);
+    box.setObjectName("mNoRules");
+    box.exec();
 }
 
-bool TfMain::ManualDock(QGroupBox* card, QWidget* site, QPoint topLeft) {
-    const int slot = TagOf(card);
-    if (!card || !site || CardBox(slot) != card)
-        return false;
-
-    // Whether the site is open is the game's to say (a taken square, a played card), not the
-    // controls': the computer move docks its card while the field and hands are disabled.
-    const int code = TagOf(site);
-    if (Square(code) == site) {
-        if (kav::CheckPlay(game_, slot, code) != kav::PlayRefusal::None)
-            return false;
-        QWidget* oldParent = card->parentWidget();
-        const QPoint oldPos = card->pos();
-        card->setParent(site);
-        card->show();
-        if (!FormDockDrop(Square(code), card)) {
-            card->setParent(oldParent);
-            card->move(oldPos);
-            card->show();
-            return false;
-        }
-        return true;
-    }
-
-    if (site == gCardBox1 || site == gCardBox2) {
-        // A card on the field stays there until the next new game.
-        if (game_.Slot(slot).Used)
-            return false;
-        card->setParent(site);
-        card->move(std::clamp(topLeft.x(), 0, std::max(0, site->width() - card->width())),
-                   std::clamp(topLeft.y(), 0, std::max(0, site->height() - card->height())));
-        card->show();
-        card->raise();
-        return true;
-    }
-    return false;
+void MainWindow::ShowAbout() {
+    QMessageBox box(QMessageBox::Information, tr("О программе"),
+                    tr("Kavessa %1\n\nИгра в карты на поле 3×3 и её разбор: ход компьютера, "
+                       "подсказка и счёт всех продолжений партии.")
+                        .arg(QCoreApplication::applicationVersion()),
+                    QMessageBox::Ok, this);
+    box.setObjectName("mAbout");
+    box.exec();
 }
 
-bool TfMain::FormDockDrop(QGroupBox* square, QGroupBox* card) {
-    const int slot = TagOf(card);
-    const kav::PlayOutcome outcome = kav::PlayCard(game_, slot, TagOf(square), CurrentRules());
+bool MainWindow::PlayCard(int slot, int square) {
+    const PlayOutcome outcome = session_.PlayCard(slot, square);
     if (!outcome.played())
         return false;
-    card->move((square->width() - card->width()) / 2, (square->height() - card->height()) / 2);
-    square->setEnabled(false);
-    RefreshField();
     if (outcome.result)
-        ShowResult(*outcome.result);
+        AnnounceResult(*outcome.result);
     return true;
 }
 
-void TfMain::ShowResult(kav::GameResult result) {
-    const char* text = result == kav::GameResult::OpponentAhead ? "Это полный провал..."
-                       : result == kav::GameResult::Draw        ? "И все же ничья"
-                                                         : "Победа - это здорово!";
-    QMessageBox box(QMessageBox::Information, U("Конец игры"), U(text), QMessageBox::Ok, this);
+void MainWindow::AnnounceResult(GameResult result) {
+    const QString text = result == GameResult::OpponentAhead ? tr("Это полный провал...")
+                         : result == GameResult::Draw        ? tr("И все же ничья")
+                                                      : tr("Победа - это здорово!");
+    QMessageBox box(QMessageBox::Information, tr("Конец игры"), text, QMessageBox::Ok, this);
     box.setObjectName("mGameOver");
     box.exec();
 }
 
-void TfMain::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+void MainWindow::TakeBack() {
+    if (!locked_)
+        session_.TakeBack();
 }
 
-void TfMain::FormShow() {
+void MainWindow::Redo() {
+    if (!locked_)
+        session_.Redo();
+}
+
+QString MainWindow::ChooseGameFile(bool forSaving) {
+    if (settings_.chooseGameFile)
+        return settings_.chooseGameFile(forSaving);
+    QFileDialog dialog(this, forSaving ? tr("Сохранить партию") : tr("Открыть партию"),
+                       lastGameFolder_, tr("Партии Kavessa (*.json);;Все файлы (*)"));
+    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("json");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+void MainWindow::SaveGame() {
+    const QString file = ChooseGameFile(true);
+    if (file.isEmpty())
+        return;
+    lastGameFolder_ = QFileInfo(file).absolutePath();
+    const GameFileError error = WriteGameFile(file.toStdString(), session_.Save());
+    if (!error)
+        return;
+    QMessageBox box(QMessageBox::Warning, tr("Сохранить партию"),
+                    tr("Партия не сохранена в файл\n%1\n\n%2")
+                        .arg(QDir::toNativeSeparators(file), FromUtf8(error.Detail)),
+                    QMessageBox::Ok, this);
+    box.setObjectName("mSaveFailed");
+    box.exec();
+}
+
+void MainWindow::OpenGame() {
+    if (locked_)
+        return;
+    const QString file = ChooseGameFile(false);
+    if (file.isEmpty())
+        return;
+    lastGameFolder_ = QFileInfo(file).absolutePath();
+    const GameFileContents contents = ReadGameFile(file.toStdString());
+    if (contents.Error) {
+        ReportBadGameFile(file, contents.Error);
+        return;
+    }
+    drag_.reset();
+    session_.Open(contents.Game);
+}
+
+void MainWindow::ReportBadGameFile(const QString& file, const GameFileError& error) {
+    const QString where = FromUtf8(error.Where);
+    const QString detail = FromUtf8(error.Detail);
+    auto typeName = [this](const QString& type) {
+        if (type == "string")
+            return tr("текст");
+        if (type == "whole number")
+            return tr("целое число");
+        if (type == "list")
+            return tr("список");
+        return tr("объект");
+    };
+    QString problem;
+    switch (error.Fault) {
+    case GameFileFault::None:
+        return;
+    case GameFileFault::CannotOpen:
+    case GameFileFault::CannotWrite:
+        problem = tr("Файл не прочитан: %1.").arg(detail);
+        break;
+    case GameFileFault::TooLarge:
+        problem = tr("Файл больше %1 байт; партия намного меньше.").arg(detail);
+        break;
+    case GameFileFault::NotJson:
+        problem = tr("Это не текст JSON: %1.").arg(detail);
+        break;
+    case GameFileFault::WrongType:
+        problem = where.isEmpty()
+                      ? tr("В файле должен быть объект JSON.")
+                      : tr("Поле %1 должно быть таким: %2.").arg(where, typeName(detail));
+        break;
+    case GameFileFault::UnknownField:
+        problem = tr("Неизвестное поле %1.").arg(where);
+        break;
+    case GameFileFault::Missing:
+        problem = tr("Нет поля %1.").arg(where);
+        break;
+    case GameFileFault::BadValue:
+        problem = where == "hands" ? tr("В поле hands должно быть 10 карт, а их %1.").arg(detail)
+                                   : tr("Недопустимое значение %1 в поле %2.").arg(detail, where);
+        break;
+    case GameFileFault::BadMove: {
+        QString why;
+        switch (error.Refusal) {
+        case PlayRefusal::BadSlot:
+            why = tr("нет такой карты в руках (номера 1-10)");
+            break;
+        case PlayRefusal::BadSquare:
+            why = tr("нет такой клетки (коды 11-33)");
+            break;
+        case PlayRefusal::SquareOccupied:
+            why = tr("клетка уже занята");
+            break;
+        case PlayRefusal::SlotPlayed:
+            why = tr("карта уже сыграна");
+            break;
+        case PlayRefusal::SlotEmpty:
+            why = tr("в этом месте руки нет карты");
+            break;
+        default:
+            why = tr("поле уже заполнено");
+            break;
+        }
+        problem = tr("Ход %1 сделать нельзя: %2.").arg(where, why);
+        break;
+    }
+    }
+    QMessageBox box(QMessageBox::Warning, tr("Открыть партию"),
+                    tr("Файл\n%1\nне открыт: это не сохранённая партия.\n\n%2\n\nИгра не "
+                       "изменилась.")
+                        .arg(QDir::toNativeSeparators(file), problem),
+                    QMessageBox::Ok, this);
+    box.setObjectName("mBadGameFile");
+    box.exec();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        CentreWithCompanion();
+}
+
+void MainWindow::CentreWithCompanion() {
     QScreen* screen = this->screen();
     if (!screen)
         return;
@@ -520,14 +692,24 @@ void TfMain::FormShow() {
          std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
 }
 
-void TfMain::closeEvent(QCloseEvent* event) {
+void MainWindow::OnStatisticsClicked() {
+    if (statistics_)
+        ToggleStatistics(*statistics_, *this);
+}
+
+void MainWindow::OnCardEditorClicked() {
+    if (cardEditor_)
+        cardEditor_->ShowModal();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
     // A search still running is cancelled: the program ends at once instead of after it.
     runner_->Cancel();
-    QWidget::closeEvent(event);
+    QMainWindow::closeEvent(event);
     emit Closed();
 }
 
-bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
@@ -535,7 +717,7 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
         break;
     default:
-        return QWidget::eventFilter(watched, event);
+        return QMainWindow::eventFilter(watched, event);
     }
     if (watched->property(kCardPart).toBool())
         return HandleCardMouse(watched, event);
@@ -544,17 +726,17 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
             label->rect().contains(mouse->position().toPoint()) && label->isEnabled())
-            SelectElement(TagOf(label));
+            ChooseElement(TagOf(label));
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // A press on a card box or its labels arms a drag; moving beyond the drag distance with a
-// card in the box lifts the box out to follow the pointer; a release without such a move on
+// card in the slot lifts the box out to follow the pointer; a release without such a move on
 // one of the labels opens the card picker for the slot. A card box on a locked square, or in
 // a disabled hand, answers to nothing.
-bool TfMain::HandleCardMouse(QObject* watched, QEvent* event) {
+bool MainWindow::HandleCardMouse(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint global = mouse->globalPosition().toPoint();
     switch (event->type()) {
@@ -577,12 +759,13 @@ bool TfMain::HandleCardMouse(QObject* watched, QEvent* event) {
             return true;
         QGroupBox* card = CardBox(drag_->slot);
         if (drag_->moving) {
-            card->move(mapFromGlobal(global) - drag_->grabOffset);
+            card->move(table_->mapFromGlobal(global) - drag_->grabOffset);
         } else if ((mouse->buttons() & Qt::LeftButton) &&
                    (global - drag_->pressGlobal).manhattanLength() >=
                        QApplication::startDragDistance() &&
-                   draggable_[drag_->slot]) {
-            StartMoving(card, global);
+                   session_.CanDrag(drag_->slot)) {
+            StartMoving(card);
+            card->move(table_->mapFromGlobal(global) - drag_->grabOffset);
         }
         return true;
     }
@@ -600,7 +783,7 @@ bool TfMain::HandleCardMouse(QObject* watched, QEvent* event) {
             watched != card && static_cast<QWidget*>(watched)->rect().contains(
                                    static_cast<QWidget*>(watched)->mapFromGlobal(global));
         if (pressed.fromLabel && clickedHere && card->isEnabled())
-            SelectCard(pressed.slot);
+            ChooseCard(pressed.slot);
         return true;
     }
     default:
@@ -608,43 +791,34 @@ bool TfMain::HandleCardMouse(QObject* watched, QEvent* event) {
     }
 }
 
-void TfMain::StartMoving(QGroupBox* card, const QPoint& global) {
+void MainWindow::StartMoving(QGroupBox* card) {
     drag_->moving = true;
-    drag_->originParent = card->parentWidget();
-    drag_->originPos = card->pos();
     drag_->grabOffset = drag_->pressGlobal - card->mapToGlobal(QPoint(0, 0));
-    card->setParent(this);
-    card->move(mapFromGlobal(global) - drag_->grabOffset);
+    card->setParent(table_);
     card->show();
     card->raise();
     // The pressed button's implicit grab keeps the moves and the release coming here.
 }
 
-void TfMain::FinishDrag(const QPoint& global) {
-    const Drag drag = *drag_;
+// The card is offered to the square under the pointer; whatever the session says, the card
+// box then goes where its card is: on that square, or back to its place in its own hand.
+void MainWindow::FinishDrag(const QPoint& global) {
+    const int slot = drag_->slot;
     drag_.reset();
-    QGroupBox* card = CardBox(drag.slot);
-    QWidget* site = DockSiteAt(global);
-    const QPoint topLeft = site ? site->mapFromGlobal(card->mapToGlobal(QPoint(0, 0))) : QPoint();
-    if (!site || !ManualDock(card, site, topLeft)) {
-        card->setParent(drag.originParent);
-        card->move(drag.originPos);
-        card->show();
-    }
+    const int square = SquareAt(global);
+    if (!square || !PlayCard(slot, square))
+        DrawCards();
 }
 
-// The dock site under a screen point: a free square open for play, else either hand box.
-QWidget* TfMain::DockSiteAt(const QPoint& global) const {
+int MainWindow::SquareAt(const QPoint& global) const {
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) {
-            QGroupBox* square = Square(kav::SquareCode(x, y));
-            if (square->isEnabled() && !game_.Board.Cells[x][y].Card.Used &&
-                square->rect().contains(square->mapFromGlobal(global)))
-                return square;
+            QGroupBox* square = Square(SquareCode(x, y));
+            if (square->rect().contains(square->mapFromGlobal(global)))
+                return SquareCode(x, y);
         }
     }
-    for (QGroupBox* hand : {gCardBox1, gCardBox2})
-        if (hand->isEnabled() && hand->rect().contains(hand->mapFromGlobal(global)))
-            return hand;
-    return nullptr;
+    return 0;
 }
+
+} // namespace kav

@@ -1,123 +1,101 @@
 #pragma once
 // The game table: the opponent's hand on the left, the 3x3 field in the middle, the player's
-// hand on the right, the rule options, scores and command buttons below the field.
+// hand on the right, the rule options, scores and command buttons below the field, and a
+// menu bar above them all.
 //
-// The window owns the game in progress (`game()`). Cards reach the field only through
-// ManualDock, whether a person drags them or a program lays them; a square that holds a card
-// is disabled until the next new game.
+// The window draws a GameSession and forwards the user's gestures to it: a card box is
+// placed where the session says its card is, after the session has taken the move.
 
 // moc cannot read the standard library's concepts that the core headers pull in.
 #ifndef Q_MOC_RUN
 #include "catalogue/catalogue.h"
-#include "model/game.h"
-#include "search/engine.h"
+#include "session/game_session.h"
 #include "stats/stats_source.h"
 #endif
 
+#include <QMainWindow>
 #include <QPoint>
-#include <QWidget>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <random>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QUrl;
-class SearchRunner;
 class TfSelectCard;
 class TfSelectElement;
 
 namespace kav {
+
 class TfCardEditor;
-class TfStat;
-struct RuleOptions;    // rules/capture.h
-enum class GameResult; // rules/play.h
-} // namespace kav
+class StatisticsWindow;
+class SearchRunner;
+struct SearchOutcome;
+struct GameFileError;
 
 // Where the window finds what lies outside it; the defaults are the program's, tests
 // replace them.
-struct TableSettings {
-    std::filesystem::path catalogue = kav::Catalogue::DefaultPath();
-    // Seed for the random generator at every new game; empty: the clock.
+struct MainWindowSettings {
+    std::filesystem::path catalogue = Catalogue::DefaultPath();
+    // Seed of the deal at every new game; empty: the clock.
     std::optional<std::uint32_t> seed;
     // Opens a document with the desktop's viewer; empty: QDesktopServices::openUrl.
     std::function<void(const QUrl&)> openUrl;
     // Threads for the outcome search; 0: all hardware threads.
     int searchThreads = 0;
+    // Asks for the file to save a game to (`forSaving`) or to open one from; an empty answer
+    // cancels. Empty: the desktop's file dialog.
+    std::function<QString(bool forSaving)> chooseGameFile;
+    // Folders the rules document is looked for in, in order; empty: the working directory,
+    // then the program's own folder.
+    QStringList rulesFolders;
 };
 
-class TfMain : public QWidget, public kav::StatsSource {
+class MainWindow : public QMainWindow, public StatsSource, public SessionObserver {
     Q_OBJECT
 
   public:
     // Outer width assumed for the statistics window while none is attached.
     static constexpr int kStatisticsOuterWidth = 281 + 2 * 4;
+    // The client area below the menu bar, where the table's controls lie.
+    static constexpr QSize kTableSize{673, 633};
 
-    explicit TfMain(TableSettings settings = {}, QWidget* parent = nullptr);
+    explicit MainWindow(MainWindowSettings settings = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The pickers are created after this window; until they are attached, clicks on hand
     // labels and square elements do nothing.
-    void SetPickers(TfSelectCard* selectCard, TfSelectElement* selectElement);
-    // The window FormShow keeps room for at the right (the statistics window).
+    void SetPickers(TfSelectCard* cardPicker, TfSelectElement* elementPicker);
+    // The window the table keeps room for at its right (the statistics window).
     void SetCompanionWindow(QWidget* companion);
-    // The statistics window (shown and hidden by bStatistics, kept at the right) and the card
-    // editor (opened by bCardEditor); both are created after this window.
-    void SetStatisticsWindow(kav::TfStat* stat);
-    void SetCardEditor(kav::TfCardEditor* editor);
+    // The statistics window (shown and hidden by its button, kept at the right) and the card
+    // editor; both are created after this window.
+    void SetStatisticsWindow(StatisticsWindow* statistics);
+    void SetCardEditor(TfCardEditor* editor);
 
-    kav::Game& game() { return game_; }
-    const kav::Game& game() const { return game_; }
-
-    // The rule options as the check boxes stand now; read when a move starts.
-    kav::RuleOptions CurrentRules() const;
+    const GameSession& Session() const { return session_; }
 
     // Card box of hand slot 1..10 and square box of square code 11..33 (nullptr otherwise).
     QGroupBox* CardBox(int slot) const;
     QGroupBox* Square(int square) const;
-    // Whether the card box of the slot holds a card and so may be dragged.
-    bool IsDraggable(int slot) const;
 
-    // Docks card box `card` into `site`, the one way a card box changes place:
-    //  - a square: the card is played (FormDockDrop); a play the game refuses (square taken,
-    //    slot played or empty, field full) leaves the card box where it was;
-    //  - a hand box: the card box is placed with its top-left at `topLeft` (site
-    //    coordinates, kept inside the box) and is not played; a played card stays put.
-    // Disabled controls do not stop it (the computer move docks while the field and hands
-    // are disabled); a person's drag only ever offers sites that are enabled.
-    // Returns whether the card box was docked.
-    bool ManualDock(QGroupBox* card, QWidget* site, QPoint topLeft = {});
+    // Plays `slot` onto `square` as a drop does: the session decides, the card box follows,
+    // and after the ninth card the result is announced. Returns whether the card was played.
+    bool PlayCard(int slot, int square);
 
     // What the statistics window shows: the rows of the last search (while one runs, the
     // rows it has completed and the position it examines) and the suggestion.
-    kav::StatsView CurrentStats() const override;
-    // Whether a computer move or a suggestion is being searched (until its card is laid or
-    // its suggestion published).
-    bool SearchRunning() const { return searchRunning_; }
+    StatsView CurrentStats() const override;
 
-    // Controls the other parts of the program connect to.
-    QPushButton* bMove1 = nullptr;
-    QPushButton* bMove2 = nullptr;
-    QPushButton* bStatistics = nullptr;
-    QPushButton* bCardEditor = nullptr;
-    QPushButton* bReset = nullptr;
-    QPushButton* bShowRules = nullptr;
-    QGroupBox* gCardBox1 = nullptr;
-    QGroupBox* gCardBox2 = nullptr;
-    QGroupBox* gFieldBox = nullptr;
-    QGroupBox* gRules = nullptr;
-    QCheckBox* cElemental = nullptr;
-    QCheckBox* cPlus = nullptr;
-    QCheckBox* cSame = nullptr;
-    QCheckBox* cSameWall = nullptr;
-    QCheckBox* cRandomize = nullptr;
-    QLabel* lScore1 = nullptr;
-    QLabel* lScore2 = nullptr;
+    void SessionChanged(unsigned changes) override;
 
   signals:
     // The window was closed: the program ends.
@@ -126,31 +104,26 @@ class TfMain : public QWidget, public kav::StatsSource {
     void SearchDone();
 
   public slots:
-    // New game; with cRandomize ticked also a random deal.
-    void FormCreate();
+    // New game; with the random deal ticked, ten cards and square elements are dealt.
+    void StartNewGame();
+    // A new game with the current deal's cards and square elements.
+    void ReplayDeal();
     // Centres this window and the companion window as a pair on the screen.
-    void FormShow();
-    // Scores, elemental effect labels and the owner colours of the cards on the field.
-    void RefreshField();
+    void CentreWithCompanion();
+    void TakeBack();
+    void Redo();
+    void SaveGame();
+    void OpenGame();
+    void ShowAbout();
+    void OnComputerMoveClicked();
+    void OnSuggestionClicked();
+    void OnStatisticsClicked();
+    void OnCardEditorClicked();
+    void OnRulesDocumentClicked();
     // Fills hand slot 1..10 from the card picker.
-    void SelectCard(int slot);
+    void ChooseCard(int slot);
     // Sets the element of square 11..33 from the element picker.
-    void SelectElement(int square);
-    void cSameWallClick();
-    void cElementalClick();
-    void bShowRulesClick();
-    void bStatisticsClick();
-    void bCardEditorClick();
-    // The computer plays the opponent's next card.
-    void bMove1Click();
-    // A suggestion for the player's next card, published for the statistics window.
-    void bMove2Click();
-
-  public:
-    // The drop of card box `card` on square box `square` (it is already the square's child):
-    // plays the card, seats it, locks the square, redraws and, after the ninth card,
-    // announces the result. Returns false, changing nothing, when the game refuses the play.
-    bool FormDockDrop(QGroupBox* square, QGroupBox* card);
+    void ChooseElement(int square);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -163,51 +136,83 @@ class TfMain : public QWidget, public kav::StatsSource {
         QPoint pressGlobal;
         bool fromLabel = false;
         bool moving = false;
-        QWidget* originParent = nullptr;
-        QPoint originPos;
         QPoint grabOffset; // cursor position inside the card box
     };
 
-    void BuildLayout();
+    void BuildControls();
+    void BuildRuleOptions();
+    void BuildHandsAndField();
+    void BuildMenus();
+    void SetTabOrder();
     QGroupBox* BuildCardBox(int slot, QWidget* parent);
     QGroupBox* BuildSquare(int square, QWidget* parent);
-    // Caption, rank labels, record and drag mode of a slot from a catalogue entry.
-    void LoadSlot(int slot, const kav::CardEntry& entry);
-    void RandomDeal();
-    void ShowResult(kav::GameResult result);
 
-    // The two move buttons: check the precondition, lock the table and start the search for
-    // `side`; SearchFinished then plays or publishes the choice.
+    void DrawCards();
+    void DrawRuleOptions();
+    void UpdateActions();
+    void ForwardRuleOptions();
+
+    void AnnounceResult(GameResult result);
+    void ReportNothingToDeal();
+    void ReportBadGameFile(const QString& file, const GameFileError& error);
+    QString ChooseGameFile(bool forSaving);
+
+    // The two move buttons: lock the table and start the search for `side` when the session
+    // accepts it; OnSearchFinished then plays or publishes the choice.
     void StartSearch(int side);
-    void SearchFinished(const kav::SearchOutcome& outcome);
-    // The seven controls a search locks, in their order.
+    void OnSearchFinished(const SearchOutcome& outcome);
+    // The seven controls a search locks, in their order, then the menu's game commands.
     void SetSearchLock(bool locked);
 
     bool HandleCardMouse(QObject* watched, QEvent* event);
-    void StartMoving(QGroupBox* card, const QPoint& global);
+    void StartMoving(QGroupBox* card);
     void FinishDrag(const QPoint& global);
-    QWidget* DockSiteAt(const QPoint& global) const;
+    int SquareAt(const QPoint& global) const;
 
-    TableSettings settings_;
-    TfSelectCard* selectCard_ = nullptr;
-    TfSelectElement* selectElement_ = nullptr;
-    QWidget* companion_ = nullptr;
-    kav::TfStat* stat_ = nullptr;
-    kav::TfCardEditor* cardEditor_ = nullptr;
-
-    kav::Game game_;
+    MainWindowSettings settings_;
+    GameSession session_;
     bool firstRun_ = true;
-    std::mt19937 random_;
+    bool locked_ = false;
+
+    TfSelectCard* cardPicker_ = nullptr;
+    TfSelectElement* elementPicker_ = nullptr;
+    QWidget* companion_ = nullptr;
+    StatisticsWindow* statistics_ = nullptr;
+    TfCardEditor* cardEditor_ = nullptr;
+    SearchRunner* runner_ = nullptr;
+
+    QWidget* table_ = nullptr; // the client area below the menu bar
+    QPushButton* newGameButton_ = nullptr;
+    QPushButton* computerMoveButton_ = nullptr;
+    QPushButton* suggestionButton_ = nullptr;
+    QPushButton* statisticsButton_ = nullptr;
+    QPushButton* rulesDocumentButton_ = nullptr;
+    QPushButton* cardEditorButton_ = nullptr;
+    QGroupBox* opponentHandBox_ = nullptr;
+    QGroupBox* playerHandBox_ = nullptr;
+    QGroupBox* fieldBox_ = nullptr;
+    QGroupBox* ruleOptionsBox_ = nullptr;
+    QCheckBox* elementalCheck_ = nullptr;
+    QCheckBox* plusCheck_ = nullptr;
+    QCheckBox* sameCheck_ = nullptr;
+    QCheckBox* sameWallCheck_ = nullptr;
+    QCheckBox* randomDealCheck_ = nullptr;
+    QLabel* opponentScoreLabel_ = nullptr;
+    QLabel* playerScoreLabel_ = nullptr;
+
+    QMenu* gameMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* newGameAction_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* takeBackAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QAction* replayDealAction_ = nullptr;
 
     std::array<QGroupBox*, 11> cardBoxes_{}; // by slot 1..10
-    std::array<bool, 11> draggable_{};       // by slot 1..10
     std::array<QGroupBox*, 34> squares_{};   // by square code
     std::optional<Drag> drag_;
-
-    SearchRunner* runner_ = nullptr;
-    bool searchRunning_ = false;
-    int searchSide_ = kav::kOpponent;
-    kav::TCardStats cardStats_{};
-    kav::TBoard lastSearchBoard_{}; // the position the last search examined last
-    std::string proposalText_, proposalCell_, proposalCard_;
+    QString lastGameFolder_;
 };
+
+} // namespace kav

@@ -2,8 +2,10 @@
 
 #include <QMetaObject>
 
+namespace kav {
+
 SearchRunner::SearchRunner(QObject* parent)
-    : QObject(parent), progress_(std::make_unique<kav::SearchProgress>()) {}
+    : QObject(parent), progress_(std::make_unique<SearchProgress>()) {}
 
 SearchRunner::~SearchRunner() {
     cancel_ = true;
@@ -11,13 +13,13 @@ SearchRunner::~SearchRunner() {
         worker_.join();
 }
 
-void SearchRunner::Start(const kav::SearchInput& input, int threads) {
+void SearchRunner::Start(const SearchInput& input, int threads) {
     if (Running())
         return;
     cancel_ = false;
     progress_->Start(input.Board);
     worker_ = std::thread([this, input, threads] {
-        const kav::SearchOutcome outcome = kav::Search(input, cancel_, progress_.get(), threads);
+        const SearchOutcome outcome = Search(input, cancel_, progress_.get(), threads);
         // Back to the runner's thread; the lambda runs there after this thread has returned
         // from Search, so joining it is immediate.
         QMetaObject::invokeMethod(
@@ -25,12 +27,14 @@ void SearchRunner::Start(const kav::SearchInput& input, int threads) {
     });
 }
 
-void SearchRunner::Collect(const kav::SearchOutcome& outcome) {
+void SearchRunner::Collect(const SearchOutcome& outcome) {
     if (worker_.joinable())
         worker_.join();
     emit Finished(outcome);
 }
 
-void SearchRunner::ReadProgress(kav::TBoard& searchBoard, kav::TCardStats& rows) const {
+void SearchRunner::ReadProgress(TBoard& searchBoard, TCardStats& rows) const {
     progress_->Read(searchBoard, rows);
 }
+
+} // namespace kav

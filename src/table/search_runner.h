@@ -13,6 +13,8 @@
 #include <memory>
 #include <thread>
 
+namespace kav {
+
 class SearchRunner : public QObject {
     Q_OBJECT
 
@@ -22,20 +24,22 @@ class SearchRunner : public QObject {
     ~SearchRunner() override;
 
     // Starts a search; ignored while one runs. `threads` 0: all hardware threads.
-    void Start(const kav::SearchInput& input, int threads = 0);
+    void Start(const SearchInput& input, int threads = 0);
     bool Running() const { return worker_.joinable(); }
     // Asks the running search to stop; `Finished` then reports it as cancelled.
     void Cancel() { cancel_ = true; }
     // The position the running search examines and the rows it has completed so far.
-    void ReadProgress(kav::TBoard& searchBoard, kav::TCardStats& rows) const;
+    void ReadProgress(TBoard& searchBoard, TCardStats& rows) const;
 
   signals:
-    void Finished(const kav::SearchOutcome& outcome);
+    void Finished(const SearchOutcome& outcome);
 
   private:
-    void Collect(const kav::SearchOutcome& outcome);
+    void Collect(const SearchOutcome& outcome);
 
     std::thread worker_;
     std::atomic<bool> cancel_{false};
-    std::unique_ptr<kav::SearchProgress> progress_;
+    std::unique_ptr<SearchProgress> progress_;
 };
+
+} // namespace kav

@@ -121,7 +121,7 @@ class SelectCardTest : public QObject {
         QVERIFY(stayed);
         QVERIFY(!t.selectCard.isVisible());
         QCOMPARE(t.main.CardBox(2)->title(), QString("beta"));
-        QCOMPARE(t.main.game().Slot(2).Up, "3");
+        QCOMPARE(t.Records().Slot(2).Up, "3");
     }
 
     // A close request after a choice closes with that choice.
@@ -163,9 +163,9 @@ class SelectCardTest : public QObject {
         QCOMPARE(items, 0);
         QVERIFY(!t.selectCard.isVisible());
         QCOMPARE(t.main.CardBox(4)->title(), QString("Alpha"));
-        QCOMPARE(t.main.game().Slot(4).Name, "Alpha");
+        QCOMPARE(t.Records().Slot(4).Name, "Alpha");
         QCOMPARE(t.Text("lUp4"), QString("5"));
-        QVERIFY(t.main.IsDraggable(4));
+        QVERIFY(t.CanDrag(4));
     }
 
     // A long name fills the caption whole and the record with 14 characters; a two-character
@@ -180,7 +180,7 @@ class SelectCardTest : public QObject {
         t.PickCard(7, lord, "lLeft");
         for (int slot : {3, 7}) {
             const QString k = QString::number(slot);
-            const kav::TCard& card = t.main.game().Slot(slot);
+            const kav::TCard& card = t.Records().Slot(slot);
             QCOMPARE(t.main.CardBox(slot)->title(), lord);
             QCOMPARE(QString::fromUtf8(card.Name.str()), U("Повелитель Бур"));
             QCOMPARE(t.Text("lLeft" + k), QString("7x"));
@@ -190,7 +190,7 @@ class SelectCardTest : public QObject {
             QCOMPARE(t.Text("lElement" + k), QString("w"));
             QCOMPARE(card.Element, "w");
             QCOMPARE(card.Owner, slot <= 5 ? kav::kOpponent : kav::kPlayer);
-            QVERIFY(t.main.IsDraggable(slot));
+            QVERIFY(t.CanDrag(slot));
         }
         // Filling a slot leaves the scores, colours and field alone.
         QCOMPARE(t.Fill(3), kav::ui::kOpponentColour);

@@ -48,7 +48,7 @@ class SelectElementTest : public QObject {
         t.Click(t.Label("lElement31"));
         QCOMPARE(shown, name);
         QCOMPARE(t.Text("lElement31"), code);
-        QCOMPARE(t.main.game().Board.Cells[3][1].FieldElement, code.toStdString());
+        QCOMPARE(t.Records().Board.Cells[3][1].FieldElement, code.toStdString());
         QVERIFY(!t.selectElement.isVisible());
     }
 
@@ -79,7 +79,7 @@ class SelectElementTest : public QObject {
         QCOMPARE(items, (QStringList{"", "Fire", "Ice", "Thunder", "Water", "Wind", "Earth",
                                      "Poison", "Holy"}));
         QCOMPARE(t.Text("lElement22"), QString());
-        QVERIFY(t.main.game().Board.Cells[2][2].FieldElement.empty());
+        QVERIFY(t.Records().Board.Cells[2][2].FieldElement.empty());
     }
 
     // Opened at the pointer in the screen's bottom-right corner, the picker moves back so
@@ -95,7 +95,7 @@ class SelectElementTest : public QObject {
                 placed = w->frameGeometry();
                 qobject_cast<TfSelectElement*>(w)->bOK->click();
             });
-            t.main.SelectElement(13);
+            t.main.ChooseElement(13);
             QVERIFY(area.contains(placed));
             if (pointer != area.bottomRight())
                 QCOMPARE(placed.topLeft(), pointer);

@@ -5,7 +5,7 @@
 #include "stats/stat_window.h"
 #include "stats/stats_source.h"
 #include "support/boards.h"
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -37,7 +37,7 @@ class StatWindowTest : public QObject {
 
     FakeSource source_;
     std::unique_ptr<QWidget> main_;
-    std::unique_ptr<TfStat> stat_;
+    std::unique_ptr<StatisticsWindow> stat_;
 
     template <class T> T* Child(const QString& name) {
         T* child = stat_->findChild<T*>(name);
@@ -58,7 +58,7 @@ class StatWindowTest : public QObject {
     }
     void Tick(const StatsView& view) {
         source_.view = view;
-        stat_->Timer1Timer();
+        stat_->Refresh();
     }
     // Every square other than those listed is plain and blank.
     void ExpectPlainExcept(std::initializer_list<int> shown) {
@@ -86,7 +86,7 @@ class StatWindowTest : public QObject {
         main_->setFixedSize(673, 633);
         main_->move(40, 30);
         main_->show();
-        stat_ = std::make_unique<TfStat>(&source_, *main_);
+        stat_ = std::make_unique<StatisticsWindow>(&source_, *main_);
     }
     void cleanup() {
         stat_.reset();

@@ -40,11 +40,12 @@ struct Expected {
     kav::TCardStats stats;
     std::optional<kav::MoveChoice> choice;
 };
-Expected CoreAnswer(TfMain& main, int side) {
+Expected CoreAnswer(const kav::MainWindow& main, int side) {
     std::atomic<bool> cancel{false};
+    const kav::Game& game = main.Session().Records();
     const kav::SearchOutcome outcome =
-        kav::Search(kav::MakeSearchInput(main.game(), side, main.CurrentRules()), cancel);
-    return {outcome.CardStats, kav::ChooseMove(main.game(), side, outcome.CardStats)};
+        kav::Search(kav::MakeSearchInput(game, side, main.Session().Rules()), cancel);
+    return {outcome.CardStats, kav::ChooseMove(game, side, outcome.CardStats)};
 }
 
 } // namespace
@@ -57,9 +58,9 @@ class AdviceTest : public QObject {
     // A dealt table (fixed seed) with the given plays already made by mouse.
     std::unique_ptr<Table> Dealt(const std::vector<std::pair<int, int>>& plays) {
         auto table = std::make_unique<Table>(catalogue_.Path());
-        table->main.cSame->setChecked(true);
-        table->main.cPlus->setChecked(true);
-        table->Click(table->main.bReset); // the first run ticked the deal
+        table->Find<QCheckBox>("cSame")->setChecked(true);
+        table->Find<QCheckBox>("cPlus")->setChecked(true);
+        table->Click(table->Button("bReset")); // the first run ticked the deal
         for (auto [slot, square] : plays)
             table->DragToSquare(slot, square);
         return table;
@@ -79,23 +80,23 @@ class AdviceTest : public QObject {
         auto t = Dealt({{6, 22}, {1, 11}, {7, 33}});
         const Expected expected = CoreAnswer(t->main, kav::kOpponent);
         QVERIFY(expected.choice);
-        QSignalSpy done(&t->main, &TfMain::SearchDone);
+        QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
 
-        t->Click(t->main.bMove1);
-        QVERIFY(t->main.SearchRunning());
+        t->Click(t->Button("bMove1"));
+        QVERIFY(t->main.Session().SearchRunning());
         QVERIFY(Locked(*t, true));
         QVERIFY(t->Find<QWidget>("bStatistics")->isEnabled());
         QVERIFY(t->Find<QWidget>("bShowRules")->isEnabled());
-        QVERIFY(t->main.cRandomize->isEnabled());
-        QVERIFY(done.wait(30000));
+        QVERIFY(t->Find<QCheckBox>("cRandomize")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
 
-        QVERIFY(!t->main.SearchRunning());
+        QVERIFY(!t->main.Session().SearchRunning());
         QVERIFY(Locked(*t, false));
         const kav::TCell& cell =
-            t->main.game().Board.Cells[expected.choice->Square / 10][expected.choice->Square % 10];
+            t->Records().Board.Cells[expected.choice->Square / 10][expected.choice->Square % 10];
         QVERIFY(cell.Card.Used);
         QCOMPARE(cell.CardTag.str(), std::to_string(expected.choice->Slot));
-        QCOMPARE(t->main.game().Board.MoveCount, 4);
+        QCOMPARE(t->Records().Board.MoveCount, 4);
         // The card box sits on its square, which now refuses further drops.
         QGroupBox* square = t->main.Square(expected.choice->Square);
         QCOMPARE(t->main.CardBox(expected.choice->Slot)->parentWidget(), square);
@@ -107,17 +108,17 @@ class AdviceTest : public QObject {
 
     void suggestionIsPublishedAndPlaysNothing() {
         auto t = Dealt({{1, 22}, {6, 13}, {2, 31}});
-        const kav::Game before = t->main.game();
+        const kav::Game before = t->Records();
         const Expected expected = CoreAnswer(t->main, kav::kPlayer);
         QVERIFY(expected.choice);
-        QSignalSpy done(&t->main, &TfMain::SearchDone);
+        QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
 
-        t->Click(t->main.bMove2);
+        t->Click(t->Button("bMove2"));
         QVERIFY(Locked(*t, true));
-        QVERIFY(done.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
 
         QVERIFY(Locked(*t, false));
-        QVERIFY(t->main.game().Board == before.Board);
+        QVERIFY(t->Records().Board == before.Board);
         const kav::StatsView view = t->main.CurrentStats();
         QVERIFY(view.CardStats == expected.stats);
         const kav::Proposal proposal = kav::ProposalFor(before, *expected.choice);
@@ -126,8 +127,8 @@ class AdviceTest : public QObject {
         QCOMPARE(view.ProposalText, proposal.Text);
         QVERIFY(!view.SearchRunning);
         // The statistics window reads the table: the sentence and the suggested square.
-        kav::TfStat stat(&t->main, t->main);
-        stat.Timer1Timer();
+        kav::StatisticsWindow stat(&t->main, t->main);
+        stat.Refresh();
         QCOMPARE(stat.findChild<QLabel*>("lPropose")->text(),
                  QString::fromStdString(proposal.Text));
         QCOMPARE(stat.findChild<QLabel*>("l" + QString::fromStdString(proposal.Cell))->text(),
@@ -136,8 +137,8 @@ class AdviceTest : public QObject {
                  QString::number(expected.stats[0].Move));
 
         // A computer move afterwards withdraws the suggestion.
-        t->Click(t->main.bMove1);
-        QVERIFY(done.wait(30000));
+        t->Click(t->Button("bMove1"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 30000);
         QVERIFY(t->main.CurrentStats().ProposalText.empty());
         QVERIFY(t->main.CurrentStats().ProposalCell.empty());
     }
@@ -155,18 +156,18 @@ class AdviceTest : public QObject {
             t = std::make_unique<Table>(catalogue_.Path());
         } else if (setup == 1) {
             t = Dealt({});
-            t->main.cRandomize->setChecked(false);
-            t->Click(t->main.bReset);
+            t->Find<QCheckBox>("cRandomize")->setChecked(false);
+            t->Click(t->Button("bReset"));
         } else {
             t = Dealt({{1, 11}, {2, 12}, {3, 13}, {4, 21}, {5, 22}});
         }
-        QSignalSpy done(&t->main, &TfMain::SearchDone);
-        t->Click(t->main.bMove1);
-        QVERIFY(!t->main.SearchRunning());
+        QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
+        t->Click(t->Button("bMove1"));
+        QVERIFY(!t->main.Session().SearchRunning());
         QVERIFY(Locked(*t, false));
         if (setup != 2) {
-            t->Click(t->main.bMove2);
-            QVERIFY(!t->main.SearchRunning());
+            t->Click(t->Button("bMove2"));
+            QVERIFY(!t->main.Session().SearchRunning());
         }
         QTest::qWait(50);
         QCOMPARE(done.count(), 0);
@@ -174,7 +175,7 @@ class AdviceTest : public QObject {
 
     void computerMoveOnTheLastSquareEndsTheGameWhileLocked() {
         auto t = Dealt({{6, 11}, {1, 12}, {7, 13}, {2, 21}, {8, 22}, {3, 23}, {9, 31}, {4, 32}});
-        QSignalSpy done(&t->main, &TfMain::SearchDone);
+        QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
         auto seen = std::make_shared<QString>();
         auto lockedDuringMessage = std::make_shared<bool>(false);
         Table* table = t.get();
@@ -183,29 +184,29 @@ class AdviceTest : public QObject {
             if (!box)
                 return;
             *seen = box->windowTitle();
-            *lockedDuringMessage = Locked(*table, true) && table->main.SearchRunning();
+            *lockedDuringMessage = Locked(*table, true) && table->main.Session().SearchRunning();
             box->button(QMessageBox::Ok)->click();
         });
-        t->Click(t->main.bMove1);
-        QVERIFY(done.wait(30000));
+        t->Click(t->Button("bMove1"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
         QCOMPARE(*seen, QString::fromUtf8("Конец игры"));
         QVERIFY(*lockedDuringMessage);
         QVERIFY(Locked(*t, false));
-        QVERIFY(!t->main.SearchRunning());
-        QCOMPARE(t->main.game().Board.MoveCount, 9);
+        QVERIFY(!t->main.Session().SearchRunning());
+        QCOMPARE(t->Records().Board.MoveCount, 9);
     }
 
     void closingTheTableCancelsARunningSearch() {
         auto t = Dealt({}); // an empty field: the longest search there is
-        QSignalSpy done(&t->main, &TfMain::SearchDone);
-        QSignalSpy closed(&t->main, &TfMain::Closed);
-        t->Click(t->main.bMove2);
-        QVERIFY(t->main.SearchRunning());
+        QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
+        QSignalSpy closed(&t->main, &kav::MainWindow::Closed);
+        t->Click(t->Button("bMove2"));
+        QVERIFY(t->main.Session().SearchRunning());
         // The event loop keeps running during the search: timers fire, windows answer.
         bool ticked = false;
         QTimer::singleShot(20, [&] { ticked = true; });
         QTRY_VERIFY(ticked);
-        QVERIFY(t->main.SearchRunning());
+        QVERIFY(t->main.Session().SearchRunning());
 
         t->main.close();
         QCOMPARE(closed.count(), 1);

@@ -6,9 +6,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QMenuBar>
 #include <QtTest>
-
-#include <random>
 
 using kav::test::CatalogueDir;
 using kav::test::Table;
@@ -68,18 +67,18 @@ class NewGameTest : public QObject {
                       int tag = 0) {
             QTest::newRow(name) << QString(name) << QString(parent) << r << U(caption) << tag;
         };
-        row("gCardBox1", "fMain", {8, 8, 121, 617}, "Противник");
-        row("gFieldBox", "fMain", {136, 8, 401, 433}, "Поле");
-        row("gCardBox2", "fMain", {544, 8, 121, 617}, "Игрок");
-        row("gRules", "fMain", {136, 448, 193, 129}, "Правила");
-        row("bStatistics", "fMain", {336, 456, 97, 25}, "Статистика");
-        row("bShowRules", "fMain", {440, 456, 97, 25}, "Правила");
-        row("cRandomize", "fMain", {336, 488, 201, 17}, "Автогенерация поля и карт");
-        row("bReset", "fMain", {336, 512, 201, 65}, "Новая игра");
-        row("lScore1", "fMain", {136, 576, 41, 49}, "5");
-        row("bMove1", "fMain", {184, 584, 145, 41}, "<-- Ходить (AI)");
-        row("bMove2", "fMain", {344, 584, 145, 41}, "Предложить ход -->");
-        row("lScore2", "fMain", {496, 576, 41, 49}, "5");
+        row("gCardBox1", "tableArea", {8, 8, 121, 617}, "Противник");
+        row("gFieldBox", "tableArea", {136, 8, 401, 433}, "Поле");
+        row("gCardBox2", "tableArea", {544, 8, 121, 617}, "Игрок");
+        row("gRules", "tableArea", {136, 448, 193, 129}, "Правила");
+        row("bStatistics", "tableArea", {336, 456, 97, 25}, "Статистика");
+        row("bShowRules", "tableArea", {440, 456, 97, 25}, "Правила");
+        row("cRandomize", "tableArea", {336, 488, 201, 17}, "Автогенерация поля и карт");
+        row("bReset", "tableArea", {336, 512, 201, 65}, "Новая игра");
+        row("lScore1", "tableArea", {136, 576, 41, 49}, "5");
+        row("bMove1", "tableArea", {184, 584, 145, 41}, "<-- Ходить (AI)");
+        row("bMove2", "tableArea", {344, 584, 145, 41}, "Предложить ход -->");
+        row("lScore2", "tableArea", {496, 576, 41, 49}, "5");
         row("cElemental", "gRules", {8, 24, 97, 17}, "Elemental");
         row("cPlus", "gRules", {8, 48, 97, 17}, "Plus");
         row("cSame", "gRules", {8, 72, 97, 17}, "Same");
@@ -133,7 +132,11 @@ class NewGameTest : public QObject {
         CatalogueDir catalogue(kPair);
         Table t(catalogue.Path());
         QCOMPARE(t.main.windowTitle(), QString("Kavessa (mini-game from Orlundar)"));
-        QCOMPARE(t.main.size(), QSize(673, 633));
+        // The table's own area lies below the menu bar, the window as much taller.
+        QWidget* area = t.Find<QWidget>("tableArea");
+        QCOMPARE(area->size(), QSize(673, 633));
+        QCOMPARE(area->mapTo(&t.main, QPoint(0, 0)), QPoint(0, t.main.menuBar()->height()));
+        QCOMPARE(t.main.size(), QSize(673, 633 + t.main.menuBar()->height()));
         QCOMPARE(t.main.minimumSize(), t.main.maximumSize());
         QVERIFY(!(t.main.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(t.main.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -166,9 +169,9 @@ class NewGameTest : public QObject {
         companion.resize(companionWidth, 50);
         if (companionWidth > 0)
             t.main.SetCompanionWindow(&companion);
-        t.main.FormShow(); // the frame is known by now
-        const int width =
-            companionWidth > 0 ? companion.frameGeometry().width() : TfMain::kStatisticsOuterWidth;
+        t.main.CentreWithCompanion(); // the frame is known by now
+        const int width = companionWidth > 0 ? companion.frameGeometry().width()
+                                             : kav::MainWindow::kStatisticsOuterWidth;
         const QRect screen = t.main.screen()->geometry();
         const QRect outer = t.main.frameGeometry();
         QCOMPARE(outer.top(), screen.top() + (screen.height() - outer.height()) / 2);
@@ -190,8 +193,8 @@ class NewGameTest : public QObject {
             QCOMPARE(t.Find<QGroupBox>("gCard" + k)->title(), QString());
             for (const char* l : {"lLeft", "lUp", "lRight", "lDown", "lElement"})
                 QCOMPARE(t.Text(l + k), QString());
-            QVERIFY(!t.main.IsDraggable(slot));
-            QVERIFY(t.main.game().Slot(slot).Name.empty());
+            QVERIFY(!t.CanDrag(slot));
+            QVERIFY(t.Records().Slot(slot).Name.empty());
         }
         for (int square : {11, 12, 13, 21, 22, 23, 31, 32, 33})
             QCOMPARE(t.Text("lElement" + QString::number(square)), QString());
@@ -203,8 +206,8 @@ class NewGameTest : public QObject {
         t.DragToSquare(1, 22);
         QCOMPARE(card->parentWidget()->objectName(), QString("gCardBox1"));
 
-        t.Click(t.main.bReset);
-        QVERIFY(t.main.IsDraggable(1));
+        t.Click(t.Button("bReset"));
+        QVERIFY(t.CanDrag(1));
         QVERIFY(!t.Find<QGroupBox>("gCard1")->title().isEmpty());
     }
 
@@ -216,28 +219,27 @@ class NewGameTest : public QObject {
         QTest::newRow("Elemental off") << false << 7u;
     }
 
-    // The deal follows its documented draws: per square (11, 12, 13, 21, ..., 33) a real in
-    // [0, 1) and, above 0.66, an element index 0..8; then per slot 1..10 a card index. Shown
-    // texts are whole, records keep one rank character and 14 name characters.
+    // The deal shows the session's draws for its seed (pinned by the core's tests): the
+    // squares' elements only with Elemental on, a card per slot. Shown texts are whole,
+    // records keep one rank character and 14 name characters.
     void dealWithFixedSeed() {
         QFETCH(bool, elemental);
         QFETCH(unsigned, seed);
         CatalogueDir catalogue(kTrio);
         Table t(catalogue.Path(), seed);
         t.Find<QCheckBox>("cElemental")->setChecked(elemental);
-        t.Click(t.main.bReset);
+        t.Click(t.Button("bReset"));
 
-        std::mt19937 random(seed);
+        const kav::DealDraws draws = kav::DrawDeal(seed, 3, elemental);
         int elements = 0;
         for (int x = 1; x <= 3; ++x) {
             for (int y = 1; y <= 3; ++y) {
-                QString expected;
-                if (elemental && std::uniform_real_distribution<double>(0.0, 1.0)(random) > 0.66)
-                    expected = QString::fromUtf8(
-                        kav::ElementCode[std::uniform_int_distribution<int>(0, 8)(random)].data());
+                const int drawn = draws.Elements[(x - 1) * 3 + y - 1];
+                const QString expected =
+                    drawn < 0 ? QString() : QString::fromUtf8(kav::ElementCode[drawn].data());
                 const QString xy = QString::number(10 * x + y);
                 QCOMPARE(t.Text("lElement" + xy), expected);
-                QCOMPARE(QString::fromUtf8(t.main.game().Board.Cells[x][y].FieldElement.str()),
+                QCOMPARE(QString::fromUtf8(t.Records().Board.Cells[x][y].FieldElement.str()),
                          expected);
                 elements += !expected.isEmpty();
             }
@@ -248,15 +250,15 @@ class NewGameTest : public QObject {
         const QString names[] = {U("Ясень"), U("Повелитель Бурь Севера"), "Moss"};
         QSet<QString> dealt;
         for (int slot = 1; slot <= 10; ++slot) {
-            const QString name = names[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
+            const QString name = names[draws.Cards[slot - 1]];
             const QString k = QString::number(slot);
-            const kav::TCard& card = t.main.game().Slot(slot);
+            const kav::TCard& card = t.Records().Slot(slot);
             dealt << name;
             QCOMPARE(t.Find<QGroupBox>("gCard" + k)->title(), name);
             QCOMPARE(QString::fromUtf8(card.Name.str()), name.left(14));
             QCOMPARE(card.Owner, slot <= 5 ? kav::kOpponent : kav::kPlayer);
             QCOMPARE(card.Used, 0);
-            QVERIFY(t.main.IsDraggable(slot));
+            QVERIFY(t.CanDrag(slot));
             if (name == U("Ясень")) {
                 QCOMPARE(t.Text("lLeft" + k), QString("7x"));
                 QCOMPARE(card.Left, "7");
@@ -283,7 +285,8 @@ class NewGameTest : public QObject {
         QTest::newRow("comments only") << true << QByteArray("; no cards yet\n");
     }
 
-    // With nothing to deal, the table is reset all the same and the slots stay empty.
+    // With nothing to deal, the table is reset all the same and the slots stay empty; a
+    // message says what is missing and where the catalogue was looked for.
     void nothingToDeal() {
         QFETCH(bool, fileExists);
         QFETCH(QByteArray, text);
@@ -291,16 +294,43 @@ class NewGameTest : public QObject {
         Table t(catalogue.Path());
         t.PickElement(22, 3);
         QCOMPARE(t.Text("lElement22"), QString("T"));
-        t.main.bMove1->setEnabled(false);
-        t.Click(t.main.bReset);
+        t.Button("bMove1")->setEnabled(false);
+        QString said;
+        kav::test::OnNextModal([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                said = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        t.Click(t.Button("bReset"));
+        QVERIFY2(said.contains(QDir::toNativeSeparators(catalogue.dir.filePath("Cards.ini"))),
+                 qPrintable(said));
+        QVERIFY(said.contains(fileExists ? U("нет ни одной карты") : U("Не найден")));
         for (int slot = 1; slot <= 10; ++slot) {
-            QVERIFY(!t.main.IsDraggable(slot));
+            QVERIFY(!t.CanDrag(slot));
             QCOMPARE(t.Find<QGroupBox>("gCard" + QString::number(slot))->title(), QString());
         }
         QCOMPARE(t.Text("lElement22"), QString());
-        QVERIFY(t.main.bMove1->isEnabled());
-        QCOMPARE(t.main.game().Board.MoveCount, 0);
+        QVERIFY(t.Button("bMove1")->isEnabled());
+        QCOMPARE(t.Records().Board.MoveCount, 0);
         QCOMPARE(t.Text("lScore1"), QString("5"));
+
+        // Without the file a card click says so instead of opening an empty picker.
+        if (!fileExists) {
+            said.clear();
+            kav::test::OnNextModal([&](QWidget* w) {
+                said = w->objectName();
+                if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                    said += ": " + box->text();
+                    box->button(QMessageBox::Ok)->click();
+                } else {
+                    w->close();
+                }
+            });
+            t.Click(t.Label("lUp3"));
+            QVERIFY2(said.startsWith("mNoCatalogue: "), qPrintable(said));
+            QVERIFY(said.contains(QDir::toNativeSeparators(catalogue.dir.filePath("Cards.ini"))));
+        }
     }
 
     // After a finished game with captures, a new game (no deal) brings every card box back
@@ -318,19 +348,19 @@ class NewGameTest : public QObject {
         const int hands[] = {1, 6, 2, 7, 3, 8, 4, 9, 5};
         kav::test::OnNextModal([](QWidget* w) { w->close(); }); // the end-of-game message
         for (int i = 0; i < 9; ++i)
-            QVERIFY(t.main.ManualDock(t.main.CardBox(hands[i]), t.main.Square(squares[i])));
+            QVERIFY(t.main.PlayCard(hands[i], squares[i]));
         QCOMPARE(t.Fill(1), kav::ui::kPlayerColour);
         QVERIFY(t.Text("lScore2") != "5");
 
-        t.Click(t.main.bReset);
+        t.Click(t.Button("bReset"));
         const int tops[] = {16, 137, 258, 379, 500};
         for (int slot = 1; slot <= 10; ++slot) {
             QGroupBox* card = t.main.CardBox(slot);
-            QCOMPARE(card->parentWidget(), slot <= 5 ? t.main.gCardBox1 : t.main.gCardBox2);
+            QCOMPARE(card->parentWidget(), slot <= 5 ? t.Box("gCardBox1") : t.Box("gCardBox2"));
             QCOMPARE(card->pos(), QPoint(8, tops[(slot - 1) % 5]));
             QCOMPARE(t.Fill(slot), slot <= 5 ? kav::ui::kOpponentColour : kav::ui::kPlayerColour);
             QCOMPARE(card->title(), QString());
-            QVERIFY(!t.main.IsDraggable(slot));
+            QVERIFY(!t.CanDrag(slot));
         }
         for (int square : squares) {
             QVERIFY(t.main.Square(square)->isEnabled());
@@ -339,35 +369,55 @@ class NewGameTest : public QObject {
         QCOMPARE(t.Text("lElement33"), QString());
         QCOMPARE(t.Text("lScore1"), QString("5"));
         QCOMPARE(t.Text("lScore2"), QString("5"));
-        QCOMPARE(t.main.game().Board.MoveCount, 0);
-        QCOMPARE(t.main.game().Board.Cells[2][4].Card.Used, 1); // Same Wall still on
+        QCOMPARE(t.Records().Board.MoveCount, 0);
+        QCOMPARE(t.Records().Board.Cells[2][4].Card.Used, 1); // Same Wall still on
     }
 
     // The rules document: from the working directory when it is there, else the copy beside
-    // the program, else nothing; never a message of the program's own.
+    // the program; when neither is there, a message names both places.
     void rulesDocument() {
         QTemporaryDir work;
         const QString saved = QDir::currentPath();
         QDir::setCurrent(work.path());
-        const QString besideProgram =
-            QDir(QCoreApplication::applicationDirPath()).filePath("Rules.htm");
         QList<QUrl> opened;
         CatalogueDir catalogue(kPair);
-        Table t(catalogue.Path(), 7, [&](const QUrl& url) { opened << url; });
+        {
+            Table t(catalogue.Path(), 7, [&](const QUrl& url) { opened << url; });
+            const QString besideProgram =
+                QDir(QCoreApplication::applicationDirPath()).filePath("Rules.htm");
+            t.Click(t.Button("bShowRules"));
+            if (QFileInfo(besideProgram).isFile())
+                QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(besideProgram)});
+        }
 
-        t.Click(t.main.bShowRules);
-        if (QFileInfo(besideProgram).isFile())
-            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(besideProgram)});
-        else
-            QVERIFY(opened.isEmpty());
-        QVERIFY(!QApplication::activeModalWidget());
-
+        QTemporaryDir program;
+        kav::MainWindowSettings settings =
+            Table::Settings(catalogue.Path(), 7, [&](const QUrl& url) { opened << url; }, {});
+        settings.rulesFolders = {work.path(), program.path()};
+        kav::MainWindow table(settings);
         opened.clear();
-        QFile rules(work.filePath("Rules.htm"));
-        QVERIFY(rules.open(QIODevice::WriteOnly));
-        rules.close();
-        t.Click(t.main.bShowRules);
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(rules).absoluteFilePath())});
+        QString said;
+        kav::test::OnNextModal([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                said = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        table.OnRulesDocumentClicked();
+        QVERIFY(opened.isEmpty());
+        for (const QTemporaryDir* dir : {&work, &program})
+            QVERIFY2(said.contains(QDir::toNativeSeparators(dir->filePath("Rules.htm"))),
+                     qPrintable(said));
+
+        for (const QTemporaryDir* dir : {&program, &work}) {
+            QFile rules(dir->filePath("Rules.htm"));
+            QVERIFY(rules.open(QIODevice::WriteOnly));
+            rules.close();
+            opened.clear();
+            table.OnRulesDocumentClicked();
+            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(rules).absoluteFilePath())});
+        }
+        QVERIFY(!QApplication::activeModalWidget());
         QDir::setCurrent(saved);
     }
 };

@@ -10,7 +10,7 @@
 #include "catalogue/select_card_window.h"
 #include "catalogue/select_element_window.h"
 #include "table/main_window.h"
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,14 +29,15 @@
 namespace kav::test {
 
 // Runs `action` on the next modal window once it is up (polled from the event loop that
-// the modal window's exec runs). The action must close the window.
-inline void OnNextModal(std::function<void(QWidget*)> action, int triesLeft = 400) {
-    QTimer::singleShot(5, [action, triesLeft] {
+// the modal window's exec runs), for at most `tries` polls 5 ms apart (by default long
+// enough for a loaded machine). The action must close the window.
+inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 4000) {
+    QTimer::singleShot(5, [action, tries] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible())
             action(modal);
-        else if (triesLeft > 0)
-            OnNextModal(action, triesLeft - 1);
+        else if (tries > 1)
+            OnNextModal(action, tries - 1);
     });
 }
 
@@ -55,24 +56,41 @@ struct CatalogueDir {
 
 // The table with both pickers on a catalogue, shown on the screen.
 struct Table {
-    TfMain main;
+    kav::MainWindow main;
     TfSelectCard selectCard;
     TfSelectElement selectElement;
 
     explicit Table(
         const std::filesystem::path& catalogue, std::optional<std::uint32_t> seed = 7,
-        std::function<void(const QUrl&)> openUrl = [](const QUrl&) {})
-        : main(TableSettings{catalogue, seed, std::move(openUrl)}), selectCard(catalogue, &main),
-          selectElement(&main) {
+        std::function<void(const QUrl&)> openUrl = [](const QUrl&) {},
+        std::function<QString(bool)> chooseGameFile = {})
+        : main(Settings(catalogue, seed, std::move(openUrl), std::move(chooseGameFile))),
+          selectCard(catalogue, &main), selectElement(&main) {
         main.SetPickers(&selectCard, &selectElement);
         main.show();
         (void)QTest::qWaitForWindowExposed(&main);
+    }
+
+    static kav::MainWindowSettings Settings(const std::filesystem::path& catalogue,
+                                            std::optional<std::uint32_t> seed,
+                                            std::function<void(const QUrl&)> openUrl,
+                                            std::function<QString(bool)> chooseGameFile) {
+        kav::MainWindowSettings settings;
+        settings.catalogue = catalogue;
+        settings.seed = seed;
+        settings.openUrl = std::move(openUrl);
+        settings.chooseGameFile = std::move(chooseGameFile);
+        return settings;
     }
 
     template <class W = QWidget> W* Find(const QString& name) const {
         return main.findChild<W*>(name);
     }
     QLabel* Label(const QString& name) const { return Find<QLabel>(name); }
+    QPushButton* Button(const QString& name) const { return Find<QPushButton>(name); }
+    QGroupBox* Box(const QString& name) const { return Find<QGroupBox>(name); }
+    const kav::Game& Records() const { return main.Session().Records(); }
+    bool CanDrag(int slot) const { return main.Session().CanDrag(slot); }
     QString Text(const QString& name) const { return Label(name)->text(); }
     QColor Fill(int slot) const {
         return kav::ui::FillOf(Find<QWidget>("sCardColor" + QString::number(slot)));
@@ -123,7 +141,7 @@ struct Table {
     // message box is closed with OK).
     QString Play(int slot, int square) {
         auto text = std::make_shared<QString>();
-        bool armed = main.game().Board.MoveCount == 8;
+        bool armed = Records().Board.MoveCount == 8;
         if (armed) {
             OnNextModal([text](QWidget* w) {
                 if (auto* box = qobject_cast<QMessageBox*>(w)) {

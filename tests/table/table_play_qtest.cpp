@@ -108,7 +108,7 @@ class TablePlayTest : public QObject {
         for (int slot = 1; slot <= 9; ++slot)
             pink += t.Fill(slot) == kav::ui::kOpponentColour;
         QCOMPARE(pink, opponentScore);
-        QCOMPARE(t.main.game().Board.MoveCount, 9);
+        QCOMPARE(t.Records().Board.MoveCount, 9);
     }
 
     void ruleOptionsReachTheCaptures_data() {
@@ -190,8 +190,8 @@ class TablePlayTest : public QObject {
         Table t(catalogue.Path());
         t.Click(t.Find<QCheckBox>("cSameWall"));
         t.Click(t.Find<QCheckBox>("cSame"));
-        QCOMPARE(t.main.game().Board.Cells[0][2].Card.Used, 1);
-        QCOMPARE(t.main.game().Board.Cells[0][0].Card.Used, 0);
+        QCOMPARE(t.Records().Board.Cells[0][2].Card.Used, 1);
+        QCOMPARE(t.Records().Board.Cells[0][0].Card.Used, 0);
         t.PickCard(1, "Strong");
         t.PickCard(6, "Strong");
         t.Play(1, 11); // opponent's Strong at the bottom-left corner
@@ -199,7 +199,7 @@ class TablePlayTest : public QObject {
         QCOMPARE(t.Text("lScore2"), QString("6"));
         QCOMPARE(t.Fill(1), kav::ui::kPlayerColour);
         t.Click(t.Find<QCheckBox>("cSameWall"));
-        QCOMPARE(t.main.game().Board.Cells[0][2].Card.Used, 0);
+        QCOMPARE(t.Records().Board.Cells[0][2].Card.Used, 0);
     }
 
     // Drops the game refuses leave the card box where it was and change nothing.
@@ -221,7 +221,7 @@ class TablePlayTest : public QObject {
         t.Drag(2, t.Find<QWidget>("lScore1"));
         QCOMPARE(card2->parentWidget(), hand);
         QCOMPARE(card2->pos(), home);
-        QCOMPARE(t.main.game().Board.MoveCount, 1);
+        QCOMPARE(t.Records().Board.MoveCount, 1);
 
         // An empty slot cannot be lifted at all; a program's dock of it is refused.
         QGroupBox* empty = t.Find<QGroupBox>("gCard3");
@@ -229,14 +229,13 @@ class TablePlayTest : public QObject {
         t.DragToSquare(3, 11);
         QCOMPARE(empty->parentWidget(), hand);
         QCOMPARE(empty->pos(), emptyHome);
-        QVERIFY(!t.main.ManualDock(empty, t.main.Square(11)));
+        QVERIFY(!t.main.PlayCard(3, 11));
         QCOMPARE(empty->parentWidget(), hand);
 
         // A played card on its locked square neither moves nor opens the picker.
         QGroupBox* card1 = t.Find<QGroupBox>("gCard1");
         t.DragToSquare(1, 33);
         QCOMPARE(card1->parentWidget(), t.main.Square(22));
-        QVERIFY(!t.main.ManualDock(card1, hand, {0, 0}));
         bool pickerOpened = false;
         kav::test::OnNextModal(
             [&](QWidget* w) {
@@ -250,48 +249,53 @@ class TablePlayTest : public QObject {
         t.Click(t.Label("lLeft1"));
         QTest::qWait(150);
         QVERIFY(!pickerOpened);
-        QCOMPARE(t.main.game().Board.MoveCount, 1);
-        QVERIFY(t.main.game().Slot(2).Used == 0);
+        QCOMPARE(t.Records().Board.MoveCount, 1);
+        QVERIFY(t.Records().Slot(2).Used == 0);
     }
 
-    // Either hand box takes a card box where it is dropped, without playing it; the box can
-    // be played from there later. The side is the box's own.
-    void handBoxesDockWithoutPlaying() {
+    void droppedOnAHandGoesBackHome_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("the other side's hand") << "gCardBox1";
+        QTest::newRow("its own hand, over another card") << "gCard9";
+        QTest::newRow("the score") << "lScore2";
+    }
+
+    // A card box let go anywhere but a free square goes back to its own place in its own
+    // hand, unplayed; it can be played from there later, for its own side.
+    void droppedOnAHandGoesBackHome() {
+        QFETCH(QString, target);
         CatalogueDir catalogue(kCards);
         Table t(catalogue.Path());
         t.PickCard(6, "Strong");
+        t.PickCard(9, "Weak");
         QGroupBox* card = t.Find<QGroupBox>("gCard6");
-        QGroupBox* opponentHand = t.Find<QGroupBox>("gCardBox1");
-        t.Drag(6, opponentHand);
-        QCOMPARE(card->parentWidget(), opponentHand);
-        // Dropped by its upper label's centre at the hand box's centre.
-        QLabel* grip = t.Label("lUp6");
-        QCOMPARE(card->mapTo(opponentHand, grip->geometry().center()),
-                 opponentHand->rect().center());
-        QCOMPARE(t.main.game().Board.MoveCount, 0);
-        QCOMPARE(t.main.game().Slot(6).Used, 0);
-        QCOMPARE(t.Text("lScore1"), QString("5"));
+        const QPoint home = card->pos();
+        t.Drag(6, t.Find<QWidget>(target));
+        QCOMPARE(card->parentWidget(), t.Box("gCardBox2"));
+        QCOMPARE(card->pos(), home);
+        QCOMPARE(t.Records().Board.MoveCount, 0);
+        QCOMPARE(t.Records().Slot(6).Used, 0);
 
         t.Play(6, 33);
         QCOMPARE(card->parentWidget(), t.main.Square(33));
-        QCOMPARE(t.main.game().Board.Cells[3][3].Card.Owner, kav::kPlayer);
-        QCOMPARE(t.main.game().Board.Cells[3][3].CardTag, "6");
+        QCOMPARE(t.Records().Board.Cells[3][3].Card.Owner, kav::kPlayer);
+        QCOMPARE(t.Records().Board.Cells[3][3].CardTag, "6");
     }
 
-    // The program's dock (as the computer move lays its card) takes the road of a drag.
-    void programmaticDockPlaysLikeADrag() {
+    // A card laid by the program (as the computer move lays its card) takes the road of a
+    // drag.
+    void programmaticPlayTakesTheRoadOfADrag() {
         CatalogueDir catalogue(kCards);
         Table t(catalogue.Path());
         for (int slot = 1; slot <= 10; ++slot)
             t.PickCard(slot, "Weak");
         const int squares[] = {11, 12, 13, 21, 22, 23, 31, 32};
         for (int i = 0; i < 8; ++i)
-            QVERIFY(t.main.ManualDock(t.main.CardBox(i + 1), t.main.Square(squares[i])));
-        QVERIFY(!t.main.ManualDock(t.main.CardBox(9), t.main.Square(11))); // taken
+            QVERIFY(t.main.PlayCard(i + 1, squares[i]));
+        QVERIFY(!t.main.PlayCard(9, 11)); // taken
         // The computer move lays its card while the hands and the field are disabled, and the
         // message comes before it enables them again.
-        for (QWidget* w :
-             {(QWidget*)t.main.gCardBox1, (QWidget*)t.main.gCardBox2, (QWidget*)t.main.gFieldBox})
+        for (QWidget* w : {t.Box("gCardBox1"), t.Box("gCardBox2"), t.Box("gFieldBox")})
             w->setEnabled(false);
         QString shown;
         bool informationOwnedByTable = false;
@@ -301,15 +305,15 @@ class TablePlayTest : public QObject {
             shown = box->text();
             informationOwnedByTable =
                 box->icon() == QMessageBox::Information && box->parentWidget() == &t.main;
-            fieldStillDisabled = !t.main.gFieldBox->isEnabled();
+            fieldStillDisabled = !t.Box("gFieldBox")->isEnabled();
             box->button(QMessageBox::Ok)->click();
         });
-        QVERIFY(t.main.ManualDock(t.main.CardBox(9), t.main.Square(33)));
+        QVERIFY(t.main.PlayCard(9, 33));
         QCOMPARE(shown, Name("И все же ничья"));
         QVERIFY(informationOwnedByTable);
         QVERIFY(fieldStillDisabled);
         QCOMPARE(t.main.CardBox(9)->parentWidget(), t.main.Square(33));
-        QVERIFY(!t.main.Square(33)->isEnabledTo(t.main.gFieldBox)); // locked of its own
+        QVERIFY(!t.main.Square(33)->isEnabledTo(t.Box("gFieldBox"))); // locked of its own
     }
 };
 

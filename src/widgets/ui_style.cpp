@@ -1,4 +1,4 @@
-#include "table/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,0 +1,325 @@
+#include "session/game_session.h"
+
+#include "catalogue/catalogue.h"
+
+#include <random>
+
+namespace kav {
+
+CardFace FaceOfEntry(const CardEntry& entry) {
+    return {entry.Name, entry.Left, entry.Up, entry.Right, entry.Down, std::string(entry.Code())};
+}
+
+TCard RecordOfFace(const CardFace& face, int slot) {
+    CardEntry entry;
+    entry.Name = face.Name;
+    entry.Left = face.Left;
+    entry.Up = face.Up;
+    entry.Right = face.Right;
+    entry.Down = face.Down;
+    entry.Element = std::max(0, ElementNumber(face.Element));
+    return HandCardFromEntry(entry, slot);
+}
+
+namespace {
+
+// A whole number below `n` (> 0), without bias.
+std::uint32_t Below(std::mt19937& random, std::uint32_t n) {
+    const std::uint64_t range = std::uint64_t{1} << 32;
+    const std::uint64_t limit = range - range % n;
+    std::uint64_t x;
+    do
+        x = random();
+    while (x >= limit);
+    return static_cast<std::uint32_t>(x % n);
+}
+
+} // namespace
+
+DealDraws DrawDeal(std::uint32_t seed, std::size_t cardCount, bool drawElements,
+                   int elementChoices) {
+    std::mt19937 random(seed);
+    DealDraws draws;
+    draws.Elements.fill(-1);
+    if (drawElements && elementChoices > 0) {
+        for (int& element : draws.Elements) {
+            const double u = static_cast<double>(random()) / 4294967296.0;
+            if (u > 0.66)
+                element =
+                    static_cast<int>(Below(random, static_cast<std::uint32_t>(elementChoices)));
+        }
+    }
+    if (cardCount > 0)
+        for (std::size_t& card : draws.Cards)
+            card = Below(random,
+                         static_cast<std::uint32_t>(std::min<std::size_t>(cardCount, UINT32_MAX)));
+    return draws;
+}
+
+GameSession::GameSession() {
+    StartOver({});
+}
+
+void GameSession::Notify(unsigned changes) {
+    if (observer_ && changes)
+        observer_->SessionChanged(changes);
+}
+
+bool GameSession::CanDrag(int slot) const {
+    return IsHandSlot(slot) && !faces_[slot].Empty() && !game_.Slot(slot).Used;
+}
+
+int GameSession::SquareOf(int slot) const {
+    if (!IsHandSlot(slot) || !game_.Slot(slot).Used)
+        return 0;
+    const std::string tag = std::to_string(slot);
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y) {
+            const TCell& cell = game_.Board.Cells[x][y];
+            if (cell.Card.Used && cell.CardTag == tag)
+                return SquareCode(x, y);
+        }
+    return 0;
+}
+
+void GameSession::ApplyWallFlags() {
+    kav::SetSameWall(game_.Board, sameWall_);
+}
+
+// The common part of every new game: records reset around the current hands, history gone.
+void GameSession::StartOver(const std::array<ElementCodeText, 9>& elements) {
+    ResetGameRecords(game_, elements);
+    ApplyWallFlags();
+    states_.assign(1, game_);
+    moves_.clear();
+    position_ = 0;
+    searchRunning_ = false;
+    computerMovePending_ = false;
+}
+
+bool GameSession::NewGame(const Catalogue* catalogue, std::uint32_t seed, bool drawElements,
+                          int elementChoices) {
+    if (searchRunning_)
+        return false;
+    seed_ = seed;
+    std::array<ElementCodeText, 9> elements{};
+    faces_.fill({});
+    bool dealt = true;
+    if (catalogue) {
+        const std::vector<std::string> names = catalogue->CardNames();
+        const DealDraws draws = DrawDeal(seed, names.size(), drawElements, elementChoices);
+        for (int i = 0; i < 9; ++i)
+            if (draws.Elements[i] >= 0)
+                elements[i] = ElementCodeOf(draws.Elements[i]);
+        dealt = !names.empty();
+        if (dealt) {
+            for (int slot = 1; slot <= 10; ++slot) {
+                const std::string& name = names[draws.Cards[slot - 1]];
+                CardEntry entry = catalogue->ReadEntry(name);
+                entry.Name = name;
+                faces_[slot] = FaceOfEntry(entry);
+            }
+        }
+    }
+    // Hands without a card hold no record either, so "holds a card" has one answer.
+    for (int slot = 1; slot <= 10; ++slot)
+        game_.Slot(slot) = faces_[slot].Empty() ? TCard{} : RecordOfFace(faces_[slot], slot);
+    StartOver(elements);
+    Notify(kCardsChanged | kHistoryChanged | kStatsChanged);
+    return dealt;
+}
+
+bool GameSession::ReplayDeal() {
+    if (searchRunning_)
+        return false;
+    std::array<ElementCodeText, 9> elements;
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            elements[SquareIndex(x, y)] = states_.front().Board.Cells[x][y].FieldElement;
+    for (int slot = 1; slot <= 10; ++slot)
+        game_.Slot(slot) = faces_[slot].Empty() ? TCard{} : RecordOfFace(faces_[slot], slot);
+    StartOver(elements);
+    Notify(kCardsChanged | kHistoryChanged | kStatsChanged);
+    return true;
+}
+
+bool GameSession::SetHandCard(int slot, const CardFace& face) {
+    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).Used)
+        return false;
+    faces_[slot] = face;
+    const TCard record = face.Empty() ? TCard{} : RecordOfFace(face, slot);
+    // Unplayed now means unplayed in every earlier position: the card joins them all.
+    for (std::size_t i = 0; i <= position_; ++i)
+        states_[i].Slot(slot) = record;
+    game_.Slot(slot) = record;
+    states_.resize(position_ + 1);
+    moves_.resize(position_);
+    Notify(kCardsChanged | kHistoryChanged);
+    return true;
+}
+
+bool GameSession::SetSquareElement(int square, std::string_view code) {
+    if (searchRunning_ || !IsSquareCode(square) || ElementNumber(code) < 0)
+        return false;
+    const int x = SquareX(square), y = SquareY(square);
+    if (game_.Board.Cells[x][y].Card.Used)
+        return false;
+    for (std::size_t i = 0; i <= position_; ++i)
+        states_[i].Board.Cells[x][y].FieldElement = code;
+    game_.Board.Cells[x][y].FieldElement = code;
+    states_.resize(position_ + 1);
+    moves_.resize(position_);
+    Notify(kCardsChanged | kHistoryChanged);
+    return true;
+}
+
+void GameSession::SetRules(const RuleOptions& rules) {
+    if (rules == rules_)
+        return;
+    rules_ = rules;
+    Notify(kRulesChanged | kCardsChanged);
+}
+
+void GameSession::SetSameWall(bool on) {
+    if (on == sameWall_)
+        return;
+    sameWall_ = on;
+    ApplyWallFlags();
+    Notify(kRulesChanged);
+}
+
+PlayOutcome GameSession::PlayCard(int slot, int square) {
+    if (searchRunning_ && !computerMovePending_)
+        return {PlayRefusal::Locked, std::nullopt};
+    if (IsHandSlot(slot) && faces_[slot].Empty())
+        return {PlayRefusal::SlotEmpty, std::nullopt};
+    const PlayOutcome outcome = kav::PlayCard(game_, slot, square, rules_);
+    if (!outcome.played())
+        return outcome;
+    computerMovePending_ = false;
+    states_.resize(position_ + 1);
+    moves_.resize(position_);
+    moves_.push_back({slot, square});
+    states_.push_back(game_);
+    ++position_;
+    Notify(kCardsChanged | kHistoryChanged);
+    return outcome;
+}
+
+bool GameSession::CanTakeBack() const {
+    return !searchRunning_ && position_ > 0;
+}
+
+bool GameSession::CanRedo() const {
+    return !searchRunning_ && position_ < moves_.size();
+}
+
+bool GameSession::TakeBack() {
+    if (!CanTakeBack())
+        return false;
+    game_ = states_[--position_];
+    ApplyWallFlags();
+    Notify(kCardsChanged | kHistoryChanged);
+    return true;
+}
+
+bool GameSession::Redo() {
+    if (!CanRedo())
+        return false;
+    game_ = states_[++position_];
+    ApplyWallFlags();
+    Notify(kCardsChanged | kHistoryChanged);
+    return true;
+}
+
+SavedGame GameSession::Save() const {
+    SavedGame saved;
+    for (int slot = 1; slot <= 10; ++slot)
+        saved.Hands[slot - 1] = faces_[slot];
+    const TBoard& start = states_.front().Board;
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            saved.SquareElements[SquareIndex(x, y)] = start.Cells[x][y].FieldElement;
+    saved.Rules = rules_;
+    saved.SameWall = sameWall_;
+    saved.Moves.assign(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(position_));
+    return saved;
+}
+
+bool GameSession::Open(const SavedGame& saved) {
+    if (searchRunning_)
+        return false;
+    // Everything is built aside and taken over only when every move could be played.
+    Game game;
+    std::array<CardFace, 11> faces{};
+    for (int slot = 1; slot <= 10; ++slot) {
+        faces[slot] = saved.Hands[slot - 1];
+        game.Slot(slot) = faces[slot].Empty() ? TCard{} : RecordOfFace(faces[slot], slot);
+    }
+    ResetGameRecords(game, saved.SquareElements);
+    kav::SetSameWall(game.Board, saved.SameWall);
+    std::vector<Game> states{game};
+    for (const MoveChoice& move : saved.Moves) {
+        if (!kav::PlayCard(game, move.Slot, move.Square, saved.Rules).played())
+            return false;
+        states.push_back(game);
+    }
+
+    game_ = game;
+    faces_ = faces;
+    states_ = std::move(states);
+    moves_ = saved.Moves;
+    position_ = moves_.size();
+    const bool rulesChanged = rules_ != saved.Rules || sameWall_ != saved.SameWall;
+    rules_ = saved.Rules;
+    sameWall_ = saved.SameWall;
+    Notify(kCardsChanged | kHistoryChanged | (rulesChanged ? kRulesChanged : 0u));
+    return true;
+}
+
+std::optional<SearchInput> GameSession::StartSearch(int side) {
+    if (searchRunning_ || !CanSearch(game_, side))
+        return std::nullopt;
+    for (int slot = 1; slot <= 10; ++slot)
+        if (faces_[slot].Empty())
+            return std::nullopt;
+    searchRunning_ = true;
+    computerMovePending_ = false;
+    searchSide_ = side;
+    cardStats_ = {};
+    proposal_.Text.clear();
+    proposal_.Cell.clear();
+    if (side == kPlayer)
+        proposal_.Card.clear();
+    Notify(kStatsChanged | kHistoryChanged);
+    return MakeSearchInput(game_, side, rules_);
+}
+
+std::optional<MoveChoice> GameSession::FinishSearch(const TCardStats& rows,
+                                                    const TBoard& lastBoard) {
+    if (!searchRunning_)
+        return std::nullopt;
+    cardStats_ = rows;
+    lastSearchBoard_ = lastBoard;
+    const std::optional<MoveChoice> choice = ChooseMove(game_, searchSide_, rows);
+    if (searchSide_ == kPlayer) {
+        searchRunning_ = false;
+        if (choice)
+            proposal_ = ProposalFor(game_, *choice);
+        Notify(kStatsChanged | kHistoryChanged);
+    } else {
+        computerMovePending_ = choice.has_value();
+        Notify(kStatsChanged);
+    }
+    return choice;
+}
+
+void GameSession::EndSearch() {
+    if (!searchRunning_)
+        return;
+    searchRunning_ = false;
+    computerMovePending_ = false;
+    Notify(kStatsChanged | kHistoryChanged);
+}
+
+} // namespace kav

@@ -1,0 +1,71 @@
+// The computer move and the suggestion: the two move buttons of the table, and what the
+// statistics window reads while and after they search.
+
+#include "table/main_window.h"
+#include "table/search_runner.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace kav {
+
+void MainWindow::OnComputerMoveClicked() {
+    StartSearch(kOpponent);
+}
+
+void MainWindow::OnSuggestionClicked() {
+    StartSearch(kPlayer);
+}
+
+void MainWindow::StartSearch(int side) {
+    if (runner_->Running())
+        return;
+    // The session checks that every slot holds a card, the field is not full and the side
+    // still has a card; otherwise the press does nothing.
+    const std::optional<SearchInput> input = session_.StartSearch(side);
+    if (!input)
+        return;
+    SetSearchLock(true);
+    // On a worker thread; OnSearchFinished continues on this thread.
+    runner_->Start(*input, settings_.searchThreads);
+}
+
+void MainWindow::OnSearchFinished(const SearchOutcome& outcome) {
+    if (outcome.Cancelled) // only when the window closes
+        return;
+    TBoard lastBoard;
+    TCardStats completed;
+    runner_->ReadProgress(lastBoard, completed);
+    const int side = session_.SearchSide();
+    const std::optional<MoveChoice> choice = session_.FinishSearch(outcome.CardStats, lastBoard);
+    if (side == kOpponent) {
+        // The computer's card takes the road of a dragged one, end-of-game message included,
+        // while the table is still locked and the search still marked as running.
+        if (choice)
+            PlayCard(choice->Slot, choice->Square);
+        SetSearchLock(false);
+        session_.EndSearch();
+    } else {
+        SetSearchLock(false);
+    }
+    emit SearchDone();
+}
+
+StatsView MainWindow::CurrentStats() const {
+    StatsView view;
+    if (runner_->Running()) {
+        runner_->ReadProgress(view.SearchBoard, view.CardStats);
+    } else {
+        view.CardStats = session_.CardStats();
+        view.SearchBoard = session_.LastSearchBoard();
+    }
+    view.SearchRunning = session_.SearchRunning();
+    const Proposal& proposal = session_.CurrentProposal();
+    view.ProposalText = proposal.Text;
+    view.ProposalCell = proposal.Cell;
+    view.ProposalCard = proposal.Card;
+    return view;
+}
+
+} // namespace kav
