@@ -14,6 +14,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kav {
@@ -24,16 +25,12 @@ void SearchProgress::Read(TBoard& searchBoard, TCardStats& rowsCompleted) const 
     rowsCompleted = rows_;
 }
 
-std::uint64_t SearchProgress::GamesCounted() const {
-    std::lock_guard lock(mutex_);
-    return games_;
-}
-
-void SearchProgress::Start(const TBoard& position) {
+void SearchProgress::Start(const TBoard& position, std::uint64_t gamesTotal) {
     std::lock_guard lock(mutex_);
     board_ = position;
     rows_ = {};
-    games_ = 0;
+    total_.store(gamesTotal, std::memory_order_relaxed);
+    counted_.store(0, std::memory_order_relaxed);
 }
 
 void SearchProgress::PublishBoard(const TBoard& position) {
@@ -41,10 +38,9 @@ void SearchProgress::PublishBoard(const TBoard& position) {
     board_ = position;
 }
 
-void SearchProgress::PublishRow(int index, const TMoveTally& row, std::uint64_t games) {
+void SearchProgress::PublishRow(int index, const TMoveTally& row) {
     std::lock_guard lock(mutex_);
     rows_[index] = row;
-    games_ = games;
 }
 
 namespace {
@@ -128,6 +124,7 @@ struct Plan {
     bool memo[10] = {};           // kept in the shared table
     bool recent[10] = {};         // kept in each thread's small table of recent positions
     bool bottom[10] = {};         // the game ends three cards below: counted by Worker::Bottom
+    int progressDepth = 1;        // nodes at this depth show their games as counted when done
     std::uint64_t treeNodes[10] = {};
     std::int8_t handBonus[10][9] = {}; // elemental bonus of hand slot s laid on square q
 
@@ -229,6 +226,11 @@ Plan::Plan(const SearchInput& in) : input(in) {
                     after[d + 3] == After::Count;
     for (int d = 1; d < 10; ++d)
         recent[d] = total[d] >= kRecentMinGames && total[d] < OutcomeTable::kCountLimit;
+    // Deep enough for small steps (the empty field has some 50,000 nodes three cards in),
+    // never below the bottom, whose inner positions are not solved one by one.
+    while (progressDepth < 3 && !bottom[progressDepth] &&
+           after[progressDepth + 1] == After::Recurse)
+        ++progressDepth;
 }
 
 TBoard Plan::ToBoard(const Node& n, int depth) const {
@@ -327,7 +329,18 @@ class Worker {
     }
 
     // The counts of every game that follows node `n` at `depth` (cards laid by the search).
+    // The games under every node at the progress depth are shown as counted as soon as the
+    // node is done.
     Counts Solve(const Node& n, int depth) {
+        const Counts c = Count(n, depth);
+        if (depth == plan_.progressDepth && progress_ && !stopped_) {
+            progress_->AddCounted(c.games());
+            shownCounted_ += c.games();
+        }
+        return c;
+    }
+
+    Counts Count(const Node& n, int depth) {
         Counts c;
         if (plan_.total[depth] == 0)
             return c;
@@ -578,6 +591,8 @@ class Worker {
     }
 
     bool Stopped() const { return stopped_; }
+    // Games shown as counted since the last call.
+    std::uint64_t TakeShownCounted() { return std::exchange(shownCounted_, 0); }
     std::uint64_t Laid() const { return laid_; }
 
   private:
@@ -588,6 +603,7 @@ class Worker {
     bool stopped_ = false;
     std::uint64_t laid_ = 0;
     std::uint32_t sinceShown_ = 0;
+    std::uint64_t shownCounted_ = 0;
     std::vector<RecentEntry> recent_ = std::vector<RecentEntry>(std::size_t{1} << kRecentBits);
 };
 
@@ -603,9 +619,9 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
                      SearchProgress* progress, int threads) {
     const auto started = std::chrono::steady_clock::now();
     SearchOutcome out;
-    if (progress)
-        progress->Start(in.Board);
     const auto plan = std::make_unique<Plan>(in);
+    if (progress)
+        progress->Start(in.Board, plan->total[0]);
 
     // 1. The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
     std::vector<FirstMoveTask> tasks;
@@ -660,7 +676,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
         }
         out.CardStats[t.row] = row;
         if (progress)
-            progress->PublishRow(t.row, row, gamesDone);
+            progress->PublishRow(t.row, row);
     };
 
     auto work = [&] {
@@ -676,6 +692,8 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
             const Counts c = worker.FirstMove(child);
             if (worker.Stopped())
                 break;
+            if (progress) // games of alike cards, counted once and weighed, are shown here
+                progress->AddCounted(c.games() - worker.TakeShownCounted());
             finishTask(i, c);
         }
         std::lock_guard lock(resultMutex);
