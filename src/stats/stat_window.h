@@ -7,6 +7,8 @@
 
 class QCheckBox;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QTimer;
 
 namespace kav {
@@ -24,6 +26,13 @@ class StatisticsWindow : public QWidget {
                      QWidget* parent = nullptr);
 
     void SetSource(const StatsSource* source) { source_ = source; }
+    // Enables "Стоп" at once when a search starts; when it ends, also empties its progress.
+    // (The next refresh reads the same from the source.)
+    void ShowSearchRunning(bool running);
+
+  signals:
+    // "Стоп" or Escape: the user asks the running search to stop.
+    void StopRequested();
 
   public slots:
     // One refresh: the counts table and the suggestion always, the squares only while
@@ -34,6 +43,7 @@ class StatisticsWindow : public QWidget {
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     friend void ToggleStatistics(StatisticsWindow& statistics, QWidget& mainWindow);
@@ -46,6 +56,9 @@ class StatisticsWindow : public QWidget {
     QCheckBox* refreshSquaresCheck_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     QLabel* proposalLabel_ = nullptr;
+    QProgressBar* gamesBar_ = nullptr;
+    QLabel* timeLeftLabel_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
     QLabel* countLabels_[5][4] = {};   // [row 1..5 - 1][column 0..3]
     QWidget* squareShapes_[3][3] = {}; // [X - 1][Y - 1]
     QLabel* squareLabels_[3][3] = {};  // [X - 1][Y - 1]

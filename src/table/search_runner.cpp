@@ -18,6 +18,7 @@ void SearchRunner::Start(const SearchInput& input, int threads) {
         return;
     cancel_ = false;
     progress_->Start(input.Board);
+    started_ = std::chrono::steady_clock::now();
     worker_ = std::thread([this, input, threads] {
         const SearchOutcome outcome = Search(input, cancel_, progress_.get(), threads);
         // Back to the runner's thread; the lambda runs there after this thread has returned
@@ -35,6 +36,10 @@ void SearchRunner::Collect(const SearchOutcome& outcome) {
 
 void SearchRunner::ReadProgress(TBoard& searchBoard, TCardStats& rows) const {
     progress_->Read(searchBoard, rows);
+}
+
+double SearchRunner::SecondsRunning() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
 }
 
 } // namespace kav

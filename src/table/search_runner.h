@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -30,6 +31,10 @@ class SearchRunner : public QObject {
     void Cancel() { cancel_ = true; }
     // The position the running search examines and the rows it has completed so far.
     void ReadProgress(TBoard& searchBoard, TCardStats& rows) const;
+    // Games the running search has counted and will count in all, and its time so far.
+    std::uint64_t GamesCounted() const { return progress_->GamesCounted(); }
+    std::uint64_t GamesTotal() const { return progress_->GamesTotal(); }
+    double SecondsRunning() const;
 
   signals:
     void Finished(const SearchOutcome& outcome);
@@ -40,6 +45,7 @@ class SearchRunner : public QObject {
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::unique_ptr<SearchProgress> progress_;
+    std::chrono::steady_clock::time_point started_{};
 };
 
 } // namespace kav
