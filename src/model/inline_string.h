@@ -81,8 +81,9 @@ template <std::size_t Bytes, std::size_t Chars = Bytes> class InlineString {
     friend constexpr std::strong_ordering operator<=>(const InlineString& a,
                                                       const InlineString& b) {
         const int c = a.view().compare(b.view()); // char_traits<char> compares as unsigned
-        return c < 0 ? std::strong_ordering::less
-                     : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+        return c < 0   ? std::strong_ordering::less
+               : c > 0 ? std::strong_ordering::greater
+                       : std::strong_ordering::equal;
     }
 
   private:

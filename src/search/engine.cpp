@@ -100,10 +100,9 @@ constexpr std::uint64_t KeyOf(const Node& n) {
     return n.layout + static_cast<std::uint64_t>(n.cells.Owners()) * kLayoutSpan;
 }
 
-// Whether two hand cards behave alike in every position (the name plays no part).
-bool SameFace(const TCard& a, const TCard& b) {
-    return a.Left == b.Left && a.Up == b.Up && a.Right == b.Right && a.Down == b.Down &&
-           a.Element == b.Element && a.ElementBonus == b.ElementBonus &&
+// Whether two hand cards behave alike in every position: the same face, bonus and side.
+bool Interchangeable(const TCard& a, const TCard& b) {
+    return SameCardFace(a, b) && a.ElementBonus == b.ElementBonus &&
            (a.Owner & 1u) == (b.Owner & 1u);
 }
 
@@ -163,7 +162,7 @@ Plan::Plan(const SearchInput& in) : input(in) {
             root.hand |= static_cast<std::uint16_t>(1u << s);
         classOf[s] = static_cast<std::uint8_t>(s);
         for (int t = s < 5 ? 0 : 5; t < s; ++t)
-            if (SameFace(HandCard(t), c)) {
+            if (Interchangeable(HandCard(t), c)) {
                 classOf[s] = classOf[t];
                 break;
             }
