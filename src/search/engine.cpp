@@ -146,16 +146,26 @@ struct Plan {
     }
     [[maybe_unused]] bool NodeIsOk(const Node& n, int depth) const;
     std::unique_ptr<CaptureKernel> kernel;
+
+  private:
+    void FindHandClasses();
+    void PlaceStart();
+    void PlanDepths();
 };
 
 Plan::Plan(const SearchInput& in) : input(in) {
-    // 1. Every piece's owner and the relations of every two pieces that can meet.
     std::array<const TCard*, 10> hand{};
     for (int s = 0; s < 10; ++s)
         hand[s] = &HandCard(s);
     FillPieceTable(in.Board, hand, pieces, handBonus);
+    FindHandClasses();
+    PlaceStart();
+    kernel = std::make_unique<CaptureKernel>(pieces, in.Rules, root.cells, root.hand);
+    PlanDepths();
+}
 
-    // 3. Hand slots still to play; slots of a side holding the same face form a class.
+// Hand slots still to play; slots of a side holding interchangeable cards form a class.
+void Plan::FindHandClasses() {
     for (int s = 0; s < 10; ++s) {
         const TCard& c = HandCard(s);
         if (!c.Used)
@@ -170,13 +180,15 @@ Plan::Plan(const SearchInput& in) : input(in) {
     }
     for (int s = 0; s < 10; ++s)
         classSlots[s] = classSlots[classOf[s]];
+}
 
-    // 4. The board as found.
+// The board as found, and the score offset it gives.
+void Plan::PlaceStart() {
     for (int q = 0; q < 9; ++q)
         root.cells.SetPiece(q, kNoPiece);
     root.cells.SetPiece(9, kWallPiece);
     for (int q = 0; q < 9; ++q) {
-        const TCard& c = in.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
+        const TCard& c = input.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
         if (!c.Used)
             continue;
         root.cells.SetPiece(q, kFirstBoardPiece + q);
@@ -184,21 +196,23 @@ Plan::Plan(const SearchInput& in) : input(in) {
     }
     scoreOffset = std::popcount(root.cells.Owners()) +
                   std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
-    kernel = std::make_unique<CaptureKernel>(pieces, in.Rules, root.cells, root.hand);
+}
 
-    // 5. Per depth: side to move, what follows a move, games under a node, nodes of the tree.
+// Per depth: side to move, what follows a move, games under a node, nodes of the tree, and
+// where positions are remembered.
+void Plan::PlanDepths() {
     const int rootFree = std::popcount(root.FreeSquares());
     int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
                     std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
     int availAt[10][2];
     for (int d = 0; d < 10; ++d) {
-        side[d] = static_cast<std::uint8_t>((in.Side & 1u) ^ (d & 1));
+        side[d] = static_cast<std::uint8_t>((input.Side & 1u) ^ (d & 1));
         availAt[d][0] = avail[0];
         availAt[d][1] = avail[1];
         --avail[side[d]];
     }
     for (int d = 1; d <= 10; ++d) {
-        const int mc = static_cast<std::uint8_t>(in.Board.MoveCount + d);
+        const int mc = static_cast<std::uint8_t>(input.Board.MoveCount + d);
         after[d] = d == 10   ? After::Stop
                    : mc == 9 ? After::Count
                    : mc < 9  ? After::Recurse
@@ -612,6 +626,36 @@ struct FirstMoveTask {
     int square;
 };
 
+// The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
+std::vector<FirstMoveTask> FirstMoveTasks(const Plan& plan) {
+    std::vector<FirstMoveTask> tasks;
+    for (int k = 0; k < 5; ++k) {
+        const int s = plan.side[0] == kPlayer ? 5 + k : k;
+        if (!((plan.root.hand >> s) & 1u))
+            continue;
+        for (int q = 0; q < 9; ++q)
+            if ((plan.root.FreeSquares() >> q) & 1u)
+                tasks.push_back({k, s, q});
+    }
+    return tasks;
+}
+
+// The memo, sized for the positions the tree can hold at the depths it serves; none for a
+// small search, or when the memory cannot be had (the counts are the same, only slower).
+std::unique_ptr<OutcomeTable> MakeMemo(const Plan& plan) {
+    std::uint64_t memoNodes = 0;
+    for (int d = 1; d < 10; ++d)
+        if (plan.memo[d])
+            memoNodes += plan.treeNodes[d];
+    if (memoNodes < kMemoMinTreeNodes)
+        return nullptr;
+    try {
+        return std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
@@ -622,34 +666,13 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     if (progress)
         progress->Start(in.Board, plan->total[0]);
 
-    // 1. The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
-    std::vector<FirstMoveTask> tasks;
+    const std::vector<FirstMoveTask> tasks = FirstMoveTasks(*plan);
     const int rootSide = plan->side[0];
-    for (int k = 0; k < 5; ++k) {
-        const int s = rootSide == kPlayer ? 5 + k : k;
-        if (!((plan->root.hand >> s) & 1u))
-            continue;
-        for (int q = 0; q < 9; ++q)
-            if ((plan->root.FreeSquares() >> q) & 1u)
-                tasks.push_back({k, s, q});
-    }
+    const std::unique_ptr<OutcomeTable> table = MakeMemo(*plan);
+    if (table)
+        out.TableBytes = table->Bytes();
 
-    // 2. The memo, sized for the positions the tree can hold at the depths it serves.
-    std::unique_ptr<OutcomeTable> table;
-    std::uint64_t memoNodes = 0;
-    for (int d = 1; d < 10; ++d)
-        if (plan->memo[d])
-            memoNodes += plan->treeNodes[d];
-    if (memoNodes >= kMemoMinTreeNodes) {
-        try {
-            table = std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
-            out.TableBytes = table->Bytes();
-        } catch (const std::bad_alloc&) {
-            // Without the memo the counts are the same, only slower to come.
-        }
-    }
-
-    // 3. Threads take first moves in visiting order; a row is assembled, with the row update
+    // Threads take first moves in visiting order; a row is assembled, with the row update
     //    rule in visiting order, as soon as all of its first moves are counted.
     std::vector<TMoveTally> tallies(tasks.size());
     std::vector<bool> done(tasks.size(), false);
@@ -715,7 +738,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
         work();
     }
 
-    // 4. The outcome.
+    // The outcome.
     const bool complete = std::all_of(done.begin(), done.end(), [](bool d) { return d; });
     out.Cancelled = !complete;
     out.Searched = complete && !tasks.empty();
