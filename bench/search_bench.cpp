@@ -1,5 +1,6 @@
 // Speed of the outcome search: the engine from an empty field, and the engine against the
 // reference with one card played. Wall time (UseRealTime), since the engine uses threads.
+#include "bench_game.h"
 #include "model/game.h"
 #include "rules/play.h"
 #include "search/advice.h"
@@ -17,30 +18,8 @@
 namespace {
 
 using namespace kav;
-
-// Ten distinct cards, all four rules, elements on three squares.
-Game BenchGame() {
-    static const char* faces[10] = {"5A19", "7338", "2A64", "9152", "4786",
-                                    "A315", "6279", "3948", "8A23", "1657"};
-    static const char* elements[10] = {"F", "", "W", "I", "", "T", "E", "", "w", "H"};
-    Game g;
-    ResetGameRecords(g, {"F", "", "", "", "W", "", "", "", "E"});
-    SetSameWall(g.Board, true);
-    for (int slot = 1; slot <= 10; ++slot) {
-        TCard& c = g.Slot(slot);
-        c.Name = "bench card " + std::to_string(slot);
-        const std::string f = faces[slot - 1];
-        c.Left = f.substr(0, 1);
-        c.Up = f.substr(1, 1);
-        c.Right = f.substr(2, 1);
-        c.Down = f.substr(3, 1);
-        c.Element = elements[slot - 1];
-        c.Owner = SlotOwner(slot);
-    }
-    return g;
-}
-
-constexpr RuleOptions kAllRules{true, true, true};
+using kav::bench::BenchGame;
+using kav::bench::kAllRules;
 
 double PeakRssMiB() {
     rusage u{};

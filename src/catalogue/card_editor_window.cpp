@@ -1,16 +1,23 @@
 #include "catalogue/card_editor_window.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_messages_window.h"
 #include "model/records.h"
 #include "widgets/ui_style.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QValidator>
+
+#include <algorithm>
+#include <thread>
 
 namespace kav {
 
@@ -56,11 +63,11 @@ TfCardEditor::TfCardEditor(std::filesystem::path path, QWidget* parent)
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       path_(std::move(path)) {
     setObjectName(QStringLiteral("fCardEditor"));
-    setWindowTitle(QStringLiteral("Редактор карт"));
+    setWindowTitle(tr("Редактор карт"));
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
     dialogFont.setPointSize(8);
     setFont(dialogFont);
-    setFixedSize(249, 89);
+    setFixedSize(249, 105);
 
     // The four ranks form a cross as on a card: left, top, right, bottom.
     pLeft_ = MakeRankField(this, "pLeft", 8, 48);
@@ -81,11 +88,16 @@ TfCardEditor::TfCardEditor(std::filesystem::path path, QWidget* parent)
     pName_->setObjectName(QStringLiteral("pName"));
     pName_->setGeometry(8, 8, 161, 21);
 
-    bAddCard_ = new QPushButton(QStringLiteral("Обновить"), this);
+    bAddCard_ = new QPushButton(tr("Обновить"), this);
     bAddCard_->setObjectName(QStringLiteral("bAddCard"));
     bAddCard_->setGeometry(176, 8, 65, 73);
     bAddCard_->setAutoDefault(false); // Enter in a field writes nothing by itself
     connect(bAddCard_, &QPushButton::clicked, this, &TfCardEditor::bAddCardClick);
+
+    // What the last press of the button did, below the fields.
+    lStatus_ = new QLabel(this);
+    lStatus_->setObjectName(QStringLiteral("lStatus"));
+    lStatus_->setGeometry(8, 86, 233, 16);
 
     setTabOrder(pLeft_, pUp_);
     setTabOrder(pUp_, pRight_);
@@ -111,11 +123,32 @@ void TfCardEditor::FormShow() {
     pLeft_->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+QString EntryText(const CardEntry& entry) {
+    auto rank = [](const std::string& text) {
+        return text.empty() ? QStringLiteral("–") : QString::fromStdString(text);
+    };
+    const std::string_view element =
+        entry.Element >= 0 && entry.Element < kElementCount ? ElementName[entry.Element] : "";
+    return TfCardEditor::tr("слева %1, сверху %2, справа %3, снизу %4, элемент %5")
+        .arg(rank(entry.Left), rank(entry.Up), rank(entry.Right), rank(entry.Down),
+             element.empty()
+                 ? TfCardEditor::tr("нет")
+                 : QString::fromUtf8(element.data(), static_cast<qsizetype>(element.size())));
+}
+
+} // namespace
+
 void TfCardEditor::bAddCardClick() {
+    lStatus_->clear();
     // 1. The name, taken as typed, must be one the catalogue can hold.
     const std::string name = Utf8(pName_->text());
-    if (const std::string why = Catalogue::CheckCardName(name); !why.empty()) {
-        Warn(QStringLiteral("Карта не записана.\n") + QString::fromStdString(why));
+    CatalogueError refusal;
+    refusal.fault = Catalogue::CheckCardName(name);
+    refusal.card = name;
+    if (refusal) {
+        Warn(tr("Карта не записана.") + u'\n' + CatalogueMessages::Text(refusal));
         return;
     }
 
@@ -128,12 +161,73 @@ void TfCardEditor::bAddCardClick() {
     entry.Down = Utf8(pDown_->text());
     entry.Element = pElement_->currentIndex() + 1;
 
-    // 3. Each value reaches the file before the next; a refusal stops at that value and
-    //    leaves the file as the last good write left it.
+    // 3. A name that clashes with another card is refused; an existing card is replaced
+    //    only when the user agrees, having seen its values and the new ones.
     Catalogue catalogue(path_);
-    if (const std::string why = catalogue.WriteCard(entry); !why.empty())
-        Warn(QStringLiteral("Карта «%1» не записана.\n").arg(pName_->text()) +
-             QString::fromStdString(why));
+    if (catalogue.ReadError()) {
+        Warn(tr("Карта «%1» не записана.").arg(pName_->text()) + u'\n' +
+             CatalogueMessages::Text(catalogue.ReadError()));
+        return;
+    }
+    const std::vector<std::string> names = catalogue.CardNames();
+    const bool exists = std::find(names.begin(), names.end(), name) != names.end();
+    if (exists && !ConfirmReplace(catalogue.ReadEntry(name), entry))
+        return;
+
+    // 4. One write for the whole card; a refusal leaves the file as it was.
+    if (const CatalogueError error = WriteOffThread(entry); error) {
+        lStatus_->clear();
+        Warn(tr("Карта «%1» не записана.").arg(pName_->text()) + u'\n' +
+             CatalogueMessages::Text(error));
+        return;
+    }
+    lStatus_->setText(exists ? tr("Карта «%1» заменена.").arg(pName_->text())
+                             : tr("Карта «%1» добавлена.").arg(pName_->text()));
+}
+
+// Writing a card into a large catalogue takes a few tenths of a second, most of it waiting
+// for the disk: the write runs on a thread of its own while the editor stays live (it
+// repaints, and ignores the button and close requests until the write is done).
+CatalogueError TfCardEditor::WriteOffThread(const CardEntry& entry) {
+    writing_ = true;
+    bAddCard_->setEnabled(false);
+    lStatus_->setText(tr("Запись карты «%1»…").arg(pName_->text()));
+    CatalogueError result;
+    QEventLoop loop;
+    std::thread writer([&result, &loop, path = path_, entry] {
+        Catalogue catalogue(path);
+        result = catalogue.WriteCard(entry);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    writer.join();
+    bAddCard_->setEnabled(true);
+    writing_ = false;
+    return result;
+}
+
+void TfCardEditor::reject() {
+    if (!writing_)
+        QDialog::reject();
+}
+
+void TfCardEditor::closeEvent(QCloseEvent* event) {
+    if (writing_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+bool TfCardEditor::ConfirmReplace(const CardEntry& current, const CardEntry& replacement) {
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         tr("Карта «%1» уже есть в каталоге. Заменить её?")
+                             .arg(QString::fromStdString(current.Name)),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("ReplaceQuestion"));
+    question.setInformativeText(
+        tr("Сейчас: %1.\nБудет: %2.").arg(EntryText(current), EntryText(replacement)));
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
 }
 
 void TfCardEditor::Warn(const QString& text) {

@@ -8,10 +8,14 @@
 #include <filesystem>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace kav {
+
+struct CardEntry;
+struct CatalogueError;
 
 class TfCardEditor : public QDialog {
     Q_OBJECT
@@ -26,16 +30,25 @@ class TfCardEditor : public QDialog {
     int ShowModal() { return exec(); }
 
   public slots:
-    // Writes the card as the fields hold it. A name the catalogue cannot hold, or a write the
-    // file system refuses, is reported in a warning box; the editor stays open either way.
+    // Writes the card as the fields hold it. A name the catalogue cannot hold or that shares
+    // its first 14 characters with another card, or a write the file system refuses, is
+    // reported in a warning box; a card that exists is replaced only after the user agrees.
+    // The status line below the fields tells which card was added or replaced. The editor
+    // stays open either way.
     void bAddCardClick();
+
+    // Close requests wait while a card is being written.
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormShow();
     void Warn(const QString& text);
+    bool ConfirmReplace(const CardEntry& current, const CardEntry& replacement);
+    CatalogueError WriteOffThread(const CardEntry& entry);
 
     std::filesystem::path path_;
     QLineEdit* pLeft_ = nullptr;
@@ -45,6 +58,8 @@ class TfCardEditor : public QDialog {
     QComboBox* pElement_ = nullptr;
     QLineEdit* pName_ = nullptr;
     QPushButton* bAddCard_ = nullptr;
+    QLabel* lStatus_ = nullptr;
+    bool writing_ = false; // a card is being written
 };
 
 } // namespace kav

@@ -1,13 +1,25 @@
 #pragma once
 // The card catalogue, Cards.ini: one INI section per card with the keys "Left", "Up",
 // "Right", "Down" (rank texts) and "Element" (element number 0..8). UTF-8; a byte-order mark
-// and CRLF line ends are accepted.
+// at the start and CRLF line ends are accepted.
 //
-// A Catalogue object serves one task (one picker showing, one deal, one editor showing): it
-// reads the file when constructed and keeps nothing between tasks. A missing file is an
-// empty catalogue, never an error. Every write reaches the file before it returns and is
-// atomic: the new file is written beside the old one and renamed over it, so a failure
-// never leaves a half-written or empty catalogue; comments and the order of cards survive.
+// The dialect, which reader and writer share:
+//   - lines end at LF, CR LF or a lone CR;
+//   - a line whose first character after spaces and tabs is '[' is a section line; it names
+//     a card when it ends in ']' and the text between the brackets is a name CheckCardName
+//     accepts; any other section line still ends the section before it;
+//   - "key = value" lines belong to the section above them; key and value are trimmed of
+//     spaces and tabs; names and keys are case-sensitive;
+//   - lines starting with ';' or '#' are comments; every other line is kept but not read;
+//   - a card named by several sections, or a key given twice, reads its first value.
+//
+// A Catalogue object serves one task on one thread (one picker showing, one deal, one editor
+// showing): it reads the file when constructed and keeps nothing between tasks. A missing file is
+// an empty catalogue, never an error. A write changes the lines of the one card it writes and keeps
+// every other byte of the file; it is one atomic replacement of the file (a new file beside it,
+// flushed, renamed over it), made under an exclusive lock on a lock file beside the catalogue after
+// reading the file afresh, so a crash leaves every card wholly old or wholly new and two writers
+// never undo each other.
 
 #include "model/records.h"
 
@@ -22,17 +34,84 @@ namespace kav {
 // A card's entry as the catalogue holds it.
 struct CardEntry {
     std::string Name;
-    std::string Left, Up, Right, Down; // whole texts, as the card's labels show them
+    std::string Left, Up, Right, Down; // whole texts, as the catalogue holds them
     long long Element = 0;             // as read; 0 when missing or not a whole number
 
     // The element code the number stands for; numbers outside 0..8 give no element.
     std::string_view Code() const { return ElementCodeOf(Element); }
+    // Whether a rank text is one the rules play as written: empty, "1" to "9" or "A".
+    static bool IsPlayableRank(std::string_view rank);
+    // Whether every rank is playable. A card that is not must not reach a hand unnoticed:
+    // the picker marks it and the random deal leaves it out.
+    bool HasPlayableRanks() const;
 };
 
 // The record of hand slot `slot` (1..10) filled from an entry: the name's first 14
 // characters, Used 0, Owner 0 for slots 1..5 and 1 for 6..10, no bonus, the first character
 // of each rank text (empty text: empty rank), the element code.
 TCard HandCardFromEntry(const CardEntry& entry, int slot);
+
+// Whether two card names share the 14 characters a hand record keeps of them.
+bool SameHandName(std::string_view a, std::string_view b);
+
+// What went wrong with a catalogue read or write. The core names the fault and its details;
+// the windows and the command-line tools put it into words.
+enum class CatalogueFault {
+    None,
+    // The card to write (nothing was written).
+    EmptyName,       // the name is empty
+    NameBracket,     // the name holds '[' or ']'
+    NameNotUtf8,     // the name is not well-formed UTF-8
+    NameControl,     // the name holds a line break, a tab or another control character
+    NameOuterSpace,  // the name starts or ends with a space
+    NameClash,       // another card (`other`) shares the name's first 14 characters
+    BadKey,          // `key` cannot be a key name
+    ValueNotUtf8,    // the value of `key` is not well-formed UTF-8
+    ValueControl,    // the value of `key` holds a control character
+    ValueOuterSpace, // the value of `key` starts or ends with a space
+    // The file (nothing was written).
+    NotRegularFile,   // the path names a folder, a device, a pipe or a dangling link
+    ReadOnly,         // the file is marked read-only
+    ReadFailed,       // reading failed with `error` (an errno value)
+    WriteFailed,      // writing failed with `error` (an errno value)
+    Busy,             // another writer held the lock for too long
+    DuplicateSection, // the card has a second section, at `line`
+    DuplicateKey,     // the card's section gives `key` a second time, at `line`
+};
+
+struct CatalogueError {
+    CatalogueFault fault = CatalogueFault::None;
+    int error = 0;        // errno value, for ReadFailed and WriteFailed
+    std::string path;     // the catalogue file
+    std::string card;     // the card being written
+    std::string key;      // the key concerned
+    std::string other;    // the card it clashes with
+    int line = 0;         // 1-based line number in the file, 0 when none
+    std::string lineText; // that line as the file holds it
+
+    bool ok() const { return fault == CatalogueFault::None; }
+    explicit operator bool() const { return !ok(); } // true when something went wrong
+};
+
+// One problem of a catalogue as `Catalogue::Problems` lists them.
+struct CatalogueProblem {
+    enum class Kind {
+        UnreadableLine,   // neither a section, a key, a comment nor blank
+        KeyOutsideCard,   // a key line before the first section
+        BadSection,       // a section line with no closing ']' or a name a write refuses
+        DuplicateSection, // a second section of the same card
+        DuplicateKey,     // a key given twice in one card
+        BadRank,          // a rank other than empty, "1".."9" or "A"
+        BadElement,       // an element that is not a whole number 0..8
+        NameClash,        // shares its first 14 characters with `other`, listed earlier
+    };
+    Kind kind;
+    int line = 0;         // 1-based
+    std::string lineText; // the line as the file holds it
+    std::string card;
+    std::string key;
+    std::string other;
+};
 
 class Catalogue {
   public:
@@ -45,9 +124,13 @@ class Catalogue {
     static std::filesystem::path DefaultPath();
 
     const std::filesystem::path& Path() const { return path_; }
+    // Whether the file was there when read (a missing file reads as an empty catalogue).
+    bool Found() const;
+    // Why the file could not be read (not a regular file, no permission, ...); ok() when it
+    // was read or is missing. A catalogue that could not be read is empty.
+    const CatalogueError& ReadError() const;
 
-    // Section names in file order (names that CheckCardName refuses, which only a damaged
-    // file can hold, are left out).
+    // Names of the card sections in file order, each once.
     std::vector<std::string> CardNames() const;
     // The value, or `fallback` when the section or key is missing.
     std::string ReadText(std::string_view card, std::string_view key,
@@ -56,26 +139,40 @@ class Catalogue {
     long long ReadInt(std::string_view card, std::string_view key, long long fallback = 0) const;
     // The four rank texts and the element number of a card (defaults for what is missing).
     CardEntry ReadEntry(std::string_view card) const;
+    // The names of the cards that HasPlayableRanks refuses, in file order.
+    std::vector<std::string> CardsWithBadRanks() const;
+    // The card other than `name` whose first 14 characters are those of `name`, or "".
+    std::string HandNameClash(std::string_view name) const;
+    // Every problem of the file, in line order.
+    std::vector<CatalogueProblem> Problems() const;
 
-    // Each write returns "" on success, else the reason (in Russian, ready to show to the
-    // user). A refused write leaves the file exactly as it was.
-    [[nodiscard]] std::string WriteText(std::string_view card, std::string_view key,
-                                        std::string_view value);
-    [[nodiscard]] std::string WriteInt(std::string_view card, std::string_view key,
-                                       long long value);
-    // Writes "Left", "Up", "Right", "Down", "Element" of entry.Name in this order, stopping at
-    // the first refused write (the keys before it stay written); returns its reason or "".
-    [[nodiscard]] std::string WriteCard(const CardEntry& entry);
+    // Writes "Left", "Up", "Right", "Down" and "Element" of entry.Name in one replacement
+    // of the file: a new card goes at the end of the cards, an existing one has its five
+    // lines replaced in place (a missing key is added beside its neighbours), and no other
+    // line changes. Refused, with nothing written, for a name CheckCardName refuses, for a
+    // name that shares its first 14 characters with another card, for values a line cannot
+    // carry back, and for a card the file holds twice or with a repeated key among the five.
+    [[nodiscard]] CatalogueError WriteCard(const CardEntry& entry);
+    // The same for one key of one card (no check of 14-character clashes).
+    [[nodiscard]] CatalogueError WriteText(std::string_view card, std::string_view key,
+                                           std::string_view value);
+    [[nodiscard]] CatalogueError WriteInt(std::string_view card, std::string_view key,
+                                          long long value);
 
-    // Why `name` cannot be a section name (empty, '[' or ']', a line break or another
-    // control character, leading or trailing spaces), or "" when it can.
-    static std::string CheckCardName(std::string_view name);
+    // Why `name` cannot be a card name, or None when it can.
+    static CatalogueFault CheckCardName(std::string_view name);
+
+    struct Text; // the file's bytes and what the reader found in them
 
   private:
-    struct Parsed; // the file as read, with what a write needs to give it back unchanged
+    [[nodiscard]] CatalogueError
+    Write(std::string_view card, const std::vector<std::pair<std::string, std::string>>& values,
+          bool checkClash);
+
+    const Text& Ready() const;
 
     std::filesystem::path path_;
-    std::unique_ptr<Parsed> parsed_;
+    std::unique_ptr<Text> text_;
 };
 
 } // namespace kav

@@ -1,11 +1,14 @@
 #include "catalogue/select_card_window.h"
 
+#include "catalogue/catalogue_messages_window.h"
 #include "widgets/ui_style.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -23,7 +26,7 @@ TfSelectCard::TfSelectCard(std::filesystem::path catalogue, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       path_(std::move(catalogue)) {
     setObjectName("fSelectCard");
-    setWindowTitle(QString::fromUtf8("Выбор карты"));
+    setWindowTitle(tr("Выбор карты"));
     setFont(kav::ui::DefaultFont());
     setFixedSize(137, 73);
     setModal(true);
@@ -40,7 +43,7 @@ TfSelectCard::TfSelectCard(std::filesystem::path catalogue, QWidget* parent)
     lRight = PreviewLabel(this, "lRight", 32, 40);
     lDown = PreviewLabel(this, "lDown", 16, 56);
 
-    bOK = new QPushButton("OK", this);
+    bOK = new QPushButton(tr("OK"), this);
     bOK->setObjectName("bOK");
     bOK->setGeometry(56, 24, 81, 49);
     bOK->setAutoDefault(false);
@@ -81,18 +84,46 @@ void TfSelectCard::FormShow() {
     });
     pCardName->clear();
     pCardName->addItems(names);
+    MarkBadRanks();
     pCardName->setCurrentIndex(-1);
     empty_ = names.isEmpty();
+}
+
+// A card whose ranks the rules would not play as written ("10", "Z", "7x") is marked with a
+// warning sign, in red, with the reason as its tip.
+void TfSelectCard::MarkBadRanks() {
+    auto* model = qobject_cast<QStandardItemModel*>(pCardName->model());
+    if (!model)
+        return;
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        QStandardItem* item = model->item(i);
+        const kav::CardEntry entry = catalogue_->ReadEntry(item->text().toStdString());
+        if (entry.HasPlayableRanks())
+            continue;
+        QStringList bad;
+        for (const std::string* rank : {&entry.Left, &entry.Up, &entry.Right, &entry.Down})
+            if (!kav::CardEntry::IsPlayableRank(*rank))
+                bad << QStringLiteral("«%1»").arg(FromUtf8(*rank));
+        item->setIcon(warning);
+        item->setForeground(QColor(Qt::darkRed));
+        item->setToolTip(tr("Недопустимый ранг %1: ранг — это цифра от 1 до 9 или A. В игре "
+                            "карта сыграет так, как показано. Исправьте её в редакторе карт.")
+                             .arg(bad.join(QStringLiteral(", "))));
+    }
 }
 
 void TfSelectCard::pCardNameChange(int index) {
     if (index < 0 || !catalogue_)
         return;
     const kav::CardEntry entry = catalogue_->ReadEntry(pCardName->itemText(index).toStdString());
-    lLeft->setText(FromUtf8(entry.Left));
-    lup->setText(FromUtf8(entry.Up));
-    lRight->setText(FromUtf8(entry.Right));
-    lDown->setText(FromUtf8(entry.Down));
+    // The ranks as the card plays them: a rank text of more than one character plays as
+    // its first one.
+    const kav::TCard played = kav::HandCardFromEntry(entry, 6);
+    lLeft->setText(FromUtf8(played.Left.view()));
+    lup->setText(FromUtf8(played.Up.view()));
+    lRight->setText(FromUtf8(played.Right.view()));
+    lDown->setText(FromUtf8(played.Down.view()));
     lElement->setText(FromUtf8(std::string(entry.Code())));
     bOK->setEnabled(true);
 }
@@ -104,13 +135,18 @@ void TfSelectCard::bOKClick() {
     accept();
 }
 
+void TfSelectCard::SetChoiceRequired(bool required) {
+    choiceRequired_ = required;
+}
+
 void TfSelectCard::reject() {
-    if (bOK->isEnabled()) {
-        bOKClick();
-    } else if (empty_) {
-        catalogue_.reset();
-        QDialog::reject();
+    if (choiceRequired_ && !empty_) {
+        if (bOK->isEnabled())
+            bOKClick();
+        return;
     }
+    catalogue_.reset();
+    QDialog::reject();
 }
 
 // pCardNameKeyPress: Enter never reaches the list or the dialog; it confirms a choice.

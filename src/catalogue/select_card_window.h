@@ -1,8 +1,7 @@
 #pragma once
 // The card picker: a small modal tool window listing the catalogue's cards, with a preview
-// of the chosen card's ranks and element. It closes only once a card has been chosen,
-// except when the catalogue offers none: then Escape or a close request leaves it with no
-// choice.
+// of the chosen card's ranks and element. Escape or a close request leaves it with no choice
+// (the caller keeps the slot as it was); a caller that needs a card can require a choice.
 
 // moc cannot read the standard library's concepts that the core headers pull in.
 #ifndef Q_MOC_RUN
@@ -27,6 +26,10 @@ class TfSelectCard : public QDialog {
 
     // The card chosen in the last showing; empty when the picker closed without a choice.
     QString ChosenName() const;
+    // With a choice required (for an empty slot, say), Escape and close requests confirm a
+    // chosen card as OK does and are refused before one is chosen, unless the catalogue
+    // offers no card. Off by default; it holds for the showings that follow.
+    void SetChoiceRequired(bool required);
 
     QComboBox* pCardName = nullptr;
     QLabel* lup = nullptr;
@@ -39,8 +42,7 @@ class TfSelectCard : public QDialog {
   public slots:
     void pCardNameChange(int index);
     void bOKClick();
-    // Escape and every close request end here: with a card chosen they close as OK does; with
-    // nothing to choose they close without a choice; otherwise they are refused.
+    // Escape and every close request end here (see SetChoiceRequired).
     void reject() override;
 
   protected:
@@ -49,8 +51,10 @@ class TfSelectCard : public QDialog {
 
   private:
     void FormShow();
+    void MarkBadRanks();
 
     std::filesystem::path path_;
     std::optional<kav::Catalogue> catalogue_; // open from showing to closing
     bool empty_ = false;                      // the current showing has no card to offer
+    bool choiceRequired_ = false;
 };

@@ -21,6 +21,38 @@ constexpr std::size_t Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
+// Length of the well-formed UTF-8 character at the start of `s`, or 0 when it is malformed
+// or `s` is empty (overlong forms, surrogates and code points above U+10FFFF included).
+constexpr std::size_t WellFormedUtf8Length(std::string_view s) {
+    if (s.empty())
+        return 0;
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = b(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        lo = lead == 0xE0 ? 0xA0 : lo;
+        hi = lead == 0xED ? 0x9F : hi;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        lo = lead == 0xF0 ? 0x90 : lo;
+        hi = lead == 0xF4 ? 0x8F : hi;
+    } else {
+        return 0;
+    }
+    if (s.size() < n || b(1) < lo || b(1) > hi)
+        return 0;
+    for (std::size_t i = 2; i < n; ++i)
+        if (b(i) < 0x80 || b(i) > 0xBF)
+            return 0;
+    return n;
+}
+
 // The longest prefix of `text` holding at most `maxChars` UTF-8 characters and at most
 // `maxBytes` bytes, never ending inside a character.
 constexpr std::string_view Utf8Prefix(std::string_view text, std::size_t maxChars,

@@ -100,12 +100,6 @@ constexpr std::uint64_t KeyOf(const Node& n) {
     return n.layout + static_cast<std::uint64_t>(n.cells.Owners()) * kLayoutSpan;
 }
 
-// Whether two hand cards behave alike in every position: the same face, bonus and side.
-bool Interchangeable(const TCard& a, const TCard& b) {
-    return SameCardFace(a, b) && a.ElementBonus == b.ElementBonus &&
-           (a.Owner & 1u) == (b.Owner & 1u);
-}
-
 // Everything fixed for one search.
 struct Plan {
     SearchInput input;

@@ -287,6 +287,8 @@ std::optional<SearchInput> GameSession::StartSearch(int side) {
     computerMovePending_ = false;
     searchSide_ = side;
     cardStats_ = {};
+    bestPlay_ = {};
+    bestMoveText_.clear();
     proposal_.Text.clear();
     proposal_.Cell.clear();
     if (side == kPlayer)
@@ -301,7 +303,9 @@ std::optional<MoveChoice> GameSession::FinishSearch(const TCardStats& rows,
         return std::nullopt;
     cardStats_ = rows;
     lastSearchBoard_ = lastBoard;
-    const std::optional<MoveChoice> choice = ChooseMove(game_, searchSide_, rows);
+    std::optional<MoveChoice> choice = ChooseMove(game_, searchSide_, rows);
+    if (searchSide_ == kOpponent && strongOpponent_ && bestPlay_.Best)
+        choice = MoveChoice{bestPlay_.Best->Slot, bestPlay_.Best->Square};
     if (searchSide_ == kPlayer) {
         searchRunning_ = false;
         if (choice)
@@ -322,6 +326,15 @@ void GameSession::CancelSearch(const TCardStats& completedRows, const TBoard& la
     searchRunning_ = false;
     computerMovePending_ = false;
     Notify(kStatsChanged | kHistoryChanged);
+}
+
+void GameSession::SetBestPlay(const PerfectOutcome& outcome) {
+    if (!searchRunning_)
+        return;
+    bestPlay_ = outcome;
+    bestMoveText_ =
+        outcome.Best ? ProposalFor(game_, {outcome.Best->Slot, outcome.Best->Square}).Text : "";
+    Notify(kStatsChanged);
 }
 
 void GameSession::EndSearch() {

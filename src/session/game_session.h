@@ -13,6 +13,7 @@
 #include "rules/play.h"
 #include "search/advice.h"
 #include "search/engine.h"
+#include "search/perfect.h"
 
 #include <array>
 #include <cstdint>
@@ -144,6 +145,8 @@ class GameSession {
     // suggestion and ends the search; for the opponent the search stays running until the
     // caller has laid the card with PlayCard and calls EndSearch.
     std::optional<SearchInput> StartSearch(int side);
+    // With the strong opponent on and the best play of this search known, the opponent's
+    // choice is the best move by margin instead of the rows' choice.
     std::optional<MoveChoice> FinishSearch(const TCardStats& rows, const TBoard& lastBoard);
     void EndSearch();
     // A search stopped before its end: the rows it completed are kept (the others empty), and
@@ -151,6 +154,18 @@ class GameSession {
     void CancelSearch(const TCardStats& completedRows, const TBoard& lastBoard);
     bool SearchRunning() const { return searchRunning_; }
     int SearchSide() const { return searchSide_; }
+
+    // The best-play search runs first on each press: its result is kept for the statistics
+    // window (from the side that was to move) until the next search starts. Ignored when no
+    // search runs.
+    void SetBestPlay(const PerfectOutcome& outcome);
+    const PerfectOutcome& BestPlay() const { return bestPlay_; }
+    // The best move as a sentence like the suggestion's, named as the hand stood when the
+    // search ran; "" when there is none.
+    const std::string& BestMoveText() const { return bestMoveText_; }
+    // The computer plays the best move by margin (off: the rows' choice).
+    void SetStrongOpponent(bool on) { strongOpponent_ = on; }
+    bool StrongOpponent() const { return strongOpponent_; }
 
     // What the statistics window shows when no search is running.
     const TCardStats& CardStats() const { return cardStats_; }
@@ -182,6 +197,9 @@ class GameSession {
     TCardStats cardStats_{};
     TBoard lastSearchBoard_{};
     Proposal proposal_;
+    PerfectOutcome bestPlay_;
+    std::string bestMoveText_;
+    bool strongOpponent_ = false;
 };
 
 } // namespace kav

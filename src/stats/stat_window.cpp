@@ -16,14 +16,20 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <optional>
+
 namespace kav {
 
 namespace {
 
-constexpr int kClientWidth = 281;
-// The counts table ends at 433; below it, the progress of a running search.
-constexpr int kClientHeight = 485;
-constexpr int kProgressTop = 441;
+// The window of the counts and the suggestion, grown to the right by the margin column and at
+// the bottom by the best-move line and the progress of a running search; everything else
+// keeps its place.
+constexpr int kClientWidth = 329;
+constexpr int kClientHeight = 507;
+constexpr int kMarginLeft = 280;
+constexpr int kMarginWidth = 41;
+constexpr int kProgressTop = 463;
 constexpr int kRowTop[5] = {328, 344, 360, 376, 392};
 constexpr int kColumnLeft[4] = {24, 64, 136, 208};
 constexpr int kColumnWidth[4] = {33, 65, 65, 65};
@@ -119,6 +125,11 @@ StatisticsWindow::StatisticsWindow(const StatsSource* source, const QWidget& mai
     MakeLabel(this, "Label22", tr("Поражений"), {64, kHeaderTop, 65, kHeaderHeight}, right);
     MakeLabel(this, "Label23", tr("Ничьих"), {136, kHeaderTop, 65, kHeaderHeight}, right);
     MakeLabel(this, "Label24", tr("Побед"), {208, kHeaderTop, 65, kHeaderHeight}, right);
+    QLabel* marginHeader = MakeLabel(this, "lMarginHeader", tr("Итог"),
+                                     {kMarginLeft, kHeaderTop, kMarginWidth, kHeaderHeight}, right);
+    marginHeader->setToolTip(
+        tr("Разница очков в конце партии при лучшей игре обеих сторон, для стороны, которая "
+           "ходила. В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана."));
     MakeRule(this, "Bevel1", 320);
 
     for (int r = 1; r <= 5; ++r) {
@@ -130,25 +141,30 @@ StatisticsWindow::StatisticsWindow(const StatsSource* source, const QWidget& mai
                 MakeLabel(this, ("lStat" + std::to_string(10 * r + c)).c_str(), QStringLiteral("0"),
                           {kColumnLeft[c], top, kColumnWidth[c], 17}, right);
         }
+        marginLabels_[r - 1] = MakeLabel(this, ("lMargin" + std::to_string(r)).c_str(), QString(),
+                                         {kMarginLeft, top, kMarginWidth, 17}, right);
     }
     MakeRule(this, "Bevel2", 408);
 
     proposalLabel_ = MakeLabel(this, "lPropose", QString(), {8, 416, 265, 17}, Qt::AlignCenter);
+    bestMoveLabel_ =
+        MakeLabel(this, "lBestMove", QString(), {8, 436, kClientWidth - 16, 17}, Qt::AlignCenter);
 
     MakeRule(this, "Bevel3", kProgressTop - 4);
     gamesBar_ = new QProgressBar(this);
     gamesBar_->setObjectName(QStringLiteral("pbGames"));
-    gamesBar_->setGeometry(8, kProgressTop + 2, 192, 17);
+    gamesBar_->setGeometry(8, kProgressTop + 2, kClientWidth - 89, 17);
     gamesBar_->setRange(0, kBarSteps);
     gamesBar_->setValue(0);
     gamesBar_->setTextVisible(false);
     stopButton_ = new QPushButton(tr("Стоп"), this);
     stopButton_->setObjectName(QStringLiteral("bStop"));
-    stopButton_->setGeometry(208, kProgressTop, 65, 21);
+    stopButton_->setGeometry(kClientWidth - 73, kProgressTop, 65, 21);
     stopButton_->setEnabled(false);
     connect(stopButton_, &QPushButton::clicked, this, &StatisticsWindow::StopRequested);
-    timeLeftLabel_ = MakeLabel(this, "lTimeLeft", QString(), {8, kProgressTop + 24, 265, 17},
-                               Qt::AlignLeft | Qt::AlignVCenter);
+    timeLeftLabel_ =
+        MakeLabel(this, "lTimeLeft", QString(), {8, kProgressTop + 24, kClientWidth - 16, 17},
+                  Qt::AlignLeft | Qt::AlignVCenter);
 
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setObjectName(QStringLiteral("Timer1"));
@@ -269,6 +285,53 @@ void StatisticsWindow::Refresh() {
 
     // The suggestion as a sentence, on every tick.
     FitText(proposalLabel_, FromUtf8(view.ProposalText));
+
+    // Best play: the margin of each card's kept square; until the counts have kept one, the
+    // card's best margin on any square, in brackets. Then the best move, named when it is not
+    // the suggestion.
+    for (int r = 1; r <= 5; ++r) {
+        const int slot = view.SearchSide == kPlayer ? r + 5 : r;
+        const int kept = static_cast<int>(view.CardStats[r - 1].Move);
+        QString text;
+        std::optional<int> cardBest;
+        for (const PerfectMove& m : view.Margins) {
+            if (m.Slot != slot)
+                continue;
+            if (m.Square == kept)
+                text = m.Margin ? MarginText(*m.Margin) : QStringLiteral("-");
+            if (m.Margin && (!cardBest || *m.Margin > *cardBest))
+                cardBest = m.Margin;
+        }
+        if (kept == 0 && cardBest)
+            text = QStringLiteral("(%1)").arg(MarginText(*cardBest));
+        marginLabels_[r - 1]->setText(text);
+    }
+    QString best;
+    if (view.BestMove && view.BestMove->Margin) {
+        const QString words = MarginWords(*view.BestMove->Margin);
+        const bool suggested = !view.ProposalText.empty() &&
+                               view.ProposalCell == std::to_string(view.BestMove->Square) &&
+                               view.ProposalText == view.BestMoveText;
+        best = suggested ? tr("Лучший ход: %1").arg(words)
+                         : tr("Лучший ход: %1, %2").arg(FromUtf8(view.BestMoveText), words);
+    }
+    FitText(bestMoveLabel_, best);
+}
+
+QString StatisticsWindow::MarginText(int margin) {
+    if (margin > 0)
+        return QStringLiteral("+%1").arg(margin);
+    if (margin < 0)
+        return QStringLiteral("\u2212%1").arg(-margin);
+    return QStringLiteral("0");
+}
+
+QString StatisticsWindow::MarginWords(int margin) {
+    if (margin > 0)
+        return tr("выигрыш %1").arg(MarginText(margin));
+    if (margin < 0)
+        return tr("проигрыш %1").arg(MarginText(margin));
+    return tr("ничья");
 }
 
 void ToggleStatistics(StatisticsWindow& stat, QWidget& mainWindow) {

@@ -1,6 +1,7 @@
 #pragma once
-// The statistics window: the counts of the last search, the current suggestion and, while a
-// search runs, a live miniature of the position it examines. It owns no game data; a
+// The statistics window: the counts of the last search with each kept move's margin under
+// best play, the current suggestion and the best move, and, while a search runs, a live
+// miniature of the position it examines. It owns no game data; a
 // one-second timer reads a StatsSource while the window is shown.
 
 #include <QWidget>
@@ -30,6 +31,11 @@ class StatisticsWindow : public QWidget {
     // (The next refresh reads the same from the source.)
     void ShowSearchRunning(bool running);
 
+    // A margin as the table shows it ("+2", "0", "−4") and in words from the side that was
+    // to move ("выигрыш +2", "ничья", "проигрыш −4").
+    static QString MarginText(int margin);
+    static QString MarginWords(int margin);
+
   signals:
     // "Стоп" or Escape: the user asks the running search to stop.
     void StopRequested();
@@ -56,6 +62,8 @@ class StatisticsWindow : public QWidget {
     QCheckBox* refreshSquaresCheck_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     QLabel* proposalLabel_ = nullptr;
+    QLabel* bestMoveLabel_ = nullptr;
+    QLabel* marginLabels_[5] = {};
     QProgressBar* gamesBar_ = nullptr;
     QLabel* timeLeftLabel_ = nullptr;
     QPushButton* stopButton_ = nullptr;

@@ -2,9 +2,12 @@
 // What the statistics window shows, read once a second from whoever runs the searches.
 
 #include "model/records.h"
+#include "search/perfect.h"
 #include "search/tally.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kav {
 
@@ -20,6 +23,13 @@ struct StatsView {
     std::string ProposalText; // the suggestion as a sentence, "" when none stands
     std::string ProposalCell; // its square code as two digits, "" when none stands
     std::string ProposalCard; // the suggested card's name
+
+    // Best play of the last search, from the side that was to move (SearchSide): every first
+    // move's margin and the best move, none until the best-play search is done.
+    int SearchSide = kPlayer;
+    std::vector<PerfectMove> Margins;
+    std::optional<PerfectMove> BestMove;
+    std::string BestMoveText; // the best move as a sentence, like the suggestion
 };
 
 class StatsSource {

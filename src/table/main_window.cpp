@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QUrl>
 
 #include <algorithm>
@@ -38,6 +39,8 @@ namespace {
 using ui::FromUtf8;
 using ui::SetTag;
 using ui::TagOf;
+
+constexpr const char* kStrongOpponentKey = "strongOpponent";
 
 // Properties that tell the event filter what a watched control is.
 const char* const kCardPart = "cardPart";         // a card box or one of its labels
@@ -90,6 +93,7 @@ QPoint HandPlace(int slot, int cardHeight) {
 MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     : QMainWindow(parent), settings_(std::move(settings)), runner_(new SearchRunner(this)) {
     connect(runner_, &SearchRunner::Finished, this, &MainWindow::OnSearchFinished);
+    connect(runner_, &SearchRunner::BestPlayFinished, this, &MainWindow::OnBestPlayFinished);
     BuildControls();
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
@@ -228,10 +232,29 @@ void MainWindow::BuildMenus() {
     replayDealAction_ =
         add(gameMenu_, "actionReplayDeal", tr("Переиграть расклад"), &MainWindow::ReplayDeal);
     gameMenu_->addSeparator();
+    strongOpponentAction_ = gameMenu_->addAction(tr("Сильный соперник"));
+    strongOpponentAction_->setObjectName("actionStrongOpponent");
+    strongOpponentAction_->setCheckable(true);
+    strongOpponentAction_->setChecked(Preferences()->value(kStrongOpponentKey, false).toBool());
+    session_.SetStrongOpponent(strongOpponentAction_->isChecked());
+    connect(strongOpponentAction_, &QAction::toggled, this, &MainWindow::OnStrongOpponentToggled);
+    gameMenu_->addSeparator();
     add(gameMenu_, "actionQuit", tr("Выход"), &MainWindow::close, QKeySequence::Quit);
     add(helpMenu_, "actionRules", tr("Правила"), &MainWindow::OnRulesDocumentClicked,
         QKeySequence::HelpContents);
     add(helpMenu_, "actionAbout", tr("О программе"), &MainWindow::ShowAbout);
+}
+
+std::unique_ptr<QSettings> MainWindow::Preferences() const {
+    if (!settings_.preferencesFile.isEmpty())
+        return std::make_unique<QSettings>(settings_.preferencesFile, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Kavessa",
+                                       "Kavessa");
+}
+
+void MainWindow::OnStrongOpponentToggled(bool on) {
+    session_.SetStrongOpponent(on);
+    Preferences()->setValue(kStrongOpponentKey, on);
 }
 
 QGroupBox* MainWindow::BuildCardBox(int slot, QWidget* parent) {

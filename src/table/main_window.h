@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -29,6 +30,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSettings;
 class QUrl;
 class TfSelectCard;
 class TfSelectElement;
@@ -39,6 +41,7 @@ class TfCardEditor;
 class StatisticsWindow;
 class SearchRunner;
 struct SearchOutcome;
+struct PerfectOutcome;
 struct GameFileError;
 
 // Where the window finds what lies outside it; the defaults are the program's, tests
@@ -57,6 +60,9 @@ struct MainWindowSettings {
     // Folders the rules document is looked for in, in order; empty: the working directory,
     // then the program's own folder.
     QStringList rulesFolders;
+    // The file the user's choices (the strong opponent) are kept in between runs; empty: the
+    // desktop's usual place for the program's settings.
+    QString preferencesFile;
 };
 
 class MainWindow : public QMainWindow, public StatsSource, public SessionObserver {
@@ -64,7 +70,7 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
 
   public:
     // Outer width assumed for the statistics window while none is attached.
-    static constexpr int kStatisticsOuterWidth = 281 + 2 * 4;
+    static constexpr int kStatisticsOuterWidth = 329 + 2 * 4;
     // The client area below the menu bar, where the table's controls lie.
     static constexpr QSize kTableSize{673, 633};
 
@@ -161,11 +167,18 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     void ReportNothingToDeal();
     void ReportBadGameFile(const QString& file, const GameFileError& error);
     QString ChooseGameFile(bool forSaving);
+    std::unique_ptr<QSettings> Preferences() const;
 
     // The two move buttons: lock the table and start the search for `side` when the session
     // accepts it; OnSearchFinished then plays or publishes the choice.
     void StartSearch(int side);
     void OnSearchFinished(const SearchOutcome& outcome);
+    // The best-play search of the same press, done before the counts: kept in the session
+    // and shown at once.
+    void OnBestPlayFinished(const PerfectOutcome& outcome);
+    // The game menu's "Сильный соперник": the session plays by margin, and the choice is
+    // remembered between runs.
+    void OnStrongOpponentToggled(bool on);
     // The seven controls a search locks, in their order, then the menu's game commands.
     void SetSearchLock(bool locked);
 
@@ -214,6 +227,7 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     QAction* takeBackAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QAction* replayDealAction_ = nullptr;
+    QAction* strongOpponentAction_ = nullptr;
 
     std::array<QGroupBox*, 11> cardBoxes_{}; // by slot 1..10
     std::array<QGroupBox*, 34> squares_{};   // by square code

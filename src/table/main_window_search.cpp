@@ -1,6 +1,7 @@
 // The computer move and the suggestion: the two move buttons of the table, and what the
 // statistics window reads while and after they search.
 
+#include "stats/stat_window.h"
 #include "table/main_window.h"
 #include "table/search_runner.h"
 
@@ -69,6 +70,14 @@ void MainWindow::OnSearchFinished(const SearchOutcome& outcome) {
     emit SearchDone();
 }
 
+void MainWindow::OnBestPlayFinished(const PerfectOutcome& outcome) {
+    if (outcome.Cancelled) // only when the window closes
+        return;
+    session_.SetBestPlay(outcome);
+    if (statistics_)
+        statistics_->Refresh();
+}
+
 StatsView MainWindow::CurrentStats() const {
     StatsView view;
     if (runner_->Running()) {
@@ -85,6 +94,11 @@ StatsView MainWindow::CurrentStats() const {
     view.ProposalText = proposal.Text;
     view.ProposalCell = proposal.Cell;
     view.ProposalCard = proposal.Card;
+    view.SearchSide = session_.SearchSide();
+    const PerfectOutcome& bestPlay = session_.BestPlay();
+    view.Margins = bestPlay.Moves;
+    view.BestMove = bestPlay.Best;
+    view.BestMoveText = session_.BestMoveText();
     return view;
 }
 

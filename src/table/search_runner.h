@@ -1,10 +1,13 @@
 #pragma once
-// Runs one outcome search at a time on a worker thread, so the user-interface thread never
-// waits for it: the windows repaint and the controls left enabled keep answering. The
-// result comes back on the thread that owns the runner, through `Finished`.
+// Runs one search at a time on a worker thread, so the user-interface thread never waits for
+// it: the windows repaint and the controls left enabled keep answering. Each search is the
+// best-play search (quick; its result through `BestPlayFinished`) followed by the outcome
+// search (its result through `Finished`); both come back on the thread that owns the runner,
+// in that order.
 
 #ifndef Q_MOC_RUN
 #include "search/engine.h"
+#include "search/perfect.h"
 #endif
 
 #include <QObject>
@@ -31,12 +34,13 @@ class SearchRunner : public QObject {
     void Cancel() { cancel_ = true; }
     // The position the running search examines and the rows it has completed so far.
     void ReadProgress(TBoard& searchBoard, TCardStats& rows) const;
-    // Games the running search has counted and will count in all, and its time so far.
+    // Games the running count search has counted and will count in all, and its time so far.
     std::uint64_t GamesCounted() const { return progress_->GamesCounted(); }
     std::uint64_t GamesTotal() const { return progress_->GamesTotal(); }
     double SecondsRunning() const;
 
   signals:
+    void BestPlayFinished(const PerfectOutcome& outcome);
     void Finished(const SearchOutcome& outcome);
 
   private:
@@ -45,7 +49,8 @@ class SearchRunner : public QObject {
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::unique_ptr<SearchProgress> progress_;
-    std::chrono::steady_clock::time_point started_{};
+    // When the count search began (the best-play search runs before it), in clock ticks.
+    std::atomic<std::chrono::steady_clock::rep> countStarted_{0};
 };
 
 } // namespace kav

@@ -2,18 +2,28 @@
 // kavessa-solve: analyses a game given as JSON and prints the statistics rows of the search
 // and the move the program would choose.
 //
-//   kavessa-solve [--side player|opponent] [--reference] [--threads N] [--json] GAME
+//   kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]
+//                 [--threads N] [--json] GAME
 //
-// GAME is a file or "-" for standard input, holding one JSON object:
+// --perfect adds the best-play search: every first move's margin (the side to move's final
+// score less the other side's when both play perfectly) and the best move by margin, as the
+// JSON key "perfect": {"moves": [{"slot", "square", "margin"}...], "choice": {"slot",
+// "square", "margin"} | null} (null margins where no line finishes). --perfect-only runs it
+// instead of the count search, and "stats", "choice" and "proposal" are left out.
+//
+// GAME is a file or "-" for standard input, at most 1 MiB, holding one JSON object:
 //   "hands"    (required) exactly 10 cards, hand slots 1..10 (1-5 the opponent's): each
-//              {"name": text ("" = no card), "left", "up", "right", "down": rank texts (the
-//              first character counts, default ""), "element": element code (default "")}
+//              {"name": text ("" = no card), "left", "up", "right", "down": ranks, each "1"
+//              to "9", "A" or "" (the default; any other text is refused), "element":
+//              element code (default "")}
 //   "rules"    (optional) a list of "Elemental", "Same", "Plus", "Same Wall"
 //   "elements" (optional) square code "11".."33" -> element code
 //   "moves"    (optional) [{"slot": 1..10, "square": 11..33}, ...], played in order
 //   "side"     (optional) "player" (the suggestion, default) or "opponent" (computer move)
 //
 // Bad input: one line on `err` naming the problem and where, nothing on `out`, status 2.
+// Text taken from the input (card names, unknown fields) is printed with its control
+// characters escaped.
 
 #include <iosfwd>
 #include <string>

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,24 +75,34 @@ class CardEditorTest : public QObject {
         Field("pName")->setText(name);
     }
 
-    // Runs `action`, which must raise a warning box owned by the editor; answers it and
-    // returns its text ("" when none came).
-    QString WarningDuring(const std::function<void()>& action) {
+    // Runs `action`; a warning box it raises is closed and its text returned ("" when none
+    // came); a question whether to replace a card is answered with `reply` and its text
+    // (question and values) kept in `question`.
+    QString WarningDuring(const std::function<void()>& action,
+                          QMessageBox::StandardButton reply = QMessageBox::Yes,
+                          QString* question = nullptr) {
         QString text;
         QTimer answer;
         answer.setInterval(10);
         connect(&answer, &QTimer::timeout, this, [&] {
-            auto* box = editor_->findChild<QMessageBox*>();
-            if (box && box->isVisible()) {
-                if (box->icon() == QMessageBox::Warning)
+            for (auto* box : editor_->findChildren<QMessageBox*>()) {
+                if (!box->isVisible())
+                    continue;
+                if (box->icon() == QMessageBox::Warning) {
                     text = box->text();
-                box->accept();
+                    box->accept();
+                } else if (box->icon() == QMessageBox::Question) {
+                    if (question)
+                        *question = box->text() + u'\n' + box->informativeText();
+                    box->button(reply)->click();
+                }
             }
         });
         answer.start();
         action();
         return text;
     }
+    QString Status() { return Child<QLabel>("lStatus")->text(); }
 
     void ExpectCard(const std::string& name, const std::string& lurd, long long element) {
         const Catalogue catalogue(path_);
@@ -119,7 +130,7 @@ class CardEditorTest : public QObject {
     void windowAndControls() {
         QCOMPARE(editor_->windowTitle(), QStringLiteral("Редактор карт"));
         QVERIFY(!editor_->isVisible());
-        QCOMPARE(editor_->size(), QSize(249, 89));
+        QCOMPARE(editor_->size(), QSize(249, 105));
         QCOMPARE(editor_->minimumSize(), editor_->maximumSize());
         const Qt::WindowFlags flags = editor_->windowFlags();
         QVERIFY(flags.testFlag(Qt::Tool));
@@ -144,6 +155,8 @@ class CardEditorTest : public QObject {
             {"pRight", {40, 48, 17, 17}},    {"pDown", {24, 64, 17, 17}},
             {"pElement", {64, 48, 105, 21}}, {"pName", {8, 8, 161, 21}},
             {"bAddCard", {176, 8, 65, 73}}};
+        QCOMPARE(Child<QLabel>("lStatus")->geometry(), QRect(8, 86, 233, 16));
+        QCOMPARE(Status(), QString());
         QWidget* expectedNext = nullptr;
         for (const auto& [name, place] : places) {
             auto* control = Child<QWidget>(name);
@@ -191,6 +204,7 @@ class CardEditorTest : public QObject {
         QCOMPARE(WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }), QString());
         ExpectCard("Лунная сова", stored.toStdString(), number);
         QVERIFY(editor_->isVisible());
+        QCOMPARE(Status(), QStringLiteral("Карта «Лунная сова» добавлена."));
         // The new card joins the others, which stay as they were.
         QCOMPARE(Catalogue(path_).CardNames(),
                  (std::vector<std::string>{"Ворон", "Кит", "Лунная сова"}));
@@ -198,18 +212,32 @@ class CardEditorTest : public QObject {
         ExpectCard("Кит", "AA98", 4);
     }
 
-    void replacesAnExistingCardAndRepeatsHarmlessly() {
+    // An existing card is replaced only when the user agrees, having seen both sets of
+    // values; a refusal leaves the file alone.
+    void replacesAnExistingCardOnlyWhenAskedTo() {
         WriteFile(path_, kTwoCards);
         editor_->show();
         Fill(QStringLiteral("Ворон"), "9-8a", "Poison");
-        Child<QPushButton>("bAddCard")->click();
+        QString question;
+        WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }, QMessageBox::No, &question);
+        QVERIFY2(question.contains(QStringLiteral("Ворон")) &&
+                     question.contains(QStringLiteral("слева 1, сверху 2, справа 3, снизу 4, "
+                                                      "элемент Earth")) &&
+                     question.contains(QStringLiteral("слева 9, сверху –, справа 8, снизу A, "
+                                                      "элемент Poison")),
+                 qPrintable(question));
+        QCOMPARE(FileText(path_), std::string(kTwoCards));
+        QCOMPARE(Status(), QString());
+
+        WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }, QMessageBox::Yes);
         ExpectCard("Ворон", "9-8A", 7);
         ExpectCard("Кит", "AA98", 4);
         QCOMPARE(Catalogue(path_).CardNames(), (std::vector<std::string>{"Ворон", "Кит"}));
+        QCOMPARE(Status(), QStringLiteral("Карта «Ворон» заменена."));
 
         // A second press with the same fields leaves the file as it is.
         const std::string once = FileText(path_);
-        Child<QPushButton>("bAddCard")->click();
+        WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }, QMessageBox::Yes);
         QCOMPARE(FileText(path_), once);
     }
 
@@ -250,15 +278,20 @@ class CardEditorTest : public QObject {
         QTest::newRow("leading space") << " Ворон";
         QTest::newRow("trailing space") << "Ворон ";
         QTest::newRow("tab") << "Во\tрон";
+        QTest::newRow("first 14 characters of another card") << "Glacier Mammoth II";
     }
     void refusedNameIsReportedAndNothingWritten() {
         QFETCH(QString, name);
-        WriteFile(path_, kTwoCards);
+        const std::string before = std::string(kTwoCards) + "\n[Glacier Mammoth]\nLeft=1\n";
+        WriteFile(path_, before);
         editor_->show();
         Fill(name, "1234", "Fire");
         const QString message = WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); });
         QVERIFY2(message.contains(QStringLiteral("Имя карты")), qPrintable(message));
-        QCOMPARE(FileText(path_), std::string(kTwoCards));
+        if (name.startsWith(u'G'))
+            QVERIFY2(message.contains(QStringLiteral("«Glacier Mammoth»")), qPrintable(message));
+        QCOMPARE(FileText(path_), before);
+        QCOMPARE(Status(), QString());
         QVERIFY(editor_->isVisible());
         QCOMPARE(Field("pName")->text(), name); // kept for correcting
     }

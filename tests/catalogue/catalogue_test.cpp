@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kav {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 std::string Slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -81,13 +85,13 @@ TEST_F(CatalogueFile, CardsWrittenAreListedInWriteOrderAndReadBackUnchanged) {
     {
         Catalogue c(file);
         for (const CardEntry& e : cards)
-            ASSERT_EQ(c.WriteCard(e), "");
+            ASSERT_TRUE(c.WriteCard(e).ok());
         ExpectSameEntry(c.ReadEntry("Moss Sprite"), cards[0]); // the same object sees it
     }
     EXPECT_TRUE(Slurp(file).starts_with(
         "[Moss Sprite]\nLeft=1\nUp=4\nRight=2\nDown=3\nElement=0\n\n[Warden of the Glass "
         "Tower]\n"));
-    EXPECT_EQ(Listing(), std::vector<std::string>{"Cards.ini"});
+    EXPECT_EQ(Listing(), (std::vector<std::string>{".Cards.ini.lock", "Cards.ini"}));
 
     Catalogue c(file);
     std::vector<std::string> names;
@@ -220,57 +224,81 @@ constexpr std::string_view kCommented = "; Our cards\n"
 TEST_F(CatalogueFile, ReplacingACardChangesItsValuesAndNothingElse) {
     Spit(file, kCommented);
     Catalogue c(file);
-    ASSERT_EQ(c.WriteCard(Entry("Ember Newt", "9", "", "A", "7", 6)), "");
+    ASSERT_TRUE(c.WriteCard(Entry("Ember Newt", "9", "", "A", "7", 6)).ok());
     std::string want(kCommented);
     want.replace(want.find("Left=3\nUp=2\nRight=5\nDown=1\nElement=1"), 36,
                  "Left=9\nUp=\nRight=A\nDown=7\nElement=6");
     EXPECT_EQ(Slurp(file), want);
 
     // The same values once more leave the bytes as they are.
-    ASSERT_EQ(c.WriteCard(Entry("Ember Newt", "9", "", "A", "7", 6)), "");
+    ASSERT_TRUE(c.WriteCard(Entry("Ember Newt", "9", "", "A", "7", 6)).ok());
     EXPECT_EQ(Slurp(file), want);
 }
 
 TEST_F(CatalogueFile, ANewCardGoesAtTheEndAndCommentsSurvive) {
     Spit(file, kCommented);
     Catalogue c(file);
-    ASSERT_EQ(c.WriteCard(Entry("Rune Owl", "2", "3", "4", "5", 2)), "");
+    ASSERT_TRUE(c.WriteCard(Entry("Rune Owl", "2", "3", "4", "5", 2)).ok());
     std::string want(kCommented);
     want.insert(want.find("; the end"), "[Rune Owl]\nLeft=2\nUp=3\nRight=4\nDown=5\nElement=2\n\n");
     EXPECT_EQ(Slurp(file), want);
 }
 
-TEST_F(CatalogueFile, AfterOneWriteTheSameWriteLeavesTheFileAsItIsAndKeepsComments) {
-    const std::vector<std::string> layouts = {
-        "",
-        "; only a comment\n\n; and another\n",
-        "; comment right above the first card\n[Moss Sprite]\nLeft=1\n",
-        "stray=1\n; before a card\n[Moss Sprite]\nUp=2\n\n\n\n[Ember Newt]\nLeft=3\n; end",
-        "\xEF\xBB\xBF\r\n; header\r\n\r\n\r\n[Moss Sprite]\r\n# hash comment\r\nLeft=1\r\n",
-        "[Moss Sprite] trailing text\nLeft = 1 \nnot a key\n[]\nEmpty=section\n",
-        "[]\n[Ember Newt]\nLeft=1\n",
-        "[]\n; comment\n\n\n; above a key outside any card\nstray=1\n",
-        "[Moss Sprite]\nUp=1\n[]\n\xEF\xBB\xBF[Not a card]=\n",
+// Whatever the file holds besides the card written, a write keeps it byte for byte: lines
+// the reader does not understand, repeated cards and keys, odd section lines, missing line
+// breaks. `want` is the file after writing Moss Sprite's Left as 5.
+TEST_F(CatalogueFile, AWriteKeepsEveryOtherByteOfTheFile) {
+    const std::string kNew = "[Moss Sprite]\nLeft=5\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", kNew},
+        {"; only a comment\n\n; and another\n", "; only a comment\n\n; and another\n\n" + kNew},
+        {"\xEF\xBB\xBF[A]\nLeft=1\nUp=1\n\xEF\xBB\xBF[B]\nLeft=2\nUp=2\n",
+         "\xEF\xBB\xBF[A]\nLeft=1\nUp=1\n\xEF\xBB\xBF[B]\nLeft=2\nUp=2\n\n" + kNew},
+        {"[A]\nUp=1\n\xC2\xA0[B]\nUp=2\n\xE2\x80\x8B[C]\nB]\njunk\n[A]\nUp=3\nUp=4\n",
+         "[A]\nUp=1\n\xC2\xA0[B]\nUp=2\n\xE2\x80\x8B[C]\nB]\njunk\n[A]\nUp=3\nUp=4\n\n" + kNew},
+        {"[A]\nUp=1\n; the end\n", "[A]\nUp=1\n\n" + kNew + "\n; the end\n"},
+        {"stray=1\n[Moss Sprite] trailing\nLeft=1",
+         "stray=1\n[Moss Sprite] trailing\nLeft=1\n\n" + kNew},
+        {"[Moss Sprite]\nUp=2\nLeft = 1 \n", "[Moss Sprite]\nUp=2\nLeft=5\n"},
+        {"[Moss Sprite]\nLeft=5\nx\0y\n"s, "[Moss Sprite]\nLeft=5\nx\0y\n"s},
+        {"[Moss Sprite]\r\nUp=2\r\n; note\r\n\r\n[Ember Newt]\r\n",
+         "[Moss Sprite]\r\nUp=2\r\nLeft=5\r\n; note\r\n\r\n[Ember Newt]\r\n"},
+        {"[Moss Sprite]", "[Moss Sprite]\nLeft=5\n"},
+        {"[Moss Sprite]\nElement=1\n[]\n[Moss\n", "[Moss Sprite]\nElement=1\nLeft=5\n[]\n[Moss\n"},
+        {"[Moss Sprite]\rDown=1\r[Ember Newt\r", "[Moss Sprite]\rDown=1\rLeft=5\r[Ember Newt\r"},
     };
-    for (const std::string& layout : layouts) {
-        Spit(file, layout);
+    for (const auto& [before, want] : cases) {
+        Spit(file, before);
         Catalogue c(file);
-        std::vector<std::string> names = c.CardNames();
-        if (std::find(names.begin(), names.end(), "Moss Sprite") == names.end())
-            names.push_back("Moss Sprite");
-        ASSERT_EQ(c.WriteText("Moss Sprite", "Left", "5"), "") << layout;
-        const std::string once = Slurp(file);
-        ASSERT_EQ(c.WriteText("Moss Sprite", "Left", "5"), "");
-        EXPECT_EQ(Slurp(file), once) << layout;
-        for (std::string_view comment : {"; only a comment", "; and another", "; comment right",
-                                         "; before a card", "; end", "; header", "# hash"})
-            if (layout.find(comment) != std::string::npos) {
-                EXPECT_NE(once.find(comment), std::string::npos) << layout << comment;
-            }
-        const Catalogue after(file);
-        EXPECT_EQ(after.ReadText("Moss Sprite", "Left"), "5");
-        EXPECT_EQ(after.CardNames(), names) << layout;
+        ASSERT_TRUE(c.WriteText("Moss Sprite", "Left", "5").ok()) << before;
+        EXPECT_EQ(Slurp(file), want) << before;
+        ASSERT_TRUE(c.WriteText("Moss Sprite", "Left", "5").ok());
+        EXPECT_EQ(Slurp(file), want) << before;
+        EXPECT_EQ(Catalogue(file).ReadText("Moss Sprite", "Left"), "5") << before;
     }
+}
+
+// A hand-edited file in which a card's lines are mixed up with others: what the reader
+// takes, and a write of that card refused with the line it cannot keep.
+TEST_F(CatalogueFile, RepeatedCardsAndKeysReadTheirFirstValueAndAreNotWrittenOver) {
+    const std::string text = "\xEF\xBB\xBF[A]\nLeft=1\nUp=1\n\xEF\xBB\xBF[B]\nLeft=2\nUp=2\n"
+                             "[C]\nDown=3\n[C]\nDown=4\nRight=5\n";
+    Spit(file, text);
+    Catalogue c(file);
+    EXPECT_EQ(c.CardNames(), (std::vector<std::string>{"A", "C"}));
+    ExpectSameEntry(c.ReadEntry("A"), Entry("A", "1", "1", "", "", 0));
+    ExpectSameEntry(c.ReadEntry("C"), Entry("C", "", "", "5", "3", 0));
+
+    const CatalogueError a = c.WriteCard(Entry("A", "9", "9", "9", "9", 1));
+    EXPECT_EQ(a.fault, CatalogueFault::DuplicateKey);
+    EXPECT_EQ(a.line, 5);
+    EXPECT_EQ(a.lineText, "Left=2");
+    EXPECT_EQ(a.key, "Left");
+    const CatalogueError cc = c.WriteText("C", "Up", "1");
+    EXPECT_EQ(cc.fault, CatalogueFault::DuplicateSection);
+    EXPECT_EQ(cc.line, 9);
+    EXPECT_EQ(cc.lineText, "[C]");
+    EXPECT_EQ(Slurp(file), text);
 }
 
 TEST_F(CatalogueFile, ByteOrderMarkAndCrLfAreReadAndKept) {
@@ -281,56 +309,91 @@ TEST_F(CatalogueFile, ByteOrderMarkAndCrLfAreReadAndKept) {
     Catalogue c(file);
     EXPECT_EQ(c.CardNames(), (std::vector<std::string>{"Moss Sprite", "Ember Newt", "Tin Golem"}));
     ExpectSameEntry(c.ReadEntry("Moss Sprite"), Entry("Moss Sprite", "1", "4", "2", "3", 0));
-    ASSERT_EQ(c.WriteText("Tin Golem", "Up", "8"), "");
+    ASSERT_TRUE(c.WriteText("Tin Golem", "Up", "8").ok());
     std::string want = crlf;
     want.replace(want.find("Up=4\r\nRight=2\r\nDown=3\r\nElement=0\r\n\r\n; the"), 4, "Up=8");
     EXPECT_EQ(Slurp(file), "\xEF\xBB\xBF" + want);
 }
 
 TEST_F(CatalogueFile, NamesTheFormatCannotHoldAreRefusedAndNothingIsWritten) {
-    const std::vector<std::string> refused = {
-        "",
-        "[Bracket",
-        "Bracket]",
-        "Two\nLines",
-        "Carriage\rReturn",
-        "Tab\tName",
-        "Bell\x07",
-        "Del\x7F",
-        "\xC2\x85Next line",
-        " Leading",
-        "Trailing ",
-        "Bad \xFF utf",
-        "Cut \xD0",
-        std::string("Nul\0Byte", 8),
+    const std::vector<std::pair<std::string, CatalogueFault>> refused = {
+        {"", CatalogueFault::EmptyName},
+        {"[Bracket", CatalogueFault::NameBracket},
+        {"Bracket]", CatalogueFault::NameBracket},
+        {"Two\nLines", CatalogueFault::NameControl},
+        {"Carriage\rReturn", CatalogueFault::NameControl},
+        {"Tab\tName", CatalogueFault::NameControl},
+        {"Bell\x07", CatalogueFault::NameControl},
+        {"Del\x7F", CatalogueFault::NameControl},
+        {"\xC2\x85Next line", CatalogueFault::NameControl},
+        {" Leading", CatalogueFault::NameOuterSpace},
+        {"Trailing ", CatalogueFault::NameOuterSpace},
+        {"Bad \xFF utf", CatalogueFault::NameNotUtf8},
+        {"Cut \xD0", CatalogueFault::NameNotUtf8},
+        {std::string("Nul\0Byte", 8), CatalogueFault::NameControl},
     };
     Spit(file, kCommented);
     Catalogue c(file);
-    for (const std::string& name : refused) {
-        const std::string why = Catalogue::CheckCardName(name);
-        EXPECT_TRUE(why.starts_with("Имя карты")) << "'" << name << "': " << why;
-        EXPECT_EQ(c.WriteText(name, "Left", "1"), why);
-        EXPECT_EQ(c.WriteInt(name, "Element", 1), why);
-        EXPECT_EQ(c.WriteCard(Entry(name, "1", "1", "1", "1", 1)), why);
+    for (const auto& [name, fault] : refused) {
+        EXPECT_EQ(Catalogue::CheckCardName(name), fault) << "'" << name << "'";
+        EXPECT_EQ(c.WriteText(name, "Left", "1").fault, fault);
+        EXPECT_EQ(c.WriteInt(name, "Element", 1).fault, fault);
+        const CatalogueError e = c.WriteCard(Entry(name, "1", "1", "1", "1", 1));
+        EXPECT_EQ(e.fault, fault);
+        EXPECT_EQ(e.card, name);
     }
     EXPECT_EQ(Slurp(file), kCommented);
 
     for (std::string_view name :
          {"Ash Wyrm", "Страж", "a=b", ";semi", "#hash", "x", "Mid  Gap", "Émile\xC2\xA0Nbsp"})
-        EXPECT_EQ(Catalogue::CheckCardName(name), "") << name;
+        EXPECT_EQ(Catalogue::CheckCardName(name), CatalogueFault::None) << name;
 }
 
-TEST_F(CatalogueFile, ValuesALineCannotCarryBackAreRefusedAndTheCardStopsThere) {
+// A hand record keeps 14 characters of a name, so a second card whose name shares them
+// would play as the first. The same card written again is no clash.
+TEST_F(CatalogueFile, ANameSharingItsFirst14CharactersWithAnotherCardIsRefused) {
+    Spit(file, "[Glacier Mammoth]\nLeft=1\n[Страж северных]\nUp=2\n");
     Catalogue c(file);
-    for (std::string_view value : {"a\nb", " 5", "5 ", "\t", "\x01"})
-        EXPECT_NE(c.WriteText("Moss Sprite", "Left", value), "") << value;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Glacier Mammoth II", "Glacier Mammoth"},
+        {"Glacier Mammot", "Glacier Mammoth"},
+        {"Страж северных перевалов", "Страж северных"},
+        {"Glacier Mammoth", ""},
+        {"Glacier Mammo", ""},
+        {"Страж северны", ""},
+    };
+    for (const auto& [name, other] : cases) {
+        EXPECT_EQ(c.HandNameClash(name), other) << name;
+        if (other.empty())
+            continue;
+        const CatalogueError e = c.WriteCard(Entry(name, "1", "1", "1", "1", 1));
+        EXPECT_EQ(e.fault, CatalogueFault::NameClash) << name;
+        EXPECT_EQ(e.other, other);
+    }
+    EXPECT_EQ(Slurp(file), "[Glacier Mammoth]\nLeft=1\n[Страж северных]\nUp=2\n");
+    EXPECT_TRUE(c.WriteCard(Entry("Glacier Mammoth", "2", "2", "2", "2", 2)).ok());
+}
+
+// One replacement of the file for the whole card: a value refused leaves every key as it
+// was, and a crash can only leave the card wholly old or wholly new.
+TEST_F(CatalogueFile, ValuesALineCannotCarryBackAreRefusedAndNothingIsWritten) {
+    Catalogue c(file);
+    const std::vector<std::pair<std::string_view, CatalogueFault>> values = {
+        {"a\nb", CatalogueFault::ValueControl},  {" 5", CatalogueFault::ValueOuterSpace},
+        {"5 ", CatalogueFault::ValueOuterSpace}, {"\t", CatalogueFault::ValueControl},
+        {"\x01", CatalogueFault::ValueControl},  {"\xFF", CatalogueFault::ValueNotUtf8},
+    };
+    for (const auto& [value, fault] : values)
+        EXPECT_EQ(c.WriteText("Moss Sprite", "Left", value).fault, fault) << value;
     EXPECT_FALSE(fs::exists(file));
 
-    const std::string why = c.WriteCard(Entry("Moss Sprite", "1", "2\n", "3", "4", 0));
-    EXPECT_TRUE(why.starts_with("Значение ключа «Up»")) << why;
-    EXPECT_EQ(Slurp(file), "[Moss Sprite]\nLeft=1\n"); // the keys before it stay written
-    EXPECT_NE(c.WriteText("Moss Sprite", "Le=ft", "1"), "");
-    EXPECT_NE(c.WriteText("Moss Sprite", "", "1"), "");
+    Spit(file, kCommented);
+    const CatalogueError e = c.WriteCard(Entry("Moss Sprite", "9", "2\n", "3", "4", 0));
+    EXPECT_EQ(e.fault, CatalogueFault::ValueControl);
+    EXPECT_EQ(e.key, "Up");
+    EXPECT_EQ(Slurp(file), kCommented);
+    for (std::string_view key : {"Le=ft", "", " Left", "[Left", ";Left"})
+        EXPECT_EQ(c.WriteText("Moss Sprite", key, "1").fault, CatalogueFault::BadKey) << key;
 }
 
 TEST_F(CatalogueFile, RefusedWritesReportTheReasonAndLeaveTheFileAsItWas) {
@@ -339,8 +402,10 @@ TEST_F(CatalogueFile, RefusedWritesReportTheReasonAndLeaveTheFileAsItWas) {
     {
         Catalogue c(file);
         EXPECT_TRUE(c.CardNames().empty());
-        const std::string why = c.WriteCard(Entry("Moss Sprite", "1", "2", "3", "4", 0));
-        EXPECT_NE(why.find("по этому пути находится папка"), std::string::npos) << why;
+        EXPECT_EQ(c.ReadError().fault, CatalogueFault::NotRegularFile);
+        const CatalogueError e = c.WriteCard(Entry("Moss Sprite", "1", "2", "3", "4", 0));
+        EXPECT_EQ(e.fault, CatalogueFault::NotRegularFile);
+        EXPECT_EQ(e.path, file.string());
         EXPECT_TRUE(fs::is_directory(file));
         EXPECT_TRUE(fs::is_empty(file));
     }
@@ -349,17 +414,18 @@ TEST_F(CatalogueFile, RefusedWritesReportTheReasonAndLeaveTheFileAsItWas) {
     // A path through a regular file: the folder cannot exist.
     Spit(file, kCommented);
     Catalogue through(file / "Cards.ini");
-    const std::string why = through.WriteText("Moss Sprite", "Left", "9");
-    EXPECT_EQ(why, "Не удалось записать каталог карт «" + (file / "Cards.ini").string() +
-                       "»: часть пути не является папкой");
+    const CatalogueError e = through.WriteText("Moss Sprite", "Left", "9");
+    EXPECT_EQ(e.fault, CatalogueFault::WriteFailed);
+    EXPECT_EQ(e.error, ENOTDIR);
+    EXPECT_EQ(e.path, (file / "Cards.ini").string());
 
     // A file marked read-only is left alone, also for a user the system would let write.
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
     Catalogue c(file);
-    EXPECT_NE(c.WriteText("Moss Sprite", "Left", "9").find("только для чтения"), std::string::npos);
+    EXPECT_EQ(c.WriteText("Moss Sprite", "Left", "9").fault, CatalogueFault::ReadOnly);
     EXPECT_EQ(c.ReadText("Moss Sprite", "Left"), "1");
     EXPECT_EQ(Slurp(file), kCommented);
-    EXPECT_EQ(Listing(), std::vector<std::string>{"Cards.ini"});
+    EXPECT_EQ(Listing(), (std::vector<std::string>{".Cards.ini.lock", "Cards.ini"}));
 }
 
 TEST_F(CatalogueFile, ReadOnlyFolderRefusesTheWrite) {
@@ -368,27 +434,142 @@ TEST_F(CatalogueFile, ReadOnlyFolderRefusesTheWrite) {
     Spit(file, kCommented);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     Catalogue c(file);
-    const std::string why = c.WriteText("Moss Sprite", "Left", "9");
-    EXPECT_NE(why.find("отказано в доступе"), std::string::npos) << why;
+    const CatalogueError e = c.WriteText("Moss Sprite", "Left", "9");
+    EXPECT_EQ(e.fault, CatalogueFault::WriteFailed);
+    EXPECT_EQ(e.error, EACCES);
     EXPECT_EQ(Slurp(file), kCommented);
 }
 
-TEST_F(CatalogueFile, AFileTheReaderCannotTakeWholeIsNeverReplaced) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {std::string("[Moss Sprite]\nLeft=1\n\0[Ember Newt]\nUp=2\n", 38), "нулевой байт"},
-        {"[Moss Sprite]\nLeft=1\n[Ember Newt\nUp=2\n", "в строке 3 нет закрывающей скобки"},
-        {"[Moss Sprite]\r\nLeft=1\r\n\r\n  [Ember Newt\r\n", "в строке 4 нет закрывающей"},
-        {"\xEF\xBB\xBF[Moss Sprite]\rLeft=1\r[Ember Newt\r", "в строке 3 нет закрывающей"},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF[Ember Newt\n[Moss Sprite]\nLeft=1\n", "в строке 1 нет"},
-    };
-    for (const auto& [damaged, reason] : cases) {
-        Spit(file, damaged);
-        Catalogue c(file);
-        EXPECT_EQ(c.ReadText("Moss Sprite", "Left"), "1");
-        const std::string why = c.WriteText("Moss Sprite", "Left", "2");
-        EXPECT_NE(why.find(reason), std::string::npos) << why;
-        EXPECT_EQ(Slurp(file), damaged);
+// Anything but a regular file, behind a link or not, is refused at once: never replaced by
+// a regular file, never read (a pipe would block).
+TEST_F(CatalogueFile, OnlyARegularFileIsReadOrReplaced) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(dir / "pipe", dir / "to pipe");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    fs::create_symlink("/dev/null", dir / "to device");
+    for (const fs::path& path : {dir / "pipe", dir / "to pipe", dir / "dangling", dir / "to device",
+                                 fs::path("/dev/null")}) {
+        Catalogue c(path);
+        EXPECT_EQ(c.ReadError().fault, CatalogueFault::NotRegularFile) << path;
+        EXPECT_TRUE(c.CardNames().empty());
+        EXPECT_EQ(c.WriteCard(Entry("Moss Sprite", "1", "2", "3", "4", 0)).fault,
+                  CatalogueFault::NotRegularFile)
+            << path;
     }
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// New files left by writers that died before their rename are removed by the next write;
+// one of a process that still runs is not.
+TEST_F(CatalogueFile, LeftoverFilesOfDeadWritersAreRemoved) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = ".Cards.ini.new-" + std::to_string(child) + "-3";
+    const std::string live = ".Cards.ini.new-" + std::to_string(::getppid()) + "-1";
+    Spit(dir / dead, "half");
+    Spit(dir / live, "busy");
+    Spit(dir / ".Cards.ini.new-x-1", "not ours");
+    Catalogue c(file);
+    ASSERT_TRUE(c.WriteCard(Entry("Moss Sprite", "1", "2", "3", "4", 0)).ok());
+    std::vector<std::string> want = {".Cards.ini.lock", ".Cards.ini.new-x-1", live, "Cards.ini"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(Listing(), want);
+}
+
+std::string WriterCard(int writer, int card) {
+    std::string name = "W";
+    name += std::to_string(writer);
+    name += ' ';
+    name += std::to_string(card);
+    return name;
+}
+
+// Writers in several processes, each writing cards of its own many times: every card of
+// every writer is in the file at the end.
+TEST_F(CatalogueFile, ConcurrentWritersLoseNothing) {
+    constexpr int kWriters = 3, kCards = 40;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int i = 0; i < kCards; ++i) {
+                Catalogue c(file);
+                const std::string name = WriterCard(w, i);
+                if (!c.WriteCard(Entry(name, std::to_string(1 + i % 9), "A", "1", "2", w)).ok())
+                    ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(pid, 0);
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Catalogue c(file);
+    EXPECT_EQ(c.CardNames().size(), std::size_t{kWriters * kCards});
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 0; i < kCards; ++i) {
+            const std::string name = WriterCard(w, i);
+            ExpectSameEntry(c.ReadEntry(name),
+                            Entry(name, std::to_string(1 + i % 9), "A", "1", "2", w));
+        }
+    EXPECT_TRUE(c.Problems().empty());
+}
+
+TEST(CardEntryRanks, OnlyEmptyOneToNineAndAPlay) {
+    for (std::string_view rank : {"", "1", "5", "9", "A"})
+        EXPECT_TRUE(CardEntry::IsPlayableRank(rank)) << rank;
+    for (std::string_view rank : {"0", "10", "a", "Z", "7x", " ", "Ж", "AA"})
+        EXPECT_FALSE(CardEntry::IsPlayableRank(rank)) << rank;
+    EXPECT_TRUE(Entry("n", "1", "", "A", "9", 0).HasPlayableRanks());
+    for (int edge = 0; edge < 4; ++edge) {
+        std::string r[4] = {"1", "1", "1", "1"};
+        r[edge] = "10";
+        EXPECT_FALSE(Entry("n", r[0], r[1], r[2], r[3], 0).HasPlayableRanks()) << edge;
+    }
+}
+
+// Every problem of a hand-edited file, by kind and line, in line order.
+TEST_F(CatalogueFile, ProblemsNameTheLineOfEachFault) {
+    using K = CatalogueProblem::Kind;
+    Spit(file, "stray=1\n"                 // 1
+               "[Glacier Mammoth]\n"       // 2
+               "Left=Z\n"                  // 3
+               "Up=10\n"                   // 4
+               "Right=A\n"                 // 5
+               "Element=9\n"               // 6
+               "Left=1\n"                  // 7
+               "\xEF\xBB\xBF[B]\n"         // 8
+               "[Glacier Mammoth II]\n"    // 9
+               "Element=x\n"               // 10
+               "[Glacier Mammoth]\n"       // 11
+               "[Open\n"                   // 12
+               "; fine\n"                  // 13
+               "[Ok]\nLeft=1\nElement=8\n" // 14-16
+    );
+    const std::vector<std::pair<K, int>> want = {
+        {K::KeyOutsideCard, 1},    {K::BadRank, 3},        {K::BadRank, 4},   {K::BadElement, 6},
+        {K::DuplicateKey, 7},      {K::UnreadableLine, 8}, {K::NameClash, 9}, {K::BadElement, 10},
+        {K::DuplicateSection, 11}, {K::BadSection, 12},
+    };
+    const std::vector<CatalogueProblem> got = Catalogue(file).Problems();
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].kind, want[i].first) << i;
+        EXPECT_EQ(got[i].line, want[i].second) << i;
+    }
+    EXPECT_EQ(got[1].lineText, "Left=Z");
+    EXPECT_EQ(got[1].card, "Glacier Mammoth");
+    EXPECT_EQ(got[6].other, "Glacier Mammoth");
+    EXPECT_EQ(Catalogue(file).CardsWithBadRanks(), std::vector<std::string>{"Glacier Mammoth"});
 }
 
 TEST_F(CatalogueFile, WritesKeepChangesMadeMeanwhileThePermissionsAndTheLink) {
@@ -397,8 +578,8 @@ TEST_F(CatalogueFile, WritesKeepChangesMadeMeanwhileThePermissionsAndTheLink) {
     fs::create_symlink("Cards.ini", dir / "Link.ini");
     Catalogue first(dir / "Link.ini");
     Catalogue second(file);
-    ASSERT_EQ(first.WriteText("Rune Owl", "Left", "2"), "");
-    ASSERT_EQ(second.WriteText("Glass Eel", "Left", "3"), "");
+    ASSERT_TRUE(first.WriteText("Rune Owl", "Left", "2").ok());
+    ASSERT_TRUE(second.WriteText("Glass Eel", "Left", "3").ok());
 
     EXPECT_TRUE(fs::is_symlink(dir / "Link.ini"));
     Catalogue after(dir / "Link.ini");
@@ -407,7 +588,7 @@ TEST_F(CatalogueFile, WritesKeepChangesMadeMeanwhileThePermissionsAndTheLink) {
     EXPECT_EQ(after.CardNames().size(), 5u);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"Cards.ini", "Link.ini"}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{".Cards.ini.lock", "Cards.ini", "Link.ini"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "table/table_harness.h"
 
+#include <QStandardItemModel>
 #include <QtTest>
 
 using kav::test::CatalogueDir;
@@ -23,7 +24,7 @@ Right=3
 Down=4
 Element=2
 [Повелитель Бурь Севера]
-Left=7x
+Left=7
 Up=A
 Right=
 Down=9
@@ -43,6 +44,11 @@ Down=3
 Left=A
 Up=1
 Right=1
+Down=1
+[Десятка]
+Left=1
+Up=10
+Right=Z
 Down=1
 )";
 
@@ -84,8 +90,8 @@ class SelectCardTest : public QObject {
         });
         t.Click(t.Label("lElement3"));
         QCOMPARE(title, U("Выбор карты"));
-        QCOMPARE(first,
-                 (QStringList{"Alpha", "beta", "zeta", U("Гром"), U("Повелитель Бурь Севера")}));
+        QCOMPARE(first, (QStringList{"Alpha", "beta", "zeta", U("Гром"), U("Десятка"),
+                                     U("Повелитель Бурь Севера")}));
         QCOMPARE(preview, (QStringList{"1", "2", "3", "4", "I"}));
 
         bool fresh = false;
@@ -101,11 +107,43 @@ class SelectCardTest : public QObject {
         QCOMPARE(t.main.CardBox(8)->title(), QString("Alpha"));
     }
 
-    // Before a choice neither a close request nor Escape nor Enter ends the picker; after a
-    // choice made with the keyboard, Enter confirms it.
-    void noWayOutWithoutAChoice() {
+    // Escape or a close request, before or after a choice, leaves the slot as it was.
+    void escapeOrCloseLeavesTheSlotAsItWas_data() {
+        QTest::addColumn<bool>("escape"); // else a close request
+        QTest::addColumn<bool>("choose"); // a card chosen first
+        QTest::newRow("Escape") << true << false;
+        QTest::newRow("Escape after a choice") << true << true;
+        QTest::newRow("close request") << false << false;
+        QTest::newRow("close request after a choice") << false << true;
+    }
+    void escapeOrCloseLeavesTheSlotAsItWas() {
+        QFETCH(bool, escape);
+        QFETCH(bool, choose);
         CatalogueDir catalogue(kCards);
         Table t(catalogue.Path());
+        t.PickCard(9, "Alpha");
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<TfSelectCard*>(w);
+            if (choose)
+                picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Гром")));
+            if (escape)
+                QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+            else
+                picker->close();
+        });
+        t.Click(t.Label("lUp9"));
+        QVERIFY(!t.selectCard.isVisible());
+        QCOMPARE(t.main.CardBox(9)->title(), QString("Alpha"));
+        QCOMPARE(t.Records().Slot(9).Name, "Alpha");
+        QCOMPARE(t.Text("lLeft9"), QString("5"));
+    }
+
+    // A caller that needs a card: before a choice neither a close request nor Escape nor
+    // Enter ends the picker; after a choice made with the keyboard, Enter confirms it.
+    void aRequiredChoiceHasNoWayOutWithoutOne() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        t.selectCard.SetChoiceRequired(true);
         bool stayed = false;
         OnNextModal([&](QWidget* w) {
             auto* picker = qobject_cast<TfSelectCard*>(w);
@@ -118,24 +156,41 @@ class SelectCardTest : public QObject {
             QTest::keyClick(picker->pCardName, Qt::Key_Return);
         });
         t.Click(t.Label("lRight2"));
+        t.selectCard.SetChoiceRequired(false);
         QVERIFY(stayed);
         QVERIFY(!t.selectCard.isVisible());
         QCOMPARE(t.main.CardBox(2)->title(), QString("beta"));
         QCOMPARE(t.Records().Slot(2).Up, "3");
     }
 
-    // A close request after a choice closes with that choice.
-    void closeAfterAChoiceKeepsIt() {
+    // A card whose ranks would not play as written is marked, with the reason as its tip,
+    // and its preview shows the ranks as they play.
+    void aCardWithBadRanksIsMarkedAndPreviewedAsItPlays() {
         CatalogueDir catalogue(kCards);
         Table t(catalogue.Path());
+        QString tip, goodTip;
+        bool marked = false, goodMarked = true;
+        QStringList preview;
         OnNextModal([&](QWidget* w) {
             auto* picker = qobject_cast<TfSelectCard*>(w);
-            picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Гром")));
-            picker->close();
+            const auto* model = qobject_cast<QStandardItemModel*>(picker->pCardName->model());
+            const QStandardItem* bad = model->item(picker->pCardName->findText(U("Десятка")));
+            const QStandardItem* good = model->item(picker->pCardName->findText("Alpha"));
+            marked = !bad->icon().isNull() && bad->isEnabled();
+            tip = bad->toolTip();
+            goodMarked = !good->icon().isNull();
+            goodTip = good->toolTip();
+            picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Десятка")));
+            preview = Preview(picker);
+            QTest::keyClick(picker->pCardName, Qt::Key_Escape);
         });
-        t.Click(t.Label("lUp9"));
-        QCOMPARE(t.main.CardBox(9)->title(), U("Гром"));
-        QCOMPARE(t.Text("lLeft9"), QString("A"));
+        t.Click(t.Label("lUp3"));
+        QVERIFY(marked);
+        QVERIFY2(tip.contains(U("«10», «Z»")), qPrintable(tip));
+        QVERIFY(!goodMarked);
+        QVERIFY(goodTip.isEmpty());
+        QCOMPARE(preview, (QStringList{"1", "1", "Z", "1", ""}));
+        QVERIFY(t.main.CardBox(3)->title().isEmpty());
     }
 
     // With nothing to offer, Escape closes the picker and the slot keeps its card.
@@ -168,9 +223,8 @@ class SelectCardTest : public QObject {
         QVERIFY(t.CanDrag(4));
     }
 
-    // A long name fills the caption whole and the record with 14 characters; a two-character
-    // rank shows whole and is stored as its first character; a filled slot is replaced
-    // entirely and stays draggable; either side's slot takes the same card.
+    // A long name fills the caption whole and the record with 14 characters; a filled slot
+    // is replaced entirely and stays draggable; either side's slot takes the same card.
     void chosenCardFillsTheSlot() {
         CatalogueDir catalogue(kCards);
         Table t(catalogue.Path());
@@ -183,7 +237,7 @@ class SelectCardTest : public QObject {
             const kav::TCard& card = t.Records().Slot(slot);
             QCOMPARE(t.main.CardBox(slot)->title(), lord);
             QCOMPARE(QString::fromUtf8(card.Name.str()), U("Повелитель Бур"));
-            QCOMPARE(t.Text("lLeft" + k), QString("7x"));
+            QCOMPARE(t.Text("lLeft" + k), QString("7"));
             QCOMPARE(card.Left, "7");
             QCOMPARE(t.Text("lRight" + k), QString());
             QVERIFY(card.Right.empty());

@@ -40,6 +40,7 @@ TEST(ShippedCatalogue, HoldsTenGradedLevelsOfWellFormedCards) {
     const std::filesystem::path file = Catalogue::DefaultPath();
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     const Catalogue catalogue(file);
+    EXPECT_TRUE(catalogue.Problems().empty()); // what kavessa-cards check reports
     const std::vector<std::string> names = catalogue.CardNames();
     const std::vector<ShippedCard> layout = ReadLayout(file);
     ASSERT_GE(names.size(), 100u);
@@ -53,7 +54,7 @@ TEST(ShippedCatalogue, HoldsTenGradedLevelsOfWellFormedCards) {
         const std::string& name = names[i];
         EXPECT_EQ(layout[i].Name, name);
         EXPECT_EQ(layout[i].Keys, keyOrder) << name;
-        EXPECT_EQ(Catalogue::CheckCardName(name), "") << name;
+        EXPECT_EQ(Catalogue::CheckCardName(name), CatalogueFault::None) << name;
         EXPECT_TRUE(prefixes.insert(CardName(name)).second) << "first 14 characters: " << name;
 
         const CardEntry e = catalogue.ReadEntry(name);
@@ -108,7 +109,7 @@ TEST(ShippedCatalogue, IsLaidOutAsTheWriterLaysItOut) {
     const std::vector<std::string> names = c.CardNames();
     ASSERT_FALSE(names.empty());
     for (const std::string& name : {names.front(), names.back()})
-        ASSERT_EQ(c.WriteCard(c.ReadEntry(name)), "");
+        ASSERT_TRUE(c.WriteCard(c.ReadEntry(name)).ok());
     std::ifstream a(shipped, std::ios::binary), b(copy / "Cards.ini", std::ios::binary);
     std::stringstream sa, sb;
     sa << a.rdbuf();

@@ -89,9 +89,12 @@ TEST(CanSearch, NeedsTenCardsAFreeSquareAndACardOfTheSide) {
     EXPECT_TRUE(CanSearch(dealt, kPlayer));
     EXPECT_TRUE(CanSearch(dealt, kOpponent));
 
-    Game unnamed = dealt;
-    unnamed.Slot(3).Name = "";
-    EXPECT_FALSE(CanSearch(unnamed, kPlayer));
+    for (int slot : {1, 3, 5, 6, 10}) {
+        Game unnamed = dealt;
+        unnamed.Slot(slot).Name = "";
+        EXPECT_FALSE(CanSearch(unnamed, kPlayer)) << slot;
+        EXPECT_FALSE(CanSearch(unnamed, kOpponent)) << slot;
+    }
 
     Game full = dealt;
     for (int i = 0; i < 9; ++i)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
+#include <vector>
 
 namespace kav {
 namespace {
@@ -62,28 +64,72 @@ TEST(Engine, EqualsTheReferenceOnGeneratedPositions) {
     EXPECT_GT(withGames, 150); // most positions count games; the rest end early
 }
 
-// A full search of six free squares with balanced hands and all rules: the memo and two
-// threads are busy here, unlike in the small positions above.
-TEST(Engine, EqualsTheReferenceWithSixFreeSquaresAndRepeatedCards) {
-    Game g = test::Dealt(
-        {"5A19", "7338", "5A19", "9152", "4786", "A315", "6279", "A315", "8A23", "1657"});
-    g.Board.Cells[2][2].FieldElement = "F";
-    g.Slot(1).Element = "F";
-    g.Slot(3).Element = "F";
-    SetSameWall(g.Board, true);
-    const RuleOptions rules{true, true, true};
-    ASSERT_TRUE(PlayCard(g, 2, 11, rules).played());
-    ASSERT_TRUE(PlayCard(g, 9, 33, rules).played());
-    ASSERT_TRUE(PlayCard(g, 4, 12, rules).played());
-    const SearchInput in = MakeSearchInput(g, kPlayer, rules);
-    std::atomic<bool> cancel{false};
-    const SearchOutcome got = Search(in, cancel, nullptr, 2);
-    const ReferenceResult want = RunReference(in);
-    EXPECT_EQ(got.CardStats, want.stats) << Describe(got.CardStats, got.Tally);
-    EXPECT_EQ(got.Tally, want.tally);
-    EXPECT_EQ(got.Games, test::GamesUnder(g, kPlayer));
-    EXPECT_GT(got.TableBytes, 0u);
-    EXPECT_TRUE(got.Searched);
+// Full searches of hand-made positions with repeated faces, where the memo and two threads
+// are busy, unlike in the small positions above. Cards of one side that differ only in their
+// element must not be searched as one card.
+struct HandMadeCase {
+    const char* name;
+    std::array<std::string_view, 10> faces;
+    std::array<std::string_view, 10> elements; // of the hand cards, slots 1..10
+    std::array<std::string_view, 9> squares;   // square elements, Cells[1][1], [1][2], ...
+    std::vector<std::pair<int, int>> moves;    // (slot, square), played first
+    RuleOptions rules;
+    bool sameWall = false;
+    int side = kPlayer;
+    std::pair<int, int> differingRows = {-1, -1}; // rows the reference must tell apart
+};
+
+TEST(Engine, EqualsTheReferenceOnHandMadePositions) {
+    const std::vector<HandMadeCase> cases = {
+        {"six free squares, repeated cards, all rules",
+         {"5A19", "7338", "5A19", "9152", "4786", "A315", "6279", "A315", "8A23", "1657"},
+         {"F", "", "F", "", "", "", "", "", "", ""},
+         {"", "", "", "", "F", "", "", "", ""},
+         {{2, 11}, {9, 33}, {4, 12}},
+         {true, true, true},
+         true},
+        {"player cards alike but for their element, under Elemental",
+         {"4444", "4444", "4444", "4444", "4444", "4444", "4444", "1111", "1111", "1111"},
+         {"", "", "", "", "", "F", "I", "", "", ""},
+         {"F", "I", "F", "I", "F", "I", "F", "I", "F"},
+         {{1, 11}, {8, 12}, {2, 13}},
+         {true, false, false},
+         false,
+         kPlayer,
+         {0, 1}},
+        {"opponent cards alike but for their element, under Elemental with Same",
+         {"6666", "6666", "2222", "2222", "2222", "6666", "6666", "6666", "6666", "6666"},
+         {"W", "w", "", "", "", "", "", "", "", ""},
+         {"W", "w", "W", "w", "", "w", "W", "w", "W"},
+         {{6, 22}, {3, 11}, {7, 33}},
+         {true, true, false},
+         false,
+         kOpponent,
+         {0, 1}},
+    };
+    for (const HandMadeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g = test::Dealt(c.faces);
+        for (int slot = 1; slot <= 10; ++slot)
+            g.Slot(slot).Element = c.elements[slot - 1];
+        for (int i = 0; i < 9; ++i)
+            g.Board.Cells[1 + i / 3][1 + i % 3].FieldElement = c.squares[i];
+        SetSameWall(g.Board, c.sameWall);
+        for (const auto& [slot, square] : c.moves)
+            ASSERT_TRUE(PlayCard(g, slot, square, c.rules).played());
+        const SearchInput in = MakeSearchInput(g, c.side, c.rules);
+        std::atomic<bool> cancel{false};
+        const SearchOutcome got = Search(in, cancel, nullptr, 2);
+        const ReferenceResult want = RunReference(in);
+        if (c.differingRows.first >= 0) { // else the row would not catch a merge of the two
+            ASSERT_NE(want.stats[c.differingRows.first], want.stats[c.differingRows.second]);
+        }
+        EXPECT_EQ(got.CardStats, want.stats) << Describe(got.CardStats, got.Tally);
+        EXPECT_EQ(got.Tally, want.tally);
+        EXPECT_EQ(got.Games, test::GamesUnder(g, c.side));
+        EXPECT_GT(got.TableBytes, 0u);
+        EXPECT_TRUE(got.Searched);
+    }
 }
 
 TEST(Engine, NothingToTryLeavesEveryRowEmpty) {
@@ -123,8 +169,12 @@ TEST(Engine, CancelStopsTheSearchAndProgressIsReadableMeanwhile) {
         counted = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    const auto raised = std::chrono::steady_clock::now();
     cancel = true;
     search.join();
+    // A generous bound: the flag is read at every position, and the whole search would take
+    // half a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - raised, std::chrono::seconds(2));
     EXPECT_TRUE(moved);
     EXPECT_TRUE(rising);
     // The total is known from the start; the count moves in steps far below one first move.

@@ -93,6 +93,51 @@ TEST(GameSession, TheComputersCardIsTheOnlyPlayDuringASearch) {
     EXPECT_TRUE(s.PlayCard(6, 22).played());
 }
 
+// The strong opponent plays the best move by margin of the same search; without it, or
+// without a best move, the rows decide. The suggestion is never changed by it.
+TEST(GameSession, StrongOpponentPlaysTheBestMoveByMargin) {
+    TCardStats rows{};
+    rows[0] = {11, 0, 0, 0}; // the rows' choice for either side: the first slot, onto 11
+    PerfectOutcome bestPlay;
+    bestPlay.Moves = {{1, 11, -2}, {1, 12, 0}, {3, 31, 0}};
+    bestPlay.Best = bestPlay.Moves[1];
+    PerfectOutcome noMargins;
+    noMargins.Moves = {{1, 11, {}}};
+
+    struct Case {
+        bool strong;
+        int side;
+        const PerfectOutcome* bestPlay;
+        MoveChoice want;
+    } const cases[] = {
+        {false, kOpponent, &bestPlay, {1, 11}}, {true, kOpponent, &bestPlay, {1, 12}},
+        {true, kOpponent, &noMargins, {1, 11}}, {true, kOpponent, nullptr, {1, 11}},
+        {true, kPlayer, &bestPlay, {6, 11}}, // the suggestion stays the rows'
+    };
+    for (const Case& c : cases) {
+        GameSession s;
+        FillHands(s, {"1111"}, {"9999"});
+        s.SetStrongOpponent(c.strong);
+        s.SetBestPlay(bestPlay); // no search running: ignored
+        EXPECT_TRUE(s.BestPlay().Moves.empty());
+        ASSERT_TRUE(s.StartSearch(c.side));
+        if (c.bestPlay)
+            s.SetBestPlay(*c.bestPlay);
+        const std::optional<MoveChoice> choice = s.FinishSearch(rows, {});
+        EXPECT_EQ(choice, c.want) << c.strong << " " << c.side;
+        if (c.bestPlay) {
+            EXPECT_EQ(s.BestPlay().Moves, c.bestPlay->Moves);
+            EXPECT_EQ(s.BestMoveText(), c.bestPlay->Best ? "card 1 в левую клетку" : "");
+        }
+        if (c.side == kOpponent) {
+            ASSERT_TRUE(s.PlayCard(choice->Slot, choice->Square).played());
+            s.EndSearch();
+            ASSERT_TRUE(s.StartSearch(kPlayer)); // the next search starts without one
+            EXPECT_TRUE(s.BestPlay().Moves.empty());
+        }
+    }
+}
+
 TEST(GameSession, SearchInputAndTheSuggestion) {
     GameSession s;
     FillHands(s, {"1111"}, {"9999", "8888"});

@@ -99,7 +99,8 @@ class StatWindowTest : public QObject {
     void startsVisibleAndBlank() {
         QVERIFY(stat_->isVisible());
         QCOMPARE(stat_->windowTitle(), QStringLiteral("Статистика"));
-        QCOMPARE(stat_->size(), QSize(281, 485)); // the counts table, then a search's progress
+        // Grown for the margins, the best move and a search's progress.
+        QCOMPARE(stat_->size(), QSize(329, 507));
         QCOMPARE(stat_->minimumSize(), stat_->maximumSize());
         const Qt::WindowFlags flags = stat_->windowFlags();
         QVERIFY(flags.testFlag(Qt::Tool));
@@ -166,7 +167,7 @@ class StatWindowTest : public QObject {
         stat_->ShowSearchRunning(true);
         auto* button = Child<QPushButton>("bStop");
         QCOMPARE(button->text(), QStringLiteral("Стоп"));
-        QCOMPARE(button->geometry(), QRect(208, 441, 65, 21));
+        QCOMPARE(button->geometry(), QRect(256, 463, 65, 21));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(stop.count(), 1);
         QTest::keyClick(stat_.get(), Qt::Key_Escape);
@@ -193,6 +194,9 @@ class StatWindowTest : public QObject {
         QTest::newRow("last row's wins") << "lStat53" << QRect(208, 392, 65, 17) << "0";
         QTest::newRow("row label") << "Label4" << QRect(8, 376, 17, 17) << "4:";
         QTest::newRow("suggestion") << "lPropose" << QRect(8, 416, 265, 17) << "";
+        QTest::newRow("margin header") << "lMarginHeader" << QRect(280, 304, 41, 13) << "Итог";
+        QTest::newRow("first row's margin") << "lMargin1" << QRect(280, 328, 41, 17) << "";
+        QTest::newRow("best move") << "lBestMove" << QRect(8, 436, 313, 17) << "";
     }
     void layout() {
         QFETCH(QString, name);
@@ -228,6 +232,66 @@ class StatWindowTest : public QObject {
         Tick(afterMove);
         ExpectPlainExcept({});
         QCOMPARE(Text("lPropose"), QString());
+    }
+
+    // Each row's margin is that of its card on the square it keeps; the best move is named
+    // unless it is the suggestion, and its margin said in words of the side that moved.
+    void marginsAndBestMove_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("bestSlot");
+        QTest::addColumn<int>("bestSquare");
+        QTest::addColumn<int>("bestMargin");
+        QTest::addColumn<QString>("firstRowMargin");
+        QTest::addColumn<QString>("bestLine");
+        const QString minus = QStringLiteral("\u2212");
+        QTest::newRow("the suggestion is best") << int(kPlayer) << 6 << 22 << 2 << "+2"
+                                                << "Лучший ход: выигрыш +2";
+        QTest::newRow("another move is best")
+            << int(kPlayer) << 9 << 11 << 0 << "+2"
+            << "Лучший ход: Лунная сова в левый нижний угол, ничья";
+        QTest::newRow("computer move, losing")
+            << int(kOpponent) << 1 << 22 << -4 << minus + "4"
+            << "Лучший ход: Лунная сова в центральную клетку, проигрыш " + minus + "4";
+        QTest::newRow("no best move") << int(kPlayer) << 0 << 0 << 0 << "+2"
+                                      << "";
+    }
+    void marginsAndBestMove() {
+        QFETCH(int, side);
+        QFETCH(int, bestSlot);
+        QFETCH(int, bestSquare);
+        QFETCH(int, bestMargin);
+        QFETCH(QString, firstRowMargin);
+        QFETCH(QString, bestLine);
+        StatsView v = Suggestion(); // rows: slot 1 (or 6) keeps 22, the second is empty
+        v.SearchSide = side;
+        const int first = side == kPlayer ? 6 : 1;
+        v.Margins = {{first, 11, 0},
+                     {first, 22, side == kPlayer ? 2 : -4},
+                     {first + 2, 23, {}},
+                     {first + 3, 11, -2}};
+        if (bestSlot) {
+            v.BestMove = PerfectMove{bestSlot, bestSquare, bestMargin};
+            v.BestMoveText = std::string("Лунная сова в ") +
+                             (bestSquare == 22 ? "центральную клетку" : "левый нижний угол");
+        }
+        if (side == kOpponent) {
+            v.ProposalText.clear();
+            v.ProposalCell.clear();
+        }
+        Tick(v);
+        QCOMPARE(Text("lMargin1"), firstRowMargin);
+        QCOMPARE(Text("lMargin2"), QString());           // a played card keeps no square
+        QCOMPARE(Text("lMargin3"), QStringLiteral("-")); // no line of that move finishes
+        QCOMPARE(Text("lMargin4"), QStringLiteral("\u2212") + "2");
+        QCOMPARE(Text("lMargin5"), QString()); // not known for the square it keeps
+        QCOMPARE(Text("lBestMove"), bestLine);
+        QCOMPARE(Text("lPropose"),
+                 side == kPlayer ? QStringLiteral("Лунная сова в центральную клетку") : QString());
+        // While the counts have kept no square for a card, its best margin stands in brackets.
+        v.CardStats[0] = {};
+        Tick(v);
+        QCOMPARE(Text("lMargin1"),
+                 side == kPlayer ? QStringLiteral("(+2)") : QStringLiteral("(0)"));
     }
 
     void liveViewColoursCardsByOwner() {

@@ -6,8 +6,10 @@
 
 #include "search/advice.h"
 #include "search/engine.h"
+#include "search/perfect.h"
 #include "stats/stat_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -47,6 +49,12 @@ Expected CoreAnswer(const kav::MainWindow& main, int side) {
     const kav::SearchOutcome outcome =
         kav::Search(kav::MakeSearchInput(game, side, main.Session().Rules()), cancel);
     return {outcome.CardStats, kav::ChooseMove(game, side, outcome.CardStats)};
+}
+
+kav::PerfectOutcome CoreBestPlay(const kav::MainWindow& main, int side) {
+    std::atomic<bool> cancel{false};
+    return kav::SearchPerfect(
+        kav::MakeSearchInput(main.Session().Records(), side, main.Session().Rules()), cancel);
 }
 
 } // namespace
@@ -136,12 +144,59 @@ class AdviceTest : public QObject {
                  QString::fromStdString(proposal.Card));
         QCOMPARE(stat.findChild<QLabel*>("lStat10")->text(),
                  QString::number(expected.stats[0].Move));
+        // Beside the counts, each kept move's margin under best play; below, the best move.
+        const kav::PerfectOutcome bestPlay = CoreBestPlay(t->main, kav::kPlayer);
+        QVERIFY(bestPlay.Best && bestPlay.Best->Margin);
+        for (int r = 1; r <= 5; ++r) {
+            QString margin;
+            for (const kav::PerfectMove& m : bestPlay.Moves)
+                if (m.Slot == r + 5 && m.Square == static_cast<int>(expected.stats[r - 1].Move))
+                    margin = kav::StatisticsWindow::MarginText(*m.Margin);
+            QCOMPARE(stat.findChild<QLabel*>(QStringLiteral("lMargin%1").arg(r))->text(), margin);
+        }
+        QVERIFY(stat.findChild<QLabel*>("lBestMove")
+                    ->text()
+                    .endsWith(kav::StatisticsWindow::MarginWords(*bestPlay.Best->Margin)));
 
         // A computer move afterwards withdraws the suggestion.
         t->Click(t->Button("bMove1"));
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 30000);
         QVERIFY(t->main.CurrentStats().ProposalText.empty());
         QVERIFY(t->main.CurrentStats().ProposalCell.empty());
+    }
+
+    // Off by default and remembered between runs; on, the computer plays the best move by
+    // margin where the counts would choose another.
+    void strongOpponentPlaysTheBestMoveByMargin() {
+        auto t = Dealt({{6, 22}, {1, 11}, {7, 33}});
+        auto* option = t->main.findChild<QAction*>("actionStrongOpponent");
+        QVERIFY(option && option->isCheckable());
+        QVERIFY(!option->isChecked());
+        QCOMPARE(option->text(), QStringLiteral("Сильный соперник"));
+        const Expected counts = CoreAnswer(t->main, kav::kOpponent);
+        const kav::PerfectOutcome bestPlay = CoreBestPlay(t->main, kav::kOpponent);
+        QVERIFY(bestPlay.Best);
+        const kav::MoveChoice best{bestPlay.Best->Slot, bestPlay.Best->Square};
+        QVERIFY(counts.choice != best); // the position tells the two apart
+
+        option->trigger();
+        QVERIFY(option->isChecked());
+        QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
+        t->Click(t->Button("bMove1"));
+        QVERIFY(done.wait(30000));
+        const kav::TCell& cell = t->Records().Board.Cells[best.Square / 10][best.Square % 10];
+        QVERIFY(cell.Card.Used);
+        QCOMPARE(cell.CardTag.str(), std::to_string(best.Slot));
+
+        const QString file = t->preferencesDir.filePath("Kavessa.ini");
+        auto again = std::make_unique<Table>(
+            catalogue_.Path(), 7, [](const QUrl&) {}, std::function<QString(bool)>{}, file);
+        QVERIFY(again->main.findChild<QAction*>("actionStrongOpponent")->isChecked());
+        again->main.findChild<QAction*>("actionStrongOpponent")->trigger();
+        again.reset();
+        again = std::make_unique<Table>(
+            catalogue_.Path(), 7, [](const QUrl&) {}, std::function<QString(bool)>{}, file);
+        QVERIFY(!again->main.findChild<QAction*>("actionStrongOpponent")->isChecked());
     }
 
     void clicksWithoutAPositionToSearchAreIgnored_data() {

@@ -39,7 +39,7 @@ Up=1
 Right=1
 Down=2
 [Повелитель Бурь Севера]
-Left=10
+Left=9
 Up=A
 Right=
 Down=2

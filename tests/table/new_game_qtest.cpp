@@ -391,8 +391,9 @@ class NewGameTest : public QObject {
         }
 
         QTemporaryDir program;
-        kav::MainWindowSettings settings =
-            Table::Settings(catalogue.Path(), 7, [&](const QUrl& url) { opened << url; }, {});
+        kav::MainWindowSettings settings = Table::Settings(
+            catalogue.Path(), 7, [&](const QUrl& url) { opened << url; }, {},
+            program.filePath("Kavessa.ini"));
         settings.rulesFolders = {work.path(), program.path()};
         kav::MainWindow table(settings);
         opened.clear();

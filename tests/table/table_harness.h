@@ -56,6 +56,8 @@ struct CatalogueDir {
 
 // The table with both pickers on a catalogue, shown on the screen.
 struct Table {
+    // The user's settings live in a file of the test's own unless a test names one to share.
+    QTemporaryDir preferencesDir;
     kav::MainWindow main;
     TfSelectCard selectCard;
     TfSelectElement selectElement;
@@ -63,8 +65,10 @@ struct Table {
     explicit Table(
         const std::filesystem::path& catalogue, std::optional<std::uint32_t> seed = 7,
         std::function<void(const QUrl&)> openUrl = [](const QUrl&) {},
-        std::function<QString(bool)> chooseGameFile = {})
-        : main(Settings(catalogue, seed, std::move(openUrl), std::move(chooseGameFile))),
+        std::function<QString(bool)> chooseGameFile = {}, QString preferencesFile = {})
+        : main(Settings(catalogue, seed, std::move(openUrl), std::move(chooseGameFile),
+                        preferencesFile.isEmpty() ? preferencesDir.filePath("Kavessa.ini")
+                                                  : preferencesFile)),
           selectCard(catalogue, &main), selectElement(&main) {
         main.SetPickers(&selectCard, &selectElement);
         main.show();
@@ -74,8 +78,10 @@ struct Table {
     static kav::MainWindowSettings Settings(const std::filesystem::path& catalogue,
                                             std::optional<std::uint32_t> seed,
                                             std::function<void(const QUrl&)> openUrl,
-                                            std::function<QString(bool)> chooseGameFile) {
+                                            std::function<QString(bool)> chooseGameFile,
+                                            QString preferencesFile) {
         kav::MainWindowSettings settings;
+        settings.preferencesFile = std::move(preferencesFile);
         settings.catalogue = catalogue;
         settings.seed = seed;
         settings.openUrl = std::move(openUrl);

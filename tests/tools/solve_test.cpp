@@ -86,6 +86,57 @@ TEST(KavessaSolve, ReadableTableAndNothingToSearch) {
     EXPECT_EQ(j["stats"][4]["move"], 0);
 }
 
+// The best-play part: every first move with its margin, the best one, the count search kept
+// or left out; the readable form shows the best move.
+TEST(KavessaSolve, PerfectAddsEveryMovesMarginAndTheBestMove) {
+    const std::string game = GameJson(kSixMoves + R"(, "rules": ["Same", "Plus"])");
+    const Result both = Solve({"--perfect", "--json", "-"}, game);
+    ASSERT_EQ(both.status, 0) << both.err;
+    const auto j = nlohmann::json::parse(both.out);
+    EXPECT_TRUE(j.contains("stats"));
+    EXPECT_TRUE(j.contains("proposal"));
+    const auto& moves = j["perfect"]["moves"];
+    ASSERT_EQ(moves.size(), 2u * 3u); // slots 9 and 10 on the three free squares
+    EXPECT_EQ(moves[0],
+              (nlohmann::json{{"slot", 9}, {"square", 31}, {"margin", moves[0]["margin"]}}));
+    int best = -99;
+    nlohmann::json bestMove;
+    for (const auto& m : moves) {
+        ASSERT_TRUE(m["margin"].is_number_integer()) << m;
+        const int margin = m["margin"];
+        EXPECT_EQ((margin + 10) % 2, 0);
+        if (margin > best) {
+            best = margin;
+            bestMove = m;
+        }
+    }
+    EXPECT_EQ(j["perfect"]["choice"], bestMove);
+
+    const Result only = Solve({"--perfect-only", "--json", "-"}, game);
+    ASSERT_EQ(only.status, 0) << only.err;
+    const auto k = nlohmann::json::parse(only.out);
+    for (const char* key : {"stats", "choice", "proposal"})
+        EXPECT_FALSE(k.contains(key)) << key;
+    EXPECT_EQ(k["perfect"], j["perfect"]);
+
+    const Result text = Solve({"--perfect-only", "-"}, game);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Best move: slot " + std::to_string(bestMove["slot"].get<int>()) +
+                            " onto square " + std::to_string(bestMove["square"].get<int>())),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(text.out.find("Losses"), std::string::npos) << text.out;
+
+    // Nothing to search: no moves, no choice; bad input fails as without the option.
+    const auto empty = nlohmann::json::parse(
+        Solve({"--perfect", "--json", "-"}, GameJson("", R"({"name": ""})")).out);
+    EXPECT_EQ(empty["perfect"],
+              (nlohmann::json{{"moves", nlohmann::json::array()}, {"choice", nullptr}}));
+    const Result bad = Solve({"--perfect-only", "-"}, GameJson(R"(, "side": "nobody")"));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+}
+
 struct BadInput {
     std::vector<std::string> args;
     std::string input;
@@ -151,6 +202,44 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
         {{"-"},
          GameJson(R"(, "moves": [{"slot": 10, "square": 22}])", R"({"name": ""})"),
          "moves[0].slot: slot 10 holds no card"},
+        // Numbers are named as the input wrote them, and never wrap onto a real slot or
+        // square.
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 0, "square": 22}])"),
+         "moves[0].slot: 0 is not a hand slot (1 to 10)"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": -1, "square": 22}])"),
+         "moves[0].slot: -1 is not a hand slot (1 to 10)"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 18446744073709551615, "square": 22}])"),
+         "moves[0].slot: 18446744073709551615 is not a hand slot (1 to 10)"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 1, "square": -4294967274}])"),
+         "moves[0].square: -4294967274 is not a square code (11 to 33)"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 1, "square": 4294967318}])"),
+         "moves[0].square: 4294967318 is not a square code (11 to 33)"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 1, "square": 1e400}])"),
+         "GAME: bad JSON: at line 1, column"},
+        // Ranks the rules would not play as written.
+        {{"-"},
+         GameJson("", R"({"name": "x", "up": "10"})"),
+         "hands[9].up: \"10\" is not a rank (expected \"1\" to \"9\", \"A\" or \"\")"},
+        {{"-"},
+         GameJson("", R"({"name": "x", "left": "Z"})"),
+         "hands[9].left: \"Z\" is not a rank"},
+        {{"-"},
+         GameJson("", R"({"name": "x", "down": "a"})"),
+         "hands[9].down: \"a\" is not a rank"},
+        // Oversized input is refused before it is parsed.
+        {{"-"}, std::string((1 << 20) + 1, ' '), "GAME: larger than 1024 KiB"},
+        {{"/dev/zero"}, "", "GAME: \"/dev/zero\" is not a regular file"},
+        // What the input holds is echoed with its control characters escaped.
+        {{"--\x1b[2J"}, ok, "unknown option \"--\\e[2J\""},
+        {{"-"},
+         GameJson(R"(, "rules": ["Same\u001b[2J"])"),
+         "rules[0]: unknown rule \"Same\\e[2J\""},
     };
     for (const BadInput& c : cases) {
         const Result r = Solve(c.args, c.input);
@@ -159,7 +248,18 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
         EXPECT_NE(r.err.find(c.message), std::string::npos)
             << "want: " << c.message << "\ngot:  " << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err; // exactly one line
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
     }
+}
+
+// Card names reach the terminal with their control characters and stray bytes escaped.
+TEST(KavessaSolve, NamesArePrintedWithControlCharactersEscaped) {
+    const Result r =
+        Solve({"-"}, GameJson(kSixMoves, R"({"name": "a\nb\r\u001b[2J\u0085", "left": "1"})"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  a\\nb\\r\\e[2J\\xc2\\x85"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
 }
 
 } // namespace

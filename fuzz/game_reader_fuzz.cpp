@@ -1,0 +1,54 @@
+// Feeds arbitrary bytes to kavessa-solve's game reader: it must either return a game whose
+// records hold together or refuse the input with one printable line, never crash, hang or
+// let another exception escape.
+//
+//   cmake --preset fuzz && cmake --build --preset fuzz
+//   mkdir -p fuzz-games-new
+//   nice build/fuzz/bin/game_reader_fuzz -max_total_time=600 fuzz-games-new fuzz/games
+
+#include "tools/game_reader.h"
+#include "tools/input.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "game_reader_fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        const kav::ParsedGame p = kav::ParseGame(text);
+        const kav::Game& g = p.game;
+        Check(g.Scores[0] + g.Scores[1] == 10, "scores do not add up to 10");
+        Check(g.Board.MoveCount <= 9, "more than nine cards laid");
+        int laid = 0;
+        for (int x = 1; x <= 3; ++x)
+            for (int y = 1; y <= 3; ++y)
+                laid += g.Board.Cells[x][y].Card.Used;
+        Check(laid == g.Board.MoveCount, "laid cards and the move count differ");
+        Check(p.side == kav::kPlayer || p.side == kav::kOpponent, "no side to move");
+        for (int slot = 1; slot <= 10; ++slot)
+            for (const kav::Rank* r :
+                 {&g.Slot(slot).Left, &g.Slot(slot).Up, &g.Slot(slot).Right, &g.Slot(slot).Down})
+                Check(r->empty() || kav::RankValue[static_cast<unsigned char>(r->view()[0])] > 0,
+                      "a rank the rules do not play came through");
+    } catch (const kav::InputError& e) {
+        Check(!e.message.empty(), "an empty message");
+        for (char c : e.message)
+            Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F,
+                  "a control character in the message");
+        Check(kav::Printable(e.message).size() >= e.message.size(), "message lost bytes");
+    }
+    return 0;
+}

@@ -1,0 +1,597 @@
+#include "search/perfect.h"
+
+#include "model/game.h"
+#include "search/compact_board.h"
+#include "search/search_setup.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
+
+namespace kav {
+
+std::vector<PerfectMove> PerfectProgress::Finished() const {
+    std::lock_guard lock(mutex_);
+    std::vector<PerfectMove> out;
+    for (std::size_t i = 0; i < moves_.size(); ++i)
+        if (done_[i])
+            out.push_back(moves_[i]);
+    return out;
+}
+
+void PerfectProgress::Start(const std::vector<PerfectMove>& moves) {
+    std::lock_guard lock(mutex_);
+    moves_ = moves;
+    done_.assign(moves.size(), false);
+}
+
+void PerfectProgress::Publish(std::size_t index, const PerfectMove& move) {
+    std::lock_guard lock(mutex_);
+    if (index < moves_.size()) {
+        moves_[index] = move;
+        done_[index] = true;
+    }
+}
+
+std::optional<PerfectMove> BestByMargin(const std::vector<PerfectMove>& moves) {
+    std::optional<PerfectMove> best;
+    for (const PerfectMove& m : moves)
+        if (m.Margin && (!best || *m.Margin > *best->Margin))
+            best = m;
+    return best;
+}
+
+namespace {
+
+constexpr std::uint32_t kPow11[9] = {1, 11, 121, 1331, 14641, 161051, 1771561, 19487171, 214358881};
+constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
+
+// Values inside the search are the change, over the rest of the game, of the player's score,
+// taken from the side to move (negated for the opponent): always within -10..10, so a window
+// of -kInfinity..kInfinity holds every value.
+constexpr int kInfinity = 15;
+constexpr int kNoMove = 127;
+constexpr int kFirst = 1 << 30; // order of the table's move
+
+// A position of the search: the field, the hand slots still unplayed (bit s: slot s + 1) and
+// a code of which hand card lies where, which with the owners names the position.
+struct Position {
+    CompactCells cells;
+    std::uint16_t hand;
+    std::uint32_t layout; // sum of (class of slot s + 1) * 11^q over slots s laid on squares q
+
+    unsigned Free() const { return ~cells.Used() & 0x1FFu; }
+    std::uint64_t Key() const {
+        return layout + static_cast<std::uint64_t>(cells.Owners()) * kLayoutSpan;
+    }
+};
+
+// Proven bounds of positions, shared by all threads without locks. An entry is one 64-bit
+// word, read and written whole, so a reader never sees half of two writes:
+//   bits 0..40   the position key (below 2^41; 0 marks an empty entry, no stored position
+//                has it: every stored position has a hand card on the field)
+//   bits 41..45  lower bound + 16, bits 46..50 upper bound + 16 (values -16..15)
+//   bits 51..57  the best move found (slot * 9 + square), kNoMove when none
+//   bits 58..61  cards still to lay below the position: deeper subtrees are kept first
+// Four entries share a 32-byte bucket.
+class BoundTable {
+  public:
+    struct Entry {
+        int lower, upper, move;
+    };
+
+    explicit BoundTable(int bits) : bits_(bits) {
+        // calloc leaves the zero pages to the operating system: untouched parts cost nothing.
+        words_ = static_cast<std::uint64_t*>(std::calloc(std::size_t{4} << bits, 8));
+        if (!words_)
+            throw std::bad_alloc();
+    }
+    ~BoundTable() { std::free(words_); }
+    BoundTable(const BoundTable&) = delete;
+    BoundTable& operator=(const BoundTable&) = delete;
+
+    std::size_t Bytes() const { return std::size_t{32} << bits_; }
+
+    void Prefetch(std::uint64_t key) const { __builtin_prefetch(Bucket(key)); }
+
+    bool Find(std::uint64_t key, Entry& e) const {
+        std::uint64_t* b = Bucket(key);
+        for (int i = 0; i < 4; ++i) {
+            const std::uint64_t w =
+                std::atomic_ref<std::uint64_t>(b[i]).load(std::memory_order_relaxed);
+            if ((w & kKeyMask) == key) {
+                e.lower = static_cast<int>((w >> 41) & 31) - 16;
+                e.upper = static_cast<int>((w >> 46) & 31) - 16;
+                e.move = static_cast<int>((w >> 51) & 127);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Store(std::uint64_t key, int lower, int upper, int move, int toEnd) {
+        const std::uint64_t w = key | static_cast<std::uint64_t>(lower + 16) << 41 |
+                                static_cast<std::uint64_t>(upper + 16) << 46 |
+                                static_cast<std::uint64_t>(move) << 51 |
+                                static_cast<std::uint64_t>(toEnd) << 58;
+        std::uint64_t* b = Bucket(key);
+        int victim = 0, victimToEnd = 99;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint64_t old =
+                std::atomic_ref<std::uint64_t>(b[i]).load(std::memory_order_relaxed);
+            if ((old & kKeyMask) == key || old == 0) {
+                victim = i;
+                break;
+            }
+            const int oldToEnd = static_cast<int>((old >> 58) & 15);
+            if (oldToEnd < victimToEnd) {
+                victim = i;
+                victimToEnd = oldToEnd;
+            }
+        }
+        std::atomic_ref<std::uint64_t>(b[victim]).store(w, std::memory_order_relaxed);
+    }
+
+    // The table bits for a search of about `positions` stored positions: 2^bits buckets.
+    static int BitsFor(std::uint64_t positions) {
+        int bits = kMinBits;
+        while (bits < kMaxBits && (std::uint64_t{4} << bits) < positions)
+            ++bits;
+        return bits;
+    }
+
+  private:
+    static constexpr std::uint64_t kKeyMask = (std::uint64_t{1} << 41) - 1;
+    static constexpr int kMinBits = 10;
+    static constexpr int kMaxBits = 18; // 8 MiB: the empty field's search stores a fraction of that
+
+    std::uint64_t* Bucket(std::uint64_t key) const {
+        return words_ + 4 * ((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+    }
+
+    int bits_;
+    std::uint64_t* words_ = nullptr;
+};
+
+// Positions this many cards or more from the end are kept in the table; below that a
+// subtree costs less to search again than a table lookup and a cache miss.
+constexpr int kTableMinToEnd = 4;
+// Nodes this many cards or more from the end rank their moves before searching them.
+constexpr int kSortMinToEnd = 4;
+
+// Everything fixed for one search.
+struct Plan {
+    SearchInput input;
+    SearchSetup setup;
+    Position root{};
+    int toEnd = 0;         // cards laid from the start to the end of the game
+    bool finishes = false; // every line reaches the end of the game (else none does)
+    std::uint16_t sideSlots[2] = {0x1F, 0x3E0};
+    std::uint16_t classSlots[10] = {}; // slots of the same class as slot s
+    std::uint8_t side[10] = {};
+    int sign[10] = {};   // +1 where the player moves, -1 where the opponent does
+    int scoreOffset = 0; // player-owned cards and player cards in hand at the start
+
+    explicit Plan(const SearchInput& in);
+
+    // The change of the player's score since the start.
+    int PlayerGain(const Position& p) const {
+        return std::popcount(p.cells.Owners()) +
+               std::popcount(static_cast<unsigned>(p.hand & sideSlots[kPlayer])) - scoreOffset;
+    }
+    // The final margin of the side to move at the start, from a search value of that side.
+    int MarginOf(int value) const {
+        return 2 * value + sign[0] * (int(input.Scores[1]) - int(input.Scores[0]));
+    }
+};
+
+Plan::Plan(const SearchInput& in) : input(in) {
+    BuildSearchSetup(in, setup);
+    root.cells = setup.Root;
+    root.hand = setup.Hand;
+    root.layout = 0;
+    for (int s = 0; s < 10; ++s)
+        classSlots[setup.ClassOf[s]] |= static_cast<std::uint16_t>(1u << s);
+    for (int s = 0; s < 10; ++s)
+        classSlots[s] = classSlots[setup.ClassOf[s]];
+    scoreOffset = std::popcount(root.cells.Owners()) +
+                  std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
+    for (int d = 0; d < 10; ++d) {
+        side[d] = static_cast<std::uint8_t>((in.Side & 1u) ^ (d & 1));
+        sign[d] = side[d] == kPlayer ? 1 : -1;
+    }
+
+    // The game ends when MoveCount reaches 9. Every position at one depth has the same
+    // number of free squares and of cards in each hand, so either every line gets there or
+    // none does.
+    toEnd = 9 - std::min<int>(in.Board.MoveCount, 9);
+    const int rootFree = std::popcount(root.Free());
+    int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
+                    std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
+    finishes = toEnd > 0;
+    for (int d = 0; d < toEnd; ++d) {
+        if (avail[side[d]] == 0 || rootFree - d <= 0)
+            finishes = false;
+        --avail[side[d]];
+    }
+}
+
+// One search thread.
+class Worker {
+  public:
+    Worker(const Plan& plan, BoundTable* table, const std::atomic<bool>& cancel)
+        : plan_(plan), table_(table), cancel_(cancel) {}
+
+    // Lays hand slot `s` on free square `q` of `cells` and resolves the captures.
+    void LayAndCapture(CompactCells& cells, int s, int q) {
+        LayPiece(plan_.setup.Pieces, cells, s, q);
+        CompactBoard board(plan_.setup.Pieces, cells);
+        TScores unused{}; // the scores follow from the owners (Plan::PlayerGain)
+        MakeMove(board, IndexX(q), IndexY(q), unused, false, plan_.input.Rules);
+        ++laid_;
+    }
+
+    Position Play(const Position& from, int s, int q) {
+        Position n = from;
+        LayAndCapture(n.cells, s, q);
+        n.hand &= static_cast<std::uint16_t>(~(1u << s));
+        n.layout += static_cast<std::uint32_t>(plan_.setup.ClassOf[s] + 1) * kPow11[q];
+        return n;
+    }
+
+    // The exact value of `n` at `depth` (cards laid since the start) for its side to move,
+    // by tests against a window of width one around `guess`, each proving a bound: with the
+    // table, a test that only has to prove a bound cuts far more than a search for the value.
+    int Exact(const Position& n, int depth, int guess) {
+        int lower = -kInfinity, upper = kInfinity, g = guess;
+        while (lower < upper) {
+            const int beta = g == lower ? g + 1 : g;
+            g = Value(n, depth, beta - 1, beta);
+            if (stopped_)
+                return 0;
+            if (g < beta)
+                upper = g;
+            else
+                lower = g;
+        }
+        return g;
+    }
+
+    // Alpha-beta, fail-soft: the value of `n` for its side to move when it lies inside
+    // (alpha, beta); else a bound on the side of the window it fell out of.
+    int Value(const Position& n, int depth, int alpha, int beta) {
+        const int toEnd = plan_.toEnd - depth;
+        if (toEnd == 1)
+            return LastCard(n.cells, n.hand, depth, plan_.sign[depth] * plan_.PlayerGain(n), beta);
+        if (toEnd == 2)
+            return LastTwoCards(n, depth, alpha, beta);
+        const bool kept = toEnd >= kTableMinToEnd && table_;
+        std::uint64_t key = 0;
+        int firstMove = kNoMove, lower = -kInfinity, upper = kInfinity;
+        if (kept) {
+            key = n.Key();
+            BoundTable::Entry e;
+            if (table_->Find(key, e)) {
+                if (e.lower >= beta)
+                    return e.lower;
+                if (e.upper <= alpha)
+                    return e.upper;
+                if (e.lower == e.upper)
+                    return e.lower;
+                lower = e.lower;
+                upper = e.upper;
+                alpha = std::max(alpha, lower);
+                beta = std::min(beta, upper);
+                firstMove = e.move;
+            }
+        }
+        // Checked where a subtree is a few thousand cards at most, and never within the flat
+        // loops of the last cards.
+        if (toEnd >= kTableMinToEnd && cancel_.load(std::memory_order_relaxed)) {
+            stopped_ = true;
+            return 0;
+        }
+
+        const int alphaIn = alpha;
+        int best = -kInfinity, bestMove = kNoMove;
+        // Searches one child; true when it cuts the rest off.
+        auto search = [&](const Position& child, int move) {
+            const int v = -Value(child, depth + 1, -beta, -alpha);
+            if (stopped_)
+                return true;
+            if (v > best) {
+                best = v;
+                bestMove = move;
+                if (v > alpha) {
+                    alpha = v;
+                    if (alpha >= beta) {
+                        history_[depth][move] += toEnd * toEnd;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+
+        if (toEnd < kSortMinToEnd) {
+            // Close to the end a move costs less to search than to rank: moves are searched
+            // as they come, the table's move first.
+            bool cut =
+                firstMove != kNoMove && search(Play(n, firstMove / 9, firstMove % 9), firstMove);
+            unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+            while (slots && !cut) {
+                const int s = std::countr_zero(slots);
+                slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
+                for (unsigned squares = n.Free(); squares && !cut; squares &= squares - 1) {
+                    const int q = std::countr_zero(squares);
+                    if (s * 9 + q != firstMove)
+                        cut = search(Play(n, s, q), s * 9 + q);
+                }
+            }
+        } else {
+            // Every move, one card per class of alike cards, ranked: the table's move first,
+            // then by what the move takes at once, then by how often it cut off before.
+            struct Child {
+                Position pos;
+                int order;
+                int move;
+            };
+            Child children[45];
+            int count = 0;
+            const int sign = plan_.sign[depth];
+            unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+            while (slots) {
+                const int s = std::countr_zero(slots);
+                slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
+                for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
+                    const int q = std::countr_zero(squares);
+                    Child c;
+                    c.pos = Play(n, s, q);
+                    c.move = s * 9 + q;
+                    c.order = c.move == firstMove ? kFirst
+                                                  : sign * plan_.PlayerGain(c.pos) * 65536 +
+                                                        std::min(history_[depth][c.move], 65535);
+                    int i = count++; // insertion into the sorted prefix, best first
+                    for (; i > 0 && children[i - 1].order < c.order; --i)
+                        children[i] = children[i - 1];
+                    children[i] = c;
+                }
+            }
+            // What the table knows of the children: one proven good enough ends the search
+            // before any child is searched; one proven no better than alpha needs no search.
+            bool known[45] = {};
+            if (kept && toEnd - 1 >= kTableMinToEnd) {
+                for (int i = 0; i < count; ++i)
+                    table_->Prefetch(children[i].pos.Key());
+                for (int i = 0; i < count; ++i) {
+                    BoundTable::Entry e;
+                    if (!table_->Find(children[i].pos.Key(), e))
+                        continue;
+                    if (-e.upper >= beta) {
+                        table_->Store(key, std::max(lower, -e.upper), upper, children[i].move,
+                                      toEnd);
+                        return -e.upper;
+                    }
+                    if (-e.lower <= alpha) {
+                        known[i] = true;
+                        if (-e.lower > best) {
+                            best = -e.lower;
+                            bestMove = children[i].move;
+                        }
+                    }
+                }
+            }
+            for (int i = 0; i < count; ++i)
+                if (!known[i] && search(children[i].pos, children[i].move))
+                    break;
+        }
+        if (stopped_)
+            return 0;
+
+        if (kept) {
+            if (best >= beta)
+                lower = std::max(lower, best);
+            else if (best <= alphaIn)
+                upper = std::min(upper, best);
+            else
+                lower = upper = best;
+            table_->Store(key, lower, upper, bestMove, toEnd);
+        }
+        return best;
+    }
+
+    // Two cards from the end: the other side's last card can only take from the mover, so
+    // no move is worth more than what it takes at once, and a move that takes no more than
+    // the best so far (or alpha) needs no answer searched.
+    int LastTwoCards(const Position& n, int depth, int alpha, int beta) {
+        const int now = plan_.sign[depth] * plan_.PlayerGain(n);
+        int best = -kInfinity;
+        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        while (slots) {
+            const int s = std::countr_zero(slots);
+            slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
+            for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
+                CompactCells c = n.cells;
+                LayAndCapture(c, s, std::countr_zero(squares));
+                const int gain = now + Taken(n.cells, c);
+                if (gain <= std::max(alpha, best)) {
+                    best = std::max(best, gain); // a bound on this move, no better than alpha
+                    continue;
+                }
+                // The other side's cards are the same with or without this one in the hand.
+                best =
+                    std::max(best, -LastCard(c, n.hand, depth + 1, -gain, -std::max(alpha, best)));
+                if (best >= beta)
+                    return best;
+            }
+        }
+        return best;
+    }
+
+    // The last card of the game, `now` the mover's value before it: the mover takes the
+    // most it can. Captures only add to the mover's score, so `now` is a lower bound.
+    int LastCard(const CompactCells& cells, unsigned hand, int depth, int now, int beta) {
+        int best = now;
+        if (best >= beta)
+            return best;
+        unsigned slots = hand & plan_.sideSlots[plan_.side[depth]];
+        const unsigned free = ~cells.Used() & 0x1FFu;
+        while (slots) {
+            const int s = std::countr_zero(slots);
+            slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
+            for (unsigned squares = free; squares; squares &= squares - 1) {
+                CompactCells c = cells;
+                LayAndCapture(c, s, std::countr_zero(squares));
+                best = std::max(best, now + Taken(cells, c));
+                if (best >= beta)
+                    return best;
+            }
+        }
+        return best;
+    }
+
+    // The cards a move took: every capture is worth one to the mover (its own card moves
+    // from its hand to the field and changes nothing).
+    static int Taken(const CompactCells& before, const CompactCells& after) {
+        return std::popcount((before.Owners() ^ after.Owners()) & before.Used());
+    }
+
+    bool Stopped() const { return stopped_; }
+    std::uint64_t Laid() const { return laid_; }
+
+  private:
+    const Plan& plan_;
+    BoundTable* table_;
+    const std::atomic<bool>& cancel_;
+    bool stopped_ = false;
+    std::uint64_t laid_ = 0;
+    int history_[10][90] = {};
+};
+
+struct FirstMove {
+    int slot;   // 0..9
+    int square; // 0..8
+};
+
+} // namespace
+
+PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& cancel,
+                             PerfectProgress* progress, int threads) {
+    const auto started = std::chrono::steady_clock::now();
+    PerfectOutcome out;
+    const auto plan = std::make_unique<Plan>(in);
+
+    // 1. The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
+    std::vector<FirstMove> tasks;
+    if (plan->toEnd > 0) {
+        const int rootSide = plan->side[0];
+        for (int k = 0; k < 5; ++k) {
+            const int s = rootSide == kPlayer ? 5 + k : k;
+            if (!((plan->root.hand >> s) & 1u))
+                continue;
+            for (unsigned squares = plan->root.Free(); squares; squares &= squares - 1)
+                tasks.push_back({s, std::countr_zero(squares)});
+        }
+    }
+    for (const FirstMove& t : tasks)
+        out.Moves.push_back({t.slot + 1, SquareCode(IndexX(t.square), IndexY(t.square)), {}});
+    if (progress)
+        progress->Start(out.Moves);
+
+    // 2. Lines that never finish have no value: nothing to search.
+    if (!plan->finishes || tasks.empty()) {
+        for (std::size_t i = 0; i < out.Moves.size() && progress; ++i)
+            progress->Publish(i, out.Moves[i]);
+        out.Searched = !tasks.empty();
+        out.Seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return out;
+    }
+
+    // 3. The table, sized by the positions the tree holds where positions are kept.
+    std::unique_ptr<BoundTable> table;
+    {
+        std::uint64_t nodes = 1, kept = 0;
+        int avail[2] = {std::popcount(static_cast<unsigned>(plan->root.hand & plan->sideSlots[0])),
+                        std::popcount(static_cast<unsigned>(plan->root.hand & plan->sideSlots[1]))};
+        int free = std::popcount(plan->root.Free());
+        for (int d = 0; d < plan->toEnd; ++d) {
+            nodes *= static_cast<std::uint64_t>(avail[plan->side[d]]--) * free--;
+            if (plan->toEnd - (d + 1) >= kTableMinToEnd)
+                kept += nodes;
+        }
+        if (kept > 0) {
+            try {
+                table = std::make_unique<BoundTable>(BoundTable::BitsFor(kept));
+                out.TableBytes = table->Bytes();
+            } catch (const std::bad_alloc&) {
+                // Without the table the values are the same, only slower to come.
+            }
+        }
+    }
+
+    // 4. Threads take first moves in visiting order and work out each one's exact value.
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> finished{0};
+    std::mutex resultMutex;
+    std::uint64_t laidTotal = 0;
+    auto work = [&] {
+        Worker worker(*plan, table.get(), cancel);
+        int guess = 0; // the value of the move before: neighbouring moves are often alike
+        for (;;) {
+            if (cancel.load(std::memory_order_relaxed))
+                break;
+            const std::size_t i = next.fetch_add(1);
+            if (i >= tasks.size())
+                break;
+            const Position child = worker.Play(plan->root, tasks[i].slot, tasks[i].square);
+            const int value = plan->toEnd == 1 ? plan->sign[0] * plan->PlayerGain(child)
+                                               : -worker.Exact(child, 1, -guess);
+            guess = value;
+            if (worker.Stopped())
+                break;
+            {
+                std::lock_guard lock(resultMutex);
+                out.Moves[i].Margin = plan->MarginOf(value);
+            }
+            if (progress)
+                progress->Publish(i, out.Moves[i]);
+            finished.fetch_add(1);
+        }
+        std::lock_guard lock(resultMutex);
+        laidTotal += worker.Laid();
+    };
+
+    int want = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    want = std::clamp(want, 1, 64);
+    want = std::max(1, std::min<int>(want, static_cast<int>(tasks.size())));
+    {
+        std::vector<std::jthread> helpers;
+        for (int i = 1; i < want; ++i) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // the threads that did start share all the work
+            }
+        }
+        want = static_cast<int>(helpers.size()) + 1;
+        work();
+    }
+
+    const bool complete = finished.load() == tasks.size();
+    out.Cancelled = !complete;
+    out.Searched = complete;
+    if (complete)
+        out.Best = BestByMargin(out.Moves);
+    out.Positions = laidTotal;
+    out.Threads = want;
+    out.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return out;
+}
+
+} // namespace kav

@@ -1,0 +1,78 @@
+#pragma once
+// The best-play search: the value of every first move when both sides play perfectly.
+//
+// The margin of a first move is the final score of the side to move less the other side's
+// final score when, after that move, each side at each of its turns picks the continuation
+// that gives it the highest final margin of its own. Cards are laid exactly as the outcome
+// search (engine.h) lays them: the same position, hands, rule options and MoveCount, and the
+// game ends when MoveCount reaches 9. A line in which the side to move has no card left
+// while the game is not over ends without a value, as it ends uncounted in the outcome
+// search; a position's value is the best over the continuations that have one, and a first
+// move none of whose lines finishes has no margin.
+//
+// It gets there by alpha-beta over margins with a table of proven bounds shared by all
+// threads, the move the table names tried first and the rest by what they take at once, on
+// the compact board and through the very MakeMove the game uses.
+
+#include "search/engine.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace kav {
+
+struct PerfectMove {
+    int Slot = 0;              // hand slot 1..10
+    int Square = 0;            // square code 11..33
+    std::optional<int> Margin; // from the side to move; empty when no line finishes
+
+    friend bool operator==(const PerfectMove&, const PerfectMove&) = default;
+};
+
+struct PerfectOutcome {
+    // Every first move of the side to move, in the outcome search's visiting order: slot by
+    // slot, squares 11, 12, 13, 21, ..., 33. Margins are complete unless cancelled.
+    std::vector<PerfectMove> Moves;
+    // The first move with the highest margin (on equal margins the first in visiting order),
+    // or nothing when no move has a margin.
+    std::optional<PerfectMove> Best;
+    bool Searched = false;       // ran to its end and tried at least one first move
+    bool Cancelled = false;      // stopped by the cancel flag
+    std::uint64_t Positions = 0; // cards laid by the search
+    double Seconds = 0;          // wall time
+    int Threads = 0;             // threads that worked
+    std::size_t TableBytes = 0;  // size of the table of bounds
+};
+
+// What a running best-play search shows to another thread: the first moves whose margins are
+// known so far. Written by the search threads, read by any thread, under one mutex.
+class PerfectProgress {
+  public:
+    // The first moves finished so far, in visiting order.
+    std::vector<PerfectMove> Finished() const;
+
+    // Used by SearchPerfect.
+    void Start(const std::vector<PerfectMove>& moves);
+    void Publish(std::size_t index, const PerfectMove& move);
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<PerfectMove> moves_;
+    std::vector<bool> done_;
+};
+
+// The best first move of `moves` by the rule above.
+std::optional<PerfectMove> BestByMargin(const std::vector<PerfectMove>& moves);
+
+// Searches `in` with best play for both sides, blocking the calling thread (a worker, never
+// the UI thread) until done or until `cancel` becomes true (then it returns within a few
+// milliseconds). Nothing is searched (no moves) when the field is full (MoveCount 9 or no
+// free square) or the side to move has no unplayed card. `threads` 0 = all hardware threads.
+PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& cancel,
+                             PerfectProgress* progress = nullptr, int threads = 0);
+
+} // namespace kav

@@ -1,0 +1,223 @@
+#include "tools/cards.h"
+
+#include "tools/input.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+namespace kav {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kavessa-cards check [FILE]\n"
+    "       kavessa-cards list [FILE]\n"
+    "       kavessa-cards set FILE NAME LEFT UP RIGHT DOWN ELEMENT\n"
+    "FILE is a card catalogue (default: Cards.ini beside the program). LEFT, UP, RIGHT and\n"
+    "DOWN are 1 to 9, A or \"\" (none); ELEMENT is 0 to 8 or an element's name (Fire, Ice,\n"
+    "Thunder, Water, Wind, Earth, Poison, Holy, none).\n";
+
+std::string RankShown(const std::string& rank) {
+    return rank.empty() ? "-" : Printable(rank);
+}
+
+// A catalogue that could be read; a missing one is an error for this tool, which has
+// nothing to check or list in it.
+Catalogue OpenExisting(const std::string& file) {
+    Catalogue catalogue(file);
+    if (catalogue.ReadError())
+        Fail(DescribeCatalogueError(catalogue.ReadError()));
+    if (!catalogue.Found())
+        Fail("FILE: " + Quoted(file) + " does not exist");
+    return catalogue;
+}
+
+int Check(const std::string& file, std::ostream& out) {
+    const Catalogue catalogue = OpenExisting(file);
+    const std::vector<CatalogueProblem> problems = catalogue.Problems();
+    for (const CatalogueProblem& p : problems)
+        out << Printable(file) << ':' << p.line << ": " << DescribeCatalogueProblem(p) << ": "
+            << Quoted(p.lineText) << '\n';
+    const std::size_t cards = catalogue.CardNames().size();
+    if (problems.empty())
+        out << Printable(file) << ": " << cards << (cards == 1 ? " card" : " cards")
+            << ", no problems\n";
+    return problems.empty() ? 0 : 1;
+}
+
+int List(const std::string& file, std::ostream& out) {
+    const Catalogue catalogue = OpenExisting(file);
+    for (const std::string& name : catalogue.CardNames()) {
+        const CardEntry e = catalogue.ReadEntry(name);
+        const std::string_view element =
+            e.Element >= 0 && e.Element < kElementCount ? ElementName[e.Element] : "";
+        out << Printable(name) << '\t' << RankShown(e.Left) << '\t' << RankShown(e.Up) << '\t'
+            << RankShown(e.Right) << '\t' << RankShown(e.Down) << '\t'
+            << (e.Element == 0    ? std::string("none")
+                : element.empty() ? std::to_string(e.Element)
+                                  : std::string(element))
+            << '\n';
+    }
+    return 0;
+}
+
+std::string ParseRank(const std::string& text, const char* what) {
+    if (text.size() == 1 && text[0] == 'a')
+        return "A"; // as the editor takes a typed lower-case letter
+    if (!CardEntry::IsPlayableRank(text))
+        Fail(std::string(what) + ": " + Quoted(text) +
+             " is not a rank (expected 1 to 9, A or \"\" for none)");
+    return text;
+}
+
+long long ParseElement(const std::string& text) {
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '8')
+        return text[0] - '0';
+    auto same = [&](std::string_view name) {
+        return name.size() == text.size() &&
+               std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    if (same("none"))
+        return 0;
+    for (int n = 1; n < kElementCount; ++n)
+        if (same(ElementName[n]))
+            return n;
+    Fail("ELEMENT: " + Quoted(text) +
+         " is not an element (expected 0 to 8, or Fire, Ice, Thunder, Water, Wind, Earth, "
+         "Poison, Holy, none)");
+}
+
+int Set(const std::vector<std::string>& a, std::ostream& out) {
+    if (a.size() != 8)
+        Fail("set: expected FILE NAME LEFT UP RIGHT DOWN ELEMENT, got " +
+             std::to_string(a.size() - 1) + " arguments");
+    CardEntry entry;
+    entry.Name = a[2];
+    entry.Left = ParseRank(a[3], "LEFT");
+    entry.Up = ParseRank(a[4], "UP");
+    entry.Right = ParseRank(a[5], "RIGHT");
+    entry.Down = ParseRank(a[6], "DOWN");
+    entry.Element = ParseElement(a[7]);
+    CatalogueError refusal;
+    refusal.fault = Catalogue::CheckCardName(entry.Name);
+    refusal.card = entry.Name;
+    if (refusal)
+        Fail(DescribeCatalogueError(refusal));
+
+    Catalogue catalogue(a[1]);
+    const std::vector<std::string> names = catalogue.CardNames();
+    const bool existed = std::find(names.begin(), names.end(), entry.Name) != names.end();
+    if (const CatalogueError error = catalogue.WriteCard(entry); error)
+        Fail(DescribeCatalogueError(error));
+    out << "card " << Quoted(entry.Name) << (existed ? " replaced" : " added") << '\n';
+    return 0;
+}
+
+} // namespace
+
+std::string DescribeCatalogueError(const CatalogueError& e) {
+    const std::string card = Quoted(e.card);
+    const std::string file = Quoted(e.path);
+    const std::string where =
+        e.line > 0 ? file + " line " + std::to_string(e.line) + " " + Quoted(e.lineText) : file;
+    switch (e.fault) {
+    case CatalogueFault::None:
+        return "";
+    case CatalogueFault::EmptyName:
+        return "NAME: a card name cannot be empty";
+    case CatalogueFault::NameBracket:
+        return "NAME: " + card + " holds '[' or ']'";
+    case CatalogueFault::NameNotUtf8:
+        return "NAME: " + card + " is not UTF-8 text";
+    case CatalogueFault::NameControl:
+        return "NAME: " + card + " holds a line break, a tab or another control character";
+    case CatalogueFault::NameOuterSpace:
+        return "NAME: " + card + " starts or ends with a space";
+    case CatalogueFault::NameClash:
+        return "NAME: " + card + " shares its first 14 characters with the card " +
+               Quoted(e.other) + " (a hand keeps only 14)";
+    case CatalogueFault::BadKey:
+        return "key " + Quoted(e.key) + " cannot be written";
+    case CatalogueFault::ValueNotUtf8:
+    case CatalogueFault::ValueControl:
+    case CatalogueFault::ValueOuterSpace:
+        return "the value of " + Quoted(e.key) + " cannot be written on one line";
+    case CatalogueFault::NotRegularFile:
+        return "FILE: " + file + " is not a regular file (a folder, device, pipe or dangling link)";
+    case CatalogueFault::ReadOnly:
+        return "FILE: " + file + " is read-only";
+    case CatalogueFault::ReadFailed:
+        return "FILE: cannot read " + file + ": " + std::strerror(e.error);
+    case CatalogueFault::WriteFailed:
+        return "FILE: cannot write " + file + ": " + std::strerror(e.error);
+    case CatalogueFault::Busy:
+        return "FILE: " + file + " stayed locked by another writer; try again";
+    case CatalogueFault::DuplicateSection:
+        return "card " + card + " has a second section at " + where +
+               "; mend the file by hand (nothing written)";
+    case CatalogueFault::DuplicateKey:
+        return "card " + card + " gives " + Quoted(e.key) + " twice, again at " + where +
+               "; mend the file by hand (nothing written)";
+    }
+    return "unknown catalogue fault";
+}
+
+std::string DescribeCatalogueProblem(const CatalogueProblem& p) {
+    using Kind = CatalogueProblem::Kind;
+    switch (p.kind) {
+    case Kind::UnreadableLine:
+        return "not a section, a key, a comment or blank; the line is not read";
+    case Kind::KeyOutsideCard:
+        return "key " + Quoted(p.key) + " before the first card";
+    case Kind::BadSection:
+        return "section line without its closing ']' or with a name no card can have";
+    case Kind::DuplicateSection:
+        return "card " + Quoted(p.card) + " again (its first section is read)";
+    case Kind::DuplicateKey:
+        return "key " + Quoted(p.key) + " again in " +
+               (p.card.empty() ? std::string("this section") : "card " + Quoted(p.card)) +
+               " (its first value is read)";
+    case Kind::BadRank:
+        return "card " + Quoted(p.card) + ": rank " + p.key +
+               " is not 1 to 9, A or empty; the card is left out of the random deal";
+    case Kind::BadElement:
+        return "card " + Quoted(p.card) + ": Element is not a whole number from 0 to 8";
+    case Kind::NameClash:
+        return "card " + Quoted(p.card) + " shares its first 14 characters with " +
+               Quoted(p.other) + " (a hand keeps only 14)";
+    }
+    return "unknown problem";
+}
+
+int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        if (args.empty())
+            Fail("missing command (check, list or set)");
+        const std::string& command = args[0];
+        if (command == "--help" || command == "-h") {
+            out << kUsage;
+            return 0;
+        }
+        if (command == "check" || command == "list") {
+            if (args.size() > 2)
+                Fail(command + ": expected at most one FILE, got " +
+                     std::to_string(args.size() - 1) + " arguments");
+            const std::string file = args.size() == 2 ? args[1] : Catalogue::DefaultPath().string();
+            return command == "check" ? Check(file, out) : List(file, out);
+        }
+        if (command == "set")
+            return Set(args, out);
+        Fail("unknown command " + Quoted(command) + " (expected check, list or set)");
+    } catch (const InputError& e) {
+        err << "kavessa-cards: " << e.message << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "kavessa-cards: " << Printable(e.what()) << "\n";
+        return 2;
+    }
+}
+
+} // namespace kav

@@ -1,0 +1,34 @@
+#pragma once
+// kavessa-cards: checks, lists and writes the card catalogue from the command line.
+//
+//   kavessa-cards check [FILE]   every problem of the file, one per line with its line
+//                                number; status 0 when there is none, 1 otherwise
+//   kavessa-cards list [FILE]    one card per line: name, left, up, right, down, element,
+//                                separated by tabs (an empty rank shows as "-")
+//   kavessa-cards set FILE NAME LEFT UP RIGHT DOWN ELEMENT
+//                                writes one card as the card editor does: the same checks,
+//                                the same locked atomic write; LEFT..DOWN are "1".."9", "A"
+//                                (or "a") or "" for none; ELEMENT is 0..8 or an element's
+//                                name ("Fire" .. "Holy", "none")
+//
+// FILE defaults to Cards.ini beside the program. Text taken from the file is printed with
+// its control characters escaped. Bad input or a refused write: one line on `err` naming the
+// problem, nothing on `out`, status 2.
+
+#include "catalogue/catalogue.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace kav {
+
+// Runs the tool with `args` (without the program name); returns the exit status.
+int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// A catalogue fault in English, in one line.
+std::string DescribeCatalogueError(const CatalogueError& error);
+// A problem of the file in English, without its line number.
+std::string DescribeCatalogueProblem(const CatalogueProblem& problem);
+
+} // namespace kav

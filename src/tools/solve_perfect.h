@@ -1,0 +1,25 @@
+#pragma once
+// The best-play part of kavessa-solve: the search and how its result is written.
+
+#include "model/game.h"
+#include "rules/capture.h"
+#include "search/perfect.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <iosfwd>
+
+namespace kav {
+
+// The best-play search of `game` with `side` to move; nothing searched (no moves) when
+// CanSearch says so.
+PerfectOutcome RunPerfectSearch(const Game& game, int side, const RuleOptions& rules, int threads);
+
+// {"moves": [{"slot", "square", "margin"}...], "choice": {"slot", "square", "margin"} | null},
+// margins from the side to move, null where no line finishes.
+nlohmann::json PerfectJson(const PerfectOutcome& outcome);
+
+// The same for a person: a row per card with its margin on every square, and the best move.
+void PrintPerfect(std::ostream& out, const Game& game, const PerfectOutcome& outcome);
+
+} // namespace kav

@@ -1,0 +1,143 @@
+#include "tools/cards.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kav {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Cards(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunCards(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CardsTool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("kavessa-cards-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = (dir / "Cards.ini").string();
+        std::ofstream(file, std::ios::binary) << kGood;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static constexpr const char* kGood =
+        "; cards\n[Moss Sprite]\nLeft=1\nUp=4\nRight=2\nDown=3\n"
+        "Element=0\n\n[Ember Newt of the Deep]\nLeft=A\nUp=\nRight=5\n"
+        "Down=1\nElement=5\n";
+    fs::path dir;
+    std::string file;
+};
+
+TEST_F(CardsTool, ListsAndChecksACatalogue) {
+    const Result list = Cards({"list", file});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out,
+              "Moss Sprite\t1\t4\t2\t3\tnone\nEmber Newt of the Deep\tA\t-\t5\t1\tWind\n");
+    const Result check = Cards({"check", file});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, file + ": 2 cards, no problems\n");
+
+    std::ofstream(file, std::ios::binary)
+        << "[A]\nLeft=10\n\xEF\xBB\xBF[B]\nLeft=2\nElement=12\n[A]\n[Glacier Mammoth]\n"
+           "[Glacier Mammoth II]\n";
+    const Result bad = Cards({"check", file});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "");
+    EXPECT_EQ(bad.out,
+              file +
+                  ":2: card \"A\": rank Left is not 1 to 9, A or empty; the card is left out "
+                  "of the random deal: \"Left=10\"\n" +
+                  file +
+                  ":3: not a section, a key, a comment or blank; the line is not read: "
+                  "\"\\u{FEFF}[B]\"\n" +
+                  file +
+                  ":4: key \"Left\" again in card \"A\" (its first value is read): "
+                  "\"Left=2\"\n" +
+                  file +
+                  ":5: card \"A\": Element is not a whole number from 0 to 8: "
+                  "\"Element=12\"\n" +
+                  file + ":6: card \"A\" again (its first section is read): \"[A]\"\n" + file +
+                  ":8: card \"Glacier Mammoth II\" shares its first 14 characters with "
+                  "\"Glacier Mammoth\" (a hand keeps only 14): \"[Glacier Mammoth II]\"\n");
+}
+
+TEST_F(CardsTool, SetWritesOneCardAsTheEditorDoes) {
+    Result r = Cards({"set", file, "Rune Owl", "2", "a", "", "9", "holy"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "card \"Rune Owl\" added\n");
+    EXPECT_EQ(Slurp(file), std::string(kGood) + "\n[Rune Owl]\nLeft=2\nUp=A\nRight=\nDown=9\n"
+                                                "Element=8\n");
+    r = Cards({"set", file, "Moss Sprite", "5", "5", "5", "5", "3"});
+    EXPECT_EQ(r.out, "card \"Moss Sprite\" replaced\n");
+    EXPECT_NE(Slurp(file).find("[Moss Sprite]\nLeft=5\nUp=5\nRight=5\nDown=5\nElement=3\n"),
+              std::string::npos);
+}
+
+// Bad input and refused writes: one line naming the problem, nothing on standard output,
+// status 2, and the file as it was.
+TEST_F(CardsTool, BadInputAndRefusedWritesGetOneLineAndStatusTwo) {
+    ::mkfifo((dir / "pipe").c_str(), 0600);
+    const std::string pipe = (dir / "pipe").string();
+    const std::string missing = (dir / "none.ini").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{}, "missing command"},
+        {{"show"}, "unknown command \"show\""},
+        {{"check", file, "x"}, "check: expected at most one FILE"},
+        {{"check", missing}, "does not exist"},
+        {{"list", pipe}, "is not a regular file"},
+        {{"set", pipe, "X", "1", "1", "1", "1", "0"}, "is not a regular file"},
+        {{"set", file, "X", "1", "1", "1", "1"}, "set: expected FILE NAME LEFT UP RIGHT DOWN"},
+        {{"set", file, "X", "10", "1", "1", "1", "0"}, "LEFT: \"10\" is not a rank"},
+        {{"set", file, "X", "1", "Z", "1", "1", "0"}, "UP: \"Z\" is not a rank"},
+        {{"set", file, "X", "1", "1", "1", "1", "9"}, "ELEMENT: \"9\" is not an element"},
+        {{"set", file, "X", "1", "1", "1", "1", "Lava"}, "ELEMENT: \"Lava\" is not an element"},
+        {{"set", file, "", "1", "1", "1", "1", "0"}, "NAME: a card name cannot be empty"},
+        {{"set", file,
+          "a\x1b"
+          "2J",
+          "1", "1", "1", "1", "0"},
+         "NAME: \"a\\e2J\" holds a line break"},
+        {{"set", file, "Ember Newt of the Shallows", "1", "1", "1", "1", "0"},
+         "shares its first 14 characters with the card \"Ember Newt of the Deep\""},
+    };
+    for (const Case& c : cases) {
+        const Result r = Cards(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.out, "") << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos)
+            << "want: " << c.message << "\ngot:  " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Slurp(file), kGood);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+} // namespace
+} // namespace kav
