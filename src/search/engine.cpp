@@ -288,12 +288,6 @@ class Worker {
            SearchProgress* progress)
         : plan_(plan), table_(table), cancel_(cancel), progress_(progress) {}
 
-    // Puts hand slot `s` on free square `q`, captures not yet resolved.
-    void Lay(CompactCells& cells, int s, int q) const {
-        cells.SetPiece(q, s);
-        cells.Masks |= (1u << q) | (static_cast<unsigned>(plan_.pieces.Owner[s]) << (16 + q));
-    }
-
     // Lays hand slot `s` on free square `q` of a copy of `from` and resolves the captures.
     Node Play(const Node& from, int s, int q, [[maybe_unused]] int depth) {
         Node n = from;
@@ -315,7 +309,11 @@ class Worker {
     }
 
     // Counts of finished games by result: losses, draws, wins.
-    static int ResultIndex(const TScores& s) { return (s[1] >= s[0]) + (s[1] > s[0]); }
+    // Loss, draw or win (0, 1, 2) by the player's lead at the end.
+    static int ResultOfLead(int playerLead) { return (playerLead >= 0) + (playerLead > 0); }
+    static int ResultIndex(const TScores& s) {
+        return ResultOfLead(static_cast<int>(s[1]) - static_cast<int>(s[0]));
+    }
 
     static Counts Finished(const TScores& s) {
         std::uint64_t one[3] = {};
@@ -541,9 +539,6 @@ class Worker {
         laid_ += laid;
         return {count[0], count[1], count[2]};
     }
-
-    // Loss, draw or win (0, 1, 2) by the player's lead at the end.
-    static int ResultOfLead(int playerLead) { return (playerLead >= 0) + (playerLead > 0); }
 
     Counts Remember(const Counts& c, int depth, std::uint64_t key, RecentEntry* seen, bool memo,
                     bool recent) {
