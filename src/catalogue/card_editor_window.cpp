@@ -56,9 +56,10 @@ std::string Utf8(const QString& text) {
 
 } // namespace
 
-TfCardEditor::TfCardEditor(QWidget* parent) : TfCardEditor(Catalogue::DefaultPath(), parent) {}
+CardEditorWindow::CardEditorWindow(QWidget* parent)
+    : CardEditorWindow(Catalogue::DefaultPath(), parent) {}
 
-TfCardEditor::TfCardEditor(std::filesystem::path path, QWidget* parent)
+CardEditorWindow::CardEditorWindow(std::filesystem::path path, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       path_(std::move(path)) {
@@ -92,7 +93,7 @@ TfCardEditor::TfCardEditor(std::filesystem::path path, QWidget* parent)
     bAddCard_->setObjectName(QStringLiteral("bAddCard"));
     bAddCard_->setGeometry(176, 8, 65, 73);
     bAddCard_->setAutoDefault(false); // Enter in a field writes nothing by itself
-    connect(bAddCard_, &QPushButton::clicked, this, &TfCardEditor::bAddCardClick);
+    connect(bAddCard_, &QPushButton::clicked, this, &CardEditorWindow::WriteCard);
 
     // What the last press of the button did, below the fields.
     lStatus_ = new QLabel(this);
@@ -107,15 +108,15 @@ TfCardEditor::TfCardEditor(std::filesystem::path path, QWidget* parent)
     setTabOrder(pName_, bAddCard_);
 }
 
-void TfCardEditor::showEvent(QShowEvent* event) {
+void CardEditorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        PrepareShowing();
 }
 
 // Centred on the screen at every opening, with the keyboard on the left rank. The catalogue
 // itself is opened afresh by every write, so nothing is held while the editor is open.
-void TfCardEditor::FormShow() {
+void CardEditorWindow::PrepareShowing() {
     const QRect screen = this->screen()->geometry();
     const QRect frame = frameGeometry();
     move(screen.x() + (screen.width() - frame.width()) / 2,
@@ -131,16 +132,16 @@ QString EntryText(const CardEntry& entry) {
     };
     const std::string_view element =
         entry.Element >= 0 && entry.Element < kElementCount ? ElementName[entry.Element] : "";
-    return TfCardEditor::tr("слева %1, сверху %2, справа %3, снизу %4, элемент %5")
+    return CardEditorWindow::tr("слева %1, сверху %2, справа %3, снизу %4, элемент %5")
         .arg(rank(entry.Left), rank(entry.Up), rank(entry.Right), rank(entry.Down),
              element.empty()
-                 ? TfCardEditor::tr("нет")
+                 ? CardEditorWindow::tr("нет")
                  : QString::fromUtf8(element.data(), static_cast<qsizetype>(element.size())));
 }
 
 } // namespace
 
-void TfCardEditor::bAddCardClick() {
+void CardEditorWindow::WriteCard() {
     lStatus_->clear();
     // 1. The name, taken as typed, must be one the catalogue can hold.
     const std::string name = Utf8(pName_->text());
@@ -188,7 +189,7 @@ void TfCardEditor::bAddCardClick() {
 // Writing a card into a large catalogue takes a few tenths of a second, most of it waiting
 // for the disk: the write runs on a thread of its own while the editor stays live (it
 // repaints, and ignores the button and close requests until the write is done).
-CatalogueError TfCardEditor::WriteOffThread(const CardEntry& entry) {
+CatalogueError CardEditorWindow::WriteOffThread(const CardEntry& entry) {
     writing_ = true;
     bAddCard_->setEnabled(false);
     lStatus_->setText(tr("Запись карты «%1»…").arg(pName_->text()));
@@ -206,19 +207,19 @@ CatalogueError TfCardEditor::WriteOffThread(const CardEntry& entry) {
     return result;
 }
 
-void TfCardEditor::reject() {
+void CardEditorWindow::reject() {
     if (!writing_)
         QDialog::reject();
 }
 
-void TfCardEditor::closeEvent(QCloseEvent* event) {
+void CardEditorWindow::closeEvent(QCloseEvent* event) {
     if (writing_)
         event->ignore();
     else
         QDialog::closeEvent(event);
 }
 
-bool TfCardEditor::ConfirmReplace(const CardEntry& current, const CardEntry& replacement) {
+bool CardEditorWindow::ConfirmReplace(const CardEntry& current, const CardEntry& replacement) {
     QMessageBox question(QMessageBox::Question, windowTitle(),
                          tr("Карта «%1» уже есть в каталоге. Заменить её?")
                              .arg(QString::fromStdString(current.Name)),
@@ -230,7 +231,7 @@ bool TfCardEditor::ConfirmReplace(const CardEntry& current, const CardEntry& rep
     return question.exec() == QMessageBox::Yes;
 }
 
-void TfCardEditor::Warn(const QString& text) {
+void CardEditorWindow::Warn(const QString& text) {
     QMessageBox::warning(this, windowTitle(), text);
 }
 

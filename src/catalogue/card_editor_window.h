@@ -17,13 +17,13 @@ namespace kav {
 struct CardEntry;
 struct CatalogueError;
 
-class TfCardEditor : public QDialog {
+class CardEditorWindow : public QDialog {
     Q_OBJECT
 
   public:
     // Writes go to the catalogue file `path`; the default is the program's own Cards.ini.
-    explicit TfCardEditor(QWidget* parent = nullptr);
-    explicit TfCardEditor(std::filesystem::path path, QWidget* parent = nullptr);
+    explicit CardEditorWindow(QWidget* parent = nullptr);
+    explicit CardEditorWindow(std::filesystem::path path, QWidget* parent = nullptr);
 
     // Shows the editor modally (the other windows take no input) and returns when the user
     // closes it.
@@ -35,7 +35,7 @@ class TfCardEditor : public QDialog {
     // reported in a warning box; a card that exists is replaced only after the user agrees.
     // The status line below the fields tells which card was added or replaced. The editor
     // stays open either way.
-    void bAddCardClick();
+    void WriteCard();
 
     // Close requests wait while a card is being written.
     void reject() override;
@@ -45,7 +45,7 @@ class TfCardEditor : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void FormShow();
+    void PrepareShowing();
     void Warn(const QString& text);
     bool ConfirmReplace(const CardEntry& current, const CardEntry& replacement);
     CatalogueError WriteOffThread(const CardEntry& entry);

@@ -22,7 +22,9 @@ using kav::ui::FromUtf8;
 
 } // namespace
 
-TfSelectCard::TfSelectCard(std::filesystem::path catalogue, QWidget* parent)
+namespace kav {
+
+CardPickerWindow::CardPickerWindow(std::filesystem::path catalogue, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       path_(std::move(catalogue)) {
     setObjectName("fSelectCard");
@@ -48,23 +50,23 @@ TfSelectCard::TfSelectCard(std::filesystem::path catalogue, QWidget* parent)
     bOK->setGeometry(56, 24, 81, 49);
     bOK->setAutoDefault(false);
 
-    connect(pCardName, &QComboBox::currentIndexChanged, this, &TfSelectCard::pCardNameChange);
-    connect(bOK, &QPushButton::clicked, this, &TfSelectCard::bOKClick);
+    connect(pCardName, &QComboBox::currentIndexChanged, this, &CardPickerWindow::PreviewCard);
+    connect(bOK, &QPushButton::clicked, this, &CardPickerWindow::Confirm);
 }
 
-QString TfSelectCard::ChosenName() const {
+QString CardPickerWindow::ChosenName() const {
     return result() == Accepted ? pCardName->currentText() : QString();
 }
 
-void TfSelectCard::showEvent(QShowEvent* event) {
+void CardPickerWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        PrepareShowing();
 }
 
 // Every showing starts afresh: no choice, an empty preview, OK disabled, and the list read
 // anew from the catalogue as it is now, sorted by name.
-void TfSelectCard::FormShow() {
+void CardPickerWindow::PrepareShowing() {
     const QSignalBlocker blocker(pCardName);
     pCardName->setCurrentIndex(-1);
     pCardName->setFocus();
@@ -91,7 +93,7 @@ void TfSelectCard::FormShow() {
 
 // A card whose ranks the rules would not play as written ("10", "Z", "7x") is marked with a
 // warning sign, in red, with the reason as its tip.
-void TfSelectCard::MarkBadRanks() {
+void CardPickerWindow::MarkBadRanks() {
     auto* model = qobject_cast<QStandardItemModel*>(pCardName->model());
     if (!model)
         return;
@@ -113,7 +115,7 @@ void TfSelectCard::MarkBadRanks() {
     }
 }
 
-void TfSelectCard::pCardNameChange(int index) {
+void CardPickerWindow::PreviewCard(int index) {
     if (index < 0 || !catalogue_)
         return;
     const kav::CardEntry entry = catalogue_->ReadEntry(pCardName->itemText(index).toStdString());
@@ -128,35 +130,37 @@ void TfSelectCard::pCardNameChange(int index) {
     bOK->setEnabled(true);
 }
 
-void TfSelectCard::bOKClick() {
+void CardPickerWindow::Confirm() {
     if (!bOK->isEnabled())
         return;
     catalogue_.reset();
     accept();
 }
 
-void TfSelectCard::SetChoiceRequired(bool required) {
+void CardPickerWindow::SetChoiceRequired(bool required) {
     choiceRequired_ = required;
 }
 
-void TfSelectCard::reject() {
+void CardPickerWindow::reject() {
     if (choiceRequired_ && !empty_) {
         if (bOK->isEnabled())
-            bOKClick();
+            Confirm();
         return;
     }
     catalogue_.reset();
     QDialog::reject();
 }
 
-// pCardNameKeyPress: Enter never reaches the list or the dialog; it confirms a choice.
-bool TfSelectCard::eventFilter(QObject* watched, QEvent* event) {
+// Enter in the card list never reaches the list or the dialog; it confirms a choice.
+bool CardPickerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pCardName && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            bOKClick();
+            Confirm();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace kav

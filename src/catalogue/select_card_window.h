@@ -17,12 +17,14 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-class TfSelectCard : public QDialog {
+namespace kav {
+
+class CardPickerWindow : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TfSelectCard(std::filesystem::path catalogue = kav::Catalogue::DefaultPath(),
-                          QWidget* parent = nullptr);
+    explicit CardPickerWindow(std::filesystem::path catalogue = kav::Catalogue::DefaultPath(),
+                              QWidget* parent = nullptr);
 
     // The card chosen in the last showing; empty when the picker closed without a choice.
     QString ChosenName() const;
@@ -40,8 +42,8 @@ class TfSelectCard : public QDialog {
     QPushButton* bOK = nullptr;
 
   public slots:
-    void pCardNameChange(int index);
-    void bOKClick();
+    void PreviewCard(int index);
+    void Confirm();
     // Escape and every close request end here (see SetChoiceRequired).
     void reject() override;
 
@@ -50,7 +52,7 @@ class TfSelectCard : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void FormShow();
+    void PrepareShowing();
     void MarkBadRanks();
 
     std::filesystem::path path_;
@@ -58,3 +60,5 @@ class TfSelectCard : public QDialog {
     bool empty_ = false;                      // the current showing has no card to offer
     bool choiceRequired_ = false;
 };
+
+} // namespace kav

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-TfSelectElement::TfSelectElement(QWidget* parent)
+namespace kav {
+
+ElementPickerWindow::ElementPickerWindow(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("fSelectElement");
     setWindowTitle(QString::fromUtf8("Выбор элемента"));
@@ -28,40 +30,42 @@ TfSelectElement::TfSelectElement(QWidget* parent)
     bOK->setObjectName("bOK");
     bOK->setGeometry(136, 0, 25, 21);
     bOK->setAutoDefault(false);
-    connect(bOK, &QPushButton::clicked, this, &TfSelectElement::bOKClick);
+    connect(bOK, &QPushButton::clicked, this, &ElementPickerWindow::Confirm);
 }
 
-int TfSelectElement::ChosenElement() const {
+int ElementPickerWindow::ChosenElement() const {
     return std::max(0, pElement->currentIndex());
 }
 
-int TfSelectElement::ElementCount() const {
+int ElementPickerWindow::ElementCount() const {
     return pElement->count();
 }
 
-void TfSelectElement::showEvent(QShowEvent* event) {
+void ElementPickerWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        PrepareShowing();
 }
 
-void TfSelectElement::FormShow() {
+void ElementPickerWindow::PrepareShowing() {
     pElement->setCurrentIndex(0);
     pElement->setFocus();
 }
 
-void TfSelectElement::bOKClick() {
+void ElementPickerWindow::Confirm() {
     accept();
 }
 
 // pElementKeyPress: Enter closes the picker with the current choice.
-bool TfSelectElement::eventFilter(QObject* watched, QEvent* event) {
+bool ElementPickerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pElement && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            bOKClick();
+            Confirm();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace kav

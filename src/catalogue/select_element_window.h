@@ -7,11 +7,13 @@
 class QComboBox;
 class QPushButton;
 
-class TfSelectElement : public QDialog {
+namespace kav {
+
+class ElementPickerWindow : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TfSelectElement(QWidget* parent = nullptr);
+    explicit ElementPickerWindow(QWidget* parent = nullptr);
 
     // The chosen element number 0..8 (0: no element).
     int ChosenElement() const;
@@ -22,12 +24,14 @@ class TfSelectElement : public QDialog {
     QPushButton* bOK = nullptr;
 
   public slots:
-    void bOKClick();
+    void Confirm();
 
   protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void FormShow();
+    void PrepareShowing();
 };
+
+} // namespace kav

@@ -1,5 +1,7 @@
 #include "session/game_file.h"
 
+#include "catalogue/catalogue.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -121,9 +123,14 @@ void ReadHands(const json& root, SavedGame& game) {
         face.Name = GetString(c["name"], where + ".name");
         const std::pair<const char*, std::string*> ranks[] = {
             {"left", &face.Left}, {"up", &face.Up}, {"right", &face.Right}, {"down", &face.Down}};
-        for (auto [key, rank] : ranks)
-            if (c.contains(key))
-                *rank = GetString(c[key], where + "." + key);
+        for (auto [key, rank] : ranks) {
+            if (!c.contains(key))
+                continue;
+            *rank = GetString(c[key], where + "." + key);
+            // A card shows the rank it plays: "1" to "9", "A" or none.
+            if (!CardEntry::IsPlayableRank(*rank))
+                Fail(GameFileFault::BadValue, where + "." + key, Quoted(*rank));
+        }
         if (c.contains("element"))
             face.Element = GetElement(c["element"], where + ".element");
     }

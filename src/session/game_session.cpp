@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
 #include <random>
 
 namespace kav {
@@ -97,22 +98,27 @@ void GameSession::StartOver(const std::array<ElementCodeText, 9>& elements) {
     computerMovePending_ = false;
 }
 
-bool GameSession::NewGame(const Catalogue* catalogue, std::uint32_t seed, bool drawElements,
-                          int elementChoices) {
+GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::uint32_t seed,
+                                             bool drawElements, int elementChoices) {
+    DealReport report;
     if (searchRunning_)
-        return false;
+        return report;
     seed_ = seed;
     std::array<ElementCodeText, 9> elements{};
     faces_.fill({});
-    bool dealt = true;
     if (catalogue) {
-        const std::vector<std::string> names = catalogue->CardNames();
+        report.LeftOut = catalogue->CardsWithBadRanks();
+        std::vector<std::string> names;
+        for (std::string& name : catalogue->CardNames())
+            if (std::find(report.LeftOut.begin(), report.LeftOut.end(), name) ==
+                report.LeftOut.end())
+                names.push_back(std::move(name));
         const DealDraws draws = DrawDeal(seed, names.size(), drawElements, elementChoices);
         for (int i = 0; i < 9; ++i)
             if (draws.Elements[i] >= 0)
                 elements[i] = ElementCodeOf(draws.Elements[i]);
-        dealt = !names.empty();
-        if (dealt) {
+        report.Dealt = !names.empty();
+        if (report.Dealt) {
             for (int slot = 1; slot <= 10; ++slot) {
                 const std::string& name = names[draws.Cards[slot - 1]];
                 CardEntry entry = catalogue->ReadEntry(name);
@@ -126,7 +132,7 @@ bool GameSession::NewGame(const Catalogue* catalogue, std::uint32_t seed, bool d
         game_.Slot(slot) = faces_[slot].Empty() ? TCard{} : RecordOfFace(faces_[slot], slot);
     StartOver(elements);
     Notify(kCardsChanged | kHistoryChanged | kStatsChanged);
-    return dealt;
+    return report;
 }
 
 bool GameSession::ReplayDeal() {

@@ -102,10 +102,14 @@ class GameSession {
     // New game. Every card goes back to its hand unplayed, the scores to 5 and 5, the moves
     // are forgotten. With `catalogue`, ten cards are dealt from it and, with `drawElements`,
     // square elements drawn (both from `seed`); without it the hands are emptied and the
-    // squares get no element. Returns false when a deal was asked for and the catalogue had
-    // no card to deal (the table is then reset with empty hands). Refused during a search.
-    bool NewGame(const Catalogue* catalogue, std::uint32_t seed, bool drawElements,
-                 int elementChoices = kElementCount);
+    // squares get no element. Cards whose ranks the rules would not play as written are left
+    // out of the deal. Refused during a search (nothing dealt, nothing left out).
+    struct DealReport {
+        bool Dealt = false;               // ten cards dealt (false without a catalogue)
+        std::vector<std::string> LeftOut; // catalogue cards left out for their ranks
+    };
+    DealReport NewGame(const Catalogue* catalogue, std::uint32_t seed, bool drawElements,
+                       int elementChoices = kElementCount);
     // A new game with the same ten cards and square elements as the current one.
     bool ReplayDeal();
 

@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     kav::MainWindow table;
     QObject::connect(&table, &kav::MainWindow::Closed, &app, &QApplication::quit);
     // The card editor and the two pickers, hidden until used.
-    kav::TfCardEditor cardEditor(kav::Catalogue::DefaultPath(), &table);
-    TfSelectCard cardPicker(kav::Catalogue::DefaultPath(), &table);
-    TfSelectElement elementPicker(&table);
+    kav::CardEditorWindow cardEditor(kav::Catalogue::DefaultPath(), &table);
+    kav::CardPickerWindow cardPicker(kav::Catalogue::DefaultPath(), &table);
+    kav::ElementPickerWindow elementPicker(&table);
     table.SetCardEditor(&cardEditor);
     table.SetPickers(&cardPicker, &elementPicker);
     // The statistics window, visible at once, at the table's right.

@@ -1,6 +1,7 @@
 #include "table/main_window.h"
 
 #include "catalogue/card_editor_window.h"
+#include "catalogue/catalogue_messages_window.h"
 #include "catalogue/select_card_window.h"
 #include "catalogue/select_element_window.h"
 #include "session/game_file.h"
@@ -108,7 +109,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildControls() {
     setObjectName("fMain");
-    setWindowTitle("Kavessa (mini-game from Orlundar)");
+    setWindowTitle(tr("Kavessa (mini-game from Orlundar)"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -301,7 +302,7 @@ QGroupBox* MainWindow::BuildSquare(int square, QWidget* parent) {
     return box;
 }
 
-void MainWindow::SetPickers(TfSelectCard* cardPicker, TfSelectElement* elementPicker) {
+void MainWindow::SetPickers(CardPickerWindow* cardPicker, ElementPickerWindow* elementPicker) {
     cardPicker_ = cardPicker;
     elementPicker_ = elementPicker;
 }
@@ -320,7 +321,7 @@ void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
     }
 }
 
-void MainWindow::SetCardEditor(TfCardEditor* editor) {
+void MainWindow::SetCardEditor(CardEditorWindow* editor) {
     cardEditor_ = editor;
 }
 
@@ -453,16 +454,17 @@ void MainWindow::StartNewGame() {
     if (deal)
         catalogue.emplace(settings_.catalogue);
     const int elementChoices = elementPicker_ ? elementPicker_->ElementCount() : kElementCount;
-    const bool dealt = session_.NewGame(catalogue ? &*catalogue : nullptr, seed,
-                                        deal && elementalCheck_->isChecked(), elementChoices);
+    const GameSession::DealReport report =
+        session_.NewGame(catalogue ? &*catalogue : nullptr, seed,
+                         deal && elementalCheck_->isChecked(), elementChoices);
     if (firstRun_) {
         randomDealCheck_->setChecked(true);
         firstRun_ = false;
     }
     computerMoveButton_->setEnabled(true);
     suggestionButton_->setEnabled(true);
-    if (!dealt)
-        ReportNothingToDeal();
+    if (catalogue)
+        ReportDeal(*catalogue, report);
 }
 
 void MainWindow::ReplayDeal() {
@@ -472,16 +474,41 @@ void MainWindow::ReplayDeal() {
     session_.ReplayDeal();
 }
 
-void MainWindow::ReportNothingToDeal() {
-    const QString path =
-        QDir::toNativeSeparators(QString::fromStdString(settings_.catalogue.string()));
-    const QString text =
-        std::filesystem::exists(settings_.catalogue)
-            ? tr("В каталоге карт нет ни одной карты:\n%1\n\nКарты не розданы.").arg(path)
-            : tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1\n\nКарты не розданы.")
-                  .arg(path);
-    QMessageBox box(QMessageBox::Warning, tr("Новая игра"), text, QMessageBox::Ok, this);
-    box.setObjectName("mNothingToDeal");
+// A deal that found nothing to deal says why and where the catalogue was looked for; cards
+// left out for their ranks are named once a run.
+void MainWindow::ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report) {
+    const QString path = QDir::toNativeSeparators(FromUtf8(catalogue.Path().string()));
+    QStringList lines;
+    if (!report.Dealt) {
+        if (!catalogue.ReadError().ok())
+            lines << CatalogueMessages::Text(catalogue.ReadError());
+        else if (!catalogue.Found())
+            lines << tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1").arg(path);
+        else if (report.LeftOut.empty())
+            lines << tr("В каталоге карт нет ни одной карты:\n%1").arg(path);
+        else
+            lines << tr("В каталоге карт нет ни одной карты, которой можно играть:\n%1").arg(path);
+    }
+    if (!report.LeftOut.empty() && (!report.Dealt || !leftOutCardsNamed_)) {
+        leftOutCardsNamed_ = true;
+        QStringList names;
+        for (const std::string& name : report.LeftOut)
+            names << FromUtf8(name);
+        constexpr qsizetype kShown = 10;
+        QString list = QStringList(names.mid(0, kShown)).join(", ");
+        if (names.size() > kShown)
+            list += tr(" и ещё %1").arg(names.size() - kShown);
+        lines << tr("Карты с недопустимыми рангами (ранг — цифра от 1 до 9 или A) не "
+                    "раздаются: %1. Исправьте их в редакторе карт.")
+                     .arg(list);
+    }
+    if (lines.isEmpty())
+        return;
+    if (!report.Dealt)
+        lines << tr("Карты не розданы.");
+    QMessageBox box(QMessageBox::Warning, tr("Новая игра"), lines.join("\n\n"), QMessageBox::Ok,
+                    this);
+    box.setObjectName(report.Dealt ? "mCardsLeftOut" : "mNothingToDeal");
     box.exec();
 }
 
@@ -489,8 +516,7 @@ void MainWindow::ChooseCard(int slot) {
     QGroupBox* card = CardBox(slot);
     if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).Used)
         return;
-    std::error_code error;
-    if (!std::filesystem::exists(settings_.catalogue, error)) {
+    if (!Catalogue(settings_.catalogue).Found()) {
         QMessageBox box(QMessageBox::Warning, tr("Выбор карты"),
                         tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1")
                             .arg(QDir::toNativeSeparators(

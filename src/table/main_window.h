@@ -32,12 +32,12 @@ class QMenu;
 class QPushButton;
 class QSettings;
 class QUrl;
-class TfSelectCard;
-class TfSelectElement;
 
 namespace kav {
 
-class TfCardEditor;
+class CardEditorWindow;
+class CardPickerWindow;
+class ElementPickerWindow;
 class StatisticsWindow;
 class SearchRunner;
 struct SearchOutcome;
@@ -79,13 +79,13 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
 
     // The pickers are created after this window; until they are attached, clicks on hand
     // labels and square elements do nothing.
-    void SetPickers(TfSelectCard* cardPicker, TfSelectElement* elementPicker);
+    void SetPickers(CardPickerWindow* cardPicker, ElementPickerWindow* elementPicker);
     // The window the table keeps room for at its right (the statistics window).
     void SetCompanionWindow(QWidget* companion);
     // The statistics window (shown and hidden by its button, kept at the right) and the card
     // editor; both are created after this window.
     void SetStatisticsWindow(StatisticsWindow* statistics);
-    void SetCardEditor(TfCardEditor* editor);
+    void SetCardEditor(CardEditorWindow* editor);
 
     const GameSession& Session() const { return session_; }
 
@@ -164,7 +164,7 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     void ForwardRuleOptions();
 
     void AnnounceResult(GameResult result);
-    void ReportNothingToDeal();
+    void ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report);
     void ReportBadGameFile(const QString& file, const GameFileError& error);
     QString ChooseGameFile(bool forSaving);
     std::unique_ptr<QSettings> Preferences() const;
@@ -191,12 +191,13 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     GameSession session_;
     bool firstRun_ = true;
     bool locked_ = false;
+    bool leftOutCardsNamed_ = false;
 
-    TfSelectCard* cardPicker_ = nullptr;
-    TfSelectElement* elementPicker_ = nullptr;
+    CardPickerWindow* cardPicker_ = nullptr;
+    ElementPickerWindow* elementPicker_ = nullptr;
     QWidget* companion_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
-    TfCardEditor* cardEditor_ = nullptr;
+    CardEditorWindow* cardEditor_ = nullptr;
     SearchRunner* runner_ = nullptr;
     bool stopRequested_ = false; // the running search was stopped by the user
 

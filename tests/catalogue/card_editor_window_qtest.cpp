@@ -52,7 +52,7 @@ class CardEditorTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir_;
     fs::path path_;
-    std::unique_ptr<TfCardEditor> editor_;
+    std::unique_ptr<kav::CardEditorWindow> editor_;
 
     template <class T> T* Child(const char* name) {
         T* child = editor_->findChild<T*>(QString::fromLatin1(name));
@@ -120,7 +120,7 @@ class CardEditorTest : public QObject {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         path_ = fs::path(dir_->path().toStdString()) / "Cards.ini";
-        editor_ = std::make_unique<TfCardEditor>(path_);
+        editor_ = std::make_unique<kav::CardEditorWindow>(path_);
     }
     void cleanup() {
         editor_.reset();
@@ -301,7 +301,7 @@ class CardEditorTest : public QObject {
     void refusedWriteIsReportedAndEditorStaysOpen() {
         const fs::path blocker = fs::path(dir_->path().toStdString()) / "blocker";
         WriteFile(blocker, "not a folder");
-        editor_ = std::make_unique<TfCardEditor>(blocker / "Cards.ini");
+        editor_ = std::make_unique<kav::CardEditorWindow>(blocker / "Cards.ini");
         editor_->show();
         Fill(QStringLiteral("Ворон"), "1234", "Fire");
         const QString message = WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); });
@@ -315,7 +315,7 @@ class CardEditorTest : public QObject {
         WriteFile(path_, kTwoCards);
         fs::permissions(path_,
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        editor_ = std::make_unique<TfCardEditor>(path_);
+        editor_ = std::make_unique<kav::CardEditorWindow>(path_);
         editor_->show();
         Fill(QStringLiteral("Ворон"), "9999", "Holy");
         QVERIFY(!WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }).isEmpty());

@@ -52,14 +52,14 @@ Right=Z
 Down=1
 )";
 
-QStringList Items(const TfSelectCard* picker) {
+QStringList Items(const kav::CardPickerWindow* picker) {
     QStringList items;
     for (int i = 0; i < picker->pCardName->count(); ++i)
         items << picker->pCardName->itemText(i);
     return items;
 }
 
-QStringList Preview(const TfSelectCard* picker) {
+QStringList Preview(const kav::CardPickerWindow* picker) {
     return {picker->lLeft->text(), picker->lup->text(), picker->lRight->text(),
             picker->lDown->text(), picker->lElement->text()};
 }
@@ -81,7 +81,7 @@ class SelectCardTest : public QObject {
         QStringList preview;
         QString title;
         OnNextModal([&](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectCard*>(w);
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             title = picker->windowTitle();
             first = Items(picker);
             picker->pCardName->setCurrentIndex(picker->pCardName->findText("zeta"));
@@ -96,7 +96,7 @@ class SelectCardTest : public QObject {
 
         bool fresh = false;
         OnNextModal([&](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectCard*>(w);
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             fresh = picker->pCardName->currentIndex() == -1 && !picker->bOK->isEnabled() &&
                     Preview(picker) == QStringList(5, QString()) && picker->pCardName->hasFocus();
             picker->pCardName->setCurrentIndex(0);
@@ -123,7 +123,7 @@ class SelectCardTest : public QObject {
         Table t(catalogue.Path());
         t.PickCard(9, "Alpha");
         OnNextModal([&](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectCard*>(w);
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             if (choose)
                 picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Гром")));
             if (escape)
@@ -146,7 +146,7 @@ class SelectCardTest : public QObject {
         t.selectCard.SetChoiceRequired(true);
         bool stayed = false;
         OnNextModal([&](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectCard*>(w);
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             picker->close();
             QTest::keyClick(picker->pCardName, Qt::Key_Escape);
             QTest::keyClick(picker->pCardName, Qt::Key_Return);
@@ -172,7 +172,7 @@ class SelectCardTest : public QObject {
         bool marked = false, goodMarked = true;
         QStringList preview;
         OnNextModal([&](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectCard*>(w);
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             const auto* model = qobject_cast<QStandardItemModel*>(picker->pCardName->model());
             const QStandardItem* bad = model->item(picker->pCardName->findText(U("Десятка")));
             const QStandardItem* good = model->item(picker->pCardName->findText("Alpha"));
@@ -207,7 +207,7 @@ class SelectCardTest : public QObject {
         QFile::resize(catalogue.dir.filePath("Cards.ini"), 0);
         int items = -1;
         OnNextModal([&](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectCard*>(w);
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             items = picker->pCardName->count();
             if (escape)
                 QTest::keyClick(picker->pCardName, Qt::Key_Escape);

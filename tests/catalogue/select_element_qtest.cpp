@@ -39,7 +39,7 @@ class SelectElementTest : public QObject {
         Table t(catalogue.Path());
         QString shown;
         OnNextModal([&](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectElement*>(w);
+            auto* picker = qobject_cast<kav::ElementPickerWindow*>(w);
             for (int i = 0; i < item; ++i)
                 QTest::keyClick(picker->pElement, Qt::Key_Down);
             shown = picker->pElement->currentText();
@@ -67,7 +67,7 @@ class SelectElementTest : public QObject {
         QCOMPARE(t.Text("lElement22"), QString("E"));
         QStringList items;
         OnNextModal([&](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectElement*>(w);
+            auto* picker = qobject_cast<kav::ElementPickerWindow*>(w);
             for (int i = 0; i < picker->pElement->count(); ++i)
                 items << picker->pElement->itemText(i);
             if (byClose)
@@ -93,7 +93,7 @@ class SelectElementTest : public QObject {
             QRect placed;
             OnNextModal([&](QWidget* w) {
                 placed = w->frameGeometry();
-                qobject_cast<TfSelectElement*>(w)->bOK->click();
+                qobject_cast<kav::ElementPickerWindow*>(w)->bOK->click();
             });
             t.main.ChooseElement(13);
             QVERIFY(area.contains(placed));

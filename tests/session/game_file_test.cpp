@@ -13,7 +13,7 @@ SavedGame Sample() {
     SavedGame g;
     for (int i = 0; i < 10; ++i)
         g.Hands[i] = {"card " + std::to_string(i + 1), "1", "2", "3", "4", i == 3 ? "F" : ""};
-    g.Hands[7] = {"Повелитель Бурь Севера", "10", "A", "", "2", "W"};
+    g.Hands[7] = {"Повелитель Бурь Севера", "9", "A", "", "2", "W"};
     g.SquareElements[4] = "W"; // square 22
     g.SquareElements[8] = "H"; // square 33
     g.Rules = {.Elemental = true, .Same = false, .Plus = true};
@@ -80,6 +80,11 @@ TEST(GameFile, BadFilesAreNamedAndGiveNoGame) {
         {Game(R"(,"elements":{"14":"F"})"), GameFileFault::BadValue, "elements.\"14\""},
         {Game(R"(,"elements":{"22":"X"})"), GameFileFault::BadValue, "elements.\"22\""},
         {Game(R"(,"side":"both")"), GameFileFault::BadValue, "side"},
+        {Game("", R"([{"name":"a","up":"10"}])"), GameFileFault::BadValue, "hands"},
+        {Game("", "[" + std::string(R"({"name":"a","up":"10"},)") + R"({"name":"b"},)" +
+                      R"({"name":"c"},{"name":"d"},{"name":"e"},{"name":"f"},{"name":"g"},)" +
+                      R"({"name":"h"},{"name":"i"},{"name":"j"}])"),
+         GameFileFault::BadValue, "hands[0].up"},
         {Game(R"(,"moves":[{"slot":1}])"), GameFileFault::Missing, "moves[0].square"},
         {Game(R"(,"moves":[{"slot":"1","square":11}])"), GameFileFault::WrongType, "moves[0].slot"},
         {Game(R"(,"moves":[{"slot":1,"square":11},{"slot":6,"square":11}])"),

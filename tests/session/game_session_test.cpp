@@ -74,7 +74,8 @@ TEST(GameSession, TheComputersCardIsTheOnlyPlayDuringASearch) {
     EXPECT_EQ(s.PlayCard(6, 22).refusal, PlayRefusal::Locked);
     EXPECT_FALSE(s.CanTakeBack());
     EXPECT_FALSE(s.SetHandCard(7, Face("x", "1111")));
-    EXPECT_FALSE(s.NewGame(nullptr, 1, false));
+    EXPECT_FALSE(s.NewGame(nullptr, 1, false).Dealt);
+    EXPECT_EQ(s.Face(6).Name, "card 6");  // the table stays as it was
     EXPECT_FALSE(s.StartSearch(kPlayer)); // one search at a time
 
     TCardStats rows{};
@@ -280,7 +281,7 @@ TEST(GameSession, TakeBackKeepsTheSameWallOptionAndLaterSetUp) {
 TEST(GameSession, SaveThenOpenGivesTheSameGame) {
     GameSession s;
     FillHands(s, {"1139", "1113", "1191", "1111"}, {"3311"});
-    ASSERT_TRUE(s.SetHandCard(8, {"Повелитель Бурь Севера", "10", "A", "", "2", "W"}));
+    ASSERT_TRUE(s.SetHandCard(8, {"Повелитель Бурь Севера", "9", "A", "", "2", "W"}));
     ASSERT_TRUE(s.SetSquareElement(22, "W"));
     s.SetRules(kSame);
     s.SetSameWall(true);
@@ -340,7 +341,9 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
         std::filesystem::temp_directory_path() / ("kavessa-deal-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
-        std::ofstream(dir / "Cards.ini") << "[Ash]\nLeft=7x\nUp=A\nRight=3\nDown=\nElement=5\n"
+        // "Ten" would play its "10" as "1": it is left out of the deal.
+        std::ofstream(dir / "Cards.ini") << "[Ash]\nLeft=7\nUp=A\nRight=3\nDown=\nElement=5\n"
+                                            "[Ten]\nLeft=10\nUp=1\nRight=1\nDown=1\n"
                                             "[Storm Lord of the North]\nLeft=2\nUp=4\nRight=6\n"
                                             "Down=8\nElement=4\n[Moss]\nLeft=5\nUp=5\nRight=5\n"
                                             "Down=5\n";
@@ -348,7 +351,9 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
     const Catalogue catalogue(dir / "Cards.ini");
     const std::string names[] = {"Ash", "Storm Lord of the North", "Moss"};
     GameSession s;
-    ASSERT_TRUE(s.NewGame(&catalogue, 7, true));
+    const GameSession::DealReport report = s.NewGame(&catalogue, 7, true);
+    ASSERT_TRUE(report.Dealt);
+    EXPECT_EQ(report.LeftOut, (std::vector<std::string>{"Ten"}));
     const DealDraws d = DrawDeal(7, 3, true);
     for (int slot = 1; slot <= 10; ++slot) {
         const std::string& name = names[d.Cards[slot - 1]];
@@ -356,8 +361,8 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
         EXPECT_EQ(s.Records().Slot(slot).Name, std::string_view(name).substr(0, 14));
         EXPECT_EQ(s.Records().Slot(slot).Owner, SlotOwner(slot));
         if (name == "Ash") {
-            EXPECT_EQ(s.Face(slot).Left, "7x");
-            EXPECT_EQ(s.Records().Slot(slot).Left, "7");
+            EXPECT_EQ(s.Face(slot).Left, "7");
+            EXPECT_EQ(s.Face(slot).Down, "");
             EXPECT_EQ(s.Face(slot).Element, "w");
         }
     }
@@ -373,7 +378,7 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
     EXPECT_EQ(s.Records().Slot(1).Used, 0);
     EXPECT_EQ(s.Records().Slot(1).Name, dealt.Slot(1).Name);
     EXPECT_EQ(s.Records().Board.Cells[1][1].FieldElement, dealt.Board.Cells[1][1].FieldElement);
-    ASSERT_TRUE(s.NewGame(nullptr, 7, false));
+    ASSERT_FALSE(s.NewGame(nullptr, 7, false).Dealt);
     for (int slot = 1; slot <= 10; ++slot) {
         EXPECT_TRUE(s.Face(slot).Empty());
         EXPECT_TRUE(s.Records().Slot(slot).Name.empty());
@@ -381,7 +386,7 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
 
     // A catalogue without cards deals nothing, and says so.
     const Catalogue missing(dir / "none.ini");
-    EXPECT_FALSE(s.NewGame(&missing, 7, true));
+    EXPECT_FALSE(s.NewGame(&missing, 7, true).Dealt);
     EXPECT_TRUE(s.Face(1).Empty());
     std::filesystem::remove_all(dir);
 }

@@ -15,7 +15,7 @@ using kav::test::Table;
 namespace {
 
 const QByteArray kTrio = R"([Ясень]
-Left=7x
+Left=7
 Up=A
 Right=3
 Down=
@@ -260,7 +260,7 @@ class NewGameTest : public QObject {
             QCOMPARE(card.Used, 0);
             QVERIFY(t.CanDrag(slot));
             if (name == U("Ясень")) {
-                QCOMPARE(t.Text("lLeft" + k), QString("7x"));
+                QCOMPARE(t.Text("lLeft" + k), QString("7"));
                 QCOMPARE(card.Left, "7");
                 QCOMPARE(t.Text("lDown" + k), QString());
                 QVERIFY(card.Down.empty());
@@ -275,6 +275,33 @@ class NewGameTest : public QObject {
             }
         }
         QVERIFY(dealt.size() > 1);
+    }
+
+    // Cards whose ranks would not play as written are never dealt, and named once a run.
+    void cardsWithBadRanksAreLeftOutAndNamedOnce() {
+        CatalogueDir catalogue(kTrio + "[Десятка]\nLeft=10\nUp=1\nRight=1\nDown=1\n");
+        Table t(catalogue.Path());
+        QString said;
+        kav::test::OnNextModal([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                said = box->objectName() + ": " + box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        t.Click(t.Button("bReset"));
+        QVERIFY2(said.startsWith("mCardsLeftOut: "), qPrintable(said));
+        QVERIFY(said.contains(U("Десятка")));
+        bool namedAgain = false;
+        const auto watching = kav::test::OnNextModal([&](QWidget* w) {
+            namedAgain = true;
+            w->close();
+        });
+        t.Click(t.Button("bReset"));
+        QTest::qWait(250);
+        *watching = false;
+        QVERIFY(!namedAgain);
+        for (int slot = 1; slot <= 10; ++slot)
+            QVERIFY(t.Box("gCard" + QString::number(slot))->title() != U("Десятка"));
     }
 
     void nothingToDeal_data() {

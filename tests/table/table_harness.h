@@ -30,15 +30,22 @@ namespace kav::test {
 
 // Runs `action` on the next modal window once it is up (polled from the event loop that
 // the modal window's exec runs), for at most `tries` polls 5 ms apart (by default long
-// enough for a loaded machine). The action must close the window.
-inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 4000) {
-    QTimer::singleShot(5, [action, tries] {
+// enough for a loaded machine). The action must close the window. Setting the returned flag
+// to false stops the polling, so a poll that found nothing cannot reach a later window.
+inline std::shared_ptr<bool> OnNextModal(std::function<void(QWidget*)> action, int tries = 4000,
+                                         std::shared_ptr<bool> armed = nullptr) {
+    if (!armed)
+        armed = std::make_shared<bool>(true);
+    QTimer::singleShot(5, [action, tries, armed] {
+        if (!*armed)
+            return;
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible())
             action(modal);
         else if (tries > 1)
-            OnNextModal(action, tries - 1);
+            OnNextModal(action, tries - 1, armed);
     });
+    return armed;
 }
 
 // A folder with a Cards.ini of the given text.
@@ -59,8 +66,8 @@ struct Table {
     // The user's settings live in a file of the test's own unless a test names one to share.
     QTemporaryDir preferencesDir;
     kav::MainWindow main;
-    TfSelectCard selectCard;
-    TfSelectElement selectElement;
+    kav::CardPickerWindow selectCard;
+    kav::ElementPickerWindow selectElement;
 
     explicit Table(
         const std::filesystem::path& catalogue, std::optional<std::uint32_t> seed = 7,
@@ -107,7 +114,7 @@ struct Table {
     // Clicks a label of hand slot `slot` and chooses `name` in the card picker.
     void PickCard(int slot, const QString& name, const char* label = "lUp") {
         OnNextModal([name](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectCard*>(w);
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             if (!picker)
                 return;
             picker->pCardName->setCurrentIndex(picker->pCardName->findText(name));
@@ -119,7 +126,7 @@ struct Table {
     // Clicks the element label of `square` and chooses element number `element`.
     void PickElement(int square, int element) {
         OnNextModal([element](QWidget* w) {
-            auto* picker = qobject_cast<TfSelectElement*>(w);
+            auto* picker = qobject_cast<kav::ElementPickerWindow*>(w);
             if (!picker)
                 return;
             picker->pElement->setCurrentIndex(element);

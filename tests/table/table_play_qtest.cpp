@@ -237,17 +237,16 @@ class TablePlayTest : public QObject {
         t.DragToSquare(1, 33);
         QCOMPARE(card1->parentWidget(), t.main.Square(22));
         bool pickerOpened = false;
-        kav::test::OnNextModal(
-            [&](QWidget* w) {
-                pickerOpened = true;
-                if (auto* picker = qobject_cast<TfSelectCard*>(w)) {
-                    picker->pCardName->setCurrentIndex(0);
-                    picker->bOK->click();
-                }
-            },
-            20);
+        const auto watching = kav::test::OnNextModal([&](QWidget* w) {
+            pickerOpened = true;
+            if (auto* picker = qobject_cast<kav::CardPickerWindow*>(w)) {
+                picker->pCardName->setCurrentIndex(0);
+                picker->bOK->click();
+            }
+        });
         t.Click(t.Label("lLeft1"));
         QTest::qWait(150);
+        *watching = false;
         QVERIFY(!pickerOpened);
         QCOMPARE(t.Records().Board.MoveCount, 1);
         QVERIFY(t.Records().Slot(2).Used == 0);
