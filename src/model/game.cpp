@@ -44,13 +44,6 @@ bool HasPlayableCard(const Game& game, int side) {
     return false;
 }
 
-namespace {
-bool SameCardFace(const TCard& a, const TCard& b) {
-    return a.Name == b.Name && a.Left == b.Left && a.Up == b.Up && a.Right == b.Right &&
-           a.Down == b.Down && a.Element == b.Element;
-}
-} // namespace
-
 std::string CheckGame(const Game& game) {
     if (game.Scores[0] + game.Scores[1] != 10)
         return "scores do not add up to 10";
@@ -73,7 +66,7 @@ std::string CheckGame(const Game& game) {
             if (ec != std::errc{} || end != tag.data() + tag.size() || !IsHandSlot(slot))
                 return where + ": no hand slot in its tag";
             const TCard& hand = game.Slot(slot);
-            if (!hand.Used || !SameCardFace(hand, cell.Card))
+            if (!hand.Used || hand.Name != cell.Card.Name || !SameCardFace(hand, cell.Card))
                 return where + ": card differs from played hand slot " + std::to_string(slot);
             ++onField[slot];
         }

@@ -13,19 +13,37 @@ namespace kav {
 constexpr bool IsSquareCode(int code) {
     return code / 10 >= 1 && code / 10 <= 3 && code % 10 >= 1 && code % 10 <= 3;
 }
-constexpr int SquareCode(int x, int y) { return 10 * x + y; }
-constexpr int SquareX(int code) { return code / 10; }
-constexpr int SquareY(int code) { return code % 10; }
+constexpr int SquareCode(int x, int y) {
+    return 10 * x + y;
+}
+constexpr int SquareX(int code) {
+    return code / 10;
+}
+constexpr int SquareY(int code) {
+    return code % 10;
+}
 
 // Field squares counted 0..8 in code order (11, 12, 13, 21, ..., 33): (X - 1) * 3 + (Y - 1).
-constexpr int SquareIndex(int x, int y) { return (x - 1) * 3 + (y - 1); }
-constexpr int SquareIndex(int code) { return SquareIndex(SquareX(code), SquareY(code)); }
-constexpr int IndexX(int index) { return index / 3 + 1; }
-constexpr int IndexY(int index) { return index % 3 + 1; }
+constexpr int SquareIndex(int x, int y) {
+    return (x - 1) * 3 + (y - 1);
+}
+constexpr int SquareIndex(int code) {
+    return SquareIndex(SquareX(code), SquareY(code));
+}
+constexpr int IndexX(int index) {
+    return index / 3 + 1;
+}
+constexpr int IndexY(int index) {
+    return index % 3 + 1;
+}
 
 // Hand slot numbers: 1..5 the opponent's cards, 6..10 the player's.
-constexpr bool IsHandSlot(int slot) { return slot >= 1 && slot <= 10; }
-constexpr std::uint8_t SlotOwner(int slot) { return slot > 5 ? kPlayer : kOpponent; }
+constexpr bool IsHandSlot(int slot) {
+    return slot >= 1 && slot <= 10;
+}
+constexpr std::uint8_t SlotOwner(int slot) {
+    return slot > 5 ? kPlayer : kOpponent;
+}
 
 struct Game {
     TBoard Board;

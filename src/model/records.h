@@ -49,6 +49,13 @@ struct TBoard {
     friend bool operator==(const TBoard&, const TBoard&) = default;
 };
 
+// Whether two cards show the same face: the four ranks and the element. The name and the
+// fields of play (Used, Owner, ElementBonus) are no part of the face.
+constexpr bool SameCardFace(const TCard& a, const TCard& b) {
+    return a.Left == b.Left && a.Up == b.Up && a.Right == b.Right && a.Down == b.Down &&
+           a.Element == b.Element;
+}
+
 using THand = std::array<TCard, 5>;          // slots 1..5 at index 0..4
 using TScores = std::array<std::uint8_t, 2>; // indexed by owner
 

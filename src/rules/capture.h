@@ -140,6 +140,19 @@ template <CaptureBoard B>
     return taken;
 }
 
+// The cards a move takes, given the cards of `other` around it that it beats and those that
+// Same or Plus take (steps 1 to 4 below).
+template <CaptureBoard B>
+[[gnu::always_inline]] inline unsigned Taken(const B& board, unsigned beaten, unsigned seeds,
+                                             std::uint8_t other, std::uint8_t beats, bool combo) {
+    unsigned taken = combo ? beaten : seeds;
+    if (taken) // a combo is rare: most moves take only what T beats
+        taken = Combo(board, taken, other, beats);
+    if (!combo)
+        taken |= beaten;
+    return taken;
+}
+
 } // namespace detail
 
 // Resolves the captures of the card T at (x, y), x and y in 1..3, on `board`, moving one
@@ -196,13 +209,8 @@ template <CaptureBoard B>
             }
     }
 
-    seeds &= theirs;
-    beaten &= theirs;
-    unsigned taken = combo ? beaten : seeds;
-    if (taken) // a combo is rare: most moves take only what T beats
-        taken = detail::Combo(board, taken, other, beats);
-    if (!combo)
-        taken |= beaten;
+    const unsigned taken =
+        detail::Taken(board, beaten & theirs, seeds & theirs, other, beats, combo);
     board.SetOwners(taken, side);
     const auto n = static_cast<std::uint8_t>(std::popcount(taken));
     scores[side] = static_cast<std::uint8_t>(scores[side] + n);

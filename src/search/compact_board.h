@@ -77,4 +77,18 @@ class CompactBoard {
 
 static_assert(CaptureBoard<CompactBoard>);
 
+// Whether two hand cards behave alike in every position of a search: the same face, bonus
+// and side.
+inline bool Interchangeable(const TCard& a, const TCard& b) {
+    return SameCardFace(a, b) && a.ElementBonus == b.ElementBonus &&
+           (a.Owner & 1u) == (b.Owner & 1u);
+}
+
+// Fills `table` for a search from `start` in which hand slot s (0..4 the opponent's, 5..9 the
+// player's) holds `*hand[s]`: every piece's owner, and the relations of every two pieces that
+// can meet and of every piece and the wall. A hand card gets the square's bonus as when laid
+// there (stored in `handBonus[s][q]`), a card found on the field keeps its own.
+void FillPieceTable(const TBoard& start, const std::array<const TCard*, 10>& hand,
+                    PieceTable& table, std::int8_t (&handBonus)[10][9]);
+
 } // namespace kav

@@ -1,6 +1,7 @@
 #include "search/engine.h"
 
 #include "rules/play.h"
+#include "search/capture_kernel.h"
 #include "search/compact_board.h"
 #include "search/outcome_table.h"
 #include "search/reference.h"
@@ -13,6 +14,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kav {
@@ -23,16 +25,12 @@ void SearchProgress::Read(TBoard& searchBoard, TCardStats& rowsCompleted) const 
     rowsCompleted = rows_;
 }
 
-std::uint64_t SearchProgress::GamesCounted() const {
-    std::lock_guard lock(mutex_);
-    return games_;
-}
-
-void SearchProgress::Start(const TBoard& position) {
+void SearchProgress::Start(const TBoard& position, std::uint64_t gamesTotal) {
     std::lock_guard lock(mutex_);
     board_ = position;
     rows_ = {};
-    games_ = 0;
+    total_.store(gamesTotal, std::memory_order_relaxed);
+    counted_.store(0, std::memory_order_relaxed);
 }
 
 void SearchProgress::PublishBoard(const TBoard& position) {
@@ -40,10 +38,9 @@ void SearchProgress::PublishBoard(const TBoard& position) {
     board_ = position;
 }
 
-void SearchProgress::PublishRow(int index, const TMoveTally& row, std::uint64_t games) {
+void SearchProgress::PublishRow(int index, const TMoveTally& row) {
     std::lock_guard lock(mutex_);
     rows_[index] = row;
-    games_ = games;
 }
 
 namespace {
@@ -103,13 +100,6 @@ constexpr std::uint64_t KeyOf(const Node& n) {
     return n.layout + static_cast<std::uint64_t>(n.cells.Owners()) * kLayoutSpan;
 }
 
-// Whether two hand cards behave alike in every position (the name plays no part).
-bool SameFace(const TCard& a, const TCard& b) {
-    return a.Left == b.Left && a.Up == b.Up && a.Right == b.Right && a.Down == b.Down &&
-           a.Element == b.Element && a.ElementBonus == b.ElementBonus &&
-           (a.Owner & 1u) == (b.Owner & 1u);
-}
-
 // Everything fixed for one search.
 struct Plan {
     SearchInput input;
@@ -127,6 +117,7 @@ struct Plan {
     bool memo[10] = {};           // kept in the shared table
     bool recent[10] = {};         // kept in each thread's small table of recent positions
     bool bottom[10] = {};         // the game ends three cards below: counted by Worker::Bottom
+    int progressDepth = 1;        // nodes at this depth show their games as counted when done
     std::uint64_t treeNodes[10] = {};
     std::int8_t handBonus[10][9] = {}; // elemental bonus of hand slot s laid on square q
 
@@ -148,61 +139,34 @@ struct Plan {
                 static_cast<std::uint8_t>(input.Scores[1] + d)};
     }
     [[maybe_unused]] bool NodeIsOk(const Node& n, int depth) const;
+    std::unique_ptr<CaptureKernel> kernel;
+
+  private:
+    void FindHandClasses();
+    void PlaceStart();
+    void PlanDepths();
 };
 
 Plan::Plan(const SearchInput& in) : input(in) {
-    // 1. Every piece's card and its elemental bonus on each square: a hand card gets the
-    //    square's bonus as when laid there, a card found on the field keeps its own.
-    const TCard* card[kPieceCount] = {};
-    int bonus[kPieceCount][9] = {};
-    for (int s = 0; s < 10; ++s) {
-        const TCard& c = HandCard(s);
-        card[s] = &c;
-        for (int q = 0; q < 9; ++q) {
-            const TCell& cell = in.Board.Cells[q / 3 + 1][q % 3 + 1];
-            bonus[s][q] = cell.FieldElement.empty() ? c.ElementBonus
-                                                    : ElementalBonus(cell.FieldElement, c.Element);
-            handBonus[s][q] = static_cast<std::int8_t>(bonus[s][q]);
-        }
-        pieces.Owner[s] = c.Owner & 1u;
-    }
-    for (int q = 0; q < 9; ++q) {
-        const TCard& c = in.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
-        const int piece = kFirstBoardPiece + q;
-        card[piece] = &c;
-        for (int r = 0; r < 9; ++r)
-            bonus[piece][r] = c.ElementBonus;
-        pieces.Owner[piece] = c.Owner & 1u;
-    }
+    std::array<const TCard*, 10> hand{};
+    for (int s = 0; s < 10; ++s)
+        hand[s] = &HandCard(s);
+    FillPieceTable(in.Board, hand, pieces, handBonus);
+    FindHandClasses();
+    PlaceStart();
+    kernel = std::make_unique<CaptureKernel>(pieces, in.Rules, root.cells, root.hand);
+    PlanDepths();
+}
 
-    // 2. The relations of every two pieces that can meet, and of every piece and the wall.
-    for (int p = 0; p < kNoPiece; ++p)
-        for (int q = 0; q < 9; ++q)
-            for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
-                const Rank& mine = TBoardCaptureView::RankOf(*card[p], e);
-                const int n = NeighbourSquare(q, e);
-                if (n < 0) {
-                    const TCard& wall = TBoardCaptureView::CardAcross(in.Board, q, e);
-                    pieces.Rel[p][q][e][kWallPiece] =
-                        Relate(mine, bonus[p][q],
-                               wall.Used ? &TBoardCaptureView::RankOf(wall, Opposite(e)) : nullptr,
-                               0, false);
-                    continue;
-                }
-                for (int k = 0; k < kNoPiece; ++k)
-                    pieces.Rel[p][q][e][k] =
-                        Relate(mine, bonus[p][q], &TBoardCaptureView::RankOf(*card[k], Opposite(e)),
-                               bonus[k][n], true);
-            }
-
-    // 3. Hand slots still to play; slots of a side holding the same face form a class.
+// Hand slots still to play; slots of a side holding interchangeable cards form a class.
+void Plan::FindHandClasses() {
     for (int s = 0; s < 10; ++s) {
         const TCard& c = HandCard(s);
         if (!c.Used)
             root.hand |= static_cast<std::uint16_t>(1u << s);
         classOf[s] = static_cast<std::uint8_t>(s);
         for (int t = s < 5 ? 0 : 5; t < s; ++t)
-            if (SameFace(HandCard(t), c)) {
+            if (Interchangeable(HandCard(t), c)) {
                 classOf[s] = classOf[t];
                 break;
             }
@@ -210,13 +174,15 @@ Plan::Plan(const SearchInput& in) : input(in) {
     }
     for (int s = 0; s < 10; ++s)
         classSlots[s] = classSlots[classOf[s]];
+}
 
-    // 4. The board as found.
+// The board as found, and the score offset it gives.
+void Plan::PlaceStart() {
     for (int q = 0; q < 9; ++q)
         root.cells.SetPiece(q, kNoPiece);
     root.cells.SetPiece(9, kWallPiece);
     for (int q = 0; q < 9; ++q) {
-        const TCard& c = in.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
+        const TCard& c = input.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
         if (!c.Used)
             continue;
         root.cells.SetPiece(q, kFirstBoardPiece + q);
@@ -224,20 +190,23 @@ Plan::Plan(const SearchInput& in) : input(in) {
     }
     scoreOffset = std::popcount(root.cells.Owners()) +
                   std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
+}
 
-    // 5. Per depth: side to move, what follows a move, games under a node, nodes of the tree.
+// Per depth: side to move, what follows a move, games under a node, nodes of the tree, and
+// where positions are remembered.
+void Plan::PlanDepths() {
     const int rootFree = std::popcount(root.FreeSquares());
     int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
                     std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
     int availAt[10][2];
     for (int d = 0; d < 10; ++d) {
-        side[d] = static_cast<std::uint8_t>((in.Side & 1u) ^ (d & 1));
+        side[d] = static_cast<std::uint8_t>((input.Side & 1u) ^ (d & 1));
         availAt[d][0] = avail[0];
         availAt[d][1] = avail[1];
         --avail[side[d]];
     }
     for (int d = 1; d <= 10; ++d) {
-        const int mc = static_cast<std::uint8_t>(in.Board.MoveCount + d);
+        const int mc = static_cast<std::uint8_t>(input.Board.MoveCount + d);
         after[d] = d == 10   ? After::Stop
                    : mc == 9 ? After::Count
                    : mc < 9  ? After::Recurse
@@ -264,6 +233,11 @@ Plan::Plan(const SearchInput& in) : input(in) {
                     after[d + 3] == After::Count;
     for (int d = 1; d < 10; ++d)
         recent[d] = total[d] >= kRecentMinGames && total[d] < OutcomeTable::kCountLimit;
+    // Deep enough for small steps (the empty field has some 50,000 nodes three cards in),
+    // never below the bottom, whose inner positions are not solved one by one.
+    while (progressDepth < 3 && !bottom[progressDepth] &&
+           after[progressDepth + 1] == After::Recurse)
+        ++progressDepth;
 }
 
 TBoard Plan::ToBoard(const Node& n, int depth) const {
@@ -314,21 +288,12 @@ class Worker {
            SearchProgress* progress)
         : plan_(plan), table_(table), cancel_(cancel), progress_(progress) {}
 
-    // Puts hand slot `s` on free square `q`, captures not yet resolved.
-    void Lay(CompactCells& cells, int s, int q) const {
-        cells.SetPiece(q, s);
-        cells.Masks |= (1u << q) | (static_cast<unsigned>(plan_.pieces.Owner[s]) << (16 + q));
-    }
-
     // Lays hand slot `s` on free square `q` of a copy of `from` and resolves the captures.
     Node Play(const Node& from, int s, int q, [[maybe_unused]] int depth) {
         Node n = from;
-        Lay(n.cells, s, q);
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
         n.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
-        CompactBoard board(plan_.pieces, n.cells);
-        TScores unused{}; // the scores follow from the owners (Plan::ScoresOf)
-        MakeMove(board, q / 3 + 1, q % 3 + 1, unused, false, plan_.input.Rules);
+        plan_.kernel->Play(n.cells, s, q);
         ++laid_;
         assert(plan_.NodeIsOk(n, depth + 1));
         return n;
@@ -338,16 +303,17 @@ class Worker {
     // the game: only the cells and scores are needed.
     TScores PlayLast(const Node& from, int s, int q) {
         CompactCells cells = from.cells;
-        Lay(cells, s, q);
-        CompactBoard board(plan_.pieces, cells);
-        TScores unused{};
-        MakeMove(board, q / 3 + 1, q % 3 + 1, unused, false, plan_.input.Rules);
+        plan_.kernel->Play(cells, s, q);
         ++laid_;
         return plan_.ScoresOf(cells, from.hand & ~(1u << s));
     }
 
     // Counts of finished games by result: losses, draws, wins.
-    static int ResultIndex(const TScores& s) { return (s[1] >= s[0]) + (s[1] > s[0]); }
+    // Loss, draw or win (0, 1, 2) by the player's lead at the end.
+    static int ResultOfLead(int playerLead) { return (playerLead >= 0) + (playerLead > 0); }
+    static int ResultIndex(const TScores& s) {
+        return ResultOfLead(static_cast<int>(s[1]) - static_cast<int>(s[0]));
+    }
 
     static Counts Finished(const TScores& s) {
         std::uint64_t one[3] = {};
@@ -368,7 +334,18 @@ class Worker {
     }
 
     // The counts of every game that follows node `n` at `depth` (cards laid by the search).
+    // The games under every node at the progress depth are shown as counted as soon as the
+    // node is done.
     Counts Solve(const Node& n, int depth) {
+        const Counts c = Count(n, depth);
+        if (depth == plan_.progressDepth && progress_ && !stopped_) {
+            progress_->AddCounted(c.games());
+            shownCounted_ += c.games();
+        }
+        return c;
+    }
+
+    Counts Count(const Node& n, int depth) {
         Counts c;
         if (plan_.total[depth] == 0)
             return c;
@@ -439,21 +416,32 @@ class Worker {
 
     // The last three cards of the game, laid in a flat loop: most of the search's work is
     // here. Only the thread's own table of recent positions is asked, one card in; the shared
-    // table is left out, as positions this deep are rarely met twice.
+    // table is left out, as positions this deep are rarely met twice. Below the first of the
+    // three cards only the cells, the score margin and the capture table's neighbourhood of
+    // each free square are kept.
     Counts Bottom(const Node& n, int depth) {
         const int side = plan_.side[depth];
         const unsigned mine = n.hand & plan_.sideSlots[side];
         const unsigned theirs = n.hand & plan_.sideSlots[plan_.side[depth + 1]];
         const bool recent = plan_.recent[depth + 1];
         const std::uint64_t below = plan_.total[depth + 1];
+        const CaptureKernel& kernel = *plan_.kernel;
+        // The mover's lead over the other side; a capture moves it by two.
+        const TScores start = plan_.ScoresOf(n.cells, n.hand);
+        const int lead = static_cast<int>(start[side]) - static_cast<int>(start[1 - side]);
+        const int toPlayer = side == kPlayer ? 1 : -1; // the player's lead is toPlayer * lead
+        std::uint32_t around[9];
+        for (unsigned f = n.FreeSquares(); f; f &= f - 1)
+            around[std::countr_zero(f)] = kernel.Neighbourhood(n.cells, std::countr_zero(f));
         std::uint64_t count[3] = {};
         // 1. Every first card of the three, laid, with its key in the thread's table of recent
         //    positions fetched ahead: the position after it is often met again from another
         //    parent (the same cards laid in another order).
         struct First {
             Node node;
-            int slot;
-            std::uint64_t key = 0;
+            int slot, square;
+            int lead;
+            std::uint64_t key;
         };
         First first[45];
         int count1 = 0;
@@ -461,20 +449,30 @@ class Worker {
             const int s = std::countr_zero(m);
             for (unsigned qa = n.FreeSquares(); qa; qa &= qa - 1) {
                 First& f = first[count1++];
-                f.node = Play(n, s, std::countr_zero(qa), depth);
+                const int q = std::countr_zero(qa);
+                f.node = n;
+                f.node.hand &= static_cast<std::uint16_t>(~(1u << s));
+                f.node.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
+                kernel.Place(f.node.cells, s, q);
+                f.lead = lead +
+                         2 * kernel.Hand(f.node.cells, kernel.TakenAt(kernel.Base(s, q) + around[q],
+                                                                      f.node.cells, s, q));
                 f.slot = s;
+                f.square = q;
+                f.key = 0;
                 if (recent) {
                     f.key = KeyOf(f.node);
                     __builtin_prefetch(&recent_[RecentIndex(f.key)]);
                 }
             }
         }
+        std::uint64_t laid = static_cast<std::uint64_t>(count1);
         // 2. The rest of each game, unless the table knows it.
         for (int i = 0; i < count1; ++i) {
-            const Node& a = first[i].node;
-            const int s = first[i].slot;
+            const First& fa = first[i];
+            const Node& a = fa.node;
             RecentEntry* seen = nullptr;
-            const std::uint64_t key = first[i].key;
+            const std::uint64_t key = fa.key;
             if (recent) {
                 seen = &recent_[RecentIndex(key)];
                 if (seen->key == key + 1) {
@@ -484,30 +482,61 @@ class Worker {
                     continue;
                 }
             }
-            std::uint32_t sub[3] = {};
-            const unsigned last = mine & ~(1u << s);
-            for (unsigned t = theirs; t; t &= t - 1)
-                for (unsigned qb = a.FreeSquares(); qb; qb &= qb - 1) {
-                    const Node b = Play(a, std::countr_zero(t), std::countr_zero(qb), depth + 1);
+            // Games by result, 21 bits each, kept in one register.
+            std::uint64_t sub = 0;
+            const unsigned last = mine & ~(1u << fa.slot);
+            const unsigned freeA = a.FreeSquares();
+            const unsigned lastMoves =
+                static_cast<unsigned>(std::popcount(last) * (std::popcount(freeA) - 1));
+            std::uint32_t aroundA[9];
+            for (unsigned f = freeA; f; f &= f - 1) {
+                const int w = std::countr_zero(f);
+                aroundA[w] = around[w] + kernel.Change(w, fa.square, fa.slot);
+            }
+            for (unsigned t = theirs; t; t &= t - 1) {
+                const int tb = std::countr_zero(t);
+                for (unsigned qbs = freeA; qbs; qbs &= qbs - 1) {
+                    const int qb = std::countr_zero(qbs);
+                    CompactCells b = a.cells;
+                    kernel.Place(b, tb, qb);
+                    const int leadB =
+                        fa.lead -
+                        2 * kernel.Hand(
+                                b, kernel.TakenAt(kernel.Base(tb, qb) + aroundA[qb], b, tb, qb));
+                    ++laid;
                     // Captures only add to the mover's score: a side already ahead before its
                     // last card wins whatever that card does.
-                    const TScores scores = plan_.ScoresOf(b.cells, b.hand);
-                    if (scores[side] > scores[1 - side]) {
-                        sub[ResultIndex(scores)] += static_cast<std::uint32_t>(
-                            std::popcount(last) * std::popcount(b.FreeSquares()));
+                    if (leadB > 0) {
+                        sub += std::uint64_t{lastMoves} << (21 * ResultOfLead(toPlayer * leadB));
                         continue;
                     }
-                    for (unsigned l = last; l; l &= l - 1)
-                        for (unsigned qc = b.FreeSquares(); qc; qc &= qc - 1)
-                            ++sub[ResultIndex(
-                                PlayLast(b, std::countr_zero(l), std::countr_zero(qc)))];
+                    for (unsigned qcs = freeA & ~(1u << qb); qcs; qcs &= qcs - 1) {
+                        const int qc = std::countr_zero(qcs);
+                        const std::uint32_t aroundC = aroundA[qc] + kernel.Change(qc, qb, tb);
+                        for (unsigned l = last; l; l &= l - 1) {
+                            const int lc = std::countr_zero(l);
+                            CompactCells c = b;
+                            kernel.Place(c, lc, qc);
+                            const int taken = std::popcount(
+                                kernel.TakenAt(kernel.Base(lc, qc) + aroundC, c, lc, qc));
+                            ++laid;
+                            sub += std::uint64_t{1}
+                                   << (21 * ResultOfLead(toPlayer * (leadB + 2 * taken)));
+                        }
+                    }
                 }
+            }
+            constexpr std::uint64_t kField = (1u << 21) - 1;
+            const auto losses = static_cast<std::uint32_t>(sub & kField);
+            const auto draws = static_cast<std::uint32_t>((sub >> 21) & kField);
+            const auto wins = static_cast<std::uint32_t>(sub >> 42);
             if (seen)
-                *seen = {key + 1, sub[0], sub[2]};
-            count[0] += sub[0];
-            count[1] += sub[1];
-            count[2] += sub[2];
+                *seen = {key + 1, losses, wins};
+            count[0] += losses;
+            count[1] += draws;
+            count[2] += wins;
         }
+        laid_ += laid;
         return {count[0], count[1], count[2]};
     }
 
@@ -564,6 +593,8 @@ class Worker {
     }
 
     bool Stopped() const { return stopped_; }
+    // Games shown as counted since the last call.
+    std::uint64_t TakeShownCounted() { return std::exchange(shownCounted_, 0); }
     std::uint64_t Laid() const { return laid_; }
 
   private:
@@ -574,6 +605,7 @@ class Worker {
     bool stopped_ = false;
     std::uint64_t laid_ = 0;
     std::uint32_t sinceShown_ = 0;
+    std::uint64_t shownCounted_ = 0;
     std::vector<RecentEntry> recent_ = std::vector<RecentEntry>(std::size_t{1} << kRecentBits);
 };
 
@@ -583,44 +615,53 @@ struct FirstMoveTask {
     int square;
 };
 
+// The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
+std::vector<FirstMoveTask> FirstMoveTasks(const Plan& plan) {
+    std::vector<FirstMoveTask> tasks;
+    for (int k = 0; k < 5; ++k) {
+        const int s = plan.side[0] == kPlayer ? 5 + k : k;
+        if (!((plan.root.hand >> s) & 1u))
+            continue;
+        for (int q = 0; q < 9; ++q)
+            if ((plan.root.FreeSquares() >> q) & 1u)
+                tasks.push_back({k, s, q});
+    }
+    return tasks;
+}
+
+// The memo, sized for the positions the tree can hold at the depths it serves; none for a
+// small search, or when the memory cannot be had (the counts are the same, only slower).
+std::unique_ptr<OutcomeTable> MakeMemo(const Plan& plan) {
+    std::uint64_t memoNodes = 0;
+    for (int d = 1; d < 10; ++d)
+        if (plan.memo[d])
+            memoNodes += plan.treeNodes[d];
+    if (memoNodes < kMemoMinTreeNodes)
+        return nullptr;
+    try {
+        return std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
                      SearchProgress* progress, int threads) {
     const auto started = std::chrono::steady_clock::now();
     SearchOutcome out;
-    if (progress)
-        progress->Start(in.Board);
     const auto plan = std::make_unique<Plan>(in);
+    if (progress)
+        progress->Start(in.Board, plan->total[0]);
 
-    // 1. The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
-    std::vector<FirstMoveTask> tasks;
+    const std::vector<FirstMoveTask> tasks = FirstMoveTasks(*plan);
     const int rootSide = plan->side[0];
-    for (int k = 0; k < 5; ++k) {
-        const int s = rootSide == kPlayer ? 5 + k : k;
-        if (!((plan->root.hand >> s) & 1u))
-            continue;
-        for (int q = 0; q < 9; ++q)
-            if ((plan->root.FreeSquares() >> q) & 1u)
-                tasks.push_back({k, s, q});
-    }
+    const std::unique_ptr<OutcomeTable> table = MakeMemo(*plan);
+    if (table)
+        out.TableBytes = table->Bytes();
 
-    // 2. The memo, sized for the positions the tree can hold at the depths it serves.
-    std::unique_ptr<OutcomeTable> table;
-    std::uint64_t memoNodes = 0;
-    for (int d = 1; d < 10; ++d)
-        if (plan->memo[d])
-            memoNodes += plan->treeNodes[d];
-    if (memoNodes >= kMemoMinTreeNodes) {
-        try {
-            table = std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
-            out.TableBytes = table->Bytes();
-        } catch (const std::bad_alloc&) {
-            // Without the memo the counts are the same, only slower to come.
-        }
-    }
-
-    // 3. Threads take first moves in visiting order; a row is assembled, with the row update
+    // Threads take first moves in visiting order; a row is assembled, with the row update
     //    rule in visiting order, as soon as all of its first moves are counted.
     std::vector<TMoveTally> tallies(tasks.size());
     std::vector<bool> done(tasks.size(), false);
@@ -646,7 +687,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
         }
         out.CardStats[t.row] = row;
         if (progress)
-            progress->PublishRow(t.row, row, gamesDone);
+            progress->PublishRow(t.row, row);
     };
 
     auto work = [&] {
@@ -662,6 +703,8 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
             const Counts c = worker.FirstMove(child);
             if (worker.Stopped())
                 break;
+            if (progress) // games of alike cards, counted once and weighed, are shown here
+                progress->AddCounted(c.games() - worker.TakeShownCounted());
             finishTask(i, c);
         }
         std::lock_guard lock(resultMutex);
@@ -684,7 +727,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
         work();
     }
 
-    // 4. The outcome.
+    // The outcome.
     const bool complete = std::all_of(done.begin(), done.end(), [](bool d) { return d; });
     out.Cancelled = !complete;
     out.Searched = complete && !tasks.empty();

@@ -26,25 +26,31 @@ struct SearchInput {
 };
 
 // What a running search shows to another thread. The search threads write it, any thread
-// may read it at any time; everything goes through one mutex that is held only for copies.
+// may read it at any time: the board and rows through one mutex that is held only for
+// copies, the game counts as atomics.
 class SearchProgress {
   public:
     // The position the search examined lately (the start position until the search has
     // begun) and the CardStats rows completed so far (a row not yet complete is empty).
     void Read(TBoard& searchBoard, TCardStats& rowsCompleted) const;
-    // Finished games counted so far by completed first moves.
-    std::uint64_t GamesCounted() const;
+    // Finished games the search will count in all, known as soon as it starts (0 before).
+    std::uint64_t GamesTotal() const { return total_.load(std::memory_order_relaxed); }
+    // Finished games counted so far: rises from 0 to GamesTotal() while the search runs, in
+    // steps small enough for a progress bar.
+    std::uint64_t GamesCounted() const { return counted_.load(std::memory_order_relaxed); }
 
     // Used by Search.
-    void Start(const TBoard& position);
+    void Start(const TBoard& position, std::uint64_t gamesTotal = 0);
     void PublishBoard(const TBoard& position);
-    void PublishRow(int index, const TMoveTally& row, std::uint64_t games);
+    void PublishRow(int index, const TMoveTally& row);
+    void AddCounted(std::uint64_t games) { counted_.fetch_add(games, std::memory_order_relaxed); }
 
   private:
     mutable std::mutex mutex_;
     TBoard board_{};
     TCardStats rows_{};
-    std::uint64_t games_ = 0;
+    std::atomic<std::uint64_t> total_{0};
+    std::atomic<std::uint64_t> counted_{0};
 };
 
 struct SearchOutcome {

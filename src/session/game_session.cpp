@@ -324,6 +324,16 @@ std::optional<MoveChoice> GameSession::FinishSearch(const TCardStats& rows,
     return choice;
 }
 
+void GameSession::CancelSearch(const TCardStats& completedRows, const TBoard& lastBoard) {
+    if (!searchRunning_)
+        return;
+    cardStats_ = completedRows;
+    lastSearchBoard_ = lastBoard;
+    searchRunning_ = false;
+    computerMovePending_ = false;
+    Notify(kStatsChanged | kHistoryChanged);
+}
+
 void GameSession::SetBestPlay(const PerfectOutcome& outcome) {
     if (!searchRunning_)
         return;

@@ -153,6 +153,9 @@ class GameSession {
     // choice is the best move by margin instead of the rows' choice.
     std::optional<MoveChoice> FinishSearch(const TCardStats& rows, const TBoard& lastBoard);
     void EndSearch();
+    // A search stopped before its end: the rows it completed are kept (the others empty), and
+    // nothing is chosen, played or suggested.
+    void CancelSearch(const TCardStats& completedRows, const TBoard& lastBoard);
     bool SearchRunning() const { return searchRunning_; }
     int SearchSide() const { return searchSide_; }
 

@@ -9,7 +9,10 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -20,11 +23,13 @@ namespace kav {
 namespace {
 
 // The window of the counts and the suggestion, grown to the right by the margin column and at
-// the bottom by the best-move line; everything else keeps its place.
+// the bottom by the best-move line and the progress of a running search; everything else
+// keeps its place.
 constexpr int kClientWidth = 329;
-constexpr int kClientHeight = 455;
+constexpr int kClientHeight = 507;
 constexpr int kMarginLeft = 280;
 constexpr int kMarginWidth = 41;
+constexpr int kProgressTop = 463;
 constexpr int kRowTop[5] = {328, 344, 360, 376, 392};
 constexpr int kColumnLeft[4] = {24, 64, 136, 208};
 constexpr int kColumnWidth[4] = {33, 65, 65, 65};
@@ -32,6 +37,17 @@ constexpr int kHeaderTop = 304;
 constexpr int kHeaderHeight = 13;
 
 using kav::ui::FromUtf8;
+
+constexpr int kBarSteps = 1000;
+
+// A duration as hours:minutes:seconds, or minutes:seconds under an hour.
+QString Clock(double seconds) {
+    const auto whole = static_cast<long long>(seconds + 0.5);
+    const QString mmss = QStringLiteral("%1:%2")
+                             .arg(whole / 60 % 60, whole >= 3600 ? 2 : 1, 10, QLatin1Char('0'))
+                             .arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return whole >= 3600 ? QStringLiteral("%1:%2").arg(whole / 3600).arg(mmss) : mmss;
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
                   Qt::Alignment alignment) {
@@ -134,6 +150,22 @@ StatisticsWindow::StatisticsWindow(const StatsSource* source, const QWidget& mai
     bestMoveLabel_ =
         MakeLabel(this, "lBestMove", QString(), {8, 436, kClientWidth - 16, 17}, Qt::AlignCenter);
 
+    MakeRule(this, "Bevel3", kProgressTop - 4);
+    gamesBar_ = new QProgressBar(this);
+    gamesBar_->setObjectName(QStringLiteral("pbGames"));
+    gamesBar_->setGeometry(8, kProgressTop + 2, kClientWidth - 89, 17);
+    gamesBar_->setRange(0, kBarSteps);
+    gamesBar_->setValue(0);
+    gamesBar_->setTextVisible(false);
+    stopButton_ = new QPushButton(tr("Стоп"), this);
+    stopButton_->setObjectName(QStringLiteral("bStop"));
+    stopButton_->setGeometry(kClientWidth - 73, kProgressTop, 65, 21);
+    stopButton_->setEnabled(false);
+    connect(stopButton_, &QPushButton::clicked, this, &StatisticsWindow::StopRequested);
+    timeLeftLabel_ =
+        MakeLabel(this, "lTimeLeft", QString(), {8, kProgressTop + 24, kClientWidth - 16, 17},
+                  Qt::AlignLeft | Qt::AlignVCenter);
+
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setObjectName(QStringLiteral("Timer1"));
     refreshTimer_->setInterval(1000);
@@ -185,8 +217,40 @@ void StatisticsWindow::ShowSquare(int code, const QColor& colour, const QString&
     FitText(squareLabels_[SquareX(code) - 1][SquareY(code) - 1], text);
 }
 
+void StatisticsWindow::ShowSearchRunning(bool running) {
+    stopButton_->setEnabled(running);
+    if (!running) {
+        gamesBar_->setValue(0);
+        timeLeftLabel_->clear();
+    }
+}
+
+void StatisticsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        emit StopRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void StatisticsWindow::Refresh() {
     const StatsView view = source_ ? source_->CurrentStats() : StatsView{};
+
+    // The progress of a running search: games counted out of all, and the time left at the
+    // rate so far.
+    ShowSearchRunning(view.SearchRunning);
+    if (view.SearchRunning && view.GamesTotal > 0) {
+        const std::uint64_t counted = std::min(view.GamesCounted, view.GamesTotal);
+        const double share = static_cast<double>(counted) / static_cast<double>(view.GamesTotal);
+        gamesBar_->setValue(static_cast<int>(share * kBarSteps));
+        const int percent = static_cast<int>(share * 100);
+        if (counted > 0 && view.SecondsRunning > 0)
+            timeLeftLabel_->setText(tr("%1 % игр, осталось около %2")
+                                        .arg(percent)
+                                        .arg(Clock(view.SecondsRunning * (1 - share) / share)));
+        else
+            timeLeftLabel_->setText(tr("%1 % игр").arg(percent));
+    }
 
     // The counts table, on every tick.
     for (int r = 1; r <= 5; ++r) {

@@ -8,6 +8,8 @@
 
 class QCheckBox;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QTimer;
 
 namespace kav {
@@ -25,11 +27,18 @@ class StatisticsWindow : public QWidget {
                      QWidget* parent = nullptr);
 
     void SetSource(const StatsSource* source) { source_ = source; }
+    // Enables "Стоп" at once when a search starts; when it ends, also empties its progress.
+    // (The next refresh reads the same from the source.)
+    void ShowSearchRunning(bool running);
 
     // A margin as the table shows it ("+2", "0", "−4") and in words from the side that was
     // to move ("выигрыш +2", "ничья", "проигрыш −4").
     static QString MarginText(int margin);
     static QString MarginWords(int margin);
+
+  signals:
+    // "Стоп" or Escape: the user asks the running search to stop.
+    void StopRequested();
 
   public slots:
     // One refresh: the counts table and the suggestion always, the squares only while
@@ -40,6 +49,7 @@ class StatisticsWindow : public QWidget {
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     friend void ToggleStatistics(StatisticsWindow& statistics, QWidget& mainWindow);
@@ -54,6 +64,9 @@ class StatisticsWindow : public QWidget {
     QLabel* proposalLabel_ = nullptr;
     QLabel* bestMoveLabel_ = nullptr;
     QLabel* marginLabels_[5] = {};
+    QProgressBar* gamesBar_ = nullptr;
+    QLabel* timeLeftLabel_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
     QLabel* countLabels_[5][4] = {};   // [row 1..5 - 1][column 0..3]
     QWidget* squareShapes_[3][3] = {}; // [X - 1][Y - 1]
     QLabel* squareLabels_[3][3] = {};  // [X - 1][Y - 1]

@@ -15,6 +15,11 @@ struct StatsView {
     TCardStats CardStats{}; // rows of the side searched last
     TBoard SearchBoard{};   // the position the running search examines (live view)
     bool SearchRunning = false;
+    // While a search runs: finished games counted so far, games it counts in all (0 until
+    // known) and its time so far.
+    std::uint64_t GamesCounted = 0;
+    std::uint64_t GamesTotal = 0;
+    double SecondsRunning = 0;
     std::string ProposalText; // the suggestion as a sentence, "" when none stands
     std::string ProposalCell; // its square code as two digits, "" when none stands
     std::string ProposalCard; // the suggested card's name

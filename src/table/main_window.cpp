@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -314,8 +315,11 @@ void MainWindow::SetCompanionWindow(QWidget* companion) {
 void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
     statistics_ = statistics;
     SetCompanionWindow(statistics);
-    if (statistics)
+    if (statistics) {
         statistics->SetSource(this);
+        connect(statistics, &StatisticsWindow::StopRequested, this, &MainWindow::StopSearch,
+                Qt::UniqueConnection);
+    }
 }
 
 void MainWindow::SetCardEditor(CardEditorWindow* editor) {
@@ -428,6 +432,13 @@ void MainWindow::SetSearchLock(bool locked) {
           static_cast<QWidget*>(newGameButton_)})
         w->setEnabled(!locked);
     locked_ = locked;
+    // The field shows that the computer is thinking.
+    if (locked)
+        fieldBox_->setCursor(Qt::BusyCursor);
+    else
+        fieldBox_->unsetCursor();
+    if (statistics_)
+        statistics_->ShowSearchRunning(locked);
     UpdateActions();
 }
 
@@ -749,6 +760,14 @@ void MainWindow::OnStatisticsClicked() {
 void MainWindow::OnCardEditorClicked() {
     if (cardEditor_)
         cardEditor_->ShowModal();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && runner_->Running()) {
+        StopSearch();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

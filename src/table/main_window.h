@@ -123,6 +123,10 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     void ShowAbout();
     void OnComputerMoveClicked();
     void OnSuggestionClicked();
+    // Stops a running computer move or suggestion ("Стоп", Escape): the table comes back as
+    // after a finished search, with no card played and no suggestion, and the statistics keep
+    // the rows completed so far.
+    void StopSearch();
     void OnStatisticsClicked();
     void OnCardEditorClicked();
     void OnRulesDocumentClicked();
@@ -134,6 +138,7 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -194,6 +199,7 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     StatisticsWindow* statistics_ = nullptr;
     CardEditorWindow* cardEditor_ = nullptr;
     SearchRunner* runner_ = nullptr;
+    bool stopRequested_ = false; // the running search was stopped by the user
 
     QWidget* table_ = nullptr; // the client area below the menu bar
     QPushButton* newGameButton_ = nullptr;

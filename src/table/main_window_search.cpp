@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace kav {
 
 void MainWindow::OnComputerMoveClicked() {
@@ -28,16 +30,31 @@ void MainWindow::StartSearch(int side) {
     if (!input)
         return;
     SetSearchLock(true);
+    stopRequested_ = false;
     // On a worker thread; OnSearchFinished continues on this thread.
     runner_->Start(*input, settings_.searchThreads);
 }
 
-void MainWindow::OnSearchFinished(const SearchOutcome& outcome) {
-    if (outcome.Cancelled) // only when the window closes
+void MainWindow::StopSearch() {
+    if (!runner_->Running())
         return;
+    stopRequested_ = true;
+    runner_->Cancel();
+}
+
+void MainWindow::OnSearchFinished(const SearchOutcome& outcome) {
     TBoard lastBoard;
     TCardStats completed;
     runner_->ReadProgress(lastBoard, completed);
+    const bool stopped = std::exchange(stopRequested_, false);
+    if (outcome.Cancelled) { // stopped by the user, or the window closes
+        if (stopped) {
+            session_.CancelSearch(outcome.CardStats, lastBoard);
+            SetSearchLock(false);
+            emit SearchDone();
+        }
+        return;
+    }
     const int side = session_.SearchSide();
     const std::optional<MoveChoice> choice = session_.FinishSearch(outcome.CardStats, lastBoard);
     if (side == kOpponent) {
@@ -65,6 +82,9 @@ StatsView MainWindow::CurrentStats() const {
     StatsView view;
     if (runner_->Running()) {
         runner_->ReadProgress(view.SearchBoard, view.CardStats);
+        view.GamesCounted = runner_->GamesCounted();
+        view.GamesTotal = runner_->GamesTotal();
+        view.SecondsRunning = runner_->SecondsRunning();
     } else {
         view.CardStats = session_.CardStats();
         view.SearchBoard = session_.LastSearchBoard();

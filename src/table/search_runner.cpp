@@ -18,10 +18,12 @@ void SearchRunner::Start(const SearchInput& input, int threads) {
         return;
     cancel_ = false;
     progress_->Start(input.Board);
+    countStarted_ = std::chrono::steady_clock::now().time_since_epoch().count();
     worker_ = std::thread([this, input, threads] {
         const PerfectOutcome bestPlay = SearchPerfect(input, cancel_, nullptr, threads);
         QMetaObject::invokeMethod(
             this, [this, bestPlay] { emit BestPlayFinished(bestPlay); }, Qt::QueuedConnection);
+        countStarted_ = std::chrono::steady_clock::now().time_since_epoch().count();
         const SearchOutcome outcome = Search(input, cancel_, progress_.get(), threads);
         // Back to the runner's thread; the lambda runs there after this thread has returned
         // from Search, so joining it is immediate.
@@ -38,6 +40,12 @@ void SearchRunner::Collect(const SearchOutcome& outcome) {
 
 void SearchRunner::ReadProgress(TBoard& searchBoard, TCardStats& rows) const {
     progress_->Read(searchBoard, rows);
+}
+
+double SearchRunner::SecondsRunning() const {
+    const std::chrono::steady_clock::time_point started{
+        std::chrono::steady_clock::duration{countStarted_.load()}};
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 } // namespace kav

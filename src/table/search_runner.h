@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -33,6 +34,10 @@ class SearchRunner : public QObject {
     void Cancel() { cancel_ = true; }
     // The position the running search examines and the rows it has completed so far.
     void ReadProgress(TBoard& searchBoard, TCardStats& rows) const;
+    // Games the running count search has counted and will count in all, and its time so far.
+    std::uint64_t GamesCounted() const { return progress_->GamesCounted(); }
+    std::uint64_t GamesTotal() const { return progress_->GamesTotal(); }
+    double SecondsRunning() const;
 
   signals:
     void BestPlayFinished(const PerfectOutcome& outcome);
@@ -44,6 +49,8 @@ class SearchRunner : public QObject {
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::unique_ptr<SearchProgress> progress_;
+    // When the count search began (the best-play search runs before it), in clock ticks.
+    std::atomic<std::chrono::steady_clock::rep> countStarted_{0};
 };
 
 } // namespace kav

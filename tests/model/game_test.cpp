@@ -7,8 +7,8 @@ namespace kav {
 namespace {
 
 TEST(NewGame, ResetsSquaresScoresAndHandsButKeepsSameWallAndOldCardData) {
-    Game g = test::Dealt({"1111", "1111", "1111", "1111", "1111", "2222", "2222", "2222",
-                          "2222", "2222"});
+    Game g = test::Dealt(
+        {"1111", "1111", "1111", "1111", "1111", "2222", "2222", "2222", "2222", "2222"});
     SetSameWall(g.Board, true);
     ASSERT_TRUE(PlayCard(g, 6, 22, {}).played());
     std::array<ElementCodeText, 9> elements{};
@@ -53,8 +53,8 @@ TEST(SameWall, FlagsExactlyTheTwelveWallCellsNextToTheField) {
 }
 
 TEST(CheckGame, FindsBrokenInvariants) {
-    Game g = test::Dealt({"1111", "1111", "1111", "1111", "1111", "2222", "2222", "2222",
-                          "2222", "2222"});
+    Game g = test::Dealt(
+        {"1111", "1111", "1111", "1111", "1111", "2222", "2222", "2222", "2222", "2222"});
     ASSERT_TRUE(PlayCard(g, 1, 11, {}).played());
     ASSERT_TRUE(CheckGame(g).empty());
 
@@ -73,6 +73,50 @@ TEST(CheckGame, FindsBrokenInvariants) {
     Game count = g;
     count.Board.MoveCount = 2;
     EXPECT_NE(CheckGame(count), "");
+}
+
+} // namespace
+} // namespace kav
+
+namespace kav {
+namespace {
+
+// A face is the four ranks and the element: an element alone tells two faces apart, while
+// the name and the fields of play do not.
+TEST(SameCardFace, RanksAndElementMakeTheFace) {
+    TCard base;
+    base.Name = "Сова";
+    base.Left = "5";
+    base.Up = "A";
+    base.Right = "1";
+    base.Down = "9";
+    base.Element = "F";
+    struct Case {
+        const char* what;
+        void (*change)(TCard&);
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](TCard&) {}, true},
+        {"another name", [](TCard& c) { c.Name = "Филин"; }, true},
+        {"played, owned, with a bonus",
+         [](TCard& c) {
+             c.Used = 1;
+             c.Owner = kPlayer;
+             c.ElementBonus = -1;
+         },
+         true},
+        {"another element", [](TCard& c) { c.Element = "I"; }, false},
+        {"no element", [](TCard& c) { c.Element = ""; }, false},
+        {"another left rank", [](TCard& c) { c.Left = "6"; }, false},
+        {"another down rank", [](TCard& c) { c.Down = "8"; }, false},
+    };
+    for (const Case& k : cases) {
+        TCard other = base;
+        k.change(other);
+        EXPECT_EQ(SameCardFace(base, other), k.same) << k.what;
+        EXPECT_EQ(SameCardFace(other, base), k.same) << k.what;
+    }
 }
 
 } // namespace

@@ -159,9 +159,14 @@ TEST(Engine, CancelStopsTheSearchAndProgressIsReadableMeanwhile) {
     TBoard seen;
     TCardStats rows;
     bool moved = false;
-    for (int i = 0; i < 2000 && !moved; ++i) {
+    std::uint64_t counted = 0;
+    bool rising = true;
+    for (int i = 0; i < 4000 && !(moved && counted > 0); ++i) {
         progress.Read(seen, rows);
         moved = seen.MoveCount > 0; // the search has published a position of its own
+        const std::uint64_t now = progress.GamesCounted();
+        rising = rising && now >= counted;
+        counted = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const auto raised = std::chrono::steady_clock::now();
@@ -171,6 +176,11 @@ TEST(Engine, CancelStopsTheSearchAndProgressIsReadableMeanwhile) {
     // half a minute.
     EXPECT_LT(std::chrono::steady_clock::now() - raised, std::chrono::seconds(2));
     EXPECT_TRUE(moved);
+    EXPECT_TRUE(rising);
+    // The total is known from the start; the count moves in steps far below one first move.
+    EXPECT_EQ(progress.GamesTotal(), 5'225'472'000u);
+    EXPECT_GT(counted, 0u);
+    EXPECT_LT(progress.GamesCounted(), 116'121'600u);
     EXPECT_TRUE(out.Cancelled);
     EXPECT_FALSE(out.Searched);
     progress.Read(seen, rows);
@@ -190,6 +200,34 @@ TEST(Engine, ProgressEndsWithTheRowsOfTheSearch) {
     progress.Read(board, rows);
     EXPECT_EQ(rows, out.CardStats);
     EXPECT_EQ(progress.GamesCounted(), out.Games);
+    EXPECT_EQ(progress.GamesTotal(), out.Games);
+    EXPECT_EQ(out.Games, test::GamesUnder(p.game, kPlayer));
+}
+
+// Alike cards are counted once and weighed; the count shown must still reach the total, for
+// searches large and small, whichever depth shows the steps.
+TEST(Engine, ProgressCountsEveryGameWithAlikeCards) {
+    for (int played : {0, 3, 6}) {
+        Game g = test::Dealt(
+            {"5A19", "5A19", "2A64", "5A19", "4786", "A315", "A315", "3948", "A315", "1657"});
+        SetSameWall(g.Board, true);
+        const RuleOptions rules{true, true, true};
+        const int slots[6] = {2, 7, 5, 9, 1, 10};
+        const int squares[6] = {22, 11, 33, 13, 31, 12};
+        for (int i = 0; i < played; ++i)
+            ASSERT_TRUE(PlayCard(g, slots[i], squares[i], rules).played());
+        if (played == 0) // keep the search short: two cards each set aside
+            for (int slot : {3, 4, 6, 8})
+                g.Slot(slot).Used = 1;
+        const int side = played % 2 == 0 ? kOpponent : kPlayer;
+        std::atomic<bool> cancel{false};
+        SearchProgress progress;
+        const SearchOutcome out = Search(MakeSearchInput(g, side, rules), cancel, &progress, 2);
+        SCOPED_TRACE("cards played " + std::to_string(played));
+        EXPECT_EQ(progress.GamesTotal(), test::GamesUnder(g, side));
+        EXPECT_EQ(progress.GamesCounted(), progress.GamesTotal());
+        EXPECT_EQ(out.Games, progress.GamesTotal());
+    }
 }
 
 } // namespace

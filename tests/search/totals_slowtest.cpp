@@ -15,8 +15,8 @@ namespace {
 // on the cards.
 TEST(EngineTotals, EmptyFieldCountsEveryGame) {
     for (int side : {kOpponent, kPlayer}) {
-        Game g = test::Dealt({"5A19", "5A19", "5A19", "5A19", "5A19", "7338", "7338", "7338",
-                              "7338", "7338"});
+        Game g = test::Dealt(
+            {"5A19", "5A19", "5A19", "5A19", "5A19", "7338", "7338", "7338", "7338", "7338"});
         SetSameWall(g.Board, true);
         std::atomic<bool> cancel{false};
         const SearchOutcome out =
@@ -25,16 +25,15 @@ TEST(EngineTotals, EmptyFieldCountsEveryGame) {
         EXPECT_EQ(out.Games, 5'225'472'000u);
         for (const TMoveTally& row : out.CardStats)
             EXPECT_EQ(std::uint64_t{row.Losses} + row.Draws + row.Wins, 116'121'600u);
-        EXPECT_EQ(std::uint64_t{out.Tally.Losses} + out.Tally.Draws + out.Tally.Wins,
-                  116'121'600u);
+        EXPECT_EQ(std::uint64_t{out.Tally.Losses} + out.Tally.Draws + out.Tally.Wins, 116'121'600u);
         EXPECT_EQ(out.Tally.Move, 33u);
     }
 }
 
 // Seven free squares with full hands: about three million games through memo and threads.
 TEST(EngineTotals, EqualsTheReferenceWithSevenFreeSquares) {
-    Game g = test::Dealt({"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948",
-                          "8A23", "1657"});
+    Game g = test::Dealt(
+        {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
     g.Board.Cells[1][1].FieldElement = "W";
     g.Board.Cells[3][2].FieldElement = "F";
     g.Slot(7).Element = "W";

@@ -10,7 +10,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -96,7 +99,8 @@ class StatWindowTest : public QObject {
     void startsVisibleAndBlank() {
         QVERIFY(stat_->isVisible());
         QCOMPARE(stat_->windowTitle(), QStringLiteral("Статистика"));
-        QCOMPARE(stat_->size(), QSize(329, 455)); // grown for the margins and the best move
+        // Grown for the margins, the best move and a search's progress.
+        QCOMPARE(stat_->size(), QSize(329, 507));
         QCOMPARE(stat_->minimumSize(), stat_->maximumSize());
         const Qt::WindowFlags flags = stat_->windowFlags();
         QVERIFY(flags.testFlag(Qt::Tool));
@@ -117,6 +121,59 @@ class StatWindowTest : public QObject {
             QCOMPARE(Text("lPropose"), QString());
             Tick({});
         }
+    }
+
+    // A running search shows the share of its games counted and the time left at its rate
+    // so far; the bar counts in thousandths.
+    void progressOfARunningSearch_data() {
+        QTest::addColumn<qulonglong>("counted");
+        QTest::addColumn<qulonglong>("total");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a quarter in 10 s")
+            << 250ull << 1000ull << 10.0 << 250 << "25 % игр, осталось около 0:30";
+        QTest::newRow("nothing counted yet") << 0ull << 1000ull << 2.0 << 0 << "0 % игр";
+        QTest::newRow("the empty field, over an hour left")
+            << 1'000'000'000ull << 5'225'472'000ull << 1000.0 << 191
+            << "19 % игр, осталось около 1:10:25";
+        QTest::newRow("all but the last game")
+            << 999ull << 1000ull << 999.0 << 999 << "99 % игр, осталось около 0:01";
+    }
+    void progressOfARunningSearch() {
+        QFETCH(qulonglong, counted);
+        QFETCH(qulonglong, total);
+        QFETCH(double, seconds);
+        QFETCH(int, bar);
+        QFETCH(QString, text);
+        StatsView view;
+        view.SearchRunning = true;
+        view.GamesCounted = counted;
+        view.GamesTotal = total;
+        view.SecondsRunning = seconds;
+        Tick(view);
+        QCOMPARE(Child<QProgressBar>("pbGames")->value(), bar);
+        QCOMPARE(Text("lTimeLeft"), text);
+        QVERIFY(Child<QPushButton>("bStop")->isEnabled());
+
+        Tick({}); // the search has ended
+        QCOMPARE(Child<QProgressBar>("pbGames")->value(), 0);
+        QCOMPARE(Text("lTimeLeft"), QString());
+        QVERIFY(!Child<QPushButton>("bStop")->isEnabled());
+    }
+
+    void stopButtonAndEscapeAskToStop() {
+        QSignalSpy stop(stat_.get(), &StatisticsWindow::StopRequested);
+        stat_->ShowSearchRunning(true);
+        auto* button = Child<QPushButton>("bStop");
+        QCOMPARE(button->text(), QStringLiteral("Стоп"));
+        QCOMPARE(button->geometry(), QRect(256, 463, 65, 21));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(stop.count(), 1);
+        QTest::keyClick(stat_.get(), Qt::Key_Escape);
+        QCOMPARE(stop.count(), 2);
+        stat_->ShowSearchRunning(false);
+        QVERIFY(!button->isEnabled());
     }
 
     // Where the squares and the table stand: a mirrored or transposed field would show the

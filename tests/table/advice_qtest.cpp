@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -249,6 +250,58 @@ class AdviceTest : public QObject {
         QVERIFY(Locked(*t, false));
         QVERIFY(!t->main.Session().SearchRunning());
         QCOMPARE(t->Records().Board.MoveCount, 9);
+    }
+
+    // "Стоп" in the statistics window, or Escape in either window, stops a search: the table
+    // comes back as after a finished one, nothing is played or suggested, and the statistics
+    // keep only rows that were complete. The field shows a busy cursor meanwhile.
+    void stoppingASearch_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("how");
+        QTest::newRow("computer move, Стоп") << int(kav::kOpponent) << 0;
+        QTest::newRow("computer move, Escape on the table") << int(kav::kOpponent) << 1;
+        QTest::newRow("suggestion, Escape on the statistics") << int(kav::kPlayer) << 2;
+    }
+    void stoppingASearch() {
+        QFETCH(int, side);
+        QFETCH(int, how);
+        auto t = Dealt({}); // an empty field: far too long to finish meanwhile
+        kav::StatisticsWindow stat(&t->main, t->main);
+        t->main.SetStatisticsWindow(&stat);
+        const kav::Game before = t->Records();
+        QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
+        auto* field = t->Find<QWidget>("gFieldBox");
+        QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
+
+        t->Click(t->Button(side == kav::kOpponent ? "bMove1" : "bMove2"));
+        QVERIFY(t->main.Session().SearchRunning());
+        QCOMPARE(field->cursor().shape(), Qt::BusyCursor);
+        QTRY_VERIFY(t->main.CurrentStats().GamesCounted > 0);
+        const kav::StatsView running = t->main.CurrentStats();
+        QCOMPARE(running.GamesTotal, 5'225'472'000ull);
+        if (how == 0)
+            QTest::mouseClick(stat.findChild<QPushButton*>("bStop"), Qt::LeftButton);
+        else if (how == 1)
+            QTest::keyClick(&t->main, Qt::Key_Escape);
+        else
+            QTest::keyClick(&stat, Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
+
+        QVERIFY(!t->main.Session().SearchRunning());
+        QVERIFY(Locked(*t, false));
+        QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(t->Records().Board == before.Board);
+        const kav::StatsView view = t->main.CurrentStats();
+        QVERIFY(view.ProposalText.empty() && view.ProposalCell.empty());
+        for (const kav::TMoveTally& row : view.CardStats) {
+            const std::uint64_t games = std::uint64_t{row.Losses} + row.Draws + row.Wins;
+            QVERIFY(row.Move == 0 ? games == 0 : games == 116'121'600u);
+        }
+        QVERIFY(!stat.findChild<QPushButton*>("bStop")->isEnabled());
+
+        // The table answers as before: a card can be played by hand.
+        t->DragToSquare(side == kav::kOpponent ? 1 : 6, 22);
+        QCOMPARE(t->Records().Board.MoveCount, 1);
     }
 
     void closingTheTableCancelsARunningSearch() {
