@@ -530,6 +530,18 @@ The game has not changed.</translation>
         <source>ничья</source>
         <translation>a draw</translation>
     </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>%1 % игр, осталось около %2</source>
+        <translation>%1 % of games, about %2 left</translation>
+    </message>
+    <message>
+        <source>%1 % игр</source>
+        <translation>%1 % of games</translation>
+    </message>
 </context>
 <context>
     <name>kav::app::StartOptions</name>
