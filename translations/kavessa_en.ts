@@ -542,6 +542,47 @@ The game has not changed.</translation>
         <source>%1 % игр</source>
         <translation>%1 % of games</translation>
     </message>
+    <message>
+        <source>левый нижний угол</source>
+        <translation>bottom-left corner</translation>
+    </message>
+    <message>
+        <source>левую клетку</source>
+        <translation>left square</translation>
+    </message>
+    <message>
+        <source>левый верхний угол</source>
+        <translation>top-left corner</translation>
+    </message>
+    <message>
+        <source>нижнюю клетку</source>
+        <translation>bottom square</translation>
+    </message>
+    <message>
+        <source>центральную клетку</source>
+        <translation>centre square</translation>
+    </message>
+    <message>
+        <source>верхнюю клетку</source>
+        <translation>top square</translation>
+    </message>
+    <message>
+        <source>правый нижний угол</source>
+        <translation>bottom-right corner</translation>
+    </message>
+    <message>
+        <source>правую клетку</source>
+        <translation>right square</translation>
+    </message>
+    <message>
+        <source>правый верхний угол</source>
+        <translation>top-right corner</translation>
+    </message>
+    <message>
+        <source>%1 в %2</source>
+        <extracomment>A suggested move: %1 is the card&apos;s name, %2 the square as SquareWords names it.</extracomment>
+        <translation>%1 to the %2</translation>
+    </message>
 </context>
 <context>
     <name>kav::app::StartOptions</name>

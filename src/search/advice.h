@@ -35,11 +35,12 @@ struct MoveChoice {
 // the side has no unplayed card or the chosen row holds no square (nothing was searched).
 std::optional<MoveChoice> ChooseMove(const Game& game, int side, const TCardStats& stats);
 
-// The name of a square as the suggestion sentence uses it (after " в "); "" for a code that
-// is no square.
+// The name of a square in the program's own (Russian) suggestion sentence, after " в ";
+// "" for a code that is no square.
 std::string_view CellName(int square);
 
-// The suggestion as the statistics window shows it.
+// A suggested move. The windows word it from Cell and Card in the interface's language;
+// Text is the program's own Russian sentence, as the command-line tool reports it.
 struct Proposal {
     std::string Text; // Card + " в " + CellName(square)
     std::string Cell; // the square code as two digits, "XY"

@@ -294,7 +294,7 @@ std::optional<SearchInput> GameSession::StartSearch(int side) {
     searchSide_ = side;
     cardStats_ = {};
     bestPlay_ = {};
-    bestMoveText_.clear();
+    bestMoveCard_.clear();
     proposal_.Text.clear();
     proposal_.Cell.clear();
     if (side == kPlayer)
@@ -338,8 +338,8 @@ void GameSession::SetBestPlay(const PerfectOutcome& outcome) {
     if (!searchRunning_)
         return;
     bestPlay_ = outcome;
-    bestMoveText_ =
-        outcome.Best ? ProposalFor(game_, {outcome.Best->Slot, outcome.Best->Square}).Text : "";
+    bestMoveCard_ =
+        outcome.Best ? ProposalFor(game_, {outcome.Best->Slot, outcome.Best->Square}).Card : "";
     Notify(kStatsChanged);
 }
 

@@ -164,9 +164,9 @@ class GameSession {
     // search runs.
     void SetBestPlay(const PerfectOutcome& outcome);
     const PerfectOutcome& BestPlay() const { return bestPlay_; }
-    // The best move as a sentence like the suggestion's, named as the hand stood when the
-    // search ran; "" when there is none.
-    const std::string& BestMoveText() const { return bestMoveText_; }
+    // The card of the best move, named as the hand stood when the search ran; "" when there
+    // is none. Its square is BestPlay().Best->Square.
+    const std::string& BestMoveCard() const { return bestMoveCard_; }
     // The computer plays the best move by margin (off: the rows' choice).
     void SetStrongOpponent(bool on) { strongOpponent_ = on; }
     bool StrongOpponent() const { return strongOpponent_; }
@@ -202,7 +202,7 @@ class GameSession {
     TBoard lastSearchBoard_{};
     Proposal proposal_;
     PerfectOutcome bestPlay_;
-    std::string bestMoveText_;
+    std::string bestMoveCard_;
     bool strongOpponent_ = false;
 };
 

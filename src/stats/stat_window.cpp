@@ -40,6 +40,14 @@ using kav::ui::FromUtf8;
 
 constexpr int kBarSteps = 1000;
 
+// A square code given as its two digits ("22"); 0 for any other text.
+int SquareFromText(const std::string& text) {
+    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
+        return 0;
+    const int code = (text[0] - '0') * 10 + (text[1] - '0');
+    return IsSquareCode(code) ? code : 0;
+}
+
 // A duration as hours:minutes:seconds, or minutes:seconds under an hour.
 QString Clock(double seconds) {
     const auto whole = static_cast<long long>(seconds + 0.5);
@@ -260,6 +268,7 @@ void StatisticsWindow::Refresh() {
             countLabels_[r - 1][c]->setText(QString::number(values[c]));
     }
 
+    const int proposalSquare = SquareFromText(view.ProposalCell);
     // The squares, unless the user froze them.
     if (refreshSquaresCheck_->isChecked()) {
         const QColor plain = palette().color(QPalette::Button);
@@ -274,7 +283,7 @@ void StatisticsWindow::Refresh() {
                         ShowSquare(
                             code, card.Owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
                             FromUtf8(card.Name.view()));
-                } else if (view.ProposalCell == std::to_string(code)) {
+                } else if (proposalSquare == code) {
                     ShowSquare(code, ui::kPlayerColour, FromUtf8(view.ProposalCard));
                 } else {
                     ShowSquare(code, plain, QString());
@@ -284,7 +293,7 @@ void StatisticsWindow::Refresh() {
     }
 
     // The suggestion as a sentence, on every tick.
-    FitText(proposalLabel_, FromUtf8(view.ProposalText));
+    FitText(proposalLabel_, MoveWords(FromUtf8(view.ProposalCard), proposalSquare));
 
     // Best play: the margin of each card's kept square; until the counts have kept one, the
     // card's best margin on any square, in brackets. Then the best move, named when it is not
@@ -309,11 +318,12 @@ void StatisticsWindow::Refresh() {
     QString best;
     if (view.BestMove && view.BestMove->Margin) {
         const QString words = MarginWords(*view.BestMove->Margin);
-        const bool suggested = !view.ProposalText.empty() &&
-                               view.ProposalCell == std::to_string(view.BestMove->Square) &&
-                               view.ProposalText == view.BestMoveText;
-        best = suggested ? tr("Лучший ход: %1").arg(words)
-                         : tr("Лучший ход: %1, %2").arg(FromUtf8(view.BestMoveText), words);
+        const bool suggested = proposalSquare != 0 && proposalSquare == view.BestMove->Square &&
+                               view.ProposalCard == view.BestMoveCard;
+        best = suggested
+                   ? tr("Лучший ход: %1").arg(words)
+                   : tr("Лучший ход: %1, %2")
+                         .arg(MoveWords(FromUtf8(view.BestMoveCard), view.BestMove->Square), words);
     }
     FitText(bestMoveLabel_, best);
 }
@@ -332,6 +342,39 @@ QString StatisticsWindow::MarginWords(int margin) {
     if (margin < 0)
         return tr("проигрыш %1").arg(MarginText(margin));
     return tr("ничья");
+}
+
+QString StatisticsWindow::SquareWords(int square) {
+    switch (square) {
+    case 11:
+        return tr("левый нижний угол");
+    case 12:
+        return tr("левую клетку");
+    case 13:
+        return tr("левый верхний угол");
+    case 21:
+        return tr("нижнюю клетку");
+    case 22:
+        return tr("центральную клетку");
+    case 23:
+        return tr("верхнюю клетку");
+    case 31:
+        return tr("правый нижний угол");
+    case 32:
+        return tr("правую клетку");
+    case 33:
+        return tr("правый верхний угол");
+    default:
+        return {};
+    }
+}
+
+QString StatisticsWindow::MoveWords(const QString& card, int square) {
+    const QString where = SquareWords(square);
+    if (card.isEmpty() || where.isEmpty())
+        return {};
+    //: A suggested move: %1 is the card's name, %2 the square as SquareWords names it.
+    return tr("%1 в %2").arg(card, where);
 }
 
 void ToggleStatistics(StatisticsWindow& stat, QWidget& mainWindow) {

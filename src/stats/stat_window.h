@@ -35,6 +35,11 @@ class StatisticsWindow : public QWidget {
     // to move ("выигрыш +2", "ничья", "проигрыш −4").
     static QString MarginText(int margin);
     static QString MarginWords(int margin);
+    // A square as the suggestion sentence names it ("центральную клетку"), "" for a code that
+    // is no square; and the sentence itself, card and square ("Лунная сова в центральную
+    // клетку"), "" without a card or a square.
+    static QString SquareWords(int square);
+    static QString MoveWords(const QString& card, int square);
 
   signals:
     // "Стоп" or Escape: the user asks the running search to stop.

@@ -20,16 +20,17 @@ struct StatsView {
     std::uint64_t GamesCounted = 0;
     std::uint64_t GamesTotal = 0;
     double SecondsRunning = 0;
-    std::string ProposalText; // the suggestion as a sentence, "" when none stands
-    std::string ProposalCell; // its square code as two digits, "" when none stands
-    std::string ProposalCard; // the suggested card's name
+    // The suggestion, worded by the window in its language: its square code as two digits
+    // ("" when none stands) and the suggested card's name.
+    std::string ProposalCell;
+    std::string ProposalCard;
 
     // Best play of the last search, from the side that was to move (SearchSide): every first
     // move's margin and the best move, none until the best-play search is done.
     int SearchSide = kPlayer;
     std::vector<PerfectMove> Margins;
     std::optional<PerfectMove> BestMove;
-    std::string BestMoveText; // the best move as a sentence, like the suggestion
+    std::string BestMoveCard; // the best move's card, named as the hand stood at the search
 };
 
 class StatsSource {

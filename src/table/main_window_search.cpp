@@ -91,14 +91,13 @@ StatsView MainWindow::CurrentStats() const {
     }
     view.SearchRunning = session_.SearchRunning();
     const Proposal& proposal = session_.CurrentProposal();
-    view.ProposalText = proposal.Text;
     view.ProposalCell = proposal.Cell;
     view.ProposalCard = proposal.Card;
     view.SearchSide = session_.SearchSide();
     const PerfectOutcome& bestPlay = session_.BestPlay();
     view.Margins = bestPlay.Moves;
     view.BestMove = bestPlay.Best;
-    view.BestMoveText = session_.BestMoveText();
+    view.BestMoveCard = session_.BestMoveCard();
     return view;
 }
 

@@ -107,6 +107,54 @@ class InterfaceLanguageTest : public QObject {
                  ru ? QString("Выбор элемента") : QString("Choose an element"));
     }
 
+    // The suggestion sentence in the interface's language: every square's words, and the
+    // sentence around a card's name; no words for a code that is no square.
+    void suggestionWords_data() {
+        QTest::addColumn<int>("square");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        const struct {
+            int square;
+            const char* russian;
+            const char* english;
+        } words[] = {
+            {11, "левый нижний угол", "bottom-left corner"},
+            {12, "левую клетку", "left square"},
+            {13, "левый верхний угол", "top-left corner"},
+            {21, "нижнюю клетку", "bottom square"},
+            {22, "центральную клетку", "centre square"},
+            {23, "верхнюю клетку", "top square"},
+            {31, "правый нижний угол", "bottom-right corner"},
+            {32, "правую клетку", "right square"},
+            {33, "правый верхний угол", "top-right corner"},
+            {0, "", ""},
+            {14, "", ""},
+            {41, "", ""},
+        };
+        for (const auto& w : words)
+            QTest::addRow("%d", w.square)
+                << w.square << QString::fromUtf8(w.russian) << QString::fromUtf8(w.english);
+    }
+
+    void suggestionWords() {
+        QFETCH(int, square);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        const QString card = QStringLiteral("Moon Owl");
+        for (Language language : {Language::Russian, Language::English}) {
+            QCOMPARE(kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), language),
+                     QString());
+            const bool ru = language == Language::Russian;
+            const QString words = ru ? russian : english;
+            QCOMPARE(kav::StatisticsWindow::SquareWords(square), words);
+            QCOMPARE(kav::StatisticsWindow::MoveWords(card, square),
+                     words.isEmpty() ? QString()
+                     : ru            ? card + QStringLiteral(" в ") + words
+                                     : card + QStringLiteral(" to the ") + words);
+            QCOMPARE(kav::StatisticsWindow::MoveWords(QString(), square), QString());
+        }
+    }
+
     // "Правила" opens the document of the interface's language, the Russian one when there
     // is no other.
     void rulesDocumentFollowsTheLanguage_data() {

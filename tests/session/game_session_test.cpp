@@ -128,7 +128,7 @@ TEST(GameSession, StrongOpponentPlaysTheBestMoveByMargin) {
         EXPECT_EQ(choice, c.want) << c.strong << " " << c.side;
         if (c.bestPlay) {
             EXPECT_EQ(s.BestPlay().Moves, c.bestPlay->Moves);
-            EXPECT_EQ(s.BestMoveText(), c.bestPlay->Best ? "card 1 в левую клетку" : "");
+            EXPECT_EQ(s.BestMoveCard(), c.bestPlay->Best ? "card 1" : "");
         }
         if (c.side == kOpponent) {
             ASSERT_TRUE(s.PlayCard(choice->Slot, choice->Square).played());

@@ -78,7 +78,6 @@ class StatWindowTest : public QObject {
             {{22, 3, 1, 7}, {0, 0, 0, 0}, {23, 4000000000u, 12, 5}, {11, 1, 2, 3}, {33, 9, 8, 7}}};
         v.ProposalCell = "22";
         v.ProposalCard = "Лунная сова";
-        v.ProposalText = "Лунная сова в центральную клетку";
         return v;
     }
 
@@ -228,7 +227,6 @@ class StatWindowTest : public QObject {
         // A computer move empties the suggestion: the square goes plain again.
         StatsView afterMove = Suggestion();
         afterMove.ProposalCell.clear();
-        afterMove.ProposalText.clear();
         Tick(afterMove);
         ExpectPlainExcept({});
         QCOMPARE(Text("lPropose"), QString());
@@ -271,11 +269,9 @@ class StatWindowTest : public QObject {
                      {first + 3, 11, -2}};
         if (bestSlot) {
             v.BestMove = PerfectMove{bestSlot, bestSquare, bestMargin};
-            v.BestMoveText = std::string("Лунная сова в ") +
-                             (bestSquare == 22 ? "центральную клетку" : "левый нижний угол");
+            v.BestMoveCard = "Лунная сова";
         }
         if (side == kOpponent) {
-            v.ProposalText.clear();
             v.ProposalCell.clear();
         }
         Tick(v);
@@ -330,7 +326,8 @@ class StatWindowTest : public QObject {
         StatsView live;
         live.SearchRunning = true;
         live.CardStats[0] = {31, 5, 6, 7};
-        live.ProposalText = "новая строка";
+        live.ProposalCell = "13";
+        live.ProposalCard = "Кит";
         test::Put(live.SearchBoard, 11, test::Card("Ворон", "1234"), kOpponent);
         Tick(live);
         QCOMPARE(Colour(22), kSkyBlue);
@@ -338,7 +335,7 @@ class StatWindowTest : public QObject {
         ExpectPlainExcept({22});
         QCOMPARE(Text("lStat10"), QStringLiteral("31"));
         QCOMPARE(Text("lStat13"), QStringLiteral("7"));
-        QCOMPARE(Text("lPropose"), QStringLiteral("новая строка"));
+        QCOMPARE(Text("lPropose"), QStringLiteral("Кит в левый верхний угол"));
 
         Child<QCheckBox>("cbRefresh")->click();
         Tick(live);

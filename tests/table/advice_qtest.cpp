@@ -112,7 +112,7 @@ class AdviceTest : public QObject {
         QVERIFY(!square->isEnabled());
         const kav::StatsView view = t->main.CurrentStats();
         QVERIFY(view.CardStats == expected.stats);
-        QVERIFY(view.ProposalText.empty() && view.ProposalCell.empty());
+        QVERIFY(view.ProposalCell.empty());
     }
 
     void suggestionIsPublishedAndPlaysNothing() {
@@ -133,7 +133,6 @@ class AdviceTest : public QObject {
         const kav::Proposal proposal = kav::ProposalFor(before, *expected.choice);
         QCOMPARE(view.ProposalCell, proposal.Cell);
         QCOMPARE(view.ProposalCard, proposal.Card);
-        QCOMPARE(view.ProposalText, proposal.Text);
         QVERIFY(!view.SearchRunning);
         // The statistics window reads the table: the sentence and the suggested square.
         kav::StatisticsWindow stat(&t->main, t->main);
@@ -161,7 +160,6 @@ class AdviceTest : public QObject {
         // A computer move afterwards withdraws the suggestion.
         t->Click(t->Button("bMove1"));
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 30000);
-        QVERIFY(t->main.CurrentStats().ProposalText.empty());
         QVERIFY(t->main.CurrentStats().ProposalCell.empty());
     }
 
@@ -292,7 +290,7 @@ class AdviceTest : public QObject {
         QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(t->Records().Board == before.Board);
         const kav::StatsView view = t->main.CurrentStats();
-        QVERIFY(view.ProposalText.empty() && view.ProposalCell.empty());
+        QVERIFY(view.ProposalCell.empty());
         for (const kav::TMoveTally& row : view.CardStats) {
             const std::uint64_t games = std::uint64_t{row.Losses} + row.Draws + row.Wins;
             QVERIFY(row.Move == 0 ? games == 0 : games == 116'121'600u);
