@@ -3,8 +3,13 @@
 #include "tools/input.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
+
+#ifndef KAVESSA_DATA_FROM_BIN
+#define KAVESSA_DATA_FROM_BIN "../share/kavessa"
+#endif
 
 namespace kav {
 namespace {
@@ -13,7 +18,10 @@ constexpr const char* kUsage =
     "usage: kavessa-cards check [FILE]\n"
     "       kavessa-cards list [FILE]\n"
     "       kavessa-cards set FILE NAME LEFT UP RIGHT DOWN ELEMENT\n"
-    "FILE is a card catalogue (default: Cards.ini beside the program). LEFT, UP, RIGHT and\n"
+    "FILE is a card catalogue. Without it, check and list read the one the program reads:\n"
+    "Cards.ini beside this tool, else the user's copy ($XDG_DATA_HOME/Kavessa or\n"
+    "~/.local/share/Kavessa), else the installed one. set always needs FILE and writes only\n"
+    "that file (the program's card editor makes the user's copy). LEFT, UP, RIGHT and\n"
     "DOWN are 1 to 9, A or \"\" (none); ELEMENT is 0 to 8 or an element's name (Fire, Ice,\n"
     "Thunder, Water, Wind, Earth, Poison, Holy, none).\n";
 
@@ -118,6 +126,37 @@ int Set(const std::vector<std::string>& a, std::ostream& out) {
 
 } // namespace
 
+CataloguePlaces ToolPlaces() {
+    CataloguePlaces places;
+    places.programDir = Catalogue::DefaultPath().parent_path();
+    places.userDir = UserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    std::error_code ec;
+    const std::filesystem::path installed =
+        (places.programDir / KAVESSA_DATA_FROM_BIN).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec))
+        places.installedDir = installed;
+    return places;
+}
+
+std::filesystem::path UserDataDir(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && std::filesystem::path(xdgDataHome).is_absolute())
+        return std::filesystem::path(xdgDataHome) / "Kavessa";
+    if (home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "Kavessa";
+    return {};
+}
+
+std::filesystem::path DefaultCatalogue(const CataloguePlaces& places) {
+    const std::filesystem::path beside = places.programDir / "Cards.ini";
+    for (const std::filesystem::path& dir :
+         {places.programDir, places.userDir, places.installedDir}) {
+        std::error_code ec;
+        if (!dir.empty() && std::filesystem::is_regular_file(dir / "Cards.ini", ec))
+            return dir / "Cards.ini";
+    }
+    return beside;
+}
+
 std::string DescribeCatalogueError(const CatalogueError& e) {
     const std::string card = Quoted(e.card);
     const std::string file = Quoted(e.path);
@@ -205,7 +244,8 @@ int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostre
             if (args.size() > 2)
                 Fail(command + ": expected at most one FILE, got " +
                      std::to_string(args.size() - 1) + " arguments");
-            const std::string file = args.size() == 2 ? args[1] : Catalogue::DefaultPath().string();
+            const std::string file =
+                args.size() == 2 ? args[1] : DefaultCatalogue(ToolPlaces()).string();
             return command == "check" ? Check(file, out) : List(file, out);
         }
         if (command == "set")

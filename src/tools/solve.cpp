@@ -26,8 +26,10 @@ using nlohmann::json;
 
 constexpr const char* kUsage =
     "usage: kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]\n"
-    "                     [--threads N] [--json] GAME\n"
-    "GAME is a JSON file, or - for standard input.\n";
+    "                     [--threads N] [--lang en|ru] [--json] GAME\n"
+    "GAME is a JSON file, or - for standard input. --lang words the proposal line of the\n"
+    "text output in English (the default) or in the program's Russian; the JSON \"proposal\"\n"
+    "is always the Russian sentence.\n";
 
 struct Options {
     std::optional<int> side;
@@ -36,6 +38,7 @@ struct Options {
     bool perfectOnly = false; // the best-play search instead of the count search
     int threads = 0;
     bool json = false;
+    bool russian = false; // --lang ru: the proposal line in the program's Russian sentence
     bool help = false;
     std::optional<std::string> game;
 };
@@ -64,6 +67,11 @@ Options ParseArgs(const std::vector<std::string>& args) {
             o.json = true;
         } else if (is("--side")) {
             o.side = ParseSide(value("--side"), "--side");
+        } else if (is("--lang")) {
+            const std::string v = value("--lang");
+            if (v != "en" && v != "ru")
+                Fail("--lang: expected en or ru, got " + Quoted(v));
+            o.russian = v == "ru";
         } else if (is("--threads")) {
             const std::string v = value("--threads");
             int n = -1;
@@ -84,6 +92,32 @@ Options ParseArgs(const std::vector<std::string>& args) {
     return o;
 }
 
+// A square as the English proposal line names it.
+std::string_view SquareWords(int square) {
+    switch (square) {
+    case 11:
+        return "bottom-left corner";
+    case 12:
+        return "left square";
+    case 13:
+        return "top-left corner";
+    case 21:
+        return "bottom square";
+    case 22:
+        return "centre square";
+    case 23:
+        return "top square";
+    case 31:
+        return "bottom-right corner";
+    case 32:
+        return "right square";
+    case 33:
+        return "top-right corner";
+    default:
+        return "";
+    }
+}
+
 std::string SideName(int side) {
     return side == kPlayer ? "player" : "opponent";
 }
@@ -101,7 +135,7 @@ struct Analysis {
     int threads = 1;
     double seconds = 0;
     std::optional<MoveChoice> choice;
-    std::string proposal;                  // the suggestion, for the player only
+    std::optional<Proposal> proposal;      // the suggestion, for the player only
     std::optional<PerfectOutcome> perfect; // with --perfect
 };
 
@@ -129,7 +163,7 @@ Analysis Analyse(const ParsedGame& p, const Options& options) {
     if (counting)
         a.choice = ChooseMove(game, p.side, a.stats);
     if (a.choice && p.side == kPlayer)
-        a.proposal = ProposalFor(game, *a.choice).Text;
+        a.proposal = ProposalFor(game, *a.choice);
     if (options.perfect)
         a.perfect = RunPerfectSearch(game, p.side, p.rules, options.threads);
     return a;
@@ -160,7 +194,7 @@ void PrintJson(const ParsedGame& p, const Options& options, const Analysis& a, s
         j["stats"] = rows;
         j["choice"] =
             a.choice ? json{{"slot", a.choice->Slot}, {"square", a.choice->Square}} : json();
-        j["proposal"] = Text(a.proposal);
+        j["proposal"] = Text(a.proposal ? a.proposal->Text : "");
     }
     if (a.perfect)
         j["perfect"] = PerfectJson(*a.perfect);
@@ -204,8 +238,11 @@ void PrintText(const ParsedGame& p, const Options& options, const Analysis& a, s
         out << "Choice: slot " << a.choice->Slot << " onto square " << a.choice->Square << "\n";
     else
         out << "Choice: none\n";
-    if (!a.proposal.empty())
-        out << "Предложение: " << Printable(a.proposal) << "\n";
+    if (a.proposal && options.russian)
+        out << "Предложение: " << Printable(a.proposal->Text) << "\n";
+    else if (a.proposal)
+        out << "Proposal: " << Printable(a.proposal->Card) << " to the "
+            << SquareWords(a.choice->Square) << "\n";
     out << "Search: " << (options.reference ? "reference" : "engine") << ", " << a.threads
         << (a.threads == 1 ? " thread" : " threads");
     if (!options.reference)

@@ -3,7 +3,12 @@
 // and the move the program would choose.
 //
 //   kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]
-//                 [--threads N] [--json] GAME
+//                 [--threads N] [--lang en|ru] [--json] GAME
+//
+// The output is English. The suggestion's line reads "Proposal: <card> to the <square>" (for
+// example "Proposal: Moon Owl to the centre square"); with --lang ru it is the program's own
+// Russian sentence, "Предложение: <card> в <square>". The JSON "proposal" is always that
+// Russian sentence ("" when there is none).
 //
 // --perfect adds the best-play search: every first move's margin (the side to move's final
 // score less the other side's when both play perfectly) and the best move by margin, as the

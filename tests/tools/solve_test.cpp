@@ -1,5 +1,7 @@
 #include "tools/solve.h"
 
+#include "search/advice.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -77,7 +79,33 @@ TEST(KavessaSolve, PrintsRowsChoiceAndProposalAsJson) {
 TEST(KavessaSolve, ReadableTableAndNothingToSearch) {
     const Result r = Solve({"-"}, GameJson(kSixMoves));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Предложение: card "), std::string::npos) << r.out;
+    // The proposal line: English by default, the program's Russian sentence on request, each
+    // naming the square the choice names.
+    const int square =
+        nlohmann::json::parse(Solve({"--json", "-"}, GameJson(kSixMoves)).out)["choice"]["square"];
+    const std::pair<int, std::string> squares[] = {
+        {11, "bottom-left corner"},  {12, "left square"},   {13, "top-left corner"},
+        {21, "bottom square"},       {22, "centre square"}, {23, "top square"},
+        {31, "bottom-right corner"}, {32, "right square"},  {33, "top-right corner"}};
+    std::string english;
+    for (const auto& [code, words] : squares)
+        if (code == square)
+            english = " to the " + words + "\n";
+    ASSERT_FALSE(english.empty()) << square;
+    const std::size_t line = r.out.find("Proposal: card ");
+    ASSERT_NE(line, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.find(" to the ", line), english.size()), english) << r.out;
+    const Result ru = Solve({"--lang", "ru", "-"}, GameJson(kSixMoves));
+    ASSERT_EQ(ru.status, 0) << ru.err;
+    EXPECT_NE(ru.out.find("Предложение: card "), std::string::npos) << ru.out;
+    EXPECT_NE(ru.out.find(std::string(" в ") + std::string(CellName(square)) + "\n"),
+              std::string::npos)
+        << ru.out;
+    EXPECT_EQ(ru.out.find("Proposal:"), std::string::npos) << ru.out;
+    // Everything else is English in both.
+    for (const std::string& out : {r.out, ru.out})
+        EXPECT_NE(out.find("Side to move: player"), std::string::npos) << out;
+    EXPECT_EQ(Solve({"--lang", "de", "-"}, GameJson(kSixMoves)).status, 2);
     // A slot without a card: nothing is searched, no choice.
     const Result empty = Solve({"--json", "-"}, GameJson("", R"({"name": ""})"));
     ASSERT_EQ(empty.status, 0) << empty.err;
