@@ -2,7 +2,25 @@
 
 #include <QMetaObject>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace kav {
+
+namespace {
+
+// Lowers the calling thread's scheduling priority as far as it goes; the threads it starts
+// afterwards inherit it. Where that cannot be done the search runs at normal priority.
+void LowerThisThreadsPriority() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
+}
+
+} // namespace
 
 SearchRunner::SearchRunner(QObject* parent)
     : QObject(parent), progress_(std::make_unique<SearchProgress>()) {}
@@ -13,13 +31,15 @@ SearchRunner::~SearchRunner() {
         worker_.join();
 }
 
-void SearchRunner::Start(const SearchInput& input, int threads) {
+void SearchRunner::Start(const SearchInput& input, int threads, bool lowPriority) {
     if (Running())
         return;
     cancel_ = false;
     progress_->Start(input.Board);
     countStarted_ = std::chrono::steady_clock::now().time_since_epoch().count();
-    worker_ = std::thread([this, input, threads] {
+    worker_ = std::thread([this, input, threads, lowPriority] {
+        if (lowPriority)
+            LowerThisThreadsPriority();
         const PerfectOutcome bestPlay = SearchPerfect(input, cancel_, nullptr, threads);
         QMetaObject::invokeMethod(
             this, [this, bestPlay] { emit BestPlayFinished(bestPlay); }, Qt::QueuedConnection);
