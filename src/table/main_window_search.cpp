@@ -1,6 +1,7 @@
 // The computer move and the suggestion: the two move buttons of the table, and what the
 // statistics window reads while and after they search.
 
+#include "search/thread_priority.h"
 #include "stats/stat_window.h"
 #include "table/main_window.h"
 #include "table/search_runner.h"
@@ -40,6 +41,8 @@ void MainWindow::StartSearch(int side) {
         // delivered now, the rest arrives as from a search started here.
         SearchRunner* idle = std::exchange(runner_, std::exchange(ponderRunner_, nullptr));
         delete idle;
+        if (runner_->Running())
+            RaiseLoweredThreads(); // the user waits for it now
         const std::optional<PerfectOutcome> bestPlay = std::exchange(ponderBestPlay_, {});
         const std::optional<SearchOutcome> outcome = std::exchange(ponderOutcome_, {});
         if (bestPlay)

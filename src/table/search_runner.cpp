@@ -1,26 +1,10 @@
 #include "table/search_runner.h"
 
+#include "search/thread_priority.h"
+
 #include <QMetaObject>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 namespace kav {
-
-namespace {
-
-// Lowers the calling thread's scheduling priority as far as it goes; the threads it starts
-// afterwards inherit it. Where that cannot be done the search runs at normal priority.
-void LowerThisThreadsPriority() {
-#if defined(__linux__)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
-#endif
-}
-
-} // namespace
 
 SearchRunner::SearchRunner(QObject* parent)
     : QObject(parent), progress_(std::make_unique<SearchProgress>()) {}
