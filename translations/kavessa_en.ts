@@ -479,6 +479,10 @@ The game has not changed.</translation>
         <source>Карты не розданы.</source>
         <translation>No cards were dealt.</translation>
     </message>
+    <message>
+        <source>Считать заранее</source>
+        <translation>Think ahead</translation>
+    </message>
 </context>
 <context>
     <name>kav::StatisticsWindow</name>

@@ -62,6 +62,8 @@ GameSession::GameSession() {
 }
 
 void GameSession::Notify(unsigned changes) {
+    if (changes & (kCardsChanged | kRulesChanged))
+        ++revision_;
     if (observer_ && changes)
         observer_->SessionChanged(changes);
 }
@@ -283,12 +285,25 @@ bool GameSession::Open(const SavedGame& saved) {
     return true;
 }
 
-std::optional<SearchInput> GameSession::StartSearch(int side) {
+std::optional<SearchInput> GameSession::SearchInputFor(int side) const {
     if (searchRunning_ || !CanSearch(game_, side))
         return std::nullopt;
     for (int slot = 1; slot <= 10; ++slot)
         if (faces_[slot].Empty())
             return std::nullopt;
+    return MakeSearchInput(game_, side, rules_);
+}
+
+int GameSession::NextSide() const {
+    if (position_ == 0)
+        return kOpponent;
+    return SlotOwner(moves_[position_ - 1].Slot) == kOpponent ? kPlayer : kOpponent;
+}
+
+std::optional<SearchInput> GameSession::StartSearch(int side) {
+    std::optional<SearchInput> input = SearchInputFor(side);
+    if (!input)
+        return std::nullopt;
     searchRunning_ = true;
     computerMovePending_ = false;
     searchSide_ = side;
@@ -300,7 +315,7 @@ std::optional<SearchInput> GameSession::StartSearch(int side) {
     if (side == kPlayer)
         proposal_.Card.clear();
     Notify(kStatsChanged | kHistoryChanged);
-    return MakeSearchInput(game_, side, rules_);
+    return input;
 }
 
 std::optional<MoveChoice> GameSession::FinishSearch(const TCardStats& rows,

@@ -149,6 +149,14 @@ class GameSession {
     // suggestion and ends the search; for the opponent the search stays running until the
     // caller has laid the card with PlayCard and calls EndSearch.
     std::optional<SearchInput> StartSearch(int side);
+    // What StartSearch(side) would return now, without starting anything.
+    std::optional<SearchInput> SearchInputFor(int side) const;
+    // The side whose turn it is: the one that did not lay the last card (the opponent at the
+    // start of a game).
+    int NextSide() const;
+    // Rises with every change of the cards, the hands, the field or the rules: two equal
+    // values mean the same position to search.
+    std::uint64_t PositionRevision() const { return revision_; }
     // With the strong opponent on and the best play of this search known, the opponent's
     // choice is the best move by margin instead of the rows' choice.
     std::optional<MoveChoice> FinishSearch(const TCardStats& rows, const TBoard& lastBoard);
@@ -204,6 +212,7 @@ class GameSession {
     PerfectOutcome bestPlay_;
     std::string bestMoveCard_;
     bool strongOpponent_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace kav

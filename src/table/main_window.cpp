@@ -43,6 +43,7 @@ using ui::SetTag;
 using ui::TagOf;
 
 constexpr const char* kStrongOpponentKey = "strongOpponent";
+constexpr const char* kPonderKey = "ponder";
 
 // Properties that tell the event filter what a watched control is.
 const char* const kCardPart = "cardPart";         // a card box or one of its labels
@@ -93,9 +94,8 @@ QPoint HandPlace(int slot, int cardHeight) {
 } // namespace
 
 MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
-    : QMainWindow(parent), settings_(std::move(settings)), runner_(new SearchRunner(this)) {
-    connect(runner_, &SearchRunner::Finished, this, &MainWindow::OnSearchFinished);
-    connect(runner_, &SearchRunner::BestPlayFinished, this, &MainWindow::OnBestPlayFinished);
+    : QMainWindow(parent), settings_(std::move(settings)) {
+    runner_ = MakeRunner();
     BuildControls();
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
@@ -240,6 +240,11 @@ void MainWindow::BuildMenus() {
     strongOpponentAction_->setChecked(Preferences()->value(kStrongOpponentKey, false).toBool());
     session_.SetStrongOpponent(strongOpponentAction_->isChecked());
     connect(strongOpponentAction_, &QAction::toggled, this, &MainWindow::OnStrongOpponentToggled);
+    ponderAction_ = gameMenu_->addAction(tr("Считать заранее"));
+    ponderAction_->setObjectName("actionPonder");
+    ponderAction_->setCheckable(true);
+    ponderAction_->setChecked(Preferences()->value(kPonderKey, true).toBool());
+    connect(ponderAction_, &QAction::toggled, this, &MainWindow::OnPonderToggled);
     gameMenu_->addSeparator();
     add(gameMenu_, "actionQuit", tr("Выход"), &MainWindow::close, QKeySequence::Quit);
     add(helpMenu_, "actionRules", tr("Правила"), &MainWindow::OnRulesDocumentClicked,
@@ -257,6 +262,14 @@ std::unique_ptr<QSettings> MainWindow::Preferences() const {
 void MainWindow::OnStrongOpponentToggled(bool on) {
     session_.SetStrongOpponent(on);
     Preferences()->setValue(kStrongOpponentKey, on);
+}
+
+void MainWindow::OnPonderToggled(bool on) {
+    Preferences()->setValue(kPonderKey, on);
+    if (on)
+        SchedulePonder();
+    else
+        CancelPonder();
 }
 
 QGroupBox* MainWindow::BuildCardBox(int slot, QWidget* parent) {
@@ -335,6 +348,10 @@ QGroupBox* MainWindow::Square(int square) const {
 }
 
 void MainWindow::SessionChanged(unsigned changes) {
+    if (changes & (kCardsChanged | kRulesChanged))
+        CancelPonder();
+    if ((changes & (kCardsChanged | kRulesChanged | kHistoryChanged)) && !session_.SearchRunning())
+        SchedulePonder();
     if (changes & kRulesChanged)
         DrawRuleOptions();
     if (changes & (kCardsChanged | kRulesChanged))
@@ -773,6 +790,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A search still running is cancelled: the program ends at once instead of after it.
     runner_->Cancel();
+    CancelPonder();
     QMainWindow::closeEvent(event);
     emit Closed();
 }

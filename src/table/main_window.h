@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -88,6 +89,11 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     void SetCardEditor(CardEditorWindow* editor);
 
     const GameSession& Session() const { return session_; }
+
+    // The search done ahead of a press ("Считать заранее"): none, running, or finished and
+    // waiting for the press.
+    enum class PonderState { None, Running, Finished };
+    PonderState Ponder() const;
 
     // Card box of hand slot 1..10 and square box of square code 11..33 (nullptr otherwise).
     QGroupBox* CardBox(int slot) const;
@@ -179,6 +185,21 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     // The game menu's "Сильный соперник": the session plays by margin, and the choice is
     // remembered between runs.
     void OnStrongOpponentToggled(bool on);
+    // The game menu's "Считать заранее": while on, the search of the side to move runs in the
+    // background at low priority whenever the position changes, and that side's move button
+    // takes its result (finished or still running) instead of starting again. Remembered
+    // between runs.
+    void OnPonderToggled(bool on);
+    // A runner whose results reach OnBestPlayFinished/OnSearchFinished while it is runner_,
+    // are kept aside while it is ponderRunner_, and which deletes itself once neither.
+    SearchRunner* MakeRunner();
+    // Stops a runner no longer wanted without waiting for its thread.
+    void RetireRunner(SearchRunner* runner);
+    void CancelPonder();
+    // Starts the background search for the current position on the next turn of the event
+    // loop (one start for the several changes of one gesture).
+    void SchedulePonder();
+    void StartPonder();
     // The seven controls a search locks, in their order, then the menu's game commands.
     void SetSearchLock(bool locked);
 
@@ -200,6 +221,15 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     CardEditorWindow* cardEditor_ = nullptr;
     SearchRunner* runner_ = nullptr;
     bool stopRequested_ = false; // the running search was stopped by the user
+    // The background search, its side, the position it examines and what it has found.
+    SearchRunner* ponderRunner_ = nullptr;
+    int ponderSide_ = kOpponent;
+    std::uint64_t ponderRevision_ = 0;
+    std::optional<PerfectOutcome> ponderBestPlay_;
+    std::optional<SearchOutcome> ponderOutcome_;
+    bool ponderScheduled_ = false;
+    // The position and side the user's last search looked at: not searched again ahead.
+    std::optional<std::pair<std::uint64_t, int>> userSearched_;
 
     QWidget* table_ = nullptr; // the client area below the menu bar
     QPushButton* newGameButton_ = nullptr;
@@ -229,6 +259,7 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     QAction* redoAction_ = nullptr;
     QAction* replayDealAction_ = nullptr;
     QAction* strongOpponentAction_ = nullptr;
+    QAction* ponderAction_ = nullptr;
 
     std::array<QGroupBox*, 11> cardBoxes_{}; // by slot 1..10
     std::array<QGroupBox*, 34> squares_{};   // by square code

@@ -1,6 +1,7 @@
 // The computer move and the suggestion: the two move buttons of the table, and what the
 // statistics window reads while and after they search.
 
+#include "search/thread_priority.h"
 #include "stats/stat_window.h"
 #include "table/main_window.h"
 #include "table/search_runner.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <utility>
 
@@ -24,15 +26,104 @@ void MainWindow::OnSuggestionClicked() {
 void MainWindow::StartSearch(int side) {
     if (runner_->Running())
         return;
+    const std::uint64_t revision = session_.PositionRevision();
+    const bool takePonder = ponderRunner_ && ponderSide_ == side && ponderRevision_ == revision;
     // The session checks that every slot holds a card, the field is not full and the side
     // still has a card; otherwise the press does nothing.
     const std::optional<SearchInput> input = session_.StartSearch(side);
     if (!input)
         return;
+    userSearched_ = std::pair{revision, side};
     SetSearchLock(true);
     stopRequested_ = false;
+    if (takePonder) {
+        // The background search becomes this press's search: what it has found so far is
+        // delivered now, the rest arrives as from a search started here.
+        SearchRunner* idle = std::exchange(runner_, std::exchange(ponderRunner_, nullptr));
+        delete idle;
+        if (runner_->Running())
+            RaiseLoweredThreads(); // the user waits for it now
+        const std::optional<PerfectOutcome> bestPlay = std::exchange(ponderBestPlay_, {});
+        const std::optional<SearchOutcome> outcome = std::exchange(ponderOutcome_, {});
+        if (bestPlay)
+            OnBestPlayFinished(*bestPlay);
+        if (outcome)
+            OnSearchFinished(*outcome);
+        return;
+    }
+    CancelPonder();
     // On a worker thread; OnSearchFinished continues on this thread.
     runner_->Start(*input, settings_.searchThreads);
+}
+
+MainWindow::PonderState MainWindow::Ponder() const {
+    if (!ponderRunner_)
+        return PonderState::None;
+    return ponderOutcome_ ? PonderState::Finished : PonderState::Running;
+}
+
+SearchRunner* MainWindow::MakeRunner() {
+    auto* runner = new SearchRunner(this);
+    connect(runner, &SearchRunner::BestPlayFinished, this,
+            [this, runner](const PerfectOutcome& outcome) {
+                if (runner == runner_)
+                    OnBestPlayFinished(outcome);
+                else if (runner == ponderRunner_)
+                    ponderBestPlay_ = outcome;
+            });
+    connect(runner, &SearchRunner::Finished, this, [this, runner](const SearchOutcome& outcome) {
+        if (runner == runner_)
+            OnSearchFinished(outcome);
+        else if (runner == ponderRunner_)
+            ponderOutcome_ = outcome;
+        else
+            runner->deleteLater(); // retired: its thread has ended
+    });
+    return runner;
+}
+
+void MainWindow::RetireRunner(SearchRunner* runner) {
+    if (runner->Running())
+        runner->Cancel(); // deleted when its Finished arrives
+    else
+        delete runner;
+}
+
+void MainWindow::CancelPonder() {
+    if (!ponderRunner_)
+        return;
+    RetireRunner(std::exchange(ponderRunner_, nullptr));
+    ponderBestPlay_.reset();
+    ponderOutcome_.reset();
+}
+
+void MainWindow::SchedulePonder() {
+    if (ponderScheduled_ || !ponderAction_ || !ponderAction_->isChecked())
+        return;
+    ponderScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        ponderScheduled_ = false;
+        StartPonder();
+    });
+}
+
+void MainWindow::StartPonder() {
+    if (!ponderAction_->isChecked() || locked_ || session_.SearchRunning())
+        return;
+    const int side = session_.NextSide();
+    const std::uint64_t revision = session_.PositionRevision();
+    if (ponderRunner_ && ponderRevision_ == revision && ponderSide_ == side)
+        return;
+    if (userSearched_ == std::pair{revision, side})
+        return; // searched (or stopped) by the user just now
+    CancelPonder();
+    const std::optional<SearchInput> input = session_.SearchInputFor(side);
+    if (!input)
+        return;
+    ponderRunner_ = MakeRunner();
+    ponderSide_ = side;
+    ponderRevision_ = revision;
+    ponderRunner_->Start(*input, settings_.searchThreads, /*lowPriority=*/true);
 }
 
 void MainWindow::StopSearch() {

@@ -1,5 +1,7 @@
 #include "table/search_runner.h"
 
+#include "search/thread_priority.h"
+
 #include <QMetaObject>
 
 namespace kav {
@@ -13,13 +15,15 @@ SearchRunner::~SearchRunner() {
         worker_.join();
 }
 
-void SearchRunner::Start(const SearchInput& input, int threads) {
+void SearchRunner::Start(const SearchInput& input, int threads, bool lowPriority) {
     if (Running())
         return;
     cancel_ = false;
     progress_->Start(input.Board);
     countStarted_ = std::chrono::steady_clock::now().time_since_epoch().count();
-    worker_ = std::thread([this, input, threads] {
+    worker_ = std::thread([this, input, threads, lowPriority] {
+        if (lowPriority)
+            LowerThisThreadsPriority();
         const PerfectOutcome bestPlay = SearchPerfect(input, cancel_, nullptr, threads);
         QMetaObject::invokeMethod(
             this, [this, bestPlay] { emit BestPlayFinished(bestPlay); }, Qt::QueuedConnection);

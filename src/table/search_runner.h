@@ -27,8 +27,10 @@ class SearchRunner : public QObject {
     // Cancels a running search and waits for its thread (the search stops within ~100 ms).
     ~SearchRunner() override;
 
-    // Starts a search; ignored while one runs. `threads` 0: all hardware threads.
-    void Start(const SearchInput& input, int threads = 0);
+    // Starts a search; ignored while one runs. `threads` 0: all hardware threads. With
+    // `lowPriority` its threads yield to the rest of the machine (a search done ahead of a
+    // press, while the user plays).
+    void Start(const SearchInput& input, int threads = 0, bool lowPriority = false);
     bool Running() const { return worker_.joinable(); }
     // Asks the running search to stop; `Finished` then reports it as cancelled.
     void Cancel() { cancel_ = true; }

@@ -175,6 +175,48 @@ TEST(GameSession, SearchInputAndTheSuggestion) {
     EXPECT_EQ(s.CurrentProposal().Card, "card 7");
 }
 
+// The side to move follows the last card laid, through take-back and redo; the position's
+// revision changes with every change of what a search would see, and only then.
+TEST(GameSession, NextSideAndPositionRevision) {
+    GameSession s;
+    FillHands(s, {}, {});
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    std::uint64_t revision = s.PositionRevision();
+    const auto changed = [&] {
+        const bool moved = s.PositionRevision() != revision;
+        revision = s.PositionRevision();
+        return moved;
+    };
+    ASSERT_TRUE(s.PlayCard(6, 22).played()); // the player may lay the first card too
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(s.PlayCard(7, 11).played());
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    ASSERT_TRUE(s.PlayCard(1, 33).played());
+    EXPECT_EQ(s.NextSide(), kPlayer);
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(s.TakeBack());
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(s.Redo());
+    EXPECT_EQ(s.NextSide(), kPlayer);
+    EXPECT_TRUE(changed());
+    RuleOptions rules = s.Rules();
+    rules.Plus = !rules.Plus;
+    s.SetRules(rules);
+    EXPECT_TRUE(changed());
+    s.SetStrongOpponent(true);
+    EXPECT_FALSE(changed());
+    const std::optional<SearchInput> ahead = s.SearchInputFor(kPlayer);
+    ASSERT_TRUE(ahead);
+    EXPECT_FALSE(s.SearchRunning());
+    const std::optional<SearchInput> started = s.StartSearch(kPlayer);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->Board, ahead->Board);
+    EXPECT_FALSE(changed());
+    EXPECT_FALSE(s.SearchInputFor(kPlayer)); // one search at a time
+}
+
 TEST(GameSession, NoSearchWithoutTenCardsOrAFreeSquareOrACardToMove) {
     GameSession s;
     EXPECT_FALSE(s.StartSearch(kPlayer)); // empty hands

@@ -64,9 +64,11 @@ class AdviceTest : public QObject {
 
     CatalogueDir catalogue_{Catalogue()};
 
-    // A dealt table (fixed seed) with the given plays already made by mouse.
+    // A dealt table (fixed seed) with the given plays already made by mouse. Nothing is
+    // searched ahead, so each press starts its own search.
     std::unique_ptr<Table> Dealt(const std::vector<std::pair<int, int>>& plays) {
         auto table = std::make_unique<Table>(catalogue_.Path());
+        table->main.findChild<QAction*>("actionPonder")->setChecked(false);
         table->Find<QCheckBox>("cSame")->setChecked(true);
         table->Find<QCheckBox>("cPlus")->setChecked(true);
         table->Click(table->Button("bReset")); // the first run ticked the deal

@@ -1,0 +1,48 @@
+// A computer move pressed 10 s after a deal on an empty field, with the search done ahead:
+// the worker lowers its priority as the table's background search does, runs the best-play
+// search and then the count search, and the "press" comes 10 s after the start and gives the
+// search its normal priority back, as the table's move button does. The time
+// reported is from the press to the finished counts (manual time), 0 when they were ready.
+#include "bench_game.h"
+#include "search/advice.h"
+#include "search/engine.h"
+#include "search/perfect.h"
+#include "search/thread_priority.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace kav;
+
+void BM_PressTenSecondsAfterDeal(benchmark::State& state) {
+    const SearchInput in = MakeSearchInput(bench::BenchGame(), kOpponent, bench::kAllRules);
+    for (auto _ : state) {
+        std::atomic<bool> cancel{false};
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point finished;
+        std::thread ahead([&] {
+            LowerThisThreadsPriority();
+            benchmark::DoNotOptimize(SearchPerfect(in, cancel));
+            benchmark::DoNotOptimize(Search(in, cancel));
+            finished = Clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const Clock::time_point pressed = Clock::now();
+        RaiseLoweredThreads();
+        ahead.join();
+        state.SetIterationTime(
+            std::max(0.0, std::chrono::duration<double>(finished - pressed).count()));
+    }
+}
+BENCHMARK(BM_PressTenSecondsAfterDeal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
