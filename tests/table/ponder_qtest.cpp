@@ -97,7 +97,9 @@ class PonderTest : public QObject {
             QCOMPARE(cell.CardTag.str(), std::to_string(choice->Slot));
         } else {
             QVERIFY(t->Records().Board == before.Board);
-            QCOMPARE(t->main.CurrentStats().ProposalText, kav::ProposalFor(before, *choice).Text);
+            const kav::Proposal proposal = kav::ProposalFor(before, *choice);
+            QCOMPARE(t->main.CurrentStats().ProposalCard, proposal.Card);
+            QCOMPARE(t->main.CurrentStats().ProposalCell, proposal.Cell);
         }
     }
 
