@@ -4,6 +4,8 @@
 #include "model/game.h"
 #include "rules/capture.h"
 
+#include <sys/resource.h>
+
 #include <string>
 
 namespace kav::bench {
@@ -31,5 +33,12 @@ inline Game BenchGame() {
 }
 
 inline constexpr RuleOptions kAllRules{true, true, true};
+
+// The process's peak resident memory so far, in MiB.
+inline double PeakRssMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
 
 } // namespace kav::bench

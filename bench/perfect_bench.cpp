@@ -18,12 +18,7 @@ namespace {
 using namespace kav;
 using kav::bench::BenchGame;
 using kav::bench::kAllRules;
-
-double PeakRssMiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
+using kav::bench::PeakRssMiB;
 
 void Report(benchmark::State& state, const PerfectOutcome& out) {
     state.counters["positions"] = static_cast<double>(out.Positions);

@@ -20,12 +20,7 @@ namespace {
 using namespace kav;
 using kav::bench::BenchGame;
 using kav::bench::kAllRules;
-
-double PeakRssMiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
+using kav::bench::PeakRssMiB;
 
 void SetGames(benchmark::State& state, std::uint64_t games) {
     state.counters["games"] = static_cast<double>(games);

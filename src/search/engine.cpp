@@ -5,6 +5,7 @@
 #include "search/compact_board.h"
 #include "search/outcome_table.h"
 #include "search/reference.h"
+#include "search/worker_threads.h"
 
 #include <algorithm>
 #include <bit>
@@ -711,21 +712,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
         laidTotal += worker.Laid();
     };
 
-    int want = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    want = std::clamp(want, 1, 64);
-    want = std::max(1, std::min<int>(want, static_cast<int>(tasks.size())));
-    {
-        std::vector<std::jthread> helpers;
-        for (int i = 1; i < want; ++i) {
-            try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break; // the threads that did start share all the work
-            }
-        }
-        want = static_cast<int>(helpers.size()) + 1;
-        work();
-    }
+    const int ran = RunOnThreads(threads, tasks.size(), work);
 
     // The outcome.
     const bool complete = std::all_of(done.begin(), done.end(), [](bool d) { return d; });
@@ -735,7 +722,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
         out.Tally = tallies.back();
     out.Games = gamesDone;
     out.Positions = laidTotal;
-    out.Threads = want;
+    out.Threads = ran;
     out.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
 }

@@ -3,6 +3,7 @@
 #include "model/game.h"
 #include "search/compact_board.h"
 #include "search/search_setup.h"
+#include "search/worker_threads.h"
 
 #include <algorithm>
 #include <bit>
@@ -567,21 +568,7 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
         laidTotal += worker.Laid();
     };
 
-    int want = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    want = std::clamp(want, 1, 64);
-    want = std::max(1, std::min<int>(want, static_cast<int>(tasks.size())));
-    {
-        std::vector<std::jthread> helpers;
-        for (int i = 1; i < want; ++i) {
-            try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break; // the threads that did start share all the work
-            }
-        }
-        want = static_cast<int>(helpers.size()) + 1;
-        work();
-    }
+    const int ran = RunOnThreads(threads, tasks.size(), work);
 
     const bool complete = finished.load() == tasks.size();
     out.Cancelled = !complete;
@@ -589,7 +576,7 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
     if (complete)
         out.Best = BestByMargin(out.Moves);
     out.Positions = laidTotal;
-    out.Threads = want;
+    out.Threads = ran;
     out.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
 }
