@@ -17,23 +17,9 @@
 
 using kav::test::CatalogueDir;
 using kav::test::Table;
+using kav::test::TenDistinctCards;
 
 namespace {
-
-// Ten different cards so that every choice is a real one.
-QByteArray Catalogue() {
-    const char* faces[] = {"1357", "2468", "3579", "4681", "5792",
-                           "6813", "7924", "8135", "9246", "A357"};
-    QByteArray text;
-    for (int i = 0; i < 10; ++i) {
-        text += "[Card " + QByteArray::number(i) + "]\n";
-        const char* keys[] = {"Left", "Up", "Right", "Down"};
-        for (int k = 0; k < 4; ++k)
-            text += QByteArray(keys[k]) + "=" + faces[i][k] + "\n";
-        text += "Element=" + QByteArray::number(i % 9) + "\n";
-    }
-    return text;
-}
 
 const char* kLocked[] = {"gCardBox1", "gCardBox2", "gFieldBox", "gRules",
                          "bMove1",    "bMove2",    "bReset"};
@@ -62,7 +48,7 @@ kav::PerfectOutcome CoreBestPlay(const kav::MainWindow& main, int side) {
 class AdviceTest : public QObject {
     Q_OBJECT
 
-    CatalogueDir catalogue_{Catalogue()};
+    CatalogueDir catalogue_{TenDistinctCards()};
 
     // A dealt table (fixed seed) with the given plays already made by mouse. Nothing is
     // searched ahead, so each press starts its own search.

@@ -16,24 +16,11 @@
 
 using kav::test::CatalogueDir;
 using kav::test::Table;
+using kav::test::TenDistinctCards;
 using Ponder = kav::MainWindow::PonderState;
 using Plays = std::vector<std::pair<int, int>>;
 
 namespace {
-
-QByteArray Catalogue() {
-    const char* faces[] = {"1357", "2468", "3579", "4681", "5792",
-                           "6813", "7924", "8135", "9246", "A357"};
-    QByteArray text;
-    for (int i = 0; i < 10; ++i) {
-        text += "[Card " + QByteArray::number(i) + "]\n";
-        const char* keys[] = {"Left", "Up", "Right", "Down"};
-        for (int k = 0; k < 4; ++k)
-            text += QByteArray(keys[k]) + "=" + faces[i][k] + "\n";
-        text += "Element=" + QByteArray::number(i % 9) + "\n";
-    }
-    return text;
-}
 
 kav::SearchOutcome FreshSearch(const kav::MainWindow& main, int side) {
     std::atomic<bool> cancel{false};
@@ -50,7 +37,7 @@ int Runners(const Table& t) {
 class PonderTest : public QObject {
     Q_OBJECT
 
-    CatalogueDir catalogue_{Catalogue()};
+    CatalogueDir catalogue_{TenDistinctCards()};
 
     std::unique_ptr<Table> Dealt(const Plays& plays) {
         auto table = std::make_unique<Table>(catalogue_.Path());

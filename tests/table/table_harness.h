@@ -28,6 +28,21 @@
 
 namespace kav::test {
 
+// A catalogue of ten different cards, so that every choice a search makes is a real one.
+inline QByteArray TenDistinctCards() {
+    const char* faces[] = {"1357", "2468", "3579", "4681", "5792",
+                           "6813", "7924", "8135", "9246", "A357"};
+    QByteArray text;
+    for (int i = 0; i < 10; ++i) {
+        text += "[Card " + QByteArray::number(i) + "]\n";
+        const char* keys[] = {"Left", "Up", "Right", "Down"};
+        for (int k = 0; k < 4; ++k)
+            text += QByteArray(keys[k]) + "=" + faces[i][k] + "\n";
+        text += "Element=" + QByteArray::number(i % 9) + "\n";
+    }
+    return text;
+}
+
 // Runs `action` on the next modal window once it is up (polled from the event loop that
 // the modal window's exec runs), for at most `tries` polls 5 ms apart (by default long
 // enough for a loaded machine). The action must close the window. Setting the returned flag
