@@ -133,11 +133,8 @@ TEST(Engine, EqualsTheReferenceOnHandMadePositions) {
 }
 
 TEST(Engine, NothingToTryLeavesEveryRowEmpty) {
-    Game g = test::Dealt(
-        {"1111", "1111", "1111", "1111", "1111", "9999", "9999", "9999", "9999", "9999"});
-    for (int slot = 1; slot <= 5; ++slot)
-        ASSERT_TRUE(
-            PlayCard(g, slot, SquareCode(1 + (slot - 1) / 3, 1 + (slot - 1) % 3), {}).played());
+    const Game g = test::OpponentPlayedOut();
+    ASSERT_EQ(g.Board.MoveCount, 5);
     std::atomic<bool> cancel{false};
     const SearchOutcome out = Search(MakeSearchInput(g, kOpponent, {}), cancel);
     EXPECT_EQ(out.CardStats, TCardStats{});

@@ -172,11 +172,8 @@ TEST(Perfect, LinesThatNeverFinishHaveNoMargin) {
 }
 
 TEST(Perfect, NothingToTryMeansNoMoves) {
-    Game g = test::Dealt(
-        {"1111", "1111", "1111", "1111", "1111", "9999", "9999", "9999", "9999", "9999"});
-    for (int slot = 1; slot <= 5; ++slot)
-        ASSERT_TRUE(
-            PlayCard(g, slot, SquareCode(1 + (slot - 1) / 3, 1 + (slot - 1) % 3), {}).played());
+    const Game g = test::OpponentPlayedOut();
+    ASSERT_EQ(g.Board.MoveCount, 5);
     std::atomic<bool> cancel{false};
     const PerfectOutcome out = SearchPerfect(MakeSearchInput(g, kOpponent, {}), cancel);
     EXPECT_TRUE(out.Moves.empty());

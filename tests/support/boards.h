@@ -66,4 +66,14 @@ inline Game Dealt(const std::array<std::string_view, 10>& faces) {
     return g;
 }
 
+// A game in which the opponent has laid all five of its cards (weak ones, on squares 11, 12,
+// 13, 21 and 22) and the player none: the opponent has nothing left to try.
+inline Game OpponentPlayedOut() {
+    Game g =
+        Dealt({"1111", "1111", "1111", "1111", "1111", "9999", "9999", "9999", "9999", "9999"});
+    for (int slot = 1; slot <= 5; ++slot)
+        PlayCard(g, slot, SquareCode(1 + (slot - 1) / 3, 1 + (slot - 1) % 3), {});
+    return g;
+}
+
 } // namespace kav::test
