@@ -535,7 +535,9 @@ void MainWindow::ChooseCard(int slot) {
     if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).Used)
         return;
     const std::filesystem::path file = app::CatalogueForReading(settings_.catalogue);
-    if (!Catalogue(file).Found()) {
+    // Only whether the file is there: the picker reads the catalogue itself.
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
         QMessageBox box(QMessageBox::Warning, tr("Выбор карты"),
                         tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1")
                             .arg(QDir::toNativeSeparators(QString::fromStdString(file.string()))),
