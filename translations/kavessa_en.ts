@@ -392,6 +392,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Unknown field %1.</translation>
     </message>
     <message>
+        <source>Поле %1 указано дважды.</source>
+        <translation>The field %1 is given twice.</translation>
+    </message>
+    <message>
         <source>Нет поля %1.</source>
         <translation>The field %1 is missing.</translation>
     </message>

@@ -22,6 +22,17 @@ TCard RecordOfFace(const CardFace& face, int slot) {
     return HandCardFromEntry(entry, slot);
 }
 
+Game StartingRecords(const SavedGame& saved) {
+    Game game;
+    for (int slot = 1; slot <= 10; ++slot) {
+        const CardFace& face = saved.Hands[slot - 1];
+        game.Slot(slot) = face.Empty() ? TCard{} : RecordOfFace(face, slot);
+    }
+    ResetGameRecords(game, saved.SquareElements);
+    SetSameWall(game.Board, saved.SameWall);
+    return game;
+}
+
 namespace {
 
 // A whole number below `n` (> 0), without bias.
@@ -258,14 +269,10 @@ bool GameSession::Open(const SavedGame& saved) {
     if (searchRunning_)
         return false;
     // Everything is built aside and taken over only when every move could be played.
-    Game game;
+    Game game = StartingRecords(saved);
     std::array<CardFace, 11> faces{};
-    for (int slot = 1; slot <= 10; ++slot) {
+    for (int slot = 1; slot <= 10; ++slot)
         faces[slot] = saved.Hands[slot - 1];
-        game.Slot(slot) = faces[slot].Empty() ? TCard{} : RecordOfFace(faces[slot], slot);
-    }
-    ResetGameRecords(game, saved.SquareElements);
-    kav::SetSameWall(game.Board, saved.SameWall);
     std::vector<Game> states{game};
     for (const MoveChoice& move : saved.Moves) {
         if (!kav::PlayCard(game, move.Slot, move.Square, saved.Rules).played())

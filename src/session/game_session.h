@@ -83,6 +83,10 @@ struct SavedGame {
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
 
+// The records of a saved game before its first move: the hands, the square elements and
+// the walls; the moves are played on them in turn.
+Game StartingRecords(const SavedGame& saved);
+
 class GameSession {
   public:
     GameSession();

@@ -14,8 +14,9 @@ SavedGame Sample() {
     for (int i = 0; i < 10; ++i)
         g.Hands[i] = {"card " + std::to_string(i + 1), "1", "2", "3", "4", i == 3 ? "F" : ""};
     g.Hands[7] = {"Повелитель Бурь Севера", "9", "A", "", "2", "W"};
-    g.SquareElements[4] = "W"; // square 22
-    g.SquareElements[8] = "H"; // square 33
+    g.SquareElements[4] = "W";               // square 22
+    g.SquareElements[8] = "H";               // square 33
+    g.SquareElements[SquareIndex(12)] = "E"; // off the diagonal: a transposed square shows
     g.Rules = {.Elemental = true, .Same = false, .Plus = true};
     g.SameWall = true;
     g.Moves = {{1, 22}, {8, 11}, {4, 33}};
@@ -25,9 +26,11 @@ SavedGame Sample() {
 
 TEST(GameFile, TextRoundTrip) {
     const SavedGame g = Sample();
-    const GameFileContents read = ParseGameText(GameFileText(g));
+    const std::string text = GameFileText(g);
+    const GameFileContents read = ParseGameText(text);
     ASSERT_FALSE(read.Error) << read.Error.Where << " " << read.Error.Detail;
     EXPECT_EQ(read.Game, g);
+    EXPECT_NE(text.find(R"("12": "E")"), std::string::npos) << text;
 }
 
 TEST(GameFile, WriteIsAtomicAndReadsBack) {
@@ -45,8 +48,15 @@ TEST(GameFile, WriteIsAtomicAndReadsBack) {
     EXPECT_EQ(refused.Fault, GameFileFault::CannotWrite);
     EXPECT_EQ(ReadGameFile(dir / "missing.json").Error.Fault, GameFileFault::CannotOpen);
     EXPECT_EQ(ReadGameFile(dir).Error.Fault, GameFileFault::CannotOpen);
-    std::filesystem::resize_file(file, kGameFileLimit + 1);
+    // The limit: a game padded to exactly the limit is read, one byte more is refused.
+    std::string padded = GameFileText(Sample());
+    padded.resize(kGameFileLimit, ' ');
+    { std::ofstream(file, std::ios::binary) << padded; }
+    EXPECT_EQ(ReadGameFile(file).Game, Sample());
+    EXPECT_EQ(ParseGameText(padded).Game, Sample());
+    { std::ofstream(file, std::ios::binary) << padded << ' '; }
     EXPECT_EQ(ReadGameFile(file).Error.Fault, GameFileFault::TooLarge);
+    EXPECT_EQ(ParseGameText(padded + ' ').Error.Fault, GameFileFault::TooLarge);
     std::filesystem::remove_all(dir);
 }
 
@@ -63,55 +73,129 @@ std::string Game(const std::string& extra, const std::string& hands = {}) {
     return R"({"hands":)" + h + extra + "}";
 }
 
+// Ten cards, the last one `last` when given, and no card in slot `empty` when given.
+std::string Hands(const std::string& last = {}, int empty = 0) {
+    std::string h = "[";
+    for (int slot = 1; slot <= 10; ++slot) {
+        std::string card = R"({"name":"c)" + std::to_string(slot) +
+                           R"(","left":"1","up":"1","right":"1","down":"1"})";
+        if (slot == empty)
+            card = R"({"name":""})";
+        if (slot == 10 && !last.empty())
+            card = last;
+        h += std::string(slot > 1 ? "," : "") + card;
+    }
+    return h + "]";
+}
+
+// The one table of files the reader refuses: each names the field, and the value or the
+// reason, so the program and kavessa-solve can say exactly what is wrong and where.
 TEST(GameFile, BadFilesAreNamedAndGiveNoGame) {
     struct {
         std::string text;
         GameFileFault fault;
         std::string where;
+        std::string detail; // a part of Detail
         PlayRefusal refusal = PlayRefusal::None;
+        std::string found = {};
     } const cases[] = {
-        {"{\"hands\": [", GameFileFault::NotJson, ""},
-        {"[1, 2]", GameFileFault::WrongType, ""},
-        {"{}", GameFileFault::Missing, "hands"},
-        {Game("", "[]"), GameFileFault::BadValue, "hands"},
-        {Game("", "{}"), GameFileFault::WrongType, "hands"},
-        {Game(R"(,"colour":1)"), GameFileFault::UnknownField, "\"colour\""},
-        {Game(R"(,"rules":["Same","Reverse"])"), GameFileFault::BadValue, "rules[1]"},
-        {Game(R"(,"elements":{"14":"F"})"), GameFileFault::BadValue, "elements.\"14\""},
-        {Game(R"(,"elements":{"22":"X"})"), GameFileFault::BadValue, "elements.\"22\""},
-        {Game(R"(,"side":"both")"), GameFileFault::BadValue, "side"},
-        {Game("", R"([{"name":"a","up":"10"}])"), GameFileFault::BadValue, "hands"},
-        {Game("", "[" + std::string(R"({"name":"a","up":"10"},)") + R"({"name":"b"},)" +
-                      R"({"name":"c"},{"name":"d"},{"name":"e"},{"name":"f"},{"name":"g"},)" +
-                      R"({"name":"h"},{"name":"i"},{"name":"j"}])"),
-         GameFileFault::BadValue, "hands[0].up"},
-        {Game(R"(,"moves":[{"slot":1}])"), GameFileFault::Missing, "moves[0].square"},
-        {Game(R"(,"moves":[{"slot":"1","square":11}])"), GameFileFault::WrongType, "moves[0].slot"},
+        {"", GameFileFault::NotJson, "", "at line 1, column 1: syntax error"},
+        {"{\"hands\": [", GameFileFault::NotJson, "", "at line 1, column 12: syntax error"},
+        {"[1, 2]", GameFileFault::WrongType, "", "object", {}, "array"},
+        {"{}", GameFileFault::Missing, "hands", ""},
+        {Game("", "[]"), GameFileFault::BadValue, "hands", "0"},
+        {Game("", "{}"), GameFileFault::WrongType, "hands", "list", {}, "object"},
+        {Game(R"(,"colour":1)"), GameFileFault::UnknownField, "\"colour\"",
+         "hands, rules, elements, moves, side"},
+        {Game(R"(,"rules":["Same","Reverse"])"), GameFileFault::BadValue, "rules[1]",
+         "\"Reverse\""},
+        {Game(R"(,"rules":"Same")"), GameFileFault::WrongType, "rules", "list", {}, "string"},
+        {Game(R"(,"elements":{"14":"F"})"), GameFileFault::BadValue, "elements.\"14\"", ""},
+        {Game(R"(,"elements":{"22":"X"})"), GameFileFault::BadValue, "elements.\"22\"", "\"X\""},
+        {Game(R"(,"side":"both")"), GameFileFault::BadValue, "side", "\"both\""},
+        {Game("", R"([{"name":"a","up":"10"}])"), GameFileFault::BadValue, "hands", "1"},
+        {Game("", Hands("7")), GameFileFault::WrongType, "hands[9]", "object", {}, "number"},
+        {Game("", Hands(R"({"left":"1"})")), GameFileFault::Missing, "hands[9].name", ""},
+        {Game("", Hands(R"({"name":5})")),
+         GameFileFault::WrongType,
+         "hands[9].name",
+         "string",
+         {},
+         "number"},
+        {Game("", Hands(R"({"name":"x","up":null})")),
+         GameFileFault::WrongType,
+         "hands[9].up",
+         "string",
+         {},
+         "null"},
+        {Game("", Hands(R"({"name":"x","element":"X"})")), GameFileFault::BadValue,
+         "hands[9].element", "\"X\""},
+        {Game("", Hands(R"({"name":"x","colour":"red"})")), GameFileFault::UnknownField,
+         "hands[9].\"colour\"", "name, left, up, right, down, element"},
+        // Ranks the rules would not play as written.
+        {Game("", Hands(R"({"name":"x","up":"10"})")), GameFileFault::BadValue, "hands[9].up",
+         "\"10\""},
+        {Game("", Hands(R"({"name":"x","left":"Z"})")), GameFileFault::BadValue, "hands[9].left",
+         "\"Z\""},
+        {Game("", Hands(R"({"name":"x","down":"a"})")), GameFileFault::BadValue, "hands[9].down",
+         "\"a\""},
+        // A field named twice would otherwise keep its last value unseen.
+        {Game(R"(,"side":"player","side":"opponent")"), GameFileFault::DuplicateField, "side", ""},
+        {Game(R"(,"moves":[{"slot":1,"square":11,"slot":2}])"), GameFileFault::DuplicateField,
+         "moves[0].slot", ""},
+        {Game("", Hands(R"({"name":"x","up":"1","up":"2"})")), GameFileFault::DuplicateField,
+         "hands[9].up", ""},
+        {Game(R"(,"moves":[{"slot":1}])"), GameFileFault::Missing, "moves[0].square", ""},
+        {Game(R"(,"moves":[{"slot":"1","square":11}])"),
+         GameFileFault::WrongType,
+         "moves[0].slot",
+         "whole number",
+         {},
+         "string"},
         {Game(R"(,"moves":[{"slot":1,"square":11},{"slot":6,"square":11}])"),
-         GameFileFault::BadMove, "moves[1]", PlayRefusal::SquareOccupied},
+         GameFileFault::BadMove, "moves[1]", "11", PlayRefusal::SquareOccupied},
         {Game(R"(,"moves":[{"slot":1,"square":11},{"slot":1,"square":12}])"),
-         GameFileFault::BadMove, "moves[1]", PlayRefusal::SlotPlayed},
+         GameFileFault::BadMove, "moves[1]", "1", PlayRefusal::SlotPlayed},
+        {Game(R"(,"moves":[{"slot":6,"square":11}])", Hands({}, 6)), GameFileFault::BadMove,
+         "moves[0]", "6", PlayRefusal::SlotEmpty},
+        // Numbers are named as the file wrote them, and never wrap onto a real slot or square.
+        {Game(R"(,"moves":[{"slot":0,"square":11}])"), GameFileFault::BadMove, "moves[0]", "0",
+         PlayRefusal::BadSlot},
+        {Game(R"(,"moves":[{"slot":11,"square":11}])"), GameFileFault::BadMove, "moves[0]", "11",
+         PlayRefusal::BadSlot},
         {Game(R"(,"moves":[{"slot":18446744073709551615,"square":11}])"), GameFileFault::BadMove,
-         "moves[0]", PlayRefusal::BadSlot},
-        {Game(R"(,"moves":[{"slot":1,"square":-4294967274}])"), GameFileFault::BadMove, "moves[0]",
+         "moves[0]", "18446744073709551615", PlayRefusal::BadSlot},
+        {Game(R"(,"moves":[{"slot":1,"square":14}])"), GameFileFault::BadMove, "moves[0]", "14",
          PlayRefusal::BadSquare},
+        {Game(R"(,"moves":[{"slot":1,"square":-4294967274}])"), GameFileFault::BadMove, "moves[0]",
+         "-4294967274", PlayRefusal::BadSquare},
+        {Game(R"(,"moves":[{"slot":1,"square":4294967318}])"), GameFileFault::BadMove, "moves[0]",
+         "4294967318", PlayRefusal::BadSquare},
+        {Game(R"(,"moves":[{"slot":1,"square":99999999999999999999}])"),
+         GameFileFault::NumberTooLarge, "moves[0].square", "99999999999999999999"},
+        {Game(R"(,"moves":[{"slot":1.5,"square":11}])"), GameFileFault::NotWholeNumber,
+         "moves[0].slot", "1.5"},
+        {Game(R"(,"moves":[{"slot":1e2,"square":11}])"), GameFileFault::NotWholeNumber,
+         "moves[0].slot", "1e2"},
+        // Beyond a double: the parser's own refusal, with its place.
+        {Game(R"(,"moves":[{"slot":1,"square":1e400}])"), GameFileFault::NotJson, "",
+         "at line 1, column 614: number overflow parsing '1e400'"},
+        // Text from the file comes back with its control characters escaped.
+        {Game(R"(,"rules":["Same\u001b[2J"])"), GameFileFault::BadValue, "rules[0]",
+         "\"Same\\e[2J\""},
     };
     for (const auto& c : cases) {
         const GameFileContents read = ParseGameText(c.text);
         EXPECT_EQ(read.Error.Fault, c.fault) << c.text;
         EXPECT_EQ(read.Error.Where, c.where) << c.text;
+        EXPECT_NE(read.Error.Detail.find(c.detail), std::string::npos) << c.text << "\n"
+                                                                       << read.Error.Detail;
+        EXPECT_EQ(c.detail.empty(), read.Error.Detail.empty()) << c.text << "\n"
+                                                               << read.Error.Detail;
         EXPECT_EQ(read.Error.Refusal, c.refusal) << c.text;
+        EXPECT_EQ(read.Error.Found, c.found) << c.text;
         EXPECT_EQ(read.Game, SavedGame{}) << c.text;
     }
-
-    // A slot without a card cannot be played.
-    std::string hands = "[";
-    for (int i = 0; i < 10; ++i)
-        hands += std::string(i ? "," : "") + (i == 5 ? R"({"name":""})" : R"({"name":"c"})");
-    hands += "]";
-    const GameFileContents empty =
-        ParseGameText(Game(R"(,"moves":[{"slot":6,"square":11}])", hands));
-    EXPECT_EQ(empty.Error.Refusal, PlayRefusal::SlotEmpty);
 }
 
 } // namespace
