@@ -116,6 +116,11 @@ struct CatalogueProblem {
 class Catalogue {
   public:
     explicit Catalogue(std::filesystem::path file);
+    // A catalogue whose file may not exist yet and then starts as a copy of `startFrom` (the
+    // catalogue the program reads, for the user's own copy): while `file` is missing it reads
+    // as `startFrom`, and a write makes `file` from `startFrom`'s text as it is at the write,
+    // under the write's lock, so that two first writes at once both keep their card.
+    Catalogue(std::filesystem::path file, std::filesystem::path startFrom);
     ~Catalogue();
     Catalogue(Catalogue&&) noexcept;
     Catalogue& operator=(Catalogue&&) noexcept;
@@ -172,6 +177,7 @@ class Catalogue {
     const Text& Ready() const;
 
     std::filesystem::path path_;
+    std::filesystem::path startFrom_; // see the constructor; empty for none
     std::unique_ptr<Text> text_;
 };
 
