@@ -19,33 +19,33 @@ namespace kav {
 
 enum class GameFileFault {
     None,
-    CannotOpen,     // Detail: the system's reason
-    CannotWrite,    // Detail: the system's reason
-    TooLarge,       // Detail: the size limit in bytes
-    NotJson,        // Detail: "at line L, column C: " and the parser's reason
-    WrongType,      // Where: the field; Detail: what was expected; Found: the JSON type found
-    UnknownField,   // Where: the field; Detail: the fields known there, as "a, b, c"
-    DuplicateField, // Where: the field named twice in one object
-    Missing,        // Where: the field
-    BadValue,       // Where: the field; Detail: the value, quoted; empty for a bad square code
-    NotWholeNumber, // Where: the field; Detail: the number as written (1.5, 1e2)
-    NumberTooLarge, // Where: the field; Detail: the number as written, beyond 64 bits
-    BadMove,        // Where: "moves[i]"; Refusal says why; Detail: the slot or square concerned
+    CannotOpen,     // detail: the system's reason
+    CannotWrite,    // detail: the system's reason
+    TooLarge,       // detail: the size limit in bytes
+    NotJson,        // detail: "at line L, column C: " and the parser's reason
+    WrongType,      // where: the field; detail: what was expected; found: the JSON type found
+    UnknownField,   // where: the field; detail: the fields known there, as "a, b, c"
+    DuplicateField, // where: the field named twice in one object
+    Missing,        // where: the field
+    BadValue,       // where: the field; detail: the value, quoted; empty for a bad square code
+    NotWholeNumber, // where: the field; detail: the number as written (1.5, 1e2)
+    NumberTooLarge, // where: the field; detail: the number as written, beyond 64 bits
+    BadMove,        // where: "moves[i]"; refusal says why; detail: the slot or square concerned
 };
 
 struct GameFileError {
-    GameFileFault Fault = GameFileFault::None;
-    std::string Where;   // the place in the file, as "hands[3].element"
-    std::string Detail;  // see GameFileFault
-    std::string Found{}; // with WrongType: "string", "number", "array", "object", "null" ...
-    PlayRefusal Refusal = PlayRefusal::None;
+    GameFileFault fault = GameFileFault::None;
+    std::string where;   // the place in the file, as "hands[3].element"
+    std::string detail;  // see GameFileFault
+    std::string found{}; // with WrongType: "string", "number", "array", "object", "null" ...
+    PlayRefusal refusal = PlayRefusal::None;
 
-    explicit operator bool() const { return Fault != GameFileFault::None; }
+    explicit operator bool() const { return fault != GameFileFault::None; }
 };
 
 struct GameFileContents {
-    SavedGame Game;
-    GameFileError Error; // when set, Game is to be ignored
+    SavedGame game;
+    GameFileError error; // when set, game is to be ignored
 };
 
 // Saved games are a few hundred bytes; anything larger than this is not one and is refused

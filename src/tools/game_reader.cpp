@@ -25,18 +25,18 @@ std::string Expected(const std::string& where) {
 
 // A refused value, worded for its field.
 std::string BadValue(const GameFileError& e) {
-    const std::string& v = e.Detail;
-    if (e.Where == "hands")
+    const std::string& v = e.detail;
+    if (e.where == "hands")
         return "hands: expected 10 cards, got " + v;
-    if (e.Where == "side")
+    if (e.where == "side")
         return "side: expected \"player\" or \"opponent\", got " + v;
-    if (e.Where.rfind("rules[", 0) == 0)
-        return e.Where + ": unknown rule " + v + " (expected Elemental, Same, Plus or Same Wall)";
+    if (e.where.rfind("rules[", 0) == 0)
+        return e.where + ": unknown rule " + v + " (expected Elemental, Same, Plus or Same Wall)";
     if (v.empty()) // a key of "elements"
-        return e.Where + ": not a square code (11 to 33)";
-    if (e.Where.rfind("elements.", 0) == 0 || EndsWith(e.Where, ".element"))
-        return e.Where + ": unknown element code " + v + " " + kElements;
-    return e.Where + ": " + v + " is not " + kRanks;
+        return e.where + ": not a square code (11 to 33)";
+    if (e.where.rfind("elements.", 0) == 0 || EndsWith(e.where, ".element"))
+        return e.where + ": unknown element code " + v + " " + kElements;
+    return e.where + ": " + v + " is not " + kRanks;
 }
 
 std::string WithArticle(const std::string& kind) {
@@ -44,56 +44,56 @@ std::string WithArticle(const std::string& kind) {
 }
 
 std::string BadMove(const GameFileError& e) {
-    const std::string& n = e.Detail;
-    switch (e.Refusal) {
+    const std::string& n = e.detail;
+    switch (e.refusal) {
     case PlayRefusal::BadSlot:
-        return e.Where + ".slot: " + n + " is not a hand slot (1 to 10)";
+        return e.where + ".slot: " + n + " is not a hand slot (1 to 10)";
     case PlayRefusal::BadSquare:
-        return e.Where + ".square: " + n + " is not a square code (11 to 33)";
+        return e.where + ".square: " + n + " is not a square code (11 to 33)";
     case PlayRefusal::SquareOccupied:
-        return e.Where + ".square: square " + n + " is occupied";
+        return e.where + ".square: square " + n + " is occupied";
     case PlayRefusal::SlotPlayed:
-        return e.Where + ".slot: slot " + n + " is already played";
+        return e.where + ".slot: slot " + n + " is already played";
     case PlayRefusal::SlotEmpty:
-        return e.Where + ".slot: slot " + n + " holds no card";
+        return e.where + ".slot: slot " + n + " holds no card";
     case PlayRefusal::FieldFull:
-        return e.Where + ": the field is full";
+        return e.where + ": the field is full";
     default:
-        return e.Where + ": cannot be played";
+        return e.where + ": cannot be played";
     }
 }
 
 } // namespace
 
 std::string EnglishMessage(const GameFileError& e) {
-    const std::string at = e.Where.empty() ? "GAME" : e.Where;
-    switch (e.Fault) {
+    const std::string at = e.where.empty() ? "GAME" : e.where;
+    switch (e.fault) {
     case GameFileFault::None:
         return {};
     case GameFileFault::CannotOpen:
-        return "GAME: cannot open: " + e.Detail;
+        return "GAME: cannot open: " + e.detail;
     case GameFileFault::CannotWrite:
-        return "GAME: cannot write: " + e.Detail;
+        return "GAME: cannot write: " + e.detail;
     case GameFileFault::TooLarge:
-        return "GAME: larger than " + e.Detail + " bytes; not read";
+        return "GAME: larger than " + e.detail + " bytes; not read";
     case GameFileFault::NotJson:
-        return "GAME: bad JSON: " + e.Detail;
+        return "GAME: bad JSON: " + e.detail;
     case GameFileFault::WrongType:
-        return at + ": expected " + (e.Where.empty() ? "a JSON object" : WithArticle(e.Detail)) +
-               ", got " + e.Found;
+        return at + ": expected " + (e.where.empty() ? "a JSON object" : WithArticle(e.detail)) +
+               ", got " + e.found;
     case GameFileFault::UnknownField:
-        return at + ": unknown field (expected " + e.Detail + ")";
+        return at + ": unknown field (expected " + e.detail + ")";
     case GameFileFault::DuplicateField:
         return at + ": given twice (a field is named once)";
     case GameFileFault::Missing:
         return at + ": missing" +
-               (e.Where == "hands" ? " (a list of 10 cards, hand slots 1 to 10)" : "");
+               (e.where == "hands" ? " (a list of 10 cards, hand slots 1 to 10)" : "");
     case GameFileFault::BadValue:
         return BadValue(e);
     case GameFileFault::NotWholeNumber:
-        return at + ": " + e.Detail + " is not a whole number; expected " + Expected(e.Where);
+        return at + ": " + e.detail + " is not a whole number; expected " + Expected(e.where);
     case GameFileFault::NumberTooLarge:
-        return at + ": " + e.Detail + " is too large; expected " + Expected(e.Where);
+        return at + ": " + e.detail + " is too large; expected " + Expected(e.where);
     case GameFileFault::BadMove:
         return BadMove(e);
     }
@@ -110,14 +110,14 @@ int ParseSide(const std::string& text, const std::string& where) {
 
 ParsedGame ParseGame(const std::string& text) {
     const GameFileContents read = ParseGameText(text);
-    if (read.Error)
-        Fail(EnglishMessage(read.Error));
+    if (read.error)
+        Fail(EnglishMessage(read.error));
     ParsedGame p;
-    p.game = StartingRecords(read.Game);
-    p.rules = read.Game.Rules;
-    p.side = read.Game.Side;
-    for (const MoveChoice& move : read.Game.Moves)
-        PlayCard(p.game, move.Slot, move.Square, p.rules);
+    p.game = StartingRecords(read.game);
+    p.rules = read.game.rules;
+    p.side = read.game.side;
+    for (const MoveChoice& move : read.game.moves)
+        PlayCard(p.game, move.slot, move.square, p.rules);
     return p;
 }
 
