@@ -988,6 +988,14 @@ CatalogueError Catalogue::Write(std::string_view card,
     return {};
 }
 
+CatalogueError ReplaceFileContents(const std::filesystem::path& path, const std::string& bytes) {
+    const fs::path target = ResolvedTarget(path);
+    if (CatalogueError e = CheckTarget(path, target).error; e)
+        return e;
+    RemoveStaleTempFiles(target);
+    return ReplaceFile(path, target, bytes);
+}
+
 CatalogueFault Catalogue::CheckCardName(std::string_view name) {
     if (name.empty())
         return CatalogueFault::EmptyName;

@@ -113,6 +113,15 @@ struct CatalogueProblem {
     std::string other;
 };
 
+// Replaces the file at `path` by one holding `bytes`, as a catalogue write does but without
+// its lock: through a symbolic link, the link's target; an existing file keeps its mode,
+// owner and group (or the write is refused, as WriteCard's is); the bytes go to a new file
+// beside it that is flushed and renamed over it, and the folder is flushed after, so the
+// file is always whole, old or new; the new files of writers that died are removed first.
+// Refused, with nothing written, for a target that is not a regular file or is read-only.
+[[nodiscard]] CatalogueError ReplaceFileContents(const std::filesystem::path& path,
+                                                 const std::string& bytes);
+
 class Catalogue {
   public:
     explicit Catalogue(std::filesystem::path file);

@@ -12,9 +12,6 @@
 #include <set>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace kav {
 namespace {
 
@@ -441,41 +438,18 @@ std::string GameFileText(const SavedGame& game) {
 }
 
 GameFileError WriteGameFile(const std::filesystem::path& path, const SavedGame& game) {
-    const std::string text = GameFileText(game);
-    std::string hidden = ".";
-    hidden += path.filename().string();
-    hidden += ".new-";
-    hidden += std::to_string(::getpid());
-    const std::filesystem::path temporary = path.parent_path() / hidden;
-    auto failed = [&](int error) {
-        ::unlink(temporary.c_str());
-        return GameFileError{GameFileFault::CannotWrite, {}, std::strerror(error)};
-    };
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return GameFileError{GameFileFault::CannotWrite, {}, std::strerror(errno)};
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            return failed(error);
-        }
-        written += static_cast<std::size_t>(n);
+    // Written as the catalogue is: the file keeps its mode and owner, a link its target.
+    const CatalogueError error = ReplaceFileContents(path, GameFileText(game));
+    switch (error.fault) {
+    case CatalogueFault::None:
+        return {};
+    case CatalogueFault::NotRegularFile:
+        return {GameFileFault::CannotWrite, {}, "not a regular file"};
+    case CatalogueFault::ReadOnly:
+        return {GameFileFault::CannotWrite, {}, std::strerror(EACCES)};
+    default:
+        return {GameFileFault::CannotWrite, {}, std::strerror(error.error ? error.error : EIO)};
     }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return failed(error);
-    }
-    if (::close(fd) != 0)
-        return failed(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return failed(errno);
-    return {};
 }
 
 } // namespace kav

@@ -4,8 +4,8 @@
 // can be opened. This is the one reader of that format, for the program and the analyser
 // alike. Reading checks everything, the moves included (each must be playable in turn), and
 // says where the file goes wrong; the texts of an error (Where, Detail) are printable as they
-// are, since text from the file in them is escaped. Writing is atomic (a temporary file
-// beside the target, renamed over it).
+// are, since text from the file in them is escaped. Writing is atomic and keeps the file
+// what it was to the system (ReplaceFileContents): its mode and owner, a link to it.
 
 #include "rules/play.h"
 #include "session/game_session.h"

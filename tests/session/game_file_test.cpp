@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,15 +41,31 @@ TEST(GameFile, TextRoundTrip) {
     EXPECT_NE(text.find(R"("12": "E")"), std::string::npos) << text;
 }
 
-TEST(GameFile, WriteIsAtomicAndReadsBack) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kavessa-game-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / "game.json";
+class GameFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir =
+            std::filesystem::temp_directory_path() / ("kavessa-game-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        file = dir / "game.json";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::filesystem::path dir, file;
+};
+
+TEST_F(GameFolder, WriteIsAtomicAndReadsBack) {
     { std::ofstream(file) << "old"; }
     ASSERT_FALSE(WriteGameFile(file, Sample()));
     EXPECT_EQ(ReadGameFile(file).game, Sample());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no leftovers
+    EXPECT_EQ(Listing(), std::vector<std::string>{"game.json"}); // no leftovers
 
     // A write that cannot happen leaves the old file as it was.
     const GameFileError refused = WriteGameFile(dir / "no such folder" / "game.json", Sample());
@@ -57,7 +81,53 @@ TEST(GameFile, WriteIsAtomicAndReadsBack) {
     { std::ofstream(file, std::ios::binary) << padded << ' '; }
     EXPECT_EQ(ReadGameFile(file).error.fault, GameFileFault::TooLarge);
     EXPECT_EQ(ParseGameText(padded + ' ').error.fault, GameFileFault::TooLarge);
-    std::filesystem::remove_all(dir);
+}
+
+// Saving over a file keeps what it is to the system: its mode, a link to it (the link
+// stays, its target gets the game), and the folder holds nothing else afterwards, not even
+// what a saver that died left behind.
+TEST_F(GameFolder, SavingOverAFileKeepsItsModeAndLinks) {
+    SavedGame first = Sample();
+    first.moves.clear();
+    ASSERT_FALSE(WriteGameFile(file, first));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink("game.json", dir / "link.json");
+    const pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    { std::ofstream(dir / (".game.json.new-" + std::to_string(dead) + "-1")) << "half"; }
+
+    ASSERT_FALSE(WriteGameFile(dir / "link.json", Sample()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.json"));
+    EXPECT_EQ(ReadGameFile(file).game, Sample());
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"game.json", "link.json"}));
+}
+
+// A write that fails midway (here the file size limit of the process, with its signal
+// ignored) leaves the old file whole and nothing else in the folder.
+TEST_F(GameFolder, AWriteFailingMidwayLeavesTheOldFileWhole) {
+    SavedGame old = Sample();
+    old.moves.clear();
+    ASSERT_FALSE(WriteGameFile(file, old));
+    const std::uintmax_t size = std::filesystem::file_size(file);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(size / 2), static_cast<rlim_t>(size / 2)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        const GameFileError e = WriteGameFile(file, Sample());
+        ::_exit(e.fault == GameFileFault::CannotWrite && e.detail == std::strerror(EFBIG) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadGameFile(file).game, old);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"game.json"});
 }
 
 // The hands of a game every case below starts from; `extra` is spliced into the object.
