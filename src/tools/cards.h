@@ -13,7 +13,8 @@
 //
 // Without FILE, check and list read the catalogue the program reads (DefaultCatalogue). set
 // always takes FILE, so the tool never writes a file it was not named, and never under the
-// install prefix on its own. Text taken from the file is printed with its control characters
+// install prefix on its own; a user's copy it makes starts from the catalogue the program
+// reads (StartingCopy). Text taken from the file is printed with its control characters
 // escaped. Bad input or a refused write: one line on `err` naming the
 // problem, nothing on `out`, status 2.
 
@@ -45,6 +46,12 @@ std::filesystem::path UserDataDir(const char* xdgDataHome, const char* home);
 // The catalogue the program reads: Cards.ini beside the executable when present, else the
 // user's copy, else the installed one; when none exists, the one beside the executable.
 std::filesystem::path DefaultCatalogue(const CataloguePlaces& places);
+
+// What `set FILE` starts a missing FILE from: for the user's copy (userDir/Cards.ini), the
+// catalogue the program reads while there is none (DefaultCatalogue), so that the copy
+// keeps every card; nothing for any other file, or when there is nothing to start from.
+std::filesystem::path StartingCopy(const std::filesystem::path& file,
+                                   const CataloguePlaces& places);
 
 // A catalogue fault in English, in one line.
 std::string DescribeCatalogueError(const CatalogueError& error);

@@ -173,6 +173,41 @@ TEST_F(CardsTool, DefaultCatalogueFollowsTheProgramsLookup) {
               places.programDir / "Cards.ini");
 }
 
+// `set` on the user's copy before it exists starts it from the catalogue the program reads
+// until then, so none of those cards vanish from the program; any other file starts empty.
+TEST_F(CardsTool, SetOnAMissingUserCopyStartsFromTheCatalogueTheProgramReads) {
+    const CataloguePlaces places{dir / "bin", dir / "user", dir / "share"};
+    const fs::path copy = places.userDir / "Cards.ini";
+    for (const fs::path& d : {places.programDir, places.userDir, places.installedDir})
+        fs::create_directories(d);
+    std::ofstream(places.installedDir / "Cards.ini") << kGood;
+    EXPECT_EQ(StartingCopy(copy, places), places.installedDir / "Cards.ini");
+    EXPECT_EQ(StartingCopy(places.userDir / "." / "Cards.ini", places),
+              places.installedDir / "Cards.ini");
+    EXPECT_EQ(StartingCopy(dir / "other.ini", places), fs::path());
+    EXPECT_EQ(StartingCopy(copy, {places.programDir, {}, places.installedDir}), fs::path());
+    std::ofstream(copy) << kGood;
+    EXPECT_EQ(StartingCopy(copy, places), fs::path()); // there already
+
+    // The tool as run: the user's folder from XDG_DATA_HOME, the catalogue it reads beside
+    // the executable (the build tree's).
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string xdg = (dir / "xdg").string();
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    const fs::path user = dir / "xdg" / "Kavessa" / "Cards.ini";
+    const Result r = Cards({"set", user.string(), "Zz Probe Card", "2", "A", "", "9", "Holy"});
+    if (saved)
+        ::setenv("XDG_DATA_HOME", saved, 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Catalogue read(DefaultCatalogue(ToolPlaces()));
+    ASSERT_TRUE(read.Found());
+    std::vector<std::string> want = read.CardNames();
+    want.push_back("Zz Probe Card");
+    EXPECT_EQ(Catalogue(user).CardNames(), want);
+}
+
 TEST(CardsUserDataDir, FollowsXdgDataHomeThenHome) {
     EXPECT_EQ(UserDataDir("/data", "/home/u"), fs::path("/data/Kavessa"));
     EXPECT_EQ(UserDataDir("relative", "/home/u"), fs::path("/home/u/.local/share/Kavessa"));
