@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #ifndef KAVESSA_DATA_FROM_BIN
@@ -28,19 +27,6 @@ bool IsFile(const QString& file) {
 
 QString InDir(const QString& dir, const QString& name) {
     return dir.isEmpty() ? QString() : QDir(dir).filePath(name);
-}
-
-// Copies `from` to `to` so that `to` is either absent or whole: written beside and renamed.
-bool CopyWhole(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
-    QSaveFile target(to);
-    return target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() &&
-           target.commit();
 }
 
 } // namespace
@@ -77,16 +63,11 @@ std::filesystem::path CatalogueToWrite(const DataPlaces& places) {
     if (places.userDir.isEmpty()) // no home: the write fails and says so, the prefix stays
         return {};
 
+    // The copy itself is made by the write, from the catalogue read until then, under the
+    // write's lock (a Catalogue given CatalogueToRead as its starting copy).
     const QString copy = InDir(places.userDir, kCatalogueName);
-    if (IsFile(copy))
-        return ToPath(copy);
-    QDir().mkpath(places.userDir);
-    for (const QString& dir : places.installedDirs) {
-        if (const QString installed = InDir(dir, kCatalogueName); IsFile(installed)) {
-            CopyWhole(installed, copy);
-            break;
-        }
-    }
+    if (!IsFile(copy))
+        QDir().mkpath(places.userDir);
     return ToPath(copy);
 }
 

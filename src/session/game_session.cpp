@@ -22,6 +22,13 @@ Card RecordOfFace(const CardFace& face, int slot) {
     return HandCardFromEntry(entry, slot);
 }
 
+bool CanHold(const CardFace& face) {
+    for (const std::string* rank : {&face.left, &face.up, &face.right, &face.down})
+        if (!CardEntry::IsPlayableRank(*rank))
+            return false;
+    return ElementNumber(face.element) >= 0;
+}
+
 Game StartingRecords(const SavedGame& saved) {
     Game game;
     for (int slot = 1; slot <= 10; ++slot) {
@@ -163,7 +170,7 @@ bool GameSession::ReplayDeal() {
 }
 
 bool GameSession::SetHandCard(int slot, const CardFace& face) {
-    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).used)
+    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).used || !CanHold(face))
         return false;
     faces_[slot] = face;
     const Card record = face.Empty() ? Card{} : RecordOfFace(face, slot);

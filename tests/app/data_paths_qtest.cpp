@@ -107,14 +107,16 @@ class DataPathsTest : public QObject {
 
     // The first write of an installed program copies the installed catalogue, comments and
     // all, and writes the copy; from then on the copy is read, and the installed file never
-    // changes.
+    // changes. Until that write there is no copy, and the catalogue reads as the installed one.
     void firstWriteCopiesTheInstalledCatalogue() {
         Sandbox box;
         box.Write("share", "Cards.ini", kInstalled);
         const DataPlaces places = box.Places(true);
 
-        kav::Catalogue target(kav::app::CatalogueToWrite(places));
-        QCOMPARE(box.Read("user", "Cards.ini"), kInstalled);
+        kav::Catalogue target(kav::app::CatalogueToWrite(places),
+                              kav::app::CatalogueToRead(places));
+        QVERIFY(!QFileInfo::exists(box.File("user", "Cards.ini")));
+        QCOMPARE(target.CardNames(), std::vector<std::string>{"Ash Wolf"});
         QVERIFY(target.WriteCard({"Moss Sprite", "1", "2", "3", "4", 6}).ok());
 
         const kav::Catalogue read(kav::app::CatalogueToRead(places));
@@ -124,7 +126,7 @@ class DataPathsTest : public QObject {
         QCOMPARE(box.Read("share", "Cards.ini"), kInstalled);
 
         // A second write goes to the same copy and makes no new one from the installed file.
-        kav::Catalogue again(kav::app::CatalogueToWrite(places));
+        kav::Catalogue again(kav::app::CatalogueToWrite(places), kav::app::CatalogueToRead(places));
         QVERIFY(again.WriteCard({"Ash Wolf", "9", "9", "9", "9", 0}).ok());
         QCOMPARE(kav::Catalogue(kav::app::CatalogueToRead(places)).ReadEntry("Ash Wolf").left,
                  std::string("9"));
@@ -140,7 +142,8 @@ class DataPathsTest : public QObject {
         DataPlaces places = box.Places(true);
         places.userDir = QDir(box.File("", "blocker")).filePath("Kavessa");
 
-        kav::Catalogue target(kav::app::CatalogueToWrite(places));
+        kav::Catalogue target(kav::app::CatalogueToWrite(places),
+                              kav::app::CatalogueToRead(places));
         QVERIFY(!target.WriteCard({"Moss Sprite", "1", "2", "3", "4", 6}).ok());
         QCOMPARE(box.Which(kav::app::CatalogueToRead(places)), QString("share"));
         QCOMPARE(box.Read("share", "Cards.ini"), kInstalled);

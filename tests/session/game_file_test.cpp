@@ -1,5 +1,7 @@
 #include "session/game_file.h"
 
+#include "catalogue/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,6 +130,34 @@ TEST_F(GameFolder, AWriteFailingMidwayLeavesTheOldFileWhole) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(ReadGameFile(file).game, old);
     EXPECT_EQ(Listing(), std::vector<std::string>{"game.json"});
+}
+
+// One rule everywhere: a card a hand can hold is one the saved game keeps and reads back,
+// and a card the reader refuses never reaches a hand.
+TEST(GameFile, NothingAHandCanHoldIsRefusedByTheReader) {
+    GameSession session;
+    for (int slot = 1; slot <= 10; ++slot)
+        ASSERT_TRUE(
+            session.SetHandCard(slot, {"c" + std::to_string(slot), "1", "2", "3", "4", ""}));
+    int held = 0, refused = 0;
+    for (const std::string rank : {"", "1", "9", "A", "10", "Z", "7x", "a", "0", " 1", "Ж"})
+        for (const std::string element : {"", "F", "H", "X", "f"})
+            for (int edge = 0; edge < 4; ++edge) {
+                CardFace face{"probe", "5", "5", "5", "5", element};
+                (edge == 0   ? face.left
+                 : edge == 1 ? face.up
+                 : edge == 2 ? face.right
+                             : face.down) = rank;
+                const bool readable =
+                    CardEntry::IsPlayableRank(rank) && ElementNumber(element) >= 0;
+                ASSERT_EQ(session.SetHandCard(7, face), readable) << rank << " " << element;
+                const GameFileContents read = ParseGameText(GameFileText(session.Save()));
+                ASSERT_FALSE(read.error) << rank << " " << element << ": " << read.error.where;
+                EXPECT_EQ(read.game, session.Save());
+                ++(readable ? held : refused);
+            }
+    EXPECT_GT(held, 0);
+    EXPECT_GT(refused, 0);
 }
 
 // The hands of a game every case below starts from; `extra` is spliced into the object.
