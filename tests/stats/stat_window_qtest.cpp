@@ -241,17 +241,23 @@ class StatWindowTest : public QObject {
         QTest::addColumn<int>("bestMargin");
         QTest::addColumn<QString>("firstRowMargin");
         QTest::addColumn<QString>("bestLine");
+        QTest::addColumn<QString>("bestCard");
         const QString minus = QStringLiteral("\u2212");
+        const QString owl = QStringLiteral("Лунная сова"); // the suggested card
         QTest::newRow("the suggestion is best") << int(kPlayer) << 6 << 22 << 2 << "+2"
-                                                << "Лучший ход: выигрыш +2";
+                                                << "Лучший ход: выигрыш +2" << owl;
         QTest::newRow("another move is best")
             << int(kPlayer) << 9 << 11 << 0 << "+2"
-            << "Лучший ход: Лунная сова в левый нижний угол, ничья";
+            << "Лучший ход: Лунная сова в левый нижний угол, ничья" << owl;
+        QTest::newRow("another card is best on the suggested square")
+            << int(kPlayer) << 9 << 22 << 2 << "+2"
+            << "Лучший ход: Жар-птица в центральную клетку, выигрыш +2"
+            << QStringLiteral("Жар-птица");
         QTest::newRow("computer move, losing")
             << int(kOpponent) << 1 << 22 << -4 << minus + "4"
-            << "Лучший ход: Лунная сова в центральную клетку, проигрыш " + minus + "4";
+            << "Лучший ход: Лунная сова в центральную клетку, проигрыш " + minus + "4" << owl;
         QTest::newRow("no best move") << int(kPlayer) << 0 << 0 << 0 << "+2"
-                                      << "";
+                                      << "" << owl;
     }
     void marginsAndBestMove() {
         QFETCH(int, side);
@@ -260,6 +266,7 @@ class StatWindowTest : public QObject {
         QFETCH(int, bestMargin);
         QFETCH(QString, firstRowMargin);
         QFETCH(QString, bestLine);
+        QFETCH(QString, bestCard);
         StatsView v = Suggestion(); // rows: slot 1 (or 6) keeps 22, the second is empty
         v.searchSide = side;
         const int first = side == kPlayer ? 6 : 1;
@@ -269,7 +276,7 @@ class StatWindowTest : public QObject {
                      {first + 3, 11, -2}};
         if (bestSlot) {
             v.bestMove = PerfectMove{bestSlot, bestSquare, bestMargin};
-            v.bestMoveCard = "Лунная сова";
+            v.bestMoveCard = bestCard.toStdString();
         }
         if (side == kOpponent) {
             v.proposalCell.clear();
