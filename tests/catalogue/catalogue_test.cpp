@@ -39,9 +39,8 @@ class CatalogueFile : public ::testing::Test {
   protected:
     void SetUp() override {
         static int n = 0;
-        // In memory where the system offers it: every write flushes to the device.
-        const fs::path base =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        // The temporary folder ($TMPDIR), never a system folder.
+        const fs::path base = fs::temp_directory_path();
         dir =
             base / ("kavessa-catalogue-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         fs::remove_all(dir);
