@@ -37,8 +37,10 @@ bool CopyWhole(const fs::path& from, const fs::path& to) {
     bytes << source.rdbuf();
     if (source.bad())
         return false;
-    const fs::path temp =
-        to.parent_path() / ("." + to.filename().string() + ".copy-" + std::to_string(::getpid()));
+    std::string tempName = ".";
+    tempName += to.filename().string();
+    tempName += ".copy-" + std::to_string(::getpid());
+    const fs::path temp = to.parent_path() / tempName;
     {
         std::ofstream target(temp, std::ios::binary | std::ios::trunc);
         if (!(target << bytes.str()) || !target.flush()) {
