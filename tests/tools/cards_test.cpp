@@ -1,5 +1,7 @@
 #include "tools/cards.h"
 
+#include "catalogue/data_places.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -139,53 +141,24 @@ TEST_F(CardsTool, BadInputAndRefusedWritesGetOneLineAndStatusTwo) {
     EXPECT_FALSE(fs::exists(missing));
 }
 
-// Without FILE the tool reads what the program reads: beside the executable first, then the
-// user's copy, then the installed catalogue; the file beside the executable when none exists.
-TEST_F(CardsTool, DefaultCatalogueFollowsTheProgramsLookup) {
-    const CataloguePlaces places{dir / "bin", dir / "user", dir / "share"};
-    struct Case {
-        bool beside, user, installed;
-        fs::path want;
-    };
-    const Case cases[] = {
-        {true, true, true, places.programDir},     {false, true, true, places.userDir},
-        {false, false, true, places.installedDir}, {false, false, false, places.programDir},
-        {true, false, false, places.programDir},   {false, true, false, places.userDir},
-    };
-    for (const Case& c : cases) {
-        for (const fs::path& d : {places.programDir, places.userDir, places.installedDir}) {
-            fs::remove_all(d);
-            fs::create_directories(d);
-        }
-        if (c.beside)
-            std::ofstream(places.programDir / "Cards.ini") << kGood;
-        if (c.user)
-            std::ofstream(places.userDir / "Cards.ini") << kGood;
-        if (c.installed)
-            std::ofstream(places.installedDir / "Cards.ini") << kGood;
-        EXPECT_EQ(DefaultCatalogue(places), c.want / "Cards.ini")
-            << c.beside << c.user << c.installed;
-    }
-    // A folder of that name is no catalogue; no installed folder at all is none either.
-    fs::remove(places.userDir / "Cards.ini");
-    fs::create_directory(places.userDir / "Cards.ini");
-    EXPECT_EQ(DefaultCatalogue({places.programDir, places.userDir, {}}),
-              places.programDir / "Cards.ini");
-}
-
 // `set` on the user's copy before it exists starts it from the catalogue the program reads
 // until then, so none of those cards vanish from the program; any other file starts empty.
 TEST_F(CardsTool, SetOnAMissingUserCopyStartsFromTheCatalogueTheProgramReads) {
-    const CataloguePlaces places{dir / "bin", dir / "user", dir / "share"};
+    DataPlaces places;
+    places.programDir = dir / "bin";
+    places.userDir = dir / "user";
+    places.installedDirs = {dir / "share"};
     const fs::path copy = places.userDir / "Cards.ini";
-    for (const fs::path& d : {places.programDir, places.userDir, places.installedDir})
+    const fs::path installed = dir / "share" / "Cards.ini";
+    for (const fs::path& d : {places.programDir, places.userDir, dir / "share"})
         fs::create_directories(d);
-    std::ofstream(places.installedDir / "Cards.ini") << kGood;
-    EXPECT_EQ(StartingCopy(copy, places), places.installedDir / "Cards.ini");
-    EXPECT_EQ(StartingCopy(places.userDir / "." / "Cards.ini", places),
-              places.installedDir / "Cards.ini");
+    std::ofstream(installed) << kGood;
+    EXPECT_EQ(StartingCopy(copy, places), installed);
+    EXPECT_EQ(StartingCopy(places.userDir / "." / "Cards.ini", places), installed);
     EXPECT_EQ(StartingCopy(dir / "other.ini", places), fs::path());
-    EXPECT_EQ(StartingCopy(copy, {places.programDir, {}, places.installedDir}), fs::path());
+    DataPlaces noHome = places;
+    noHome.userDir.clear();
+    EXPECT_EQ(StartingCopy(copy, noHome), fs::path());
     std::ofstream(copy) << kGood;
     EXPECT_EQ(StartingCopy(copy, places), fs::path()); // there already
 
@@ -201,19 +174,11 @@ TEST_F(CardsTool, SetOnAMissingUserCopyStartsFromTheCatalogueTheProgramReads) {
     else
         ::unsetenv("XDG_DATA_HOME");
     ASSERT_EQ(r.status, 0) << r.err;
-    const Catalogue read(DefaultCatalogue(ToolPlaces()));
+    const Catalogue read(CatalogueToRead(ProgramPlaces()));
     ASSERT_TRUE(read.Found());
     std::vector<std::string> want = read.CardNames();
     want.push_back("Zz Probe Card");
     EXPECT_EQ(Catalogue(user).CardNames(), want);
-}
-
-TEST(CardsUserDataDir, FollowsXdgDataHomeThenHome) {
-    EXPECT_EQ(UserDataDir("/data", "/home/u"), fs::path("/data/Kavessa"));
-    EXPECT_EQ(UserDataDir("relative", "/home/u"), fs::path("/home/u/.local/share/Kavessa"));
-    EXPECT_EQ(UserDataDir("", "/home/u"), fs::path("/home/u/.local/share/Kavessa"));
-    EXPECT_EQ(UserDataDir(nullptr, "/home/u"), fs::path("/home/u/.local/share/Kavessa"));
-    EXPECT_EQ(UserDataDir(nullptr, nullptr), fs::path());
 }
 
 } // namespace
