@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -472,6 +473,27 @@ TEST_F(CatalogueFile, ReadOnlyFolderRefusesTheWrite) {
     };
     const std::optional<bool> held = AsNobody(check);
     EXPECT_TRUE(held ? *held : check());
+    EXPECT_EQ(Slurp(file), kCommented);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"Cards.ini"}));
+}
+
+// A write that fails midway (a full disk; here the file size limit of the process, with its
+// signal ignored) leaves the file whole and nothing beside it, not even the lock file.
+TEST_F(CatalogueFile, AWriteFailingMidwayLeavesNothingBehind) {
+    Spit(file, kCommented);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        Catalogue c(file);
+        const CatalogueError e = c.WriteText("Moss Sprite", "Left", "9");
+        ::_exit(e.fault == CatalogueFault::WriteFailed && e.error == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(Slurp(file), kCommented);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"Cards.ini"}));
 }
