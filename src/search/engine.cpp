@@ -5,16 +5,13 @@
 #include "search/compact_board.h"
 #include "search/outcome_table.h"
 #include "search/reference.h"
-#include "search/worker_threads.h"
+#include "search/search_setup.h"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <chrono>
 #include <memory>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,9 +47,6 @@ namespace {
 // reaches 9), the search goes on, or the line ends uncounted (MoveCount passed 9).
 enum class After : std::uint8_t { Stop, Count, Recurse };
 
-constexpr std::uint32_t kPow11[9] = {1, 11, 121, 1331, 14641, 161051, 1771561, 19487171, 214358881};
-constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
-
 // Subtrees with fewer finished games than this are cheaper to count again than to look up.
 constexpr std::uint64_t kMemoMinGames = 16;
 
@@ -74,15 +68,7 @@ constexpr std::uint32_t kShowEvery = (1u << 14) - 1;
 // Small searches run faster without a table than it takes to map one.
 constexpr std::uint64_t kMemoMinTreeNodes = 4096;
 
-// A position of the search. Everything else about it (MoveCount, the hands' Used flags, the
-// side to move) follows from its depth and from which cards lie where.
-struct Node {
-    CompactCells cells;
-    std::uint16_t hand;   // bit s: hand slot s + 1 is still available
-    std::uint32_t layout; // sum of (s + 1) * 11^q over slots s laid on squares q
-
-    unsigned FreeSquares() const { return ~cells.Used() & 0x1FFu; } // bit q: square q is free
-};
+using Node = SearchNode;
 
 struct Counts {
     std::uint64_t losses = 0, draws = 0, wins = 0;
@@ -95,116 +81,51 @@ struct Counts {
     std::uint64_t games() const { return losses + draws + wins; }
 };
 
-// The memo key of a position: the card and owner of every square. Given the start, the
-// scores, the hands and the side to move follow from it.
-constexpr std::uint64_t KeyOf(const Node& n) {
-    return n.layout + static_cast<std::uint64_t>(n.cells.Owners()) * kLayoutSpan;
-}
-
 // Everything fixed for one search.
 struct Plan {
     SearchInput input;
-    PieceTable pieces;
-    Node root{};
-    std::uint16_t sideSlots[2] = {0x1F, 0x3E0};
-    // Slots of one side holding the same card face are interchangeable: below the first move
-    // the search plays one of them and multiplies. classOf[s] is the lowest such slot, and
-    // the position key names a card by it, so equal positions share one memo entry.
-    std::uint8_t classOf[10] = {};
-    std::uint16_t classSlots[10] = {};
-    std::uint8_t side[10] = {};
+    SearchSetup setup;
     After after[11] = {};
     std::uint64_t total[10] = {}; // finished games under any node at depth d
     bool memo[10] = {};           // kept in the shared table
     bool recent[10] = {};         // kept in each thread's small table of recent positions
     bool bottom[10] = {};         // the game ends three cards below: counted by Worker::Bottom
     int progressDepth = 1;        // nodes at this depth show their games as counted when done
-    std::uint64_t treeNodes[10] = {};
-    std::int8_t handBonus[10][9] = {}; // elemental bonus of hand slot s laid on square q
+    std::unique_ptr<CaptureKernel> kernel;
 
     explicit Plan(const SearchInput& in);
-    const TCard& HandCard(int s) const {
-        return s < 5 ? input.OpponentHand[s] : input.PlayerHand[s - 5];
-    }
+    const Node& Root() const { return setup.Root; }
     TBoard ToBoard(const Node& n, int depth) const;
-    int scoreOffset = 0; // player-owned cards and player cards in hand at the start
 
-    // The scores of a position from its owners and hand: every capture moves one point, so
-    // the player's score changes by the change in player-owned cards less the player's cards
-    // laid since the start. (MakeMove's own score keeping is left unused in the search: the
-    // owners already tell.)
+    // The scores of a position from its owners and hand.
     TScores ScoresOf(const CompactCells& cells, unsigned hand) const {
-        const int d =
-            std::popcount(cells.Owners()) + std::popcount(hand & sideSlots[kPlayer]) - scoreOffset;
+        const int d = setup.PlayerGain(cells, hand);
         return {static_cast<std::uint8_t>(input.Scores[0] - d),
                 static_cast<std::uint8_t>(input.Scores[1] + d)};
     }
     [[maybe_unused]] bool NodeIsOk(const Node& n, int depth) const;
-    std::unique_ptr<CaptureKernel> kernel;
 
   private:
-    void FindHandClasses();
-    void PlaceStart();
     void PlanDepths();
 };
 
 Plan::Plan(const SearchInput& in) : input(in) {
-    std::array<const TCard*, 10> hand{};
-    for (int s = 0; s < 10; ++s)
-        hand[s] = &HandCard(s);
-    FillPieceTable(in.Board, hand, pieces, handBonus);
-    FindHandClasses();
-    PlaceStart();
-    kernel = std::make_unique<CaptureKernel>(pieces, in.Rules, root.cells, root.hand);
+    BuildSearchSetup(in, setup);
+    kernel =
+        std::make_unique<CaptureKernel>(setup.Pieces, in.Rules, setup.Root.cells, setup.Root.hand);
     PlanDepths();
 }
 
-// Hand slots still to play; slots of a side holding interchangeable cards form a class.
-void Plan::FindHandClasses() {
-    for (int s = 0; s < 10; ++s) {
-        const TCard& c = HandCard(s);
-        if (!c.Used)
-            root.hand |= static_cast<std::uint16_t>(1u << s);
-        classOf[s] = static_cast<std::uint8_t>(s);
-        for (int t = s < 5 ? 0 : 5; t < s; ++t)
-            if (Interchangeable(HandCard(t), c)) {
-                classOf[s] = classOf[t];
-                break;
-            }
-        classSlots[classOf[s]] |= static_cast<std::uint16_t>(1u << s);
-    }
-    for (int s = 0; s < 10; ++s)
-        classSlots[s] = classSlots[classOf[s]];
-}
-
-// The board as found, and the score offset it gives.
-void Plan::PlaceStart() {
-    for (int q = 0; q < 9; ++q)
-        root.cells.SetPiece(q, kNoPiece);
-    root.cells.SetPiece(9, kWallPiece);
-    for (int q = 0; q < 9; ++q) {
-        const TCard& c = input.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
-        if (!c.Used)
-            continue;
-        root.cells.SetPiece(q, kFirstBoardPiece + q);
-        root.cells.Masks |= (1u << q) | ((c.Owner & 1u) << (16 + q));
-    }
-    scoreOffset = std::popcount(root.cells.Owners()) +
-                  std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
-}
-
-// Per depth: side to move, what follows a move, games under a node, nodes of the tree, and
-// where positions are remembered.
+// Per depth: what follows a move, games under a node, and where positions are remembered.
 void Plan::PlanDepths() {
-    const int rootFree = std::popcount(root.FreeSquares());
-    int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
-                    std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
+    const int rootFree = std::popcount(setup.Root.FreeSquares());
+    int avail[2] = {std::popcount(static_cast<unsigned>(setup.Root.hand & kSideSlots[0])),
+                    std::popcount(static_cast<unsigned>(setup.Root.hand & kSideSlots[1]))};
     int availAt[10][2];
     for (int d = 0; d < 10; ++d) {
-        side[d] = static_cast<std::uint8_t>((input.Side & 1u) ^ (d & 1));
         availAt[d][0] = avail[0];
         availAt[d][1] = avail[1];
-        --avail[side[d]];
+        --avail[setup.Side[d]];
     }
     for (int d = 1; d <= 10; ++d) {
         const int mc = static_cast<std::uint8_t>(input.Board.MoveCount + d);
@@ -214,18 +135,12 @@ void Plan::PlanDepths() {
                              : After::Stop;
     }
     for (int d = 9; d >= 0; --d) {
-        const std::uint64_t moves = static_cast<std::uint64_t>(std::max(0, availAt[d][side[d]])) *
-                                    static_cast<std::uint64_t>(std::max(0, rootFree - d));
+        const std::uint64_t moves =
+            static_cast<std::uint64_t>(std::max(0, availAt[d][setup.Side[d]])) *
+            static_cast<std::uint64_t>(std::max(0, rootFree - d));
         total[d] = after[d + 1] == After::Count     ? moves
                    : after[d + 1] == After::Recurse ? moves * total[d + 1]
                                                     : 0;
-    }
-    treeNodes[0] = 1;
-    for (int d = 1; d < 10; ++d) {
-        const std::uint64_t moves =
-            static_cast<std::uint64_t>(std::max(0, availAt[d - 1][side[d - 1]])) *
-            static_cast<std::uint64_t>(std::max(0, rootFree - d + 1));
-        treeNodes[d] = after[d] == After::Recurse ? treeNodes[d - 1] * moves : 0;
     }
     for (int d = 1; d < 10; ++d)
         memo[d] = total[d] >= kMemoMinGames && total[d] < OutcomeTable::kCountLimit;
@@ -248,9 +163,9 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
         const int piece = n.cells.PieceAt(q);
         TCard& card = b.Cells[q / 3 + 1][q % 3 + 1].Card;
         if (piece < kFirstBoardPiece) {
-            card = HandCard(piece);
+            card = setup.HandCard(input, piece);
             card.Used = 1;
-            card.ElementBonus = handBonus[piece][q];
+            card.ElementBonus = setup.HandBonus[piece][q];
         }
         if (piece != kNoPiece)
             card.Owner = (n.cells.Owners() >> q) & 1u;
@@ -273,13 +188,13 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
         if (free != (piece == kNoPiece))
             return false;
         if (piece < kFirstBoardPiece) {
-            layout += static_cast<std::uint32_t>(classOf[piece] + 1) * kPow11[q];
+            layout += setup.LayoutStep(piece, q);
             laidSlots |= static_cast<std::uint16_t>(1u << piece);
             ++laid;
         }
     }
     return laid == depth && layout == n.layout && (laidSlots & n.hand) == 0 &&
-           (laidSlots | n.hand) == root.hand;
+           (laidSlots | n.hand) == setup.Root.hand;
 }
 
 // One search thread's state.
@@ -293,7 +208,7 @@ class Worker {
     Node Play(const Node& from, int s, int q, [[maybe_unused]] int depth) {
         Node n = from;
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
-        n.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
+        n.layout += plan_.setup.LayoutStep(s, q);
         plan_.kernel->Play(n.cells, s, q);
         ++laid_;
         assert(plan_.NodeIsOk(n, depth + 1));
@@ -359,7 +274,7 @@ class Worker {
             // the hands and the side to move follow from it, so equal keys have equal counts.
             // Positions reached again soon after (the same cards laid in another order) are
             // found in the thread's own small table first, then in the shared one.
-            key = KeyOf(n);
+            key = n.Key();
             seen = &recent_[RecentIndex(key)];
             if (seen->key == key + 1)
                 return {seen->losses, plan_.total[depth] - seen->losses - seen->wins, seen->wins};
@@ -385,10 +300,10 @@ class Worker {
         const bool last = plan_.after[depth + 1] == After::Count;
         if (!last && table_ && plan_.memo[depth + 1])
             return SolveChildrenPrefetched(n, depth, c, key, seen, memo, recent);
-        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        unsigned slots = n.hand & kSideSlots[plan_.setup.Side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
-            const unsigned alike = slots & plan_.classSlots[s];
+            const unsigned alike = slots & plan_.setup.ClassSlots[s];
             slots &= ~alike;
             Counts sub;
             unsigned squares = n.FreeSquares();
@@ -421,9 +336,9 @@ class Worker {
     // three cards only the cells, the score margin and the capture table's neighbourhood of
     // each free square are kept.
     Counts Bottom(const Node& n, int depth) {
-        const int side = plan_.side[depth];
-        const unsigned mine = n.hand & plan_.sideSlots[side];
-        const unsigned theirs = n.hand & plan_.sideSlots[plan_.side[depth + 1]];
+        const int side = plan_.setup.Side[depth];
+        const unsigned mine = n.hand & kSideSlots[side];
+        const unsigned theirs = n.hand & kSideSlots[plan_.setup.Side[depth + 1]];
         const bool recent = plan_.recent[depth + 1];
         const std::uint64_t below = plan_.total[depth + 1];
         const CaptureKernel& kernel = *plan_.kernel;
@@ -453,7 +368,7 @@ class Worker {
                 const int q = std::countr_zero(qa);
                 f.node = n;
                 f.node.hand &= static_cast<std::uint16_t>(~(1u << s));
-                f.node.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
+                f.node.layout += plan_.setup.LayoutStep(s, q);
                 kernel.Place(f.node.cells, s, q);
                 f.lead = lead +
                          2 * kernel.Hand(f.node.cells, kernel.TakenAt(kernel.Base(s, q) + around[q],
@@ -462,7 +377,7 @@ class Worker {
                 f.square = q;
                 f.key = 0;
                 if (recent) {
-                    f.key = KeyOf(f.node);
+                    f.key = f.node.Key();
                     __builtin_prefetch(&recent_[RecentIndex(f.key)]);
                 }
             }
@@ -563,10 +478,10 @@ class Worker {
         };
         Child children[45];
         int count = 0;
-        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        unsigned slots = n.hand & kSideSlots[plan_.setup.Side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
-            const unsigned alike = slots & plan_.classSlots[s];
+            const unsigned alike = slots & plan_.setup.ClassSlots[s];
             slots &= ~alike;
             const auto times = static_cast<unsigned>(std::popcount(alike));
             unsigned squares = n.FreeSquares();
@@ -574,7 +489,7 @@ class Worker {
                 const int q = std::countr_zero(squares);
                 squares &= squares - 1;
                 children[count] = {Play(n, s, q, depth), times};
-                table_->Prefetch(KeyOf(children[count].node));
+                table_->Prefetch(children[count].node.Key());
                 ++count;
             }
         }
@@ -610,40 +525,16 @@ class Worker {
     std::vector<RecentEntry> recent_ = std::vector<RecentEntry>(std::size_t{1} << kRecentBits);
 };
 
-struct FirstMoveTask {
-    int row; // 0..4, slot in the moving side's hand
-    int slot;
-    int square;
-};
-
-// The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
-std::vector<FirstMoveTask> FirstMoveTasks(const Plan& plan) {
-    std::vector<FirstMoveTask> tasks;
-    for (int k = 0; k < 5; ++k) {
-        const int s = plan.side[0] == kPlayer ? 5 + k : k;
-        if (!((plan.root.hand >> s) & 1u))
-            continue;
-        for (int q = 0; q < 9; ++q)
-            if ((plan.root.FreeSquares() >> q) & 1u)
-                tasks.push_back({k, s, q});
-    }
-    return tasks;
-}
-
 // The memo, sized for the positions the tree can hold at the depths it serves; none for a
-// small search, or when the memory cannot be had (the counts are the same, only slower).
+// small search.
 std::unique_ptr<OutcomeTable> MakeMemo(const Plan& plan) {
     std::uint64_t memoNodes = 0;
     for (int d = 1; d < 10; ++d)
         if (plan.memo[d])
-            memoNodes += plan.treeNodes[d];
+            memoNodes += plan.setup.TreeNodes[d];
     if (memoNodes < kMemoMinTreeNodes)
         return nullptr;
-    try {
-        return std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return MakeTableFor<OutcomeTable>(memoNodes);
 }
 
 } // namespace
@@ -656,17 +547,16 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     if (progress)
         progress->Start(in.Board, plan->total[0]);
 
-    const std::vector<FirstMoveTask> tasks = FirstMoveTasks(*plan);
-    const int rootSide = plan->side[0];
+    const std::vector<FirstMoveTask> tasks = FirstMoveTasks(plan->setup);
+    const int rootSide = plan->setup.Side[0];
     const std::unique_ptr<OutcomeTable> table = MakeMemo(*plan);
     if (table)
         out.TableBytes = table->Bytes();
 
     // Threads take first moves in visiting order; a row is assembled, with the row update
-    //    rule in visiting order, as soon as all of its first moves are counted.
+    // rule in visiting order, as soon as all of its first moves are counted.
     std::vector<TMoveTally> tallies(tasks.size());
     std::vector<bool> done(tasks.size(), false);
-    std::atomic<std::size_t> next{0};
     std::mutex resultMutex;
     std::uint64_t gamesDone = 0, laidTotal = 0;
 
@@ -691,28 +581,22 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
             progress->PublishRow(t.row, row);
     };
 
-    auto work = [&] {
-        Worker worker(*plan, table.get(), cancel, progress);
-        for (;;) {
-            if (cancel.load(std::memory_order_relaxed))
-                break;
-            const std::size_t i = next.fetch_add(1);
-            if (i >= tasks.size())
-                break;
+    const int ran = RunTasks(
+        threads, tasks.size(), cancel, [&] { return Worker(*plan, table.get(), cancel, progress); },
+        [&](Worker& worker, std::size_t i) {
             const FirstMoveTask& t = tasks[i];
-            const Node child = worker.Play(plan->root, t.slot, t.square, 0);
-            const Counts c = worker.FirstMove(child);
+            const Counts c = worker.FirstMove(worker.Play(plan->Root(), t.slot, t.square, 0));
             if (worker.Stopped())
-                break;
+                return false;
             if (progress) // games of alike cards, counted once and weighed, are shown here
                 progress->AddCounted(c.games() - worker.TakeShownCounted());
             finishTask(i, c);
-        }
-        std::lock_guard lock(resultMutex);
-        laidTotal += worker.Laid();
-    };
-
-    const int ran = RunOnThreads(threads, tasks.size(), work);
+            return true;
+        },
+        [&](const Worker& worker) {
+            std::lock_guard lock(resultMutex);
+            laidTotal += worker.Laid();
+        });
 
     // The outcome.
     const bool complete = std::all_of(done.begin(), done.end(), [](bool d) { return d; });

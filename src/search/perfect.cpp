@@ -3,7 +3,6 @@
 #include "model/game.h"
 #include "search/compact_board.h"
 #include "search/search_setup.h"
-#include "search/worker_threads.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,8 +10,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace kav {
 
@@ -49,9 +46,6 @@ std::optional<PerfectMove> BestByMargin(const std::vector<PerfectMove>& moves) {
 
 namespace {
 
-constexpr std::uint32_t kPow11[9] = {1, 11, 121, 1331, 14641, 161051, 1771561, 19487171, 214358881};
-constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
-
 // Values inside the search are the change, over the rest of the game, of the player's score,
 // taken from the side to move (negated for the opponent): always within -10..10, so a window
 // of -kInfinity..kInfinity holds every value.
@@ -59,18 +53,7 @@ constexpr int kInfinity = 15;
 constexpr int kNoMove = 127;
 constexpr int kFirst = 1 << 30; // order of the table's move
 
-// A position of the search: the field, the hand slots still unplayed (bit s: slot s + 1) and
-// a code of which hand card lies where, which with the owners names the position.
-struct Position {
-    CompactCells cells;
-    std::uint16_t hand;
-    std::uint32_t layout; // sum of (class of slot s + 1) * 11^q over slots s laid on squares q
-
-    unsigned Free() const { return ~cells.Used() & 0x1FFu; }
-    std::uint64_t Key() const {
-        return layout + static_cast<std::uint64_t>(cells.Owners()) * kLayoutSpan;
-    }
-};
+using Position = SearchNode;
 
 // Proven bounds of positions, shared by all threads without locks. An entry is one 64-bit
 // word, read and written whole, so a reader never sees half of two writes:
@@ -169,22 +152,15 @@ constexpr int kSortMinToEnd = 4;
 struct Plan {
     SearchInput input;
     SearchSetup setup;
-    Position root{};
     int toEnd = 0;         // cards laid from the start to the end of the game
     bool finishes = false; // every line reaches the end of the game (else none does)
-    std::uint16_t sideSlots[2] = {0x1F, 0x3E0};
-    std::uint16_t classSlots[10] = {}; // slots of the same class as slot s
-    std::uint8_t side[10] = {};
-    int sign[10] = {};   // +1 where the player moves, -1 where the opponent does
-    int scoreOffset = 0; // player-owned cards and player cards in hand at the start
+    int sign[10] = {};     // +1 where the player moves, -1 where the opponent does
 
     explicit Plan(const SearchInput& in);
 
+    const Position& Root() const { return setup.Root; }
     // The change of the player's score since the start.
-    int PlayerGain(const Position& p) const {
-        return std::popcount(p.cells.Owners()) +
-               std::popcount(static_cast<unsigned>(p.hand & sideSlots[kPlayer])) - scoreOffset;
-    }
+    int PlayerGain(const Position& p) const { return setup.PlayerGain(p.cells, p.hand); }
     // The final margin of the side to move at the start, from a search value of that side.
     int MarginOf(int value) const {
         return 2 * value + sign[0] * (int(input.Scores[1]) - int(input.Scores[0]));
@@ -193,33 +169,14 @@ struct Plan {
 
 Plan::Plan(const SearchInput& in) : input(in) {
     BuildSearchSetup(in, setup);
-    root.cells = setup.Root;
-    root.hand = setup.Hand;
-    root.layout = 0;
-    for (int s = 0; s < 10; ++s)
-        classSlots[setup.ClassOf[s]] |= static_cast<std::uint16_t>(1u << s);
-    for (int s = 0; s < 10; ++s)
-        classSlots[s] = classSlots[setup.ClassOf[s]];
-    scoreOffset = std::popcount(root.cells.Owners()) +
-                  std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
-    for (int d = 0; d < 10; ++d) {
-        side[d] = static_cast<std::uint8_t>((in.Side & 1u) ^ (d & 1));
-        sign[d] = side[d] == kPlayer ? 1 : -1;
-    }
+    for (int d = 0; d < 10; ++d)
+        sign[d] = setup.Side[d] == kPlayer ? 1 : -1;
 
     // The game ends when MoveCount reaches 9. Every position at one depth has the same
     // number of free squares and of cards in each hand, so either every line gets there or
     // none does.
     toEnd = 9 - std::min<int>(in.Board.MoveCount, 9);
-    const int rootFree = std::popcount(root.Free());
-    int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
-                    std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
-    finishes = toEnd > 0;
-    for (int d = 0; d < toEnd; ++d) {
-        if (avail[side[d]] == 0 || rootFree - d <= 0)
-            finishes = false;
-        --avail[side[d]];
-    }
+    finishes = toEnd > 0 && setup.TreeNodes[toEnd] > 0;
 }
 
 // One search thread.
@@ -241,7 +198,7 @@ class Worker {
         Position n = from;
         LayAndCapture(n.cells, s, q);
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
-        n.layout += static_cast<std::uint32_t>(plan_.setup.ClassOf[s] + 1) * kPow11[q];
+        n.layout += plan_.setup.LayoutStep(s, q);
         return n;
     }
 
@@ -324,11 +281,11 @@ class Worker {
             // as they come, the table's move first.
             bool cut =
                 firstMove != kNoMove && search(Play(n, firstMove / 9, firstMove % 9), firstMove);
-            unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+            unsigned slots = n.hand & kSideSlots[plan_.setup.Side[depth]];
             while (slots && !cut) {
                 const int s = std::countr_zero(slots);
-                slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
-                for (unsigned squares = n.Free(); squares && !cut; squares &= squares - 1) {
+                slots &= ~static_cast<unsigned>(plan_.setup.ClassSlots[s]);
+                for (unsigned squares = n.FreeSquares(); squares && !cut; squares &= squares - 1) {
                     const int q = std::countr_zero(squares);
                     if (s * 9 + q != firstMove)
                         cut = search(Play(n, s, q), s * 9 + q);
@@ -345,11 +302,11 @@ class Worker {
             Child children[45];
             int count = 0;
             const int sign = plan_.sign[depth];
-            unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+            unsigned slots = n.hand & kSideSlots[plan_.setup.Side[depth]];
             while (slots) {
                 const int s = std::countr_zero(slots);
-                slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
-                for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
+                slots &= ~static_cast<unsigned>(plan_.setup.ClassSlots[s]);
+                for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
                     const int q = std::countr_zero(squares);
                     Child c;
                     c.pos = Play(n, s, q);
@@ -412,11 +369,11 @@ class Worker {
     int LastTwoCards(const Position& n, int depth, int alpha, int beta) {
         const int now = plan_.sign[depth] * plan_.PlayerGain(n);
         int best = -kInfinity;
-        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        unsigned slots = n.hand & kSideSlots[plan_.setup.Side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
-            slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
-            for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
+            slots &= ~static_cast<unsigned>(plan_.setup.ClassSlots[s]);
+            for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
                 CompactCells c = n.cells;
                 LayAndCapture(c, s, std::countr_zero(squares));
                 const int gain = now + Taken(n.cells, c);
@@ -440,11 +397,11 @@ class Worker {
         int best = now;
         if (best >= beta)
             return best;
-        unsigned slots = hand & plan_.sideSlots[plan_.side[depth]];
+        unsigned slots = hand & kSideSlots[plan_.setup.Side[depth]];
         const unsigned free = ~cells.Used() & 0x1FFu;
         while (slots) {
             const int s = std::countr_zero(slots);
-            slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
+            slots &= ~static_cast<unsigned>(plan_.setup.ClassSlots[s]);
             for (unsigned squares = free; squares; squares &= squares - 1) {
                 CompactCells c = cells;
                 LayAndCapture(c, s, std::countr_zero(squares));
@@ -464,6 +421,10 @@ class Worker {
 
     bool Stopped() const { return stopped_; }
     std::uint64_t Laid() const { return laid_; }
+    // The value of the first move this thread searched last: the first guess for the next,
+    // as neighbouring first moves are often alike.
+    int LastValue() const { return lastValue_; }
+    void SetLastValue(int value) { lastValue_ = value; }
 
   private:
     const Plan& plan_;
@@ -471,12 +432,8 @@ class Worker {
     const std::atomic<bool>& cancel_;
     bool stopped_ = false;
     std::uint64_t laid_ = 0;
+    int lastValue_ = 0;
     int history_[10][90] = {};
-};
-
-struct FirstMove {
-    int slot;   // 0..9
-    int square; // 0..8
 };
 
 } // namespace
@@ -487,24 +444,16 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
     PerfectOutcome out;
     const auto plan = std::make_unique<Plan>(in);
 
-    // 1. The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
-    std::vector<FirstMove> tasks;
-    if (plan->toEnd > 0) {
-        const int rootSide = plan->side[0];
-        for (int k = 0; k < 5; ++k) {
-            const int s = rootSide == kPlayer ? 5 + k : k;
-            if (!((plan->root.hand >> s) & 1u))
-                continue;
-            for (unsigned squares = plan->root.Free(); squares; squares &= squares - 1)
-                tasks.push_back({s, std::countr_zero(squares)});
-        }
-    }
-    for (const FirstMove& t : tasks)
+    // The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
+    std::vector<FirstMoveTask> tasks;
+    if (plan->toEnd > 0)
+        tasks = FirstMoveTasks(plan->setup);
+    for (const FirstMoveTask& t : tasks)
         out.Moves.push_back({t.slot + 1, SquareCode(IndexX(t.square), IndexY(t.square)), {}});
     if (progress)
         progress->Start(out.Moves);
 
-    // 2. Lines that never finish have no value: nothing to search.
+    // Lines that never finish have no value: nothing to search.
     if (!plan->finishes || tasks.empty()) {
         for (std::size_t i = 0; i < out.Moves.size() && progress; ++i)
             progress->Publish(i, out.Moves[i]);
@@ -514,48 +463,27 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
         return out;
     }
 
-    // 3. The table, sized by the positions the tree holds where positions are kept.
-    std::unique_ptr<BoundTable> table;
-    {
-        std::uint64_t nodes = 1, kept = 0;
-        int avail[2] = {std::popcount(static_cast<unsigned>(plan->root.hand & plan->sideSlots[0])),
-                        std::popcount(static_cast<unsigned>(plan->root.hand & plan->sideSlots[1]))};
-        int free = std::popcount(plan->root.Free());
-        for (int d = 0; d < plan->toEnd; ++d) {
-            nodes *= static_cast<std::uint64_t>(avail[plan->side[d]]--) * free--;
-            if (plan->toEnd - (d + 1) >= kTableMinToEnd)
-                kept += nodes;
-        }
-        if (kept > 0) {
-            try {
-                table = std::make_unique<BoundTable>(BoundTable::BitsFor(kept));
-                out.TableBytes = table->Bytes();
-            } catch (const std::bad_alloc&) {
-                // Without the table the values are the same, only slower to come.
-            }
-        }
-    }
+    // The table, sized by the positions the tree holds where positions are kept.
+    std::uint64_t kept = 0;
+    for (int d = 1; plan->toEnd - d >= kTableMinToEnd; ++d)
+        kept += plan->setup.TreeNodes[d];
+    const std::unique_ptr<BoundTable> table = kept > 0 ? MakeTableFor<BoundTable>(kept) : nullptr;
+    if (table)
+        out.TableBytes = table->Bytes();
 
-    // 4. Threads take first moves in visiting order and work out each one's exact value.
-    std::atomic<std::size_t> next{0};
+    // Threads take first moves in visiting order and work out each one's exact value.
     std::atomic<std::size_t> finished{0};
     std::mutex resultMutex;
     std::uint64_t laidTotal = 0;
-    auto work = [&] {
-        Worker worker(*plan, table.get(), cancel);
-        int guess = 0; // the value of the move before: neighbouring moves are often alike
-        for (;;) {
-            if (cancel.load(std::memory_order_relaxed))
-                break;
-            const std::size_t i = next.fetch_add(1);
-            if (i >= tasks.size())
-                break;
-            const Position child = worker.Play(plan->root, tasks[i].slot, tasks[i].square);
+    const int ran = RunTasks(
+        threads, tasks.size(), cancel, [&] { return Worker(*plan, table.get(), cancel); },
+        [&](Worker& worker, std::size_t i) {
+            const Position child = worker.Play(plan->Root(), tasks[i].slot, tasks[i].square);
             const int value = plan->toEnd == 1 ? plan->sign[0] * plan->PlayerGain(child)
-                                               : -worker.Exact(child, 1, -guess);
-            guess = value;
+                                               : -worker.Exact(child, 1, -worker.LastValue());
             if (worker.Stopped())
-                break;
+                return false;
+            worker.SetLastValue(value);
             {
                 std::lock_guard lock(resultMutex);
                 out.Moves[i].Margin = plan->MarginOf(value);
@@ -563,12 +491,12 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
             if (progress)
                 progress->Publish(i, out.Moves[i]);
             finished.fetch_add(1);
-        }
-        std::lock_guard lock(resultMutex);
-        laidTotal += worker.Laid();
-    };
-
-    const int ran = RunOnThreads(threads, tasks.size(), work);
+            return true;
+        },
+        [&](const Worker& worker) {
+            std::lock_guard lock(resultMutex);
+            laidTotal += worker.Laid();
+        });
 
     const bool complete = finished.load() == tasks.size();
     out.Cancelled = !complete;
