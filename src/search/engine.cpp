@@ -17,13 +17,13 @@
 
 namespace kav {
 
-void SearchProgress::Read(TBoard& searchBoard, TCardStats& rowsCompleted) const {
+void SearchProgress::Read(Board& searchBoard, CardStats& rowsCompleted) const {
     std::lock_guard lock(mutex_);
     searchBoard = board_;
     rowsCompleted = rows_;
 }
 
-void SearchProgress::Start(const TBoard& position, std::uint64_t gamesTotal) {
+void SearchProgress::Start(const Board& position, std::uint64_t gamesTotal) {
     std::lock_guard lock(mutex_);
     board_ = position;
     rows_ = {};
@@ -31,12 +31,12 @@ void SearchProgress::Start(const TBoard& position, std::uint64_t gamesTotal) {
     counted_.store(0, std::memory_order_relaxed);
 }
 
-void SearchProgress::PublishBoard(const TBoard& position) {
+void SearchProgress::PublishBoard(const Board& position) {
     std::lock_guard lock(mutex_);
     board_ = position;
 }
 
-void SearchProgress::PublishRow(int index, const TMoveTally& row) {
+void SearchProgress::PublishRow(int index, const MoveTally& row) {
     std::lock_guard lock(mutex_);
     rows_[index] = row;
 }
@@ -94,14 +94,14 @@ struct Plan {
     std::unique_ptr<CaptureKernel> kernel;
 
     explicit Plan(const SearchInput& in);
-    const Node& Root() const { return setup.Root; }
-    TBoard ToBoard(const Node& n, int depth) const;
+    const Node& Root() const { return setup.root; }
+    Board ToBoard(const Node& n, int depth) const;
 
     // The scores of a position from its owners and hand.
-    TScores ScoresOf(const CompactCells& cells, unsigned hand) const {
+    Scores ScoresOf(const CompactCells& cells, unsigned hand) const {
         const int d = setup.PlayerGain(cells, hand);
-        return {static_cast<std::uint8_t>(input.Scores[0] - d),
-                static_cast<std::uint8_t>(input.Scores[1] + d)};
+        return {static_cast<std::uint8_t>(input.scores[0] - d),
+                static_cast<std::uint8_t>(input.scores[1] + d)};
     }
     [[maybe_unused]] bool NodeIsOk(const Node& n, int depth) const;
 
@@ -112,23 +112,23 @@ struct Plan {
 Plan::Plan(const SearchInput& in) : input(in) {
     BuildSearchSetup(in, setup);
     kernel =
-        std::make_unique<CaptureKernel>(setup.Pieces, in.Rules, setup.Root.cells, setup.Root.hand);
+        std::make_unique<CaptureKernel>(setup.pieces, in.rules, setup.root.cells, setup.root.hand);
     PlanDepths();
 }
 
 // Per depth: what follows a move, games under a node, and where positions are remembered.
 void Plan::PlanDepths() {
-    const int rootFree = std::popcount(setup.Root.FreeSquares());
-    int avail[2] = {std::popcount(static_cast<unsigned>(setup.Root.hand & kSideSlots[0])),
-                    std::popcount(static_cast<unsigned>(setup.Root.hand & kSideSlots[1]))};
+    const int rootFree = std::popcount(setup.root.FreeSquares());
+    int avail[2] = {std::popcount(static_cast<unsigned>(setup.root.hand & kSideSlots[0])),
+                    std::popcount(static_cast<unsigned>(setup.root.hand & kSideSlots[1]))};
     int availAt[10][2];
     for (int d = 0; d < 10; ++d) {
         availAt[d][0] = avail[0];
         availAt[d][1] = avail[1];
-        --avail[setup.Side[d]];
+        --avail[setup.side[d]];
     }
     for (int d = 1; d <= 10; ++d) {
-        const int mc = static_cast<std::uint8_t>(input.Board.MoveCount + d);
+        const int mc = static_cast<std::uint8_t>(input.board.moveCount + d);
         after[d] = d == 10   ? After::Stop
                    : mc == 9 ? After::Count
                    : mc < 9  ? After::Recurse
@@ -136,7 +136,7 @@ void Plan::PlanDepths() {
     }
     for (int d = 9; d >= 0; --d) {
         const std::uint64_t moves =
-            static_cast<std::uint64_t>(std::max(0, availAt[d][setup.Side[d]])) *
+            static_cast<std::uint64_t>(std::max(0, availAt[d][setup.side[d]])) *
             static_cast<std::uint64_t>(std::max(0, rootFree - d));
         total[d] = after[d + 1] == After::Count     ? moves
                    : after[d + 1] == After::Recurse ? moves * total[d + 1]
@@ -156,19 +156,19 @@ void Plan::PlanDepths() {
         ++progressDepth;
 }
 
-TBoard Plan::ToBoard(const Node& n, int depth) const {
-    TBoard b = input.Board;
-    b.MoveCount = static_cast<std::uint8_t>(b.MoveCount + depth);
+Board Plan::ToBoard(const Node& n, int depth) const {
+    Board b = input.board;
+    b.moveCount = static_cast<std::uint8_t>(b.moveCount + depth);
     for (int q = 0; q < 9; ++q) {
         const int piece = n.cells.PieceAt(q);
-        TCard& card = b.Cells[q / 3 + 1][q % 3 + 1].Card;
+        Card& card = b.cells[q / 3 + 1][q % 3 + 1].card;
         if (piece < kFirstBoardPiece) {
             card = setup.HandCard(input, piece);
-            card.Used = 1;
-            card.ElementBonus = setup.HandBonus[piece][q];
+            card.used = 1;
+            card.elementBonus = setup.handBonus[piece][q];
         }
         if (piece != kNoPiece)
-            card.Owner = (n.cells.Owners() >> q) & 1u;
+            card.owner = (n.cells.Owners() >> q) & 1u;
     }
     return b;
 }
@@ -180,7 +180,7 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
     std::uint16_t laidSlots = 0;
     int laid = 0;
     if (n.cells.PieceAt(9) != kWallPiece || (n.cells.Owners() & ~n.cells.Used()) != 0 ||
-        (n.cells.Masks & 0xFE00FE00u) != 0)
+        (n.cells.masks & 0xFE00FE00u) != 0)
         return false;
     for (int q = 0; q < 9; ++q) {
         const int piece = n.cells.PieceAt(q);
@@ -194,7 +194,7 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
         }
     }
     return laid == depth && layout == n.layout && (laidSlots & n.hand) == 0 &&
-           (laidSlots | n.hand) == setup.Root.hand;
+           (laidSlots | n.hand) == setup.root.hand;
 }
 
 // One search thread's state.
@@ -217,7 +217,7 @@ class Worker {
 
     // The scores after laying hand slot `s` on free square `q` of `from`, when that move ends
     // the game: only the cells and scores are needed.
-    TScores PlayLast(const Node& from, int s, int q) {
+    Scores PlayLast(const Node& from, int s, int q) {
         CompactCells cells = from.cells;
         plan_.kernel->Play(cells, s, q);
         ++laid_;
@@ -227,11 +227,11 @@ class Worker {
     // Counts of finished games by result: losses, draws, wins.
     // Loss, draw or win (0, 1, 2) by the player's lead at the end.
     static int ResultOfLead(int playerLead) { return (playerLead >= 0) + (playerLead > 0); }
-    static int ResultIndex(const TScores& s) {
+    static int ResultIndex(const Scores& s) {
         return ResultOfLead(static_cast<int>(s[1]) - static_cast<int>(s[0]));
     }
 
-    static Counts Finished(const TScores& s) {
+    static Counts Finished(const Scores& s) {
         std::uint64_t one[3] = {};
         one[ResultIndex(s)] = 1;
         return {one[0], one[1], one[2]};
@@ -300,10 +300,10 @@ class Worker {
         const bool last = plan_.after[depth + 1] == After::Count;
         if (!last && table_ && plan_.memo[depth + 1])
             return SolveChildrenPrefetched(n, depth, c, key, seen, memo, recent);
-        unsigned slots = n.hand & kSideSlots[plan_.setup.Side[depth]];
+        unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
-            const unsigned alike = slots & plan_.setup.ClassSlots[s];
+            const unsigned alike = slots & plan_.setup.classSlots[s];
             slots &= ~alike;
             Counts sub;
             unsigned squares = n.FreeSquares();
@@ -336,14 +336,14 @@ class Worker {
     // three cards only the cells, the score margin and the capture table's neighbourhood of
     // each free square are kept.
     Counts Bottom(const Node& n, int depth) {
-        const int side = plan_.setup.Side[depth];
+        const int side = plan_.setup.side[depth];
         const unsigned mine = n.hand & kSideSlots[side];
-        const unsigned theirs = n.hand & kSideSlots[plan_.setup.Side[depth + 1]];
+        const unsigned theirs = n.hand & kSideSlots[plan_.setup.side[depth + 1]];
         const bool recent = plan_.recent[depth + 1];
         const std::uint64_t below = plan_.total[depth + 1];
         const CaptureKernel& kernel = *plan_.kernel;
         // The mover's lead over the other side; a capture moves it by two.
-        const TScores start = plan_.ScoresOf(n.cells, n.hand);
+        const Scores start = plan_.ScoresOf(n.cells, n.hand);
         const int lead = static_cast<int>(start[side]) - static_cast<int>(start[1 - side]);
         const int toPlayer = side == kPlayer ? 1 : -1; // the player's lead is toPlayer * lead
         std::uint32_t around[9];
@@ -478,10 +478,10 @@ class Worker {
         };
         Child children[45];
         int count = 0;
-        unsigned slots = n.hand & kSideSlots[plan_.setup.Side[depth]];
+        unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
-            const unsigned alike = slots & plan_.setup.ClassSlots[s];
+            const unsigned alike = slots & plan_.setup.classSlots[s];
             slots &= ~alike;
             const auto times = static_cast<unsigned>(std::popcount(alike));
             unsigned squares = n.FreeSquares();
@@ -531,7 +531,7 @@ std::unique_ptr<OutcomeTable> MakeMemo(const Plan& plan) {
     std::uint64_t memoNodes = 0;
     for (int d = 1; d < 10; ++d)
         if (plan.memo[d])
-            memoNodes += plan.setup.TreeNodes[d];
+            memoNodes += plan.setup.treeNodes[d];
     if (memoNodes < kMemoMinTreeNodes)
         return nullptr;
     return MakeTableFor<OutcomeTable>(memoNodes);
@@ -545,17 +545,17 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     SearchOutcome out;
     const auto plan = std::make_unique<Plan>(in);
     if (progress)
-        progress->Start(in.Board, plan->total[0]);
+        progress->Start(in.board, plan->total[0]);
 
     const std::vector<FirstMoveTask> tasks = FirstMoveTasks(plan->setup);
-    const int rootSide = plan->setup.Side[0];
+    const int rootSide = plan->setup.side[0];
     const std::unique_ptr<OutcomeTable> table = MakeMemo(*plan);
     if (table)
-        out.TableBytes = table->Bytes();
+        out.tableBytes = table->Bytes();
 
     // Threads take first moves in visiting order; a row is assembled, with the row update
     // rule in visiting order, as soon as all of its first moves are counted.
-    std::vector<TMoveTally> tallies(tasks.size());
+    std::vector<MoveTally> tallies(tasks.size());
     std::vector<bool> done(tasks.size(), false);
     std::mutex resultMutex;
     std::uint64_t gamesDone = 0, laidTotal = 0;
@@ -568,7 +568,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
                       static_cast<std::uint32_t>(c.wins)};
         done[i] = true;
         gamesDone += c.games();
-        TMoveTally row{};
+        MoveTally row{};
         for (std::size_t j = 0; j < tasks.size(); ++j) {
             if (tasks[j].row != t.row)
                 continue;
@@ -576,7 +576,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
                 return;
             UpdateRow(row, tallies[j], static_cast<std::uint8_t>(rootSide));
         }
-        out.CardStats[t.row] = row;
+        out.cardStats[t.row] = row;
         if (progress)
             progress->PublishRow(t.row, row);
     };
@@ -600,14 +600,14 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
 
     // The outcome.
     const bool complete = std::all_of(done.begin(), done.end(), [](bool d) { return d; });
-    out.Cancelled = !complete;
-    out.Searched = complete && !tasks.empty();
+    out.cancelled = !complete;
+    out.searched = complete && !tasks.empty();
     if (complete && !tasks.empty())
-        out.Tally = tallies.back();
-    out.Games = gamesDone;
-    out.Positions = laidTotal;
-    out.Threads = ran;
-    out.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        out.tally = tallies.back();
+    out.games = gamesDone;
+    out.positions = laidTotal;
+    out.threads = ran;
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
 }
 

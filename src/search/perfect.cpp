@@ -39,7 +39,7 @@ void PerfectProgress::Publish(std::size_t index, const PerfectMove& move) {
 std::optional<PerfectMove> BestByMargin(const std::vector<PerfectMove>& moves) {
     std::optional<PerfectMove> best;
     for (const PerfectMove& m : moves)
-        if (m.Margin && (!best || *m.Margin > *best->Margin))
+        if (m.margin && (!best || *m.margin > *best->margin))
             best = m;
     return best;
 }
@@ -158,25 +158,25 @@ struct Plan {
 
     explicit Plan(const SearchInput& in);
 
-    const Position& Root() const { return setup.Root; }
+    const Position& Root() const { return setup.root; }
     // The change of the player's score since the start.
     int PlayerGain(const Position& p) const { return setup.PlayerGain(p.cells, p.hand); }
     // The final margin of the side to move at the start, from a search value of that side.
     int MarginOf(int value) const {
-        return 2 * value + sign[0] * (int(input.Scores[1]) - int(input.Scores[0]));
+        return 2 * value + sign[0] * (int(input.scores[1]) - int(input.scores[0]));
     }
 };
 
 Plan::Plan(const SearchInput& in) : input(in) {
     BuildSearchSetup(in, setup);
     for (int d = 0; d < 10; ++d)
-        sign[d] = setup.Side[d] == kPlayer ? 1 : -1;
+        sign[d] = setup.side[d] == kPlayer ? 1 : -1;
 
     // The game ends when MoveCount reaches 9. Every position at one depth has the same
     // number of free squares and of cards in each hand, so either every line gets there or
     // none does.
-    toEnd = 9 - std::min<int>(in.Board.MoveCount, 9);
-    finishes = toEnd > 0 && setup.TreeNodes[toEnd] > 0;
+    toEnd = 9 - std::min<int>(in.board.moveCount, 9);
+    finishes = toEnd > 0 && setup.treeNodes[toEnd] > 0;
 }
 
 // One search thread.
@@ -187,10 +187,10 @@ class Worker {
 
     // Lays hand slot `s` on free square `q` of `cells` and resolves the captures.
     void LayAndCapture(CompactCells& cells, int s, int q) {
-        LayPiece(plan_.setup.Pieces, cells, s, q);
-        CompactBoard board(plan_.setup.Pieces, cells);
-        TScores unused{}; // the scores follow from the owners (Plan::PlayerGain)
-        MakeMove(board, IndexX(q), IndexY(q), unused, false, plan_.input.Rules);
+        LayPiece(plan_.setup.pieces, cells, s, q);
+        CompactBoard board(plan_.setup.pieces, cells);
+        Scores unused{}; // the scores follow from the owners (Plan::PlayerGain)
+        MakeMove(board, IndexX(q), IndexY(q), unused, false, plan_.input.rules);
         ++laid_;
     }
 
@@ -281,10 +281,10 @@ class Worker {
             // as they come, the table's move first.
             bool cut =
                 firstMove != kNoMove && search(Play(n, firstMove / 9, firstMove % 9), firstMove);
-            unsigned slots = n.hand & kSideSlots[plan_.setup.Side[depth]];
+            unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
             while (slots && !cut) {
                 const int s = std::countr_zero(slots);
-                slots &= ~static_cast<unsigned>(plan_.setup.ClassSlots[s]);
+                slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
                 for (unsigned squares = n.FreeSquares(); squares && !cut; squares &= squares - 1) {
                     const int q = std::countr_zero(squares);
                     if (s * 9 + q != firstMove)
@@ -302,10 +302,10 @@ class Worker {
             Child children[45];
             int count = 0;
             const int sign = plan_.sign[depth];
-            unsigned slots = n.hand & kSideSlots[plan_.setup.Side[depth]];
+            unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
             while (slots) {
                 const int s = std::countr_zero(slots);
-                slots &= ~static_cast<unsigned>(plan_.setup.ClassSlots[s]);
+                slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
                 for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
                     const int q = std::countr_zero(squares);
                     Child c;
@@ -369,10 +369,10 @@ class Worker {
     int LastTwoCards(const Position& n, int depth, int alpha, int beta) {
         const int now = plan_.sign[depth] * plan_.PlayerGain(n);
         int best = -kInfinity;
-        unsigned slots = n.hand & kSideSlots[plan_.setup.Side[depth]];
+        unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
-            slots &= ~static_cast<unsigned>(plan_.setup.ClassSlots[s]);
+            slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
             for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
                 CompactCells c = n.cells;
                 LayAndCapture(c, s, std::countr_zero(squares));
@@ -397,11 +397,11 @@ class Worker {
         int best = now;
         if (best >= beta)
             return best;
-        unsigned slots = hand & kSideSlots[plan_.setup.Side[depth]];
+        unsigned slots = hand & kSideSlots[plan_.setup.side[depth]];
         const unsigned free = ~cells.Used() & 0x1FFu;
         while (slots) {
             const int s = std::countr_zero(slots);
-            slots &= ~static_cast<unsigned>(plan_.setup.ClassSlots[s]);
+            slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
             for (unsigned squares = free; squares; squares &= squares - 1) {
                 CompactCells c = cells;
                 LayAndCapture(c, s, std::countr_zero(squares));
@@ -449,16 +449,16 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
     if (plan->toEnd > 0)
         tasks = FirstMoveTasks(plan->setup);
     for (const FirstMoveTask& t : tasks)
-        out.Moves.push_back({t.slot + 1, SquareCode(IndexX(t.square), IndexY(t.square)), {}});
+        out.moves.push_back({t.slot + 1, SquareCode(IndexX(t.square), IndexY(t.square)), {}});
     if (progress)
-        progress->Start(out.Moves);
+        progress->Start(out.moves);
 
     // Lines that never finish have no value: nothing to search.
     if (!plan->finishes || tasks.empty()) {
-        for (std::size_t i = 0; i < out.Moves.size() && progress; ++i)
-            progress->Publish(i, out.Moves[i]);
-        out.Searched = !tasks.empty();
-        out.Seconds =
+        for (std::size_t i = 0; i < out.moves.size() && progress; ++i)
+            progress->Publish(i, out.moves[i]);
+        out.searched = !tasks.empty();
+        out.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return out;
     }
@@ -466,10 +466,10 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
     // The table, sized by the positions the tree holds where positions are kept.
     std::uint64_t kept = 0;
     for (int d = 1; plan->toEnd - d >= kTableMinToEnd; ++d)
-        kept += plan->setup.TreeNodes[d];
+        kept += plan->setup.treeNodes[d];
     const std::unique_ptr<BoundTable> table = kept > 0 ? MakeTableFor<BoundTable>(kept) : nullptr;
     if (table)
-        out.TableBytes = table->Bytes();
+        out.tableBytes = table->Bytes();
 
     // Threads take first moves in visiting order and work out each one's exact value.
     std::atomic<std::size_t> finished{0};
@@ -486,10 +486,10 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
             worker.SetLastValue(value);
             {
                 std::lock_guard lock(resultMutex);
-                out.Moves[i].Margin = plan->MarginOf(value);
+                out.moves[i].margin = plan->MarginOf(value);
             }
             if (progress)
-                progress->Publish(i, out.Moves[i]);
+                progress->Publish(i, out.moves[i]);
             finished.fetch_add(1);
             return true;
         },
@@ -499,13 +499,13 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
         });
 
     const bool complete = finished.load() == tasks.size();
-    out.Cancelled = !complete;
-    out.Searched = complete;
+    out.cancelled = !complete;
+    out.searched = complete;
     if (complete)
-        out.Best = BestByMargin(out.Moves);
-    out.Positions = laidTotal;
-    out.Threads = ran;
-    out.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        out.best = BestByMargin(out.moves);
+    out.positions = laidTotal;
+    out.threads = ran;
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
 }
 

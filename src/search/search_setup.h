@@ -44,24 +44,24 @@ struct SearchNode {
 };
 
 struct SearchSetup {
-    PieceTable Pieces;
-    SearchNode Root{};            // the field as found (the wall piece in slot 9), layout 0
-    std::int8_t HandBonus[10][9]; // elemental bonus of hand slot s laid on square q
-    // ClassOf[s]: the lowest slot of the same side holding a card that behaves alike in
+    PieceTable pieces;
+    SearchNode root{};            // the field as found (the wall piece in slot 9), layout 0
+    std::int8_t handBonus[10][9]; // elemental bonus of hand slot s laid on square q
+    // classOf[s]: the lowest slot of the same side holding a card that behaves alike in
     // every position (same ranks, element and bonus; the name plays no part). Alike cards
     // give alike subtrees: a search plays one of them and counts it for all, and the key
     // names a card by its class, so equal positions share one table entry.
-    std::uint8_t ClassOf[10];
-    std::uint16_t ClassSlots[10]; // the slots of slot s's class
-    std::uint8_t Side[10];        // the side to move after d cards laid by the search
+    std::uint8_t classOf[10];
+    std::uint16_t classSlots[10]; // the slots of slot s's class
+    std::uint8_t side[10];        // the side to move after d cards laid by the search
     // Nodes of the whole tree d cards below the start, each side laying while it has cards
     // and squares are free (the end of the game by MoveCount is the caller's to apply).
-    std::uint64_t TreeNodes[10];
-    int ScoreOffset = 0; // player-owned cards and player cards in hand at the start
+    std::uint64_t treeNodes[10];
+    int scoreOffset = 0; // player-owned cards and player cards in hand at the start
 
     // The card of hand slot s + 1.
-    const TCard& HandCard(const SearchInput& in, int s) const {
-        return s < 5 ? in.OpponentHand[s] : in.PlayerHand[s - 5];
+    const Card& HandCard(const SearchInput& in, int s) const {
+        return s < 5 ? in.opponentHand[s] : in.playerHand[s - 5];
     }
 
     // The change of the player's score since the start: every capture moves one point, so
@@ -69,12 +69,12 @@ struct SearchSetup {
     // (MakeMove's own score keeping is left unused in the searches: the owners tell.)
     int PlayerGain(const CompactCells& cells, unsigned hand) const {
         return std::popcount(cells.Owners()) +
-               std::popcount(hand & static_cast<unsigned>(kSideSlots[kPlayer])) - ScoreOffset;
+               std::popcount(hand & static_cast<unsigned>(kSideSlots[kPlayer])) - scoreOffset;
     }
 
     // What laying hand slot s on square q adds to a position's layout.
     std::uint32_t LayoutStep(int s, int q) const {
-        return static_cast<std::uint32_t>(ClassOf[s] + 1) * kPow11[q];
+        return static_cast<std::uint32_t>(classOf[s] + 1) * kPow11[q];
     }
 };
 
@@ -86,7 +86,7 @@ void BuildSearchSetup(const SearchInput& in, SearchSetup& setup);
 // MakeMove's to resolve.
 inline void LayPiece(const PieceTable& pieces, CompactCells& cells, int s, int q) {
     cells.SetPiece(q, s);
-    cells.Masks |= (1u << q) | (static_cast<unsigned>(pieces.Owner[s]) << (16 + q));
+    cells.masks |= (1u << q) | (static_cast<unsigned>(pieces.owner[s]) << (16 + q));
 }
 
 struct FirstMoveTask {
