@@ -318,8 +318,7 @@ std::optional<SearchInput> GameSession::StartSearch(int side) {
     return input;
 }
 
-std::optional<MoveChoice> GameSession::FinishSearch(const CardStats& rows,
-                                                    const Board& lastBoard) {
+std::optional<MoveChoice> GameSession::FinishSearch(const CardStats& rows, const Board& lastBoard) {
     if (!searchRunning_)
         return std::nullopt;
     cardStats_ = rows;
