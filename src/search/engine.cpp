@@ -91,7 +91,6 @@ struct Plan {
     bool recent[10] = {};         // kept in each thread's small table of recent positions
     bool bottom[10] = {};         // the game ends three cards below: counted by Worker::Bottom
     int progressDepth = 1;        // nodes at this depth show their games as counted when done
-    std::unique_ptr<CaptureKernel> kernel;
 
     explicit Plan(const SearchInput& in);
     const Node& Root() const { return setup.root; }
@@ -111,8 +110,6 @@ struct Plan {
 
 Plan::Plan(const SearchInput& in) : input(in) {
     BuildSearchSetup(in, setup);
-    kernel =
-        std::make_unique<CaptureKernel>(setup.pieces, in.rules, setup.root.cells, setup.root.hand);
     PlanDepths();
 }
 
@@ -209,7 +206,7 @@ class Worker {
         Node n = from;
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
         n.layout += plan_.setup.LayoutStep(s, q);
-        plan_.kernel->Play(n.cells, s, q);
+        plan_.setup.kernel->Play(n.cells, s, q);
         ++laid_;
         assert(plan_.NodeIsOk(n, depth + 1));
         return n;
@@ -219,7 +216,7 @@ class Worker {
     // the game: only the cells and scores are needed.
     Scores PlayLast(const Node& from, int s, int q) {
         CompactCells cells = from.cells;
-        plan_.kernel->Play(cells, s, q);
+        plan_.setup.kernel->Play(cells, s, q);
         ++laid_;
         return plan_.ScoresOf(cells, from.hand & ~(1u << s));
     }
@@ -341,7 +338,7 @@ class Worker {
         const unsigned theirs = n.hand & kSideSlots[plan_.setup.side[depth + 1]];
         const bool recent = plan_.recent[depth + 1];
         const std::uint64_t below = plan_.total[depth + 1];
-        const CaptureKernel& kernel = *plan_.kernel;
+        const CaptureKernel& kernel = *plan_.setup.kernel;
         // The mover's lead over the other side; a capture moves it by two.
         const Scores start = plan_.ScoresOf(n.cells, n.hand);
         const int lead = static_cast<int>(start[side]) - static_cast<int>(start[1 - side]);

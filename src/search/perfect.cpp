@@ -185,13 +185,12 @@ class Worker {
     Worker(const Plan& plan, BoundTable* table, const std::atomic<bool>& cancel)
         : plan_(plan), table_(table), cancel_(cancel) {}
 
-    // Lays hand slot `s` on free square `q` of `cells` and resolves the captures.
-    void LayAndCapture(CompactCells& cells, int s, int q) {
-        LayPiece(plan_.setup.pieces, cells, s, q);
-        CompactBoard board(plan_.setup.pieces, cells);
-        Scores unused{}; // the scores follow from the owners (Plan::PlayerGain)
-        MakeMove(board, IndexX(q), IndexY(q), unused, false, plan_.input.rules);
+    // Lays hand slot `s` on free square `q` of `cells` and resolves the captures; returns
+    // the number of cards taken, each worth one to the mover (its own card moves from its
+    // hand to the field and changes nothing).
+    int LayAndCapture(CompactCells& cells, int s, int q) {
         ++laid_;
+        return plan_.setup.kernel->Play(cells, s, q);
     }
 
     Position Play(const Position& from, int s, int q) {
@@ -375,8 +374,7 @@ class Worker {
             slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
             for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
                 CompactCells c = n.cells;
-                LayAndCapture(c, s, std::countr_zero(squares));
-                const int gain = now + Taken(n.cells, c);
+                const int gain = now + LayAndCapture(c, s, std::countr_zero(squares));
                 if (gain <= std::max(alpha, best)) {
                     best = std::max(best, gain); // a bound on this move, no better than alpha
                     continue;
@@ -404,19 +402,12 @@ class Worker {
             slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
             for (unsigned squares = free; squares; squares &= squares - 1) {
                 CompactCells c = cells;
-                LayAndCapture(c, s, std::countr_zero(squares));
-                best = std::max(best, now + Taken(cells, c));
+                best = std::max(best, now + LayAndCapture(c, s, std::countr_zero(squares)));
                 if (best >= beta)
                     return best;
             }
         }
         return best;
-    }
-
-    // The cards a move took: every capture is worth one to the mover (its own card moves
-    // from its hand to the field and changes nothing).
-    static int Taken(const CompactCells& before, const CompactCells& after) {
-        return std::popcount((before.Owners() ^ after.Owners()) & before.Used());
     }
 
     bool Stopped() const { return stopped_; }

@@ -56,6 +56,8 @@ void BuildSearchSetup(const SearchInput& in, SearchSetup& setup) {
     setup.scoreOffset = std::popcount(cells.Owners()) +
                         std::popcount(static_cast<unsigned>(setup.root.hand & kSideSlots[kPlayer]));
 
+    setup.kernel = std::make_unique<CaptureKernel>(setup.pieces, in.rules, cells, setup.root.hand);
+
     // The side to move at each depth, and the size of the tree below the start.
     int avail[2] = {std::popcount(static_cast<unsigned>(setup.root.hand & kSideSlots[0])),
                     std::popcount(static_cast<unsigned>(setup.root.hand & kSideSlots[1]))};

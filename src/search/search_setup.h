@@ -6,6 +6,7 @@
 // key, the list of first moves, the sizing of a table by the positions it can meet, and the
 // loop in which threads claim first moves. What a search does with a first move is its own.
 
+#include "search/capture_kernel.h"
 #include "search/compact_board.h"
 #include "search/engine.h"
 #include "search/worker_threads.h"
@@ -58,6 +59,9 @@ struct SearchSetup {
     // and squares are free (the end of the game by MoveCount is the caller's to apply).
     std::uint64_t treeNodes[10];
     int scoreOffset = 0; // player-owned cards and player cards in hand at the start
+    // Laying a card through the table of what it takes (see CaptureKernel), for every hand
+    // card on every free square. Refers to `pieces`: the setup stays where it was built.
+    std::unique_ptr<CaptureKernel> kernel;
 
     // The card of hand slot s + 1.
     const Card& HandCard(const SearchInput& in, int s) const {
