@@ -183,22 +183,38 @@ Plan::Plan(const SearchInput& in) : input(in) {
 class Worker {
   public:
     Worker(const Plan& plan, BoundTable* table, const std::atomic<bool>& cancel)
-        : plan_(plan), table_(table), cancel_(cancel) {}
+        : plan_(plan), kernel_(*plan.setup.kernel), table_(table), cancel_(cancel) {}
 
-    // Lays hand slot `s` on free square `q` of `cells` and resolves the captures; returns
-    // the number of cards taken, each worth one to the mover (its own card moves from its
-    // hand to the field and changes nothing).
-    int LayAndCapture(CompactCells& cells, int s, int q) {
-        ++laid_;
-        return plan_.setup.kernel->Play(cells, s, q);
+    // What lies around each free square of `cells` (CaptureKernel::Neighbourhood): worked
+    // out once per position for all the moves made from it.
+    struct Around {
+        std::uint32_t at[9];
+    };
+    Around Neighbourhoods(const CompactCells& cells) const {
+        Around a;
+        for (unsigned f = ~cells.Used() & 0x1FFu; f; f &= f - 1)
+            a.at[std::countr_zero(f)] = kernel_.Neighbourhood(cells, std::countr_zero(f));
+        return a;
     }
 
-    Position Play(const Position& from, int s, int q) {
+    // Lays hand slot `s` on free square `q` of `cells`, with `around` what lies around `q`,
+    // and resolves the captures; returns the number of cards taken, each worth one to the
+    // mover (its own card moves from its hand to the field and changes nothing).
+    int LayAndCapture(CompactCells& cells, int s, int q, std::uint32_t around) {
+        ++laid_;
+        kernel_.Place(cells, s, q);
+        return kernel_.Hand(cells, kernel_.TakenAt(kernel_.Base(s, q) + around, cells, s, q));
+    }
+
+    Position Play(const Position& from, int s, int q, std::uint32_t around) {
         Position n = from;
-        LayAndCapture(n.cells, s, q);
+        LayAndCapture(n.cells, s, q, around);
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
         n.layout += plan_.setup.LayoutStep(s, q);
         return n;
+    }
+    Position Play(const Position& from, int s, int q) {
+        return Play(from, s, q, kernel_.Neighbourhood(from.cells, q));
     }
 
     // The exact value of `n` at `depth` (cards laid since the start) for its side to move,
@@ -224,7 +240,8 @@ class Worker {
     int Value(const Position& n, int depth, int alpha, int beta) {
         const int toEnd = plan_.toEnd - depth;
         if (toEnd == 1)
-            return LastCard(n.cells, n.hand, depth, plan_.sign[depth] * plan_.PlayerGain(n), beta);
+            return LastCard(n.cells, n.hand, depth, plan_.sign[depth] * plan_.PlayerGain(n), beta,
+                            Neighbourhoods(n.cells));
         if (toEnd == 2)
             return LastTwoCards(n, depth, alpha, beta);
         const bool kept = toEnd >= kTableMinToEnd && table_;
@@ -278,8 +295,10 @@ class Worker {
         if (toEnd < kSortMinToEnd) {
             // Close to the end a move costs less to search than to rank: moves are searched
             // as they come, the table's move first.
+            const Around around = Neighbourhoods(n.cells);
             bool cut =
-                firstMove != kNoMove && search(Play(n, firstMove / 9, firstMove % 9), firstMove);
+                firstMove != kNoMove &&
+                search(Play(n, firstMove / 9, firstMove % 9, around.at[firstMove % 9]), firstMove);
             unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
             while (slots && !cut) {
                 const int s = std::countr_zero(slots);
@@ -287,7 +306,7 @@ class Worker {
                 for (unsigned squares = n.FreeSquares(); squares && !cut; squares &= squares - 1) {
                     const int q = std::countr_zero(squares);
                     if (s * 9 + q != firstMove)
-                        cut = search(Play(n, s, q), s * 9 + q);
+                        cut = search(Play(n, s, q, around.at[q]), s * 9 + q);
                 }
             }
         } else {
@@ -301,6 +320,7 @@ class Worker {
             Child children[45];
             int count = 0;
             const int sign = plan_.sign[depth];
+            const Around around = Neighbourhoods(n.cells);
             unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
             while (slots) {
                 const int s = std::countr_zero(slots);
@@ -308,7 +328,7 @@ class Worker {
                 for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
                     const int q = std::countr_zero(squares);
                     Child c;
-                    c.pos = Play(n, s, q);
+                    c.pos = Play(n, s, q, around.at[q]);
                     c.move = s * 9 + q;
                     c.order = c.move == firstMove ? kFirst
                                                   : sign * plan_.PlayerGain(c.pos) * 65536 +
@@ -368,20 +388,25 @@ class Worker {
     int LastTwoCards(const Position& n, int depth, int alpha, int beta) {
         const int now = plan_.sign[depth] * plan_.PlayerGain(n);
         int best = -kInfinity;
+        const Around around = Neighbourhoods(n.cells);
         unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
             slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
             for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
+                const int q = std::countr_zero(squares);
                 CompactCells c = n.cells;
-                const int gain = now + LayAndCapture(c, s, std::countr_zero(squares));
+                const int gain = now + LayAndCapture(c, s, q, around.at[q]);
                 if (gain <= std::max(alpha, best)) {
                     best = std::max(best, gain); // a bound on this move, no better than alpha
                     continue;
                 }
                 // The other side's cards are the same with or without this one in the hand.
-                best =
-                    std::max(best, -LastCard(c, n.hand, depth + 1, -gain, -std::max(alpha, best)));
+                Around next = around;
+                for (unsigned f = n.FreeSquares() & ~(1u << q); f; f &= f - 1)
+                    next.at[std::countr_zero(f)] += kernel_.Change(std::countr_zero(f), q, s);
+                best = std::max(
+                    best, -LastCard(c, n.hand, depth + 1, -gain, -std::max(alpha, best), next));
                 if (best >= beta)
                     return best;
             }
@@ -391,7 +416,9 @@ class Worker {
 
     // The last card of the game, `now` the mover's value before it: the mover takes the
     // most it can. Captures only add to the mover's score, so `now` is a lower bound.
-    int LastCard(const CompactCells& cells, unsigned hand, int depth, int now, int beta) {
+    // `around`: what lies around each free square of `cells`.
+    int LastCard(const CompactCells& cells, unsigned hand, int depth, int now, int beta,
+                 const Around& around) {
         int best = now;
         if (best >= beta)
             return best;
@@ -401,8 +428,9 @@ class Worker {
             const int s = std::countr_zero(slots);
             slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
             for (unsigned squares = free; squares; squares &= squares - 1) {
+                const int q = std::countr_zero(squares);
                 CompactCells c = cells;
-                best = std::max(best, now + LayAndCapture(c, s, std::countr_zero(squares)));
+                best = std::max(best, now + LayAndCapture(c, s, q, around.at[q]));
                 if (best >= beta)
                     return best;
             }
@@ -419,6 +447,7 @@ class Worker {
 
   private:
     const Plan& plan_;
+    const CaptureKernel& kernel_;
     BoundTable* table_;
     const std::atomic<bool>& cancel_;
     bool stopped_ = false;
