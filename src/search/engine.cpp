@@ -94,6 +94,7 @@ struct Plan {
     bool recent[10] = {};         // kept in each thread's small table of recent positions
     bool bottom[10] = {};         // the game ends three cards below: counted by Worker::Bottom
     int progressDepth = 1;        // nodes at this depth show their games as counted when done
+    bool alike = false;           // some hand holds alike cards still to play
 
     explicit Plan(const SearchInput& in);
     const Node& Root() const { return setup.root; }
@@ -113,6 +114,8 @@ struct Plan {
 
 Plan::Plan(const SearchInput& in) : input(in) {
     BuildSearchSetup(in, setup);
+    for (int s = 0; s < 10; ++s)
+        alike |= std::popcount(static_cast<unsigned>(setup.classSlots[s] & setup.root.hand)) > 1;
     PlanDepths();
 }
 
@@ -356,7 +359,8 @@ class Worker {
             progress_->PublishBoard(plan_.ToBoard(n, depth));
 
         if (plan_.bottom[depth])
-            return Remember(Bottom(n, depth), depth, key, seen, memo, recent);
+            return Remember(plan_.alike ? Bottom<true>(n, depth) : Bottom<false>(n, depth), depth,
+                            key, seen, memo, recent);
         const bool last = plan_.after[depth + 1] == After::Count;
         if (!last && table_.Keeps(depth + 1))
             return SolveChildrenPrefetched(n, depth, c, key, seen, memo, recent);
@@ -395,7 +399,8 @@ class Worker {
     // table is left out, as positions this deep are rarely met twice. Below the first of the
     // three cards only the cells, the score margin and the capture table's neighbourhood of
     // each free square are kept.
-    Counts Bottom(const Node& n, int depth) {
+    // `Alike`: some hand holds alike cards (with none, the weighing is left out of the loops).
+    template <bool Alike> Counts Bottom(const Node& n, int depth) {
         const int side = plan_.setup.side[depth];
         const unsigned mine = n.hand & kSideSlots[side];
         const unsigned theirs = n.hand & kSideSlots[plan_.setup.side[depth + 1]];
@@ -413,16 +418,22 @@ class Worker {
         // 1. Every first card of the three, laid, with its key in the thread's table of recent
         //    positions fetched ahead: the position after it is often met again from another
         //    parent (the same cards laid in another order).
+        //    Of alike cards in a hand one is laid and its games weighed by their number, at
+        //    each of the three cards.
         struct First {
             Node node;
             int slot, square;
             int lead;
+            unsigned times;
             std::uint64_t key;
         };
+        const std::uint16_t* classSlots = plan_.setup.classSlots;
         First first[45];
         int count1 = 0;
-        for (unsigned m = mine; m; m &= m - 1) {
+        for (unsigned m = mine; m;) {
             const int s = std::countr_zero(m);
+            const unsigned alike = Alike ? m & classSlots[s] : m & (0u - m);
+            m &= ~alike;
             for (unsigned qa = n.FreeSquares(); qa; qa &= qa - 1) {
                 First& f = first[count1++];
                 const int q = std::countr_zero(qa);
@@ -435,6 +446,7 @@ class Worker {
                                                                       f.node.cells, s, q));
                 f.slot = s;
                 f.square = q;
+                f.times = Alike ? static_cast<unsigned>(std::popcount(alike)) : 1u;
                 f.key = 0;
                 if (recent) {
                     f.key = f.node.Key();
@@ -452,9 +464,10 @@ class Worker {
             if (recent) {
                 seen = &recent_[RecentIndex(key)];
                 if (seen->key == key + 1) {
-                    count[0] += seen->losses;
-                    count[2] += seen->wins;
-                    count[1] += below - seen->losses - seen->wins;
+                    const std::uint64_t times = Alike ? fa.times : 1;
+                    count[0] += seen->losses * times;
+                    count[2] += seen->wins * times;
+                    count[1] += (below - seen->losses - seen->wins) * times;
                     continue;
                 }
             }
@@ -469,8 +482,12 @@ class Worker {
                 const int w = std::countr_zero(f);
                 aroundA[w] = around[w] + kernel.Change(w, fa.square, fa.slot);
             }
-            for (unsigned t = theirs; t; t &= t - 1) {
+            for (unsigned t = theirs; t;) {
                 const int tb = std::countr_zero(t);
+                const unsigned alikeB = Alike ? t & classSlots[tb] : t & (0u - t);
+                t &= ~alikeB;
+                const auto timesB =
+                    Alike ? static_cast<std::uint64_t>(std::popcount(alikeB)) : std::uint64_t{1};
                 for (unsigned qbs = freeA; qbs; qbs &= qbs - 1) {
                     const int qb = std::countr_zero(qbs);
                     CompactCells b = a.cells;
@@ -483,21 +500,24 @@ class Worker {
                     // Captures only add to the mover's score: a side already ahead before its
                     // last card wins whatever that card does.
                     if (leadB > 0) {
-                        sub += std::uint64_t{lastMoves} << (21 * ResultOfLead(toPlayer * leadB));
+                        sub += lastMoves * timesB << (21 * ResultOfLead(toPlayer * leadB));
                         continue;
                     }
                     for (unsigned qcs = freeA & ~(1u << qb); qcs; qcs &= qcs - 1) {
                         const int qc = std::countr_zero(qcs);
                         const std::uint32_t aroundC = aroundA[qc] + kernel.Change(qc, qb, tb);
-                        for (unsigned l = last; l; l &= l - 1) {
+                        for (unsigned l = last; l;) {
                             const int lc = std::countr_zero(l);
+                            const unsigned alikeC = Alike ? l & classSlots[lc] : l & (0u - l);
+                            l &= ~alikeC;
                             CompactCells c = b;
                             kernel.Place(c, lc, qc);
                             const int taken = std::popcount(
                                 kernel.TakenAt(kernel.Base(lc, qc) + aroundC, c, lc, qc));
                             ++laid;
-                            sub += std::uint64_t{1}
-                                   << (21 * ResultOfLead(toPlayer * (leadB + 2 * taken)));
+                            const std::uint64_t times =
+                                Alike ? timesB * static_cast<unsigned>(std::popcount(alikeC)) : 1;
+                            sub += times << (21 * ResultOfLead(toPlayer * (leadB + 2 * taken)));
                         }
                     }
                 }
@@ -508,9 +528,10 @@ class Worker {
             const auto wins = static_cast<std::uint32_t>(sub >> 42);
             if (seen)
                 *seen = {key + 1, losses, wins};
-            count[0] += losses;
-            count[1] += draws;
-            count[2] += wins;
+            const std::uint64_t times = Alike ? fa.times : 1;
+            count[0] += losses * times;
+            count[1] += draws * times;
+            count[2] += wins * times;
         }
         laid_ += laid;
         return {count[0], count[1], count[2]};
