@@ -67,9 +67,6 @@ constexpr std::uint32_t kShowEvery = (1u << 14) - 1;
 
 // Small searches run faster without a table than it takes to map one.
 constexpr std::uint64_t kMemoMinTreeNodes = 4096;
-// A search whose tree has this many nodes three cards from the end keeps those positions in a
-// table of their own with entries half the size (NarrowOutcomeTable).
-constexpr std::uint64_t kNarrowMinTreeNodes = std::uint64_t{1} << 26;
 
 using Node = SearchNode;
 
@@ -200,71 +197,11 @@ Board Plan::ToBoard(const Node& n, int depth) const {
            (laidSlots | n.hand) == setup.root.hand;
 }
 
-// The memo shared by the search threads: the positions of every memo depth in the wide table,
-// except in a large search the many positions three cards from the end, which go to a narrow
-// table of their own that keeps twice as many in the same memory. Either table may be
-// missing (a small search, or memory that cannot be had): the counts are the same without.
-class Memo {
-  public:
-    explicit Memo(const Plan& plan);
-
-    bool Keeps(int depth) const { return keeps_[depth]; }
-    // For a depth it keeps.
-    bool Find(std::uint64_t key, int depth, std::uint32_t& losses, std::uint32_t& wins) const {
-        return depth == narrowDepth_ ? narrow_->Find(key, losses, wins)
-                                     : wide_->Find(key, losses, wins);
-    }
-    void Prefetch(std::uint64_t key, int depth) const {
-        if (depth == narrowDepth_)
-            narrow_->Prefetch(key);
-        else
-            wide_->Prefetch(key);
-    }
-    void Store(std::uint64_t key, int depth, std::uint32_t losses, std::uint32_t wins) {
-        if (depth == narrowDepth_)
-            narrow_->Store(key, losses, wins);
-        else
-            wide_->Store(key, depth, losses, wins);
-    }
-    std::size_t Bytes() const {
-        return (wide_ ? wide_->Bytes() : 0) + (narrow_ ? narrow_->Bytes() : 0);
-    }
-
-  private:
-    std::unique_ptr<OutcomeTable> wide_;
-    std::unique_ptr<NarrowOutcomeTable> narrow_;
-    int narrowDepth_ = -1;
-    bool keeps_[10] = {};
-};
-
-// Each table sized for the positions the tree can hold at the depths it serves.
-Memo::Memo(const Plan& plan) {
-    std::uint64_t wideNodes = 0;
-    for (int d = 1; d < 10; ++d) {
-        if (!plan.memo[d])
-            continue;
-        if (plan.bottom[d] && plan.total[d] < NarrowOutcomeTable::kCountLimit &&
-            plan.setup.treeNodes[d] >= kNarrowMinTreeNodes) {
-            narrow_ = MakeTableFor<NarrowOutcomeTable>(plan.setup.treeNodes[d]);
-            if (narrow_) {
-                narrowDepth_ = d;
-                continue;
-            }
-        }
-        wideNodes += plan.setup.treeNodes[d];
-    }
-    // Beside the narrow table the wide one holds only the depths above it, where the same
-    // positions reached in other orders leave fewer than half of the tree's nodes distinct.
-    if (wideNodes >= kMemoMinTreeNodes)
-        wide_ = MakeTableFor<OutcomeTable>(narrow_ ? wideNodes / 2 : wideNodes);
-    for (int d = 1; d < 10; ++d)
-        keeps_[d] = plan.memo[d] && (d == narrowDepth_ ? narrow_ != nullptr : wide_ != nullptr);
-}
-
 // One search thread's state.
 class Worker {
   public:
-    Worker(const Plan& plan, Memo& table, const std::atomic<bool>& cancel, SearchProgress* progress)
+    Worker(const Plan& plan, OutcomeTable* table, const std::atomic<bool>& cancel,
+           SearchProgress* progress)
         : plan_(plan), table_(table), cancel_(cancel), progress_(progress) {}
 
     // Lays hand slot `s` on free square `q` of a copy of `from` and resolves the captures.
@@ -328,7 +265,7 @@ class Worker {
         Counts c;
         if (plan_.total[depth] == 0)
             return c;
-        const bool memo = table_.Keeps(depth);
+        const bool memo = plan_.memo[depth] && table_;
         const bool recent = plan_.recent[depth];
         std::uint64_t key = 0;
         RecentEntry* seen = nullptr;
@@ -344,7 +281,7 @@ class Worker {
         }
         if (memo) {
             std::uint32_t losses, wins;
-            if (table_.Find(key, depth, losses, wins)) {
+            if (table_->Find(key, losses, wins)) {
                 *seen = {key + 1, losses, wins};
                 return {losses, plan_.total[depth] - losses - wins, wins};
             }
@@ -362,7 +299,7 @@ class Worker {
             return Remember(plan_.alike ? Bottom<true>(n, depth) : Bottom<false>(n, depth), depth,
                             key, seen, memo, recent);
         const bool last = plan_.after[depth + 1] == After::Count;
-        if (!last && table_.Keeps(depth + 1))
+        if (!last && table_ && plan_.memo[depth + 1])
             return SolveChildrenPrefetched(n, depth, c, key, seen, memo, recent);
         unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
         while (slots) {
@@ -543,8 +480,8 @@ class Worker {
             *seen = {key + 1, static_cast<std::uint32_t>(c.losses),
                      static_cast<std::uint32_t>(c.wins)};
         if (memo)
-            table_.Store(key, depth, static_cast<std::uint32_t>(c.losses),
-                         static_cast<std::uint32_t>(c.wins));
+            table_->Store(key, depth, static_cast<std::uint32_t>(c.losses),
+                          static_cast<std::uint32_t>(c.wins));
         return c;
     }
 
@@ -570,7 +507,7 @@ class Worker {
                 const int q = std::countr_zero(squares);
                 squares &= squares - 1;
                 children[count] = {Play(n, s, q, depth), times};
-                table_.Prefetch(children[count].node.Key(), depth + 1);
+                table_->Prefetch(children[count].node.Key());
                 ++count;
             }
         }
@@ -596,7 +533,7 @@ class Worker {
 
   private:
     const Plan& plan_;
-    Memo& table_;
+    OutcomeTable* table_;
     const std::atomic<bool>& cancel_;
     SearchProgress* progress_;
     bool stopped_ = false;
@@ -605,6 +542,18 @@ class Worker {
     std::uint64_t shownCounted_ = 0;
     std::vector<RecentEntry> recent_ = std::vector<RecentEntry>(std::size_t{1} << kRecentBits);
 };
+
+// The memo, sized for the positions the tree can hold at the depths it serves; none for a
+// small search.
+std::unique_ptr<OutcomeTable> MakeMemo(const Plan& plan) {
+    std::uint64_t memoNodes = 0;
+    for (int d = 1; d < 10; ++d)
+        if (plan.memo[d])
+            memoNodes += plan.setup.treeNodes[d];
+    if (memoNodes < kMemoMinTreeNodes)
+        return nullptr;
+    return MakeTableFor<OutcomeTable>(memoNodes);
+}
 
 } // namespace
 
@@ -618,8 +567,9 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
 
     const std::vector<FirstMoveTask> tasks = FirstMoveTasks(plan->setup);
     const int rootSide = plan->setup.side[0];
-    Memo table(*plan);
-    out.tableBytes = table.Bytes();
+    const std::unique_ptr<OutcomeTable> table = MakeMemo(*plan);
+    if (table)
+        out.tableBytes = table->Bytes();
 
     // Threads take first moves in visiting order; a row is assembled, with the row update
     // rule in visiting order, as soon as all of its first moves are counted.
@@ -650,7 +600,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     };
 
     const int ran = RunTasks(
-        threads, tasks.size(), cancel, [&] { return Worker(*plan, table, cancel, progress); },
+        threads, tasks.size(), cancel, [&] { return Worker(*plan, table.get(), cancel, progress); },
         [&](Worker& worker, std::size_t i) {
             const FirstMoveTask& t = tasks[i];
             const Counts c = worker.FirstMove(worker.Play(plan->Root(), t.slot, t.square, 0));

@@ -76,6 +76,11 @@ class OutcomeTable {
     // The table bits for about `positions` distinct positions.
     static int BitsFor(std::uint64_t positions);
 
+  private:
+    static constexpr std::uint64_t kKeyMask = (1ull << kKeyBits) - 1;
+    static constexpr std::uint64_t kRemMask = (1ull << 19) - 1;
+    static constexpr std::uint64_t kCountMask = kCountLimit - 1;
+
     // A bijection of 0..2^41-1 onto itself that spreads neighbouring keys over the buckets.
     static std::uint64_t Scramble(std::uint64_t h) {
         h ^= h >> 21;
@@ -86,87 +91,10 @@ class OutcomeTable {
         return h;
     }
 
-  private:
-    static constexpr std::uint64_t kKeyMask = (1ull << kKeyBits) - 1;
-    static constexpr std::uint64_t kRemMask = (1ull << 19) - 1;
-    static constexpr std::uint64_t kCountMask = kCountLimit - 1;
-
     int bucketBits_;
     std::uint64_t bucketMask_;
     std::size_t bytes_ = 0;
     std::uint64_t* words_ = nullptr;
-};
-
-// The memo of the many positions three cards from the end of a large search, which have few
-// games under them: half a word an entry, so the same memory keeps twice as many. The key is
-// scrambled as in OutcomeTable; eight entries share a 32-byte bucket, each read and written
-// whole (atomically):
-//
-//   bit 31       set in a used entry
-//   bits 12..30  the key bits not implied by the bucket
-//   bits 6..11   losses, bits 0..5 wins (counts below 64; the caller stores no more)
-class NarrowOutcomeTable {
-  public:
-    static constexpr std::uint32_t kCountLimit = 64; // counts must stay below this
-    static constexpr int kMinBits = 25;              // 128 MiB; the bucket names 22 key bits
-    static constexpr int kMaxBits = 26;              // 256 MiB
-
-    // A table of 2^bits entries (bits clamped to kMinBits..kMaxBits), zero-filled lazily.
-    explicit NarrowOutcomeTable(int bits);
-    ~NarrowOutcomeTable();
-    NarrowOutcomeTable(const NarrowOutcomeTable&) = delete;
-    NarrowOutcomeTable& operator=(const NarrowOutcomeTable&) = delete;
-
-    bool Find(std::uint64_t key, std::uint32_t& losses, std::uint32_t& wins) const {
-        const std::uint64_t h = OutcomeTable::Scramble(key);
-        const std::uint32_t* bucket = words_ + 8 * (h & bucketMask_);
-        const std::uint32_t tag = kUsed | static_cast<std::uint32_t>(h >> bucketBits_) << 12;
-        for (int i = 0; i < 8; ++i) {
-            const std::uint32_t w =
-                std::atomic_ref<std::uint32_t>(const_cast<std::uint32_t&>(bucket[i]))
-                    .load(std::memory_order_relaxed);
-            if ((w & ~0xFFFu) == tag) {
-                losses = (w >> 6) & 63u;
-                wins = w & 63u;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void Prefetch(std::uint64_t key) const {
-        __builtin_prefetch(words_ + 8 * (OutcomeTable::Scramble(key) & bucketMask_));
-    }
-
-    // Records the counts of `key` in a free entry of its bucket, else over one picked by the
-    // key: with no depths to rank, any entry is as good to lose as another.
-    void Store(std::uint64_t key, std::uint32_t losses, std::uint32_t wins) {
-        const std::uint64_t h = OutcomeTable::Scramble(key);
-        std::uint32_t* bucket = words_ + 8 * (h & bucketMask_);
-        const std::uint32_t rem = static_cast<std::uint32_t>(h >> bucketBits_);
-        const std::uint32_t w = kUsed | rem << 12 | losses << 6 | wins;
-        int victim = static_cast<int>(rem & 7u);
-        for (int i = 0; i < 8; ++i)
-            if ((std::atomic_ref<std::uint32_t>(bucket[i]).load(std::memory_order_relaxed) &
-                 kUsed) == 0) {
-                victim = i;
-                break;
-            }
-        std::atomic_ref<std::uint32_t>(bucket[victim]).store(w, std::memory_order_relaxed);
-    }
-
-    std::size_t Bytes() const { return bytes_; }
-
-    // The table bits for about `positions` distinct positions.
-    static int BitsFor(std::uint64_t positions);
-
-  private:
-    static constexpr std::uint32_t kUsed = 1u << 31;
-
-    int bucketBits_;
-    std::uint64_t bucketMask_;
-    std::size_t bytes_ = 0;
-    std::uint32_t* words_ = nullptr;
 };
 
 } // namespace kav
