@@ -1,0 +1,398 @@
+#include "session/game_session.h"
+
+#include "catalogue/catalogue.h"
+
+#include <algorithm>
+#include <random>
+
+namespace kav {
+
+CardFace FaceOfEntry(const CardEntry& entry) {
+    return {entry.name, entry.left, entry.up, entry.right, entry.down, std::string(entry.Code())};
+}
+
+Card RecordOfFace(const CardFace& face, int slot) {
+    CardEntry entry;
+    entry.name = face.name;
+    entry.left = face.left;
+    entry.up = face.up;
+    entry.right = face.right;
+    entry.down = face.down;
+    entry.element = std::max(0, ElementNumber(face.element));
+    return HandCardFromEntry(entry, slot);
+}
+
+namespace {
+
+// A whole number below `n` (> 0), without bias.
+std::uint32_t Below(std::mt19937& random, std::uint32_t n) {
+    const std::uint64_t range = std::uint64_t{1} << 32;
+    const std::uint64_t limit = range - range % n;
+    std::uint64_t x;
+    do
+        x = random();
+    while (x >= limit);
+    return static_cast<std::uint32_t>(x % n);
+}
+
+} // namespace
+
+DealDraws DrawDeal(std::uint32_t seed, std::size_t cardCount, bool drawElements,
+                   int elementChoices) {
+    std::mt19937 random(seed);
+    DealDraws draws;
+    draws.elements.fill(-1);
+    if (drawElements && elementChoices > 0) {
+        for (int& element : draws.elements) {
+            const double u = static_cast<double>(random()) / 4294967296.0;
+            if (u > 0.66)
+                element =
+                    static_cast<int>(Below(random, static_cast<std::uint32_t>(elementChoices)));
+        }
+    }
+    if (cardCount > 0)
+        for (std::size_t& card : draws.cards)
+            card = Below(random,
+                         static_cast<std::uint32_t>(std::min<std::size_t>(cardCount, UINT32_MAX)));
+    return draws;
+}
+
+GameSession::GameSession() {
+    StartOver({});
+}
+
+void GameSession::Notify(unsigned changes) {
+    if (changes & (kCardsChanged | kRulesChanged))
+        ++revision_;
+    if (observer_ && changes)
+        observer_->SessionChanged(changes);
+}
+
+bool GameSession::CanDrag(int slot) const {
+    return IsHandSlot(slot) && !faces_[slot].Empty() && !game_.Slot(slot).used;
+}
+
+int GameSession::SquareOf(int slot) const {
+    if (!IsHandSlot(slot) || !game_.Slot(slot).used)
+        return 0;
+    const std::string tag = std::to_string(slot);
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y) {
+            const Cell& cell = game_.board.cells[x][y];
+            if (cell.card.used && cell.cardTag == tag)
+                return SquareCode(x, y);
+        }
+    return 0;
+}
+
+void GameSession::ApplyWallFlags() {
+    kav::SetSameWall(game_.board, sameWall_);
+}
+
+// The common part of every new game: records reset around the current hands, history gone.
+void GameSession::StartOver(const std::array<ElementCodeText, 9>& elements) {
+    ResetGameRecords(game_, elements);
+    ApplyWallFlags();
+    states_.assign(1, game_);
+    moves_.clear();
+    position_ = 0;
+    searchRunning_ = false;
+    computerMovePending_ = false;
+}
+
+GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::uint32_t seed,
+                                             bool drawElements, int elementChoices) {
+    DealReport report;
+    if (searchRunning_)
+        return report;
+    seed_ = seed;
+    std::array<ElementCodeText, 9> elements{};
+    faces_.fill({});
+    if (catalogue) {
+        report.leftOut = catalogue->CardsWithBadRanks();
+        std::vector<std::string> names;
+        for (std::string& name : catalogue->CardNames())
+            if (std::find(report.leftOut.begin(), report.leftOut.end(), name) ==
+                report.leftOut.end())
+                names.push_back(std::move(name));
+        const DealDraws draws = DrawDeal(seed, names.size(), drawElements, elementChoices);
+        for (int i = 0; i < 9; ++i)
+            if (draws.elements[i] >= 0)
+                elements[i] = ElementCodeOf(draws.elements[i]);
+        report.dealt = !names.empty();
+        if (report.dealt) {
+            for (int slot = 1; slot <= 10; ++slot) {
+                const std::string& name = names[draws.cards[slot - 1]];
+                CardEntry entry = catalogue->ReadEntry(name);
+                entry.name = name;
+                faces_[slot] = FaceOfEntry(entry);
+            }
+        }
+    }
+    // Hands without a card hold no record either, so "holds a card" has one answer.
+    for (int slot = 1; slot <= 10; ++slot)
+        game_.Slot(slot) = faces_[slot].Empty() ? Card{} : RecordOfFace(faces_[slot], slot);
+    StartOver(elements);
+    Notify(kCardsChanged | kHistoryChanged | kStatsChanged);
+    return report;
+}
+
+bool GameSession::ReplayDeal() {
+    if (searchRunning_)
+        return false;
+    std::array<ElementCodeText, 9> elements;
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            elements[SquareIndex(x, y)] = states_.front().board.cells[x][y].fieldElement;
+    for (int slot = 1; slot <= 10; ++slot)
+        game_.Slot(slot) = faces_[slot].Empty() ? Card{} : RecordOfFace(faces_[slot], slot);
+    StartOver(elements);
+    Notify(kCardsChanged | kHistoryChanged | kStatsChanged);
+    return true;
+}
+
+bool GameSession::SetHandCard(int slot, const CardFace& face) {
+    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).used)
+        return false;
+    faces_[slot] = face;
+    const Card record = face.Empty() ? Card{} : RecordOfFace(face, slot);
+    // Unplayed now means unplayed in every earlier position: the card joins them all.
+    for (std::size_t i = 0; i <= position_; ++i)
+        states_[i].Slot(slot) = record;
+    game_.Slot(slot) = record;
+    states_.resize(position_ + 1);
+    moves_.resize(position_);
+    Notify(kCardsChanged | kHistoryChanged);
+    return true;
+}
+
+bool GameSession::SetSquareElement(int square, std::string_view code) {
+    if (searchRunning_ || !IsSquareCode(square) || ElementNumber(code) < 0)
+        return false;
+    const int x = SquareX(square), y = SquareY(square);
+    if (game_.board.cells[x][y].card.used)
+        return false;
+    for (std::size_t i = 0; i <= position_; ++i)
+        states_[i].board.cells[x][y].fieldElement = code;
+    game_.board.cells[x][y].fieldElement = code;
+    states_.resize(position_ + 1);
+    moves_.resize(position_);
+    Notify(kCardsChanged | kHistoryChanged);
+    return true;
+}
+
+void GameSession::SetRules(const RuleOptions& rules) {
+    if (rules == rules_)
+        return;
+    rules_ = rules;
+    Notify(kRulesChanged | kCardsChanged);
+}
+
+void GameSession::SetSameWall(bool on) {
+    if (on == sameWall_)
+        return;
+    sameWall_ = on;
+    ApplyWallFlags();
+    Notify(kRulesChanged);
+}
+
+PlayOutcome GameSession::PlayCard(int slot, int square) {
+    if (searchRunning_ && !computerMovePending_)
+        return {PlayRefusal::Locked, std::nullopt};
+    if (IsHandSlot(slot) && faces_[slot].Empty())
+        return {PlayRefusal::SlotEmpty, std::nullopt};
+    const PlayOutcome outcome = kav::PlayCard(game_, slot, square, rules_);
+    if (!outcome.played())
+        return outcome;
+    computerMovePending_ = false;
+    states_.resize(position_ + 1);
+    moves_.resize(position_);
+    moves_.push_back({slot, square});
+    states_.push_back(game_);
+    ++position_;
+    Notify(kCardsChanged | kHistoryChanged);
+    return outcome;
+}
+
+bool GameSession::CanTakeBack() const {
+    return !searchRunning_ && position_ > 0;
+}
+
+bool GameSession::CanRedo() const {
+    return !searchRunning_ && position_ < moves_.size();
+}
+
+bool GameSession::TakeBack() {
+    if (!CanTakeBack())
+        return false;
+    game_ = states_[--position_];
+    ApplyWallFlags();
+    Notify(kCardsChanged | kHistoryChanged);
+    return true;
+}
+
+bool GameSession::Redo() {
+    if (!CanRedo())
+        return false;
+    game_ = states_[++position_];
+    ApplyWallFlags();
+    Notify(kCardsChanged | kHistoryChanged);
+    return true;
+}
+
+std::vector<GameSession::MoveRecord> GameSession::MoveList() const {
+    std::vector<MoveRecord> list;
+    list.reserve(moves_.size());
+    for (std::size_t i = 0; i < moves_.size(); ++i) {
+        MoveRecord record{moves_[i].slot, moves_[i].square, SlotOwner(moves_[i].slot), {}};
+        const Board& before = states_[i].board;
+        const Board& after = states_[i + 1].board;
+        for (int x = 1; x <= 3; ++x)
+            for (int y = 1; y <= 3; ++y)
+                if (before.cells[x][y].card.used &&
+                    before.cells[x][y].card.owner != after.cells[x][y].card.owner)
+                    record.taken.push_back(SquareCode(x, y));
+        std::sort(record.taken.begin(), record.taken.end());
+        list.push_back(std::move(record));
+    }
+    return list;
+}
+
+bool GameSession::GoToMove(int count) {
+    if (searchRunning_ || count < 0 || count > static_cast<int>(moves_.size()))
+        return false;
+    if (static_cast<std::size_t>(count) == position_)
+        return true;
+    position_ = static_cast<std::size_t>(count);
+    game_ = states_[position_];
+    ApplyWallFlags();
+    Notify(kCardsChanged | kHistoryChanged);
+    return true;
+}
+
+SavedGame GameSession::Save() const {
+    SavedGame saved;
+    for (int slot = 1; slot <= 10; ++slot)
+        saved.hands[slot - 1] = faces_[slot];
+    const Board& start = states_.front().board;
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            saved.squareElements[SquareIndex(x, y)] = start.cells[x][y].fieldElement;
+    saved.rules = rules_;
+    saved.sameWall = sameWall_;
+    saved.moves.assign(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(position_));
+    return saved;
+}
+
+bool GameSession::Open(const SavedGame& saved) {
+    if (searchRunning_)
+        return false;
+    // Everything is built aside and taken over only when every move could be played.
+    Game game;
+    std::array<CardFace, 11> faces{};
+    for (int slot = 1; slot <= 10; ++slot) {
+        faces[slot] = saved.hands[slot - 1];
+        game.Slot(slot) = faces[slot].Empty() ? Card{} : RecordOfFace(faces[slot], slot);
+    }
+    ResetGameRecords(game, saved.squareElements);
+    kav::SetSameWall(game.board, saved.sameWall);
+    std::vector<Game> states{game};
+    for (const MoveChoice& move : saved.moves) {
+        if (!kav::PlayCard(game, move.slot, move.square, saved.rules).played())
+            return false;
+        states.push_back(game);
+    }
+
+    game_ = game;
+    faces_ = faces;
+    states_ = std::move(states);
+    moves_ = saved.moves;
+    position_ = moves_.size();
+    const bool rulesChanged = rules_ != saved.rules || sameWall_ != saved.sameWall;
+    rules_ = saved.rules;
+    sameWall_ = saved.sameWall;
+    Notify(kCardsChanged | kHistoryChanged | (rulesChanged ? kRulesChanged : 0u));
+    return true;
+}
+
+std::optional<SearchInput> GameSession::SearchInputFor(int side) const {
+    if (searchRunning_ || !CanSearch(game_, side))
+        return std::nullopt;
+    for (int slot = 1; slot <= 10; ++slot)
+        if (faces_[slot].Empty())
+            return std::nullopt;
+    return MakeSearchInput(game_, side, rules_);
+}
+
+int GameSession::NextSide() const {
+    if (position_ == 0)
+        return kOpponent;
+    return SlotOwner(moves_[position_ - 1].slot) == kOpponent ? kPlayer : kOpponent;
+}
+
+std::optional<SearchInput> GameSession::StartSearch(int side) {
+    std::optional<SearchInput> input = SearchInputFor(side);
+    if (!input)
+        return std::nullopt;
+    searchRunning_ = true;
+    computerMovePending_ = false;
+    searchSide_ = side;
+    cardStats_ = {};
+    bestPlay_ = {};
+    bestMoveCard_.clear();
+    proposal_.text.clear();
+    proposal_.cell.clear();
+    if (side == kPlayer)
+        proposal_.card.clear();
+    Notify(kStatsChanged | kHistoryChanged);
+    return input;
+}
+
+std::optional<MoveChoice> GameSession::FinishSearch(const CardStats& rows, const Board& lastBoard) {
+    if (!searchRunning_)
+        return std::nullopt;
+    cardStats_ = rows;
+    lastSearchBoard_ = lastBoard;
+    std::optional<MoveChoice> choice = ChooseMove(game_, searchSide_, rows);
+    if (searchSide_ == kOpponent && strongOpponent_ && bestPlay_.best)
+        choice = MoveChoice{bestPlay_.best->slot, bestPlay_.best->square};
+    if (searchSide_ == kPlayer) {
+        searchRunning_ = false;
+        if (choice)
+            proposal_ = ProposalFor(game_, *choice);
+        Notify(kStatsChanged | kHistoryChanged);
+    } else {
+        computerMovePending_ = choice.has_value();
+        Notify(kStatsChanged);
+    }
+    return choice;
+}
+
+void GameSession::CancelSearch(const CardStats& completedRows, const Board& lastBoard) {
+    if (!searchRunning_)
+        return;
+    cardStats_ = completedRows;
+    lastSearchBoard_ = lastBoard;
+    searchRunning_ = false;
+    computerMovePending_ = false;
+    Notify(kStatsChanged | kHistoryChanged);
+}
+
+void GameSession::SetBestPlay(const PerfectOutcome& outcome) {
+    if (!searchRunning_)
+        return;
+    bestPlay_ = outcome;
+    bestMoveCard_ =
+        outcome.best ? ProposalFor(game_, {outcome.best->slot, outcome.best->square}).card : "";
+    Notify(kStatsChanged);
+}
+
+void GameSession::EndSearch() {
+    if (!searchRunning_)
+        return;
+    searchRunning_ = false;
+    computerMovePending_ = false;
+    Notify(kStatsChanged | kHistoryChanged);
+}
+
+} // namespace kav

@@ -1,0 +1,466 @@
+#include "session/game_session.h"
+
+#include "catalogue/catalogue.h"
+#include "support/boards.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace kav {
+namespace {
+
+// A face from four rank characters, left, up, right, down ('-' for none).
+CardFace Face(std::string name, std::string_view lurd, std::string element = "") {
+    auto rank = [&](int i) { return lurd[i] == '-' ? std::string() : std::string(1, lurd[i]); };
+    return {std::move(name), rank(0), rank(1), rank(2), rank(3), std::move(element)};
+}
+
+// Every slot filled: the opponent's from `opponent`, the player's from `player`, the rest
+// with a weak card that captures nothing.
+void FillHands(GameSession& s, const std::vector<std::string_view>& opponent,
+               const std::vector<std::string_view>& player) {
+    for (int slot = 1; slot <= 10; ++slot) {
+        const auto& faces = slot <= 5 ? opponent : player;
+        const std::size_t i = static_cast<std::size_t>((slot - 1) % 5);
+        ASSERT_TRUE(s.SetHandCard(
+            slot, Face("card " + std::to_string(slot), i < faces.size() ? faces[i] : "1111")));
+    }
+}
+
+struct Recorder : SessionObserver {
+    std::vector<unsigned> changes;
+    void SessionChanged(unsigned c) override { changes.push_back(c); }
+};
+
+TEST(GameSession, PlaysCardsAndRefusesWhatCannotBePlayed) {
+    GameSession s;
+    Recorder seen;
+    s.SetObserver(&seen);
+    FillHands(s, {}, {"9999"});
+    ASSERT_TRUE(s.SetHandCard(3, {})); // a slot left empty
+    seen.changes.clear();
+
+    ASSERT_TRUE(s.PlayCard(6, 22).played());
+    EXPECT_EQ(s.SquareOf(6), 22);
+    EXPECT_FALSE(s.CanDrag(6));
+    EXPECT_EQ(s.MovesMade(), 1);
+    ASSERT_EQ(seen.changes.size(), 1u);
+    EXPECT_TRUE(seen.changes[0] & kCardsChanged);
+
+    struct {
+        int slot, square;
+        PlayRefusal why;
+    } const cases[] = {
+        {6, 11, PlayRefusal::SlotPlayed}, {7, 22, PlayRefusal::SquareOccupied},
+        {3, 11, PlayRefusal::SlotEmpty},  {0, 11, PlayRefusal::BadSlot},
+        {7, 34, PlayRefusal::BadSquare},
+    };
+    const Game before = s.Records();
+    for (const auto& c : cases) {
+        EXPECT_EQ(s.PlayCard(c.slot, c.square).refusal, c.why) << c.slot << " " << c.square;
+        EXPECT_EQ(s.Records().board, before.board);
+    }
+    EXPECT_EQ(seen.changes.size(), 1u); // refusals report nothing
+    EXPECT_EQ(s.MovesMade(), 1);
+    EXPECT_FALSE(s.CanDrag(3));
+}
+
+TEST(GameSession, TheComputersCardIsTheOnlyPlayDuringASearch) {
+    GameSession s;
+    FillHands(s, {"1111"}, {"9999"});
+    ASSERT_TRUE(s.StartSearch(kOpponent));
+    EXPECT_EQ(s.PlayCard(6, 22).refusal, PlayRefusal::Locked);
+    EXPECT_FALSE(s.CanTakeBack());
+    EXPECT_FALSE(s.SetHandCard(7, Face("x", "1111")));
+    EXPECT_FALSE(s.NewGame(nullptr, 1, false).dealt);
+    EXPECT_EQ(s.Face(6).name, "card 6");  // the table stays as it was
+    EXPECT_FALSE(s.StartSearch(kPlayer)); // one search at a time
+
+    CardStats rows{};
+    rows[1] = {13, 5, 0, 0}; // slot 2 onto 13 loses the player the most games
+    rows[0] = {11, 4, 0, 0};
+    const std::optional<MoveChoice> choice = s.FinishSearch(rows, {});
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(*choice, (MoveChoice{2, 13}));
+    EXPECT_TRUE(s.SearchRunning()); // until the card is down
+    EXPECT_TRUE(s.PlayCard(choice->slot, choice->square).played());
+    EXPECT_EQ(s.PlayCard(7, 22).refusal, PlayRefusal::Locked); // one card only
+    s.EndSearch();
+    EXPECT_FALSE(s.SearchRunning());
+    EXPECT_EQ(s.SearchRows(), rows);
+    EXPECT_TRUE(s.CurrentProposal().text.empty());
+    EXPECT_TRUE(s.PlayCard(6, 22).played());
+}
+
+// The strong opponent plays the best move by margin of the same search; without it, or
+// without a best move, the rows decide. The suggestion is never changed by it.
+TEST(GameSession, StrongOpponentPlaysTheBestMoveByMargin) {
+    CardStats rows{};
+    rows[0] = {11, 0, 0, 0}; // the rows' choice for either side: the first slot, onto 11
+    PerfectOutcome bestPlay;
+    bestPlay.moves = {{1, 11, -2}, {1, 12, 0}, {3, 31, 0}};
+    bestPlay.best = bestPlay.moves[1];
+    PerfectOutcome noMargins;
+    noMargins.moves = {{1, 11, {}}};
+
+    struct Case {
+        bool strong;
+        int side;
+        const PerfectOutcome* bestPlay;
+        MoveChoice want;
+    } const cases[] = {
+        {false, kOpponent, &bestPlay, {1, 11}}, {true, kOpponent, &bestPlay, {1, 12}},
+        {true, kOpponent, &noMargins, {1, 11}}, {true, kOpponent, nullptr, {1, 11}},
+        {true, kPlayer, &bestPlay, {6, 11}}, // the suggestion stays the rows'
+    };
+    for (const Case& c : cases) {
+        GameSession s;
+        FillHands(s, {"1111"}, {"9999"});
+        s.SetStrongOpponent(c.strong);
+        s.SetBestPlay(bestPlay); // no search running: ignored
+        EXPECT_TRUE(s.BestPlay().moves.empty());
+        ASSERT_TRUE(s.StartSearch(c.side));
+        if (c.bestPlay)
+            s.SetBestPlay(*c.bestPlay);
+        const std::optional<MoveChoice> choice = s.FinishSearch(rows, {});
+        EXPECT_EQ(choice, c.want) << c.strong << " " << c.side;
+        if (c.bestPlay) {
+            EXPECT_EQ(s.BestPlay().moves, c.bestPlay->moves);
+            EXPECT_EQ(s.BestMoveCard(), c.bestPlay->best ? "card 1" : "");
+        }
+        if (c.side == kOpponent) {
+            ASSERT_TRUE(s.PlayCard(choice->slot, choice->square).played());
+            s.EndSearch();
+            ASSERT_TRUE(s.StartSearch(kPlayer)); // the next search starts without one
+            EXPECT_TRUE(s.BestPlay().moves.empty());
+        }
+    }
+}
+
+TEST(GameSession, SearchInputAndTheSuggestion) {
+    GameSession s;
+    FillHands(s, {"1111"}, {"9999", "8888"});
+    s.SetRules({.elemental = true, .same = false, .plus = true});
+    s.SetSameWall(true);
+    ASSERT_TRUE(s.PlayCard(1, 11).played());
+
+    const std::optional<SearchInput> in = s.StartSearch(kPlayer);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->side, kPlayer);
+    EXPECT_EQ(in->board, s.Records().board);
+    EXPECT_EQ(in->playerHand, s.Records().playerHand);
+    EXPECT_EQ(in->opponentHand, s.Records().opponentHand);
+    EXPECT_EQ(in->scores, s.Records().scores);
+    EXPECT_EQ(in->rules, s.Rules());
+    EXPECT_EQ(in->board.cells[2][0].card.used, 1); // the wall counts
+
+    CardStats rows{};
+    rows[0] = {33, 3, 0, 1};
+    rows[1] = {22, 1, 0, 0}; // fewest losses
+    rows[2] = {22, 2, 0, 0};
+    rows[3] = {22, 2, 0, 0};
+    rows[4] = {22, 2, 0, 0};
+    ASSERT_EQ(s.FinishSearch(rows, {}), (MoveChoice{7, 22}));
+    EXPECT_FALSE(s.SearchRunning());
+    EXPECT_EQ(s.CurrentProposal().text, "card 7 в центральную клетку");
+    EXPECT_EQ(s.CurrentProposal().cell, "22");
+    EXPECT_EQ(s.MovesMade(), 1); // a suggestion plays nothing
+
+    // A computer move empties the suggestion's text and square, not its card.
+    ASSERT_TRUE(s.StartSearch(kOpponent));
+    EXPECT_TRUE(s.CurrentProposal().text.empty());
+    EXPECT_TRUE(s.CurrentProposal().cell.empty());
+    EXPECT_EQ(s.CurrentProposal().card, "card 7");
+}
+
+// The side to move follows the last card laid, through take-back and redo; the position's
+// revision changes with every change of what a search would see, and only then.
+TEST(GameSession, NextSideAndPositionRevision) {
+    GameSession s;
+    FillHands(s, {}, {});
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    std::uint64_t revision = s.PositionRevision();
+    const auto changed = [&] {
+        const bool moved = s.PositionRevision() != revision;
+        revision = s.PositionRevision();
+        return moved;
+    };
+    ASSERT_TRUE(s.PlayCard(6, 22).played()); // the player may lay the first card too
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(s.PlayCard(7, 11).played());
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    ASSERT_TRUE(s.PlayCard(1, 33).played());
+    EXPECT_EQ(s.NextSide(), kPlayer);
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(s.TakeBack());
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(s.Redo());
+    EXPECT_EQ(s.NextSide(), kPlayer);
+    EXPECT_TRUE(changed());
+    RuleOptions rules = s.Rules();
+    rules.plus = !rules.plus;
+    s.SetRules(rules);
+    EXPECT_TRUE(changed());
+    s.SetStrongOpponent(true);
+    EXPECT_FALSE(changed());
+    const std::optional<SearchInput> ahead = s.SearchInputFor(kPlayer);
+    ASSERT_TRUE(ahead);
+    EXPECT_FALSE(s.SearchRunning());
+    const std::optional<SearchInput> started = s.StartSearch(kPlayer);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->board, ahead->board);
+    EXPECT_FALSE(changed());
+    EXPECT_FALSE(s.SearchInputFor(kPlayer)); // one search at a time
+}
+
+TEST(GameSession, NoSearchWithoutTenCardsOrAFreeSquareOrACardToMove) {
+    GameSession s;
+    EXPECT_FALSE(s.StartSearch(kPlayer)); // empty hands
+    FillHands(s, {}, {});
+    ASSERT_TRUE(s.SetHandCard(10, {}));
+    EXPECT_FALSE(s.StartSearch(kPlayer)); // slot 10 empty
+    ASSERT_TRUE(s.SetHandCard(10, Face("ten", "1111")));
+    for (int slot = 6; slot <= 10; ++slot)
+        ASSERT_TRUE(s.PlayCard(slot, SquareCode(IndexX(slot - 6), IndexY(slot - 6))).played());
+    EXPECT_FALSE(s.StartSearch(kPlayer)); // the player has no card left
+    EXPECT_TRUE(s.StartSearch(kOpponent));
+}
+
+struct CaptureGame {
+    const char* name;
+    RuleOptions rules;
+    std::vector<std::pair<int, std::string_view>> opponent; // square, face of slots 1..
+    std::string_view laid;                                  // the player's card, onto 22
+    const char* owners;                                     // after it, rows top to bottom
+};
+
+void PrintTo(const CaptureGame& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TakeBack : public testing::TestWithParam<CaptureGame> {};
+
+// Every position of the game is given back exactly by taking back, and again by redoing.
+TEST_P(TakeBack, AndRedoGiveBackEveryPositionExactly) {
+    const CaptureGame& c = GetParam();
+    GameSession s;
+    std::vector<std::string_view> opponent;
+    for (const auto& [square, face] : c.opponent)
+        opponent.push_back(face);
+    FillHands(s, opponent, {c.laid});
+    ASSERT_TRUE(s.SetSquareElement(22, "F"));
+    s.SetRules(c.rules);
+
+    std::vector<Game> positions{s.Records()};
+    for (std::size_t i = 0; i < c.opponent.size(); ++i) {
+        ASSERT_TRUE(s.PlayCard(static_cast<int>(i) + 1, c.opponent[i].first).played());
+        positions.push_back(s.Records());
+    }
+    ASSERT_TRUE(s.PlayCard(6, 22).played());
+    positions.push_back(s.Records());
+    ASSERT_EQ(test::Owners(s.Records().board), c.owners);
+    ASSERT_GT(s.Records().scores[kPlayer], 6); // more than the basic rule takes
+
+    EXPECT_FALSE(s.CanRedo());
+    for (std::size_t i = positions.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(s.TakeBack());
+        EXPECT_EQ(s.Records().board, positions[i - 1].board) << i;
+        EXPECT_EQ(s.Records().opponentHand, positions[i - 1].opponentHand) << i;
+        EXPECT_EQ(s.Records().playerHand, positions[i - 1].playerHand) << i;
+        EXPECT_EQ(s.Records().scores, positions[i - 1].scores) << i;
+    }
+    EXPECT_FALSE(s.CanTakeBack());
+    EXPECT_EQ(s.SquareOf(6), 0);
+    for (std::size_t i = 1; i < positions.size(); ++i) {
+        ASSERT_TRUE(s.Redo());
+        EXPECT_EQ(s.Records().board, positions[i].board) << i;
+        EXPECT_EQ(s.Records().scores, positions[i].scores) << i;
+    }
+    EXPECT_FALSE(s.Redo());
+
+    // The move list names each card's side and what it took: the player's card took every
+    // card it owns now but its own; the opponent's took nothing.
+    const std::vector<GameSession::MoveRecord> list = s.MoveList();
+    ASSERT_EQ(list.size(), positions.size() - 1);
+    std::vector<int> taken;
+    for (int y = 3, i = 0; y >= 1; --y, ++i)
+        for (int x = 1; x <= 3; ++x)
+            if (c.owners[static_cast<std::size_t>(i * 4 + x - 1)] == 'p' && SquareCode(x, y) != 22)
+                taken.push_back(SquareCode(x, y));
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(list.back(), (GameSession::MoveRecord{6, 22, kPlayer, taken}));
+    for (std::size_t i = 0; i + 1 < list.size(); ++i)
+        EXPECT_EQ(list[i], (GameSession::MoveRecord{
+                               static_cast<int>(i) + 1, c.opponent[i].first, kOpponent, {}}));
+
+    // Going to a move is taking back or redoing as far as it; the list stays whole.
+    ASSERT_TRUE(s.GoToMove(0));
+    EXPECT_EQ(s.Records().board, positions[0].board);
+    ASSERT_TRUE(s.GoToMove(static_cast<int>(list.size())));
+    EXPECT_EQ(s.Records().board, positions.back().board);
+    ASSERT_TRUE(s.GoToMove(1));
+    EXPECT_EQ(s.Records().board, positions[1].board);
+    EXPECT_EQ(s.MoveList(), list);
+    EXPECT_FALSE(s.GoToMove(-1));
+    EXPECT_FALSE(s.GoToMove(static_cast<int>(list.size()) + 1));
+    EXPECT_EQ(s.MovesMade(), 1);
+    ASSERT_TRUE(s.GoToMove(static_cast<int>(list.size())));
+
+    // A new card after a take-back drops the moves that could have been redone.
+    ASSERT_TRUE(s.TakeBack());
+    ASSERT_TRUE(s.PlayCard(7, 33).played());
+    EXPECT_FALSE(s.CanRedo());
+}
+
+constexpr RuleOptions kSame{.same = true};
+constexpr RuleOptions kPlus{.plus = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, TakeBack,
+    testing::Values(CaptureGame{"Same", kSame, {{12, "1131"}, {23, "1113"}}, "3311", ".p./pp./..."},
+                    CaptureGame{"Plus", kPlus, {{12, "1161"}, {32, "5111"}}, "2131", ".../ppp/..."},
+                    CaptureGame{"Combo",
+                                kSame,
+                                {{12, "1139"}, {23, "1113"}, {11, "1191"}, {21, "1111"}},
+                                "3311",
+                                ".p./pp./pp."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameSession, TakeBackKeepsTheSameWallOptionAndLaterSetUp) {
+    GameSession s;
+    FillHands(s, {}, {});
+    ASSERT_TRUE(s.PlayCard(1, 11).played());
+    s.SetSameWall(true);
+    ASSERT_TRUE(s.SetHandCard(9, Face("late", "AAAA")));
+    ASSERT_TRUE(s.SetSquareElement(33, "H"));
+    ASSERT_TRUE(s.TakeBack());
+    EXPECT_EQ(s.Records().board.cells[0][2].card.used, 1);
+    EXPECT_EQ(s.Records().Slot(9).name, "late");
+    EXPECT_EQ(s.Face(9).name, "late");
+    EXPECT_EQ(s.Records().board.cells[3][3].fieldElement, "H");
+    // Set-up on a square that holds a card, or of a played slot, is refused.
+    ASSERT_TRUE(s.Redo());
+    EXPECT_FALSE(s.SetSquareElement(11, "F"));
+    EXPECT_FALSE(s.SetHandCard(1, Face("y", "1111")));
+}
+
+TEST(GameSession, SaveThenOpenGivesTheSameGame) {
+    GameSession s;
+    FillHands(s, {"1139", "1113", "1191", "1111"}, {"3311"});
+    ASSERT_TRUE(s.SetHandCard(8, {"Повелитель Бурь Севера", "9", "A", "", "2", "W"}));
+    ASSERT_TRUE(s.SetSquareElement(22, "W"));
+    s.SetRules(kSame);
+    s.SetSameWall(true);
+    for (auto [slot, square] : {std::pair{1, 12}, {2, 23}, {3, 11}, {6, 22}})
+        ASSERT_TRUE(s.PlayCard(slot, square).played());
+    ASSERT_TRUE(s.PlayCard(8, 33).played());
+    ASSERT_TRUE(s.TakeBack()); // not saved: the game as it stands
+
+    const SavedGame saved = s.Save();
+    EXPECT_EQ(saved.moves.size(), 4u);
+    GameSession opened;
+    ASSERT_TRUE(opened.Open(saved));
+    EXPECT_EQ(opened.Records().board, s.Records().board);
+    EXPECT_EQ(opened.Records().playerHand, s.Records().playerHand);
+    EXPECT_EQ(opened.Records().scores, s.Records().scores);
+    EXPECT_EQ(opened.Rules(), s.Rules());
+    EXPECT_TRUE(opened.SameWall());
+    EXPECT_EQ(opened.Face(8), s.Face(8)); // whole texts
+    EXPECT_EQ(opened.Save(), saved);
+    // Every opened move can be taken back.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(opened.TakeBack());
+    EXPECT_EQ(opened.Records().scores, (Scores{5, 5}));
+
+    // A game whose moves cannot be played is refused whole.
+    SavedGame broken = saved;
+    broken.moves.push_back({2, 33}); // slot 2 is on the field
+    EXPECT_FALSE(opened.Open(broken));
+    EXPECT_EQ(opened.MovesMade(), 0);
+    EXPECT_TRUE(opened.CanRedo());
+}
+
+// The deal pinned down: the same seed gives the same cards and elements everywhere.
+TEST(Deal, GoldenSeeds) {
+    struct {
+        std::uint32_t seed;
+        std::array<int, 9> elements;
+        std::array<std::size_t, 10> cards;
+    } const golden[] = {
+        {1, {-1, 0, 7, -1, -1, 8, -1, -1, -1}, {1, 2, 1, 0, 0, 0, 2, 1, 0, 0}},
+        {7, {-1, -1, 2, -1, 8, -1, 8, -1, -1}, {2, 0, 2, 1, 0, 1, 0, 0, 0, 1}},
+        {2024, {-1, 1, 6, -1, -1, 5, 2, -1, 4}, {0, 2, 0, 2, 0, 1, 2, 1, 0, 1}},
+        {4294967295u, {-1, -1, 6, 1, 3, -1, -1, 7, -1}, {2, 0, 2, 0, 2, 1, 2, 0, 2, 2}},
+    };
+    for (const auto& g : golden) {
+        const DealDraws d = DrawDeal(g.seed, 3, true);
+        EXPECT_EQ(d.elements, g.elements) << g.seed;
+        EXPECT_EQ(d.cards, g.cards) << g.seed;
+    }
+    // Without elements no draw is made for the squares: the cards come first.
+    const DealDraws plain = DrawDeal(7, 3, false);
+    EXPECT_EQ(plain.elements, (std::array<int, 9>{-1, -1, -1, -1, -1, -1, -1, -1, -1}));
+}
+
+TEST(Deal, NewGameDealsFromTheCatalogue) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kavessa-deal-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        // "Ten" would play its "10" as "1": it is left out of the deal.
+        std::ofstream(dir / "Cards.ini") << "[Ash]\nLeft=7\nUp=A\nRight=3\nDown=\nElement=5\n"
+                                            "[Ten]\nLeft=10\nUp=1\nRight=1\nDown=1\n"
+                                            "[Storm Lord of the North]\nLeft=2\nUp=4\nRight=6\n"
+                                            "Down=8\nElement=4\n[Moss]\nLeft=5\nUp=5\nRight=5\n"
+                                            "Down=5\n";
+    }
+    const Catalogue catalogue(dir / "Cards.ini");
+    const std::string names[] = {"Ash", "Storm Lord of the North", "Moss"};
+    GameSession s;
+    const GameSession::DealReport report = s.NewGame(&catalogue, 7, true);
+    ASSERT_TRUE(report.dealt);
+    EXPECT_EQ(report.leftOut, (std::vector<std::string>{"Ten"}));
+    const DealDraws d = DrawDeal(7, 3, true);
+    for (int slot = 1; slot <= 10; ++slot) {
+        const std::string& name = names[d.cards[slot - 1]];
+        EXPECT_EQ(s.Face(slot).name, name);
+        EXPECT_EQ(s.Records().Slot(slot).name, std::string_view(name).substr(0, 14));
+        EXPECT_EQ(s.Records().Slot(slot).owner, SlotOwner(slot));
+        if (name == "Ash") {
+            EXPECT_EQ(s.Face(slot).left, "7");
+            EXPECT_EQ(s.Face(slot).down, "");
+            EXPECT_EQ(s.Face(slot).element, "w");
+        }
+    }
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(s.Records().board.cells[IndexX(i)][IndexY(i)].fieldElement,
+                  d.elements[i] < 0 ? "" : ElementCode[d.elements[i]]);
+
+    // Replaying the deal keeps cards and elements; a game without the deal empties the hands.
+    ASSERT_TRUE(s.PlayCard(1, 22).played());
+    const Game dealt = s.Records();
+    ASSERT_TRUE(s.ReplayDeal());
+    EXPECT_EQ(s.MovesMade(), 0);
+    EXPECT_EQ(s.Records().Slot(1).used, 0);
+    EXPECT_EQ(s.Records().Slot(1).name, dealt.Slot(1).name);
+    EXPECT_EQ(s.Records().board.cells[1][1].fieldElement, dealt.board.cells[1][1].fieldElement);
+    ASSERT_FALSE(s.NewGame(nullptr, 7, false).dealt);
+    for (int slot = 1; slot <= 10; ++slot) {
+        EXPECT_TRUE(s.Face(slot).Empty());
+        EXPECT_TRUE(s.Records().Slot(slot).name.empty());
+    }
+
+    // A catalogue without cards deals nothing, and says so.
+    const Catalogue missing(dir / "none.ini");
+    EXPECT_FALSE(s.NewGame(&missing, 7, true).dealt);
+    EXPECT_TRUE(s.Face(1).Empty());
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace kav
