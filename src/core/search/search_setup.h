@@ -86,13 +86,6 @@ struct SearchSetup {
 // as when the game lays it; a card found on the field keeps its own.
 void BuildSearchSetup(const SearchInput& in, SearchSetup& setup);
 
-// Puts hand slot `s` (0..9) on free square `q` of `cells` with its owner; the captures are
-// MakeMove's to resolve.
-inline void LayPiece(const PieceTable& pieces, CompactCells& cells, int s, int q) {
-    cells.SetPiece(q, s);
-    cells.masks |= (1u << q) | (static_cast<unsigned>(pieces.owner[s]) << (16 + q));
-}
-
 struct FirstMoveTask {
     int row;    // 0..4, the slot in the moving side's hand
     int slot;   // hand slot 0..9
