@@ -2,9 +2,10 @@
 
 namespace kav {
 
-void MakeMove(TBoard& board, int x, int y, TScores& scores, bool combo, const RuleOptions& rules) {
+void MakeMove(TBoard& board, int x, int y, TScores& scores, bool combo, const RuleOptions& rules,
+              CaptureRecord* record) {
     TBoardCaptureView view(board);
-    MakeMove(view, x, y, scores, combo, rules);
+    MakeMove(view, x, y, scores, combo, rules, record);
 }
 
 } // namespace kav

@@ -30,7 +30,8 @@ GameResult ResultOf(const TScores& scores) {
     return GameResult::PlayerAhead;
 }
 
-PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules) {
+PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules,
+                     CaptureRecord* record) {
     PlayOutcome outcome;
     outcome.refusal = CheckPlay(game, slot, square);
     if (!outcome.played())
@@ -47,7 +48,7 @@ PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules)
     cell.Card = hand;
     cell.Card.Owner = SlotOwner(slot);
     cell.Card.ElementBonus = ElementalBonus(cell.FieldElement, cell.Card.Element);
-    MakeMove(board, x, y, game.Scores, false, rules);
+    MakeMove(board, x, y, game.Scores, false, rules, record);
 
     assert(CheckGame(game).empty());
     if (board.MoveCount == 9)

@@ -211,6 +211,7 @@ void PlayMoves(const json& root, ParsedGame& p) {
             "a square code (11 to 33)");
         switch (PlayCard(p.game, s, q, p.rules).refusal) {
         case PlayRefusal::None:
+            p.moves.push_back({s, q});
             break;
         case PlayRefusal::SquareOccupied:
             Fail(where + ".square: square " + std::to_string(q) + " is occupied");
@@ -247,6 +248,7 @@ ParsedGame ParseGame(const std::string& text) {
     ResetGameRecords(p.game, ParseSquareElements(root));
     SetSameWall(p.game.Board, sameWall);
     ParseHands(root, p.game);
+    p.start = p.game;
     PlayMoves(root, p);
     if (root.contains("side"))
         p.side = ParseSide(GetString(root["side"], "side"), "side");

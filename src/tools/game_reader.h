@@ -4,16 +4,20 @@
 
 #include "model/game.h"
 #include "rules/capture.h"
+#include "search/advice.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace kav {
 
 struct ParsedGame {
-    Game game;
+    Game game; // after the moves
     RuleOptions rules;
     int side = kPlayer;
+    Game start;                    // before the first move
+    std::vector<MoveChoice> moves; // as played
 };
 
 // Game files are small (a few hundred bytes); anything much larger is not one.
