@@ -562,10 +562,13 @@ void MainWindow::ChooseElement(int square) {
     QGroupBox* box = Square(square);
     if (!elementPicker_ || !box || !box->isEnabled())
         return;
-    if (session_.Records().Board.Cells[SquareX(square)][SquareY(square)].Card.Used)
+    const TCell& cell = session_.Records().Board.Cells[SquareX(square)][SquareY(square)];
+    if (cell.Card.Used)
         return;
+    elementPicker_->SetOpeningElement(ElementNumber(cell.FieldElement.view()));
     ui::MoveOnScreen(elementPicker_, QCursor::pos());
-    elementPicker_->exec(); // however it closes, its current item is the choice
+    if (elementPicker_->exec() != QDialog::Accepted) // Escape or closed: the square keeps its own
+        return;
     session_.SetSquareElement(square, ElementCodeOf(elementPicker_->ChosenElement()));
 }
 
