@@ -2,9 +2,9 @@
 
 namespace kav {
 
-void MakeMove(TBoard& board, int x, int y, TScores& scores, bool combo, const RuleOptions& rules,
+void MakeMove(Board& board, int x, int y, Scores& scores, bool combo, const RuleOptions& rules,
               CaptureRecord* record) {
-    TBoardCaptureView view(board);
+    BoardCaptureView view(board);
     MakeMove(view, x, y, scores, combo, rules, record);
 }
 

@@ -47,6 +47,6 @@ PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules,
                      CaptureRecord* record = nullptr);
 
 // The result of a finished game, from the scores.
-GameResult ResultOf(const TScores& scores);
+GameResult ResultOf(const Scores& scores);
 
 } // namespace kav

@@ -18,13 +18,13 @@ bool ReviewedMove::ResultChanged() const {
 ReviewInput ReviewInputOf(const SavedGame& saved) {
     ReviewInput input;
     for (int slot = 1; slot <= 10; ++slot) {
-        const CardFace& face = saved.Hands[slot - 1];
-        input.start.Slot(slot) = face.Empty() ? TCard{} : RecordOfFace(face, slot);
+        const CardFace& face = saved.hands[slot - 1];
+        input.start.Slot(slot) = face.Empty() ? Card{} : RecordOfFace(face, slot);
     }
-    ResetGameRecords(input.start, saved.SquareElements);
-    SetSameWall(input.start.Board, saved.SameWall);
-    input.rules = saved.Rules;
-    input.moves = saved.Moves;
+    ResetGameRecords(input.start, saved.squareElements);
+    SetSameWall(input.start.board, saved.sameWall);
+    input.rules = saved.rules;
+    input.moves = saved.moves;
     return input;
 }
 
@@ -41,32 +41,32 @@ GameReview ReviewGame(const ReviewInput& input, const std::atomic<bool>& cancel,
         const MoveChoice& played = input.moves[i];
         ReviewedMove row;
         row.move = static_cast<int>(i) + 1;
-        row.slot = played.Slot;
-        row.square = played.Square;
-        if (CheckPlay(game, played.Slot, played.Square) != PlayRefusal::None) {
+        row.slot = played.slot;
+        row.square = played.square;
+        if (CheckPlay(game, played.slot, played.square) != PlayRefusal::None) {
             review.badMove = i;
             break;
         }
-        row.side = SlotOwner(played.Slot);
+        row.side = SlotOwner(played.slot);
         if (CanSearch(game, row.side)) {
             const PerfectOutcome outcome = SearchPerfect(
                 MakeSearchInput(game, row.side, input.rules), cancel, nullptr, threads);
-            if (outcome.Cancelled) {
+            if (outcome.cancelled) {
                 review.cancelled = true;
                 break;
             }
             const auto it =
-                std::find_if(outcome.Moves.begin(), outcome.Moves.end(), [&](const PerfectMove& m) {
-                    return m.Slot == played.Slot && m.Square == played.Square;
+                std::find_if(outcome.moves.begin(), outcome.moves.end(), [&](const PerfectMove& m) {
+                    return m.slot == played.slot && m.square == played.square;
                 });
-            if (it != outcome.Moves.end())
-                row.margin = it->Margin;
-            if (outcome.Best)
-                row.best = outcome.Best->Margin;
+            if (it != outcome.moves.end())
+                row.margin = it->margin;
+            if (outcome.best)
+                row.best = outcome.best->margin;
             if (row.margin && row.best)
                 row.loss = *row.best - *row.margin;
         }
-        PlayCard(game, played.Slot, played.Square, input.rules);
+        PlayCard(game, played.slot, played.square, input.rules);
         review.moves.push_back(row);
         if (progress)
             progress(row.move, total);

@@ -29,17 +29,17 @@ struct CardEntry;
 // A hand card as its card box shows it: whole texts (the record keeps the first 14
 // characters of the name and the first character of each rank). An empty name: no card.
 struct CardFace {
-    std::string Name;
-    std::string Left, Up, Right, Down;
-    std::string Element; // element code, "" for none
+    std::string name;
+    std::string left, up, right, down;
+    std::string element; // element code, "" for none
 
-    bool Empty() const { return Name.empty(); }
+    bool Empty() const { return name.empty(); }
     friend bool operator==(const CardFace&, const CardFace&) = default;
 };
 
 CardFace FaceOfEntry(const CardEntry& entry);
 // The hand record of `slot` 1..10 behind a face (unplayed, owner by slot, no bonus).
-TCard RecordOfFace(const CardFace& face, int slot);
+Card RecordOfFace(const CardFace& face, int slot);
 
 // What a change touched; the observer redraws those parts.
 enum SessionChange : unsigned {
@@ -58,8 +58,8 @@ class SessionObserver {
 // The draws of one deal: an element index per square (11, 12, 13, 21, ..., 33; -1 when the
 // square gets none drawn) and a catalogue index per hand slot 1..10.
 struct DealDraws {
-    std::array<int, 9> Elements{};
-    std::array<std::size_t, 10> Cards{};
+    std::array<int, 9> elements{};
+    std::array<std::size_t, 10> cards{};
 };
 
 // The deal's draws from `seed` with std::mt19937 and this program's own mapping of its
@@ -73,12 +73,12 @@ DealDraws DrawDeal(std::uint32_t seed, std::size_t cardCount, bool drawElements,
 
 // Everything a saved game holds.
 struct SavedGame {
-    std::array<CardFace, 10> Hands{};                // slots 1..10
-    std::array<ElementCodeText, 9> SquareElements{}; // by SquareIndex
-    RuleOptions Rules{};
-    bool SameWall = false;
-    std::vector<MoveChoice> Moves;
-    int Side = kPlayer; // the side a search of the saved position is for
+    std::array<CardFace, 10> hands{};                // slots 1..10
+    std::array<ElementCodeText, 9> squareElements{}; // by SquareIndex
+    RuleOptions rules{};
+    bool sameWall = false;
+    std::vector<MoveChoice> moves;
+    int side = kPlayer; // the side a search of the saved position is for
 
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
@@ -105,8 +105,8 @@ class GameSession {
     // squares get no element. Cards whose ranks the rules would not play as written are left
     // out of the deal. Refused during a search (nothing dealt, nothing left out).
     struct DealReport {
-        bool Dealt = false;               // ten cards dealt (false without a catalogue)
-        std::vector<std::string> LeftOut; // catalogue cards left out for their ranks
+        bool dealt = false;               // ten cards dealt (false without a catalogue)
+        std::vector<std::string> leftOut; // catalogue cards left out for their ranks
     };
     DealReport NewGame(const Catalogue* catalogue, std::uint32_t seed, bool drawElements,
                        int elementChoices = kElementCount);
@@ -159,11 +159,11 @@ class GameSession {
     std::uint64_t PositionRevision() const { return revision_; }
     // With the strong opponent on and the best play of this search known, the opponent's
     // choice is the best move by margin instead of the rows' choice.
-    std::optional<MoveChoice> FinishSearch(const TCardStats& rows, const TBoard& lastBoard);
+    std::optional<MoveChoice> FinishSearch(const CardStats& rows, const Board& lastBoard);
     void EndSearch();
     // A search stopped before its end: the rows it completed are kept (the others empty), and
     // nothing is chosen, played or suggested.
-    void CancelSearch(const TCardStats& completedRows, const TBoard& lastBoard);
+    void CancelSearch(const CardStats& completedRows, const Board& lastBoard);
     bool SearchRunning() const { return searchRunning_; }
     int SearchSide() const { return searchSide_; }
 
@@ -173,15 +173,15 @@ class GameSession {
     void SetBestPlay(const PerfectOutcome& outcome);
     const PerfectOutcome& BestPlay() const { return bestPlay_; }
     // The card of the best move, named as the hand stood when the search ran; "" when there
-    // is none. Its square is BestPlay().Best->Square.
+    // is none. Its square is BestPlay().best->square.
     const std::string& BestMoveCard() const { return bestMoveCard_; }
     // The computer plays the best move by margin (off: the rows' choice).
     void SetStrongOpponent(bool on) { strongOpponent_ = on; }
     bool StrongOpponent() const { return strongOpponent_; }
 
     // What the statistics window shows when no search is running.
-    const TCardStats& CardStats() const { return cardStats_; }
-    const TBoard& LastSearchBoard() const { return lastSearchBoard_; }
+    const CardStats& SearchRows() const { return cardStats_; }
+    const Board& LastSearchBoard() const { return lastSearchBoard_; }
     const Proposal& CurrentProposal() const { return proposal_; }
 
   private:
@@ -206,8 +206,8 @@ class GameSession {
     bool searchRunning_ = false;
     bool computerMovePending_ = false;
     int searchSide_ = kOpponent;
-    TCardStats cardStats_{};
-    TBoard lastSearchBoard_{};
+    CardStats cardStats_{};
+    Board lastSearchBoard_{};
     Proposal proposal_;
     PerfectOutcome bestPlay_;
     std::string bestMoveCard_;

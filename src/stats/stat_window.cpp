@@ -246,45 +246,45 @@ void StatisticsWindow::Refresh() {
 
     // The progress of a running search: games counted out of all, and the time left at the
     // rate so far.
-    ShowSearchRunning(view.SearchRunning);
-    if (view.SearchRunning && view.GamesTotal > 0) {
-        const std::uint64_t counted = std::min(view.GamesCounted, view.GamesTotal);
-        const double share = static_cast<double>(counted) / static_cast<double>(view.GamesTotal);
+    ShowSearchRunning(view.searchRunning);
+    if (view.searchRunning && view.gamesTotal > 0) {
+        const std::uint64_t counted = std::min(view.gamesCounted, view.gamesTotal);
+        const double share = static_cast<double>(counted) / static_cast<double>(view.gamesTotal);
         gamesBar_->setValue(static_cast<int>(share * kBarSteps));
         const int percent = static_cast<int>(share * 100);
-        if (counted > 0 && view.SecondsRunning > 0)
+        if (counted > 0 && view.secondsRunning > 0)
             timeLeftLabel_->setText(tr("%1 % игр, осталось около %2")
                                         .arg(percent)
-                                        .arg(Clock(view.SecondsRunning * (1 - share) / share)));
+                                        .arg(Clock(view.secondsRunning * (1 - share) / share)));
         else
             timeLeftLabel_->setText(tr("%1 % игр").arg(percent));
     }
 
     // The counts table, on every tick.
     for (int r = 1; r <= 5; ++r) {
-        const TMoveTally& row = view.CardStats[r - 1];
-        const std::uint32_t values[4] = {row.Move, row.Losses, row.Draws, row.Wins};
+        const MoveTally& row = view.cardStats[r - 1];
+        const std::uint32_t values[4] = {row.move, row.losses, row.draws, row.wins};
         for (int c = 0; c <= 3; ++c)
             countLabels_[r - 1][c]->setText(QString::number(values[c]));
     }
 
-    const int proposalSquare = SquareFromText(view.ProposalCell);
+    const int proposalSquare = SquareFromText(view.proposalCell);
     // The squares, unless the user froze them.
     if (refreshSquaresCheck_->isChecked()) {
         const QColor plain = palette().color(QPalette::Button);
         for (int x = 1; x <= 3; ++x) {
             for (int y = 1; y <= 3; ++y) {
                 const int code = SquareCode(x, y);
-                if (view.SearchRunning) {
-                    const TCard& card = view.SearchBoard.Cells[x][y].Card;
-                    if (card.Used == 0)
+                if (view.searchRunning) {
+                    const Card& card = view.searchBoard.cells[x][y].card;
+                    if (card.used == 0)
                         ShowSquare(code, plain, QString());
                     else
                         ShowSquare(
-                            code, card.Owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
-                            FromUtf8(card.Name.view()));
+                            code, card.owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
+                            FromUtf8(card.name.view()));
                 } else if (proposalSquare == code) {
-                    ShowSquare(code, ui::kPlayerColour, FromUtf8(view.ProposalCard));
+                    ShowSquare(code, ui::kPlayerColour, FromUtf8(view.proposalCard));
                 } else {
                     ShowSquare(code, plain, QString());
                 }
@@ -293,37 +293,37 @@ void StatisticsWindow::Refresh() {
     }
 
     // The suggestion as a sentence, on every tick.
-    FitText(proposalLabel_, MoveWords(FromUtf8(view.ProposalCard), proposalSquare));
+    FitText(proposalLabel_, MoveWords(FromUtf8(view.proposalCard), proposalSquare));
 
     // Best play: the margin of each card's kept square; until the counts have kept one, the
     // card's best margin on any square, in brackets. Then the best move, named when it is not
     // the suggestion.
     for (int r = 1; r <= 5; ++r) {
-        const int slot = view.SearchSide == kPlayer ? r + 5 : r;
-        const int kept = static_cast<int>(view.CardStats[r - 1].Move);
+        const int slot = view.searchSide == kPlayer ? r + 5 : r;
+        const int kept = static_cast<int>(view.cardStats[r - 1].move);
         QString text;
         std::optional<int> cardBest;
-        for (const PerfectMove& m : view.Margins) {
-            if (m.Slot != slot)
+        for (const PerfectMove& m : view.margins) {
+            if (m.slot != slot)
                 continue;
-            if (m.Square == kept)
-                text = m.Margin ? MarginText(*m.Margin) : QStringLiteral("-");
-            if (m.Margin && (!cardBest || *m.Margin > *cardBest))
-                cardBest = m.Margin;
+            if (m.square == kept)
+                text = m.margin ? MarginText(*m.margin) : QStringLiteral("-");
+            if (m.margin && (!cardBest || *m.margin > *cardBest))
+                cardBest = m.margin;
         }
         if (kept == 0 && cardBest)
             text = QStringLiteral("(%1)").arg(MarginText(*cardBest));
         marginLabels_[r - 1]->setText(text);
     }
     QString best;
-    if (view.BestMove && view.BestMove->Margin) {
-        const QString words = MarginWords(*view.BestMove->Margin);
-        const bool suggested = proposalSquare != 0 && proposalSquare == view.BestMove->Square &&
-                               view.ProposalCard == view.BestMoveCard;
+    if (view.bestMove && view.bestMove->margin) {
+        const QString words = MarginWords(*view.bestMove->margin);
+        const bool suggested = proposalSquare != 0 && proposalSquare == view.bestMove->square &&
+                               view.proposalCard == view.bestMoveCard;
         best = suggested
                    ? tr("Лучший ход: %1").arg(words)
                    : tr("Лучший ход: %1, %2")
-                         .arg(MoveWords(FromUtf8(view.BestMoveCard), view.BestMove->Square), words);
+                         .arg(MoveWords(FromUtf8(view.bestMoveCard), view.bestMove->square), words);
     }
     FitText(bestMoveLabel_, best);
 }

@@ -12,25 +12,25 @@
 namespace kav {
 
 struct StatsView {
-    TCardStats CardStats{}; // rows of the side searched last
-    TBoard SearchBoard{};   // the position the running search examines (live view)
-    bool SearchRunning = false;
+    CardStats cardStats{}; // rows of the side searched last
+    Board searchBoard{};   // the position the running search examines (live view)
+    bool searchRunning = false;
     // While a search runs: finished games counted so far, games it counts in all (0 until
     // known) and its time so far.
-    std::uint64_t GamesCounted = 0;
-    std::uint64_t GamesTotal = 0;
-    double SecondsRunning = 0;
+    std::uint64_t gamesCounted = 0;
+    std::uint64_t gamesTotal = 0;
+    double secondsRunning = 0;
     // The suggestion, worded by the window in its language: its square code as two digits
     // ("" when none stands) and the suggested card's name.
-    std::string ProposalCell;
-    std::string ProposalCard;
+    std::string proposalCell;
+    std::string proposalCard;
 
-    // Best play of the last search, from the side that was to move (SearchSide): every first
+    // Best play of the last search, from the side that was to move (searchSide): every first
     // move's margin and the best move, none until the best-play search is done.
-    int SearchSide = kPlayer;
-    std::vector<PerfectMove> Margins;
-    std::optional<PerfectMove> BestMove;
-    std::string BestMoveCard; // the best move's card, named as the hand stood at the search
+    int searchSide = kPlayer;
+    std::vector<PerfectMove> margins;
+    std::optional<PerfectMove> bestMove;
+    std::string bestMoveCard; // the best move's card, named as the hand stood at the search
 };
 
 class StatsSource {

@@ -134,25 +134,25 @@ void MainWindow::StopSearch() {
 }
 
 void MainWindow::OnSearchFinished(const SearchOutcome& outcome) {
-    TBoard lastBoard;
-    TCardStats completed;
+    Board lastBoard;
+    CardStats completed;
     runner_->ReadProgress(lastBoard, completed);
     const bool stopped = std::exchange(stopRequested_, false);
-    if (outcome.Cancelled) { // stopped by the user, or the window closes
+    if (outcome.cancelled) { // stopped by the user, or the window closes
         if (stopped) {
-            session_.CancelSearch(outcome.CardStats, lastBoard);
+            session_.CancelSearch(outcome.cardStats, lastBoard);
             SetSearchLock(false);
             emit SearchDone();
         }
         return;
     }
     const int side = session_.SearchSide();
-    const std::optional<MoveChoice> choice = session_.FinishSearch(outcome.CardStats, lastBoard);
+    const std::optional<MoveChoice> choice = session_.FinishSearch(outcome.cardStats, lastBoard);
     if (side == kOpponent) {
         // The computer's card takes the road of a dragged one, end-of-game message included,
         // while the table is still locked and the search still marked as running.
         if (choice)
-            PlayCard(choice->Slot, choice->Square);
+            PlayCard(choice->slot, choice->square);
         SetSearchLock(false);
         session_.EndSearch();
     } else {
@@ -162,7 +162,7 @@ void MainWindow::OnSearchFinished(const SearchOutcome& outcome) {
 }
 
 void MainWindow::OnBestPlayFinished(const PerfectOutcome& outcome) {
-    if (outcome.Cancelled) // only when the window closes
+    if (outcome.cancelled) // only when the window closes
         return;
     session_.SetBestPlay(outcome);
     if (statistics_)
@@ -172,23 +172,23 @@ void MainWindow::OnBestPlayFinished(const PerfectOutcome& outcome) {
 StatsView MainWindow::CurrentStats() const {
     StatsView view;
     if (runner_->Running()) {
-        runner_->ReadProgress(view.SearchBoard, view.CardStats);
-        view.GamesCounted = runner_->GamesCounted();
-        view.GamesTotal = runner_->GamesTotal();
-        view.SecondsRunning = runner_->SecondsRunning();
+        runner_->ReadProgress(view.searchBoard, view.cardStats);
+        view.gamesCounted = runner_->GamesCounted();
+        view.gamesTotal = runner_->GamesTotal();
+        view.secondsRunning = runner_->SecondsRunning();
     } else {
-        view.CardStats = session_.CardStats();
-        view.SearchBoard = session_.LastSearchBoard();
+        view.cardStats = session_.SearchRows();
+        view.searchBoard = session_.LastSearchBoard();
     }
-    view.SearchRunning = session_.SearchRunning();
+    view.searchRunning = session_.SearchRunning();
     const Proposal& proposal = session_.CurrentProposal();
-    view.ProposalCell = proposal.Cell;
-    view.ProposalCard = proposal.Card;
-    view.SearchSide = session_.SearchSide();
+    view.proposalCell = proposal.cell;
+    view.proposalCard = proposal.card;
+    view.searchSide = session_.SearchSide();
     const PerfectOutcome& bestPlay = session_.BestPlay();
-    view.Margins = bestPlay.Moves;
-    view.BestMove = bestPlay.Best;
-    view.BestMoveCard = session_.BestMoveCard();
+    view.margins = bestPlay.moves;
+    view.bestMove = bestPlay.best;
+    view.bestMoveCard = session_.BestMoveCard();
     return view;
 }
 

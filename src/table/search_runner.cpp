@@ -19,7 +19,7 @@ void SearchRunner::Start(const SearchInput& input, int threads, bool lowPriority
     if (Running())
         return;
     cancel_ = false;
-    progress_->Start(input.Board);
+    progress_->Start(input.board);
     countStarted_ = std::chrono::steady_clock::now().time_since_epoch().count();
     worker_ = std::thread([this, input, threads, lowPriority] {
         if (lowPriority)
@@ -42,7 +42,7 @@ void SearchRunner::Collect(const SearchOutcome& outcome) {
     emit Finished(outcome);
 }
 
-void SearchRunner::ReadProgress(TBoard& searchBoard, TCardStats& rows) const {
+void SearchRunner::ReadProgress(Board& searchBoard, CardStats& rows) const {
     progress_->Read(searchBoard, rows);
 }
 

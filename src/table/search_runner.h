@@ -35,7 +35,7 @@ class SearchRunner : public QObject {
     // Asks the running search to stop; `Finished` then reports it as cancelled.
     void Cancel() { cancel_ = true; }
     // The position the running search examines and the rows it has completed so far.
-    void ReadProgress(TBoard& searchBoard, TCardStats& rows) const;
+    void ReadProgress(Board& searchBoard, CardStats& rows) const;
     // Games the running count search has counted and will count in all, and its time so far.
     std::uint64_t GamesCounted() const { return progress_->GamesCounted(); }
     std::uint64_t GamesTotal() const { return progress_->GamesTotal(); }

@@ -23,9 +23,9 @@ PerfectOutcome RunPerfectSearch(const Game& game, int side, const RuleOptions& r
 namespace {
 
 nlohmann::json MoveJson(const PerfectMove& m) {
-    return {{"slot", m.Slot},
-            {"square", m.Square},
-            {"margin", m.Margin ? nlohmann::json(*m.Margin) : nlohmann::json()}};
+    return {{"slot", m.slot},
+            {"square", m.square},
+            {"margin", m.margin ? nlohmann::json(*m.margin) : nlohmann::json()}};
 }
 
 std::string MarginText(const std::optional<int>& margin) {
@@ -55,13 +55,13 @@ const char* CaptureRuleName(CaptureRule rule) {
 nlohmann::json PerfectJson(const Game& game, const RuleOptions& rules,
                            const PerfectOutcome& outcome) {
     nlohmann::json moves = nlohmann::json::array();
-    for (const PerfectMove& m : outcome.Moves) {
+    for (const PerfectMove& m : outcome.moves) {
         nlohmann::json move = MoveJson(m);
-        move["captures"] = PreviewCaptures(game, m.Slot, m.Square, rules).Squares();
+        move["captures"] = PreviewCaptures(game, m.slot, m.square, rules).Squares();
         moves.push_back(std::move(move));
     }
     return {{"moves", moves},
-            {"choice", outcome.Best ? MoveJson(*outcome.Best) : nlohmann::json()}};
+            {"choice", outcome.best ? MoveJson(*outcome.best) : nlohmann::json()}};
 }
 
 void PrintPerfect(std::ostream& out, const Game& game, const RuleOptions& rules,
@@ -72,10 +72,10 @@ void PrintPerfect(std::ostream& out, const Game& game, const RuleOptions& rules,
         for (int y = 1; y <= 3; ++y)
             out << std::setw(5) << SquareCode(x, y);
     out << "\n";
-    for (std::size_t i = 0; i < outcome.Moves.size();) {
-        const int slot = outcome.Moves[i].Slot;
+    for (std::size_t i = 0; i < outcome.moves.size();) {
+        const int slot = outcome.moves[i].slot;
         // Names come from the game file: control characters are shown escaped.
-        const std::string name = Printable(game.Slot(slot).Name.view());
+        const std::string name = Printable(game.Slot(slot).name.view());
         const auto chars = static_cast<std::size_t>(
             std::count_if(name.begin(), name.end(), [](char c) { return (c & 0xC0) != 0x80; }));
         out << std::setw(4) << slot << "  " << name
@@ -83,27 +83,27 @@ void PrintPerfect(std::ostream& out, const Game& game, const RuleOptions& rules,
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y) {
                 std::string cell = ".";
-                if (i < outcome.Moves.size() && outcome.Moves[i].Slot == slot &&
-                    outcome.Moves[i].Square == SquareCode(x, y))
-                    cell = MarginText(outcome.Moves[i++].Margin);
+                if (i < outcome.moves.size() && outcome.moves[i].slot == slot &&
+                    outcome.moves[i].square == SquareCode(x, y))
+                    cell = MarginText(outcome.moves[i++].margin);
                 out << std::setw(5) << cell;
             }
         out << "\n";
     }
-    if (outcome.Best)
-        out << "Best move: slot " << outcome.Best->Slot << " onto square " << outcome.Best->Square
-            << ", margin " << MarginText(outcome.Best->Margin) << "\n";
+    if (outcome.best)
+        out << "Best move: slot " << outcome.best->slot << " onto square " << outcome.best->square
+            << ", margin " << MarginText(outcome.best->margin) << "\n";
     else
         out << "Best move: none\n";
     bool anyTaken = false;
-    for (const PerfectMove& m : outcome.Moves) {
-        const CapturePreview preview = PreviewCaptures(game, m.Slot, m.Square, rules);
+    for (const PerfectMove& m : outcome.moves) {
+        const CapturePreview preview = PreviewCaptures(game, m.slot, m.square, rules);
         if (preview.captures.empty())
             continue;
         if (!anyTaken)
             out << "Cards each move takes (Same, Plus and Combo captures marked):\n";
         anyTaken = true;
-        out << std::setw(4) << m.Slot << " onto " << m.Square << ":";
+        out << std::setw(4) << m.slot << " onto " << m.square << ":";
         for (std::size_t i = 0; i < preview.captures.size(); ++i) {
             const PreviewCapture& c = preview.captures[i];
             out << (i ? ", " : " ") << c.square;
@@ -112,11 +112,11 @@ void PrintPerfect(std::ostream& out, const Game& game, const RuleOptions& rules,
         }
         out << "\n";
     }
-    if (!outcome.Moves.empty() && !anyTaken)
+    if (!outcome.moves.empty() && !anyTaken)
         out << "Captures: no move takes a card\n";
-    out << "Best-play search: " << outcome.Threads
-        << (outcome.Threads == 1 ? " thread" : " threads") << ", " << std::fixed
-        << std::setprecision(2) << outcome.Seconds << " s\n";
+    out << "Best-play search: " << outcome.threads
+        << (outcome.threads == 1 ? " thread" : " threads") << ", " << std::fixed
+        << std::setprecision(2) << outcome.seconds << " s\n";
 }
 
 } // namespace kav

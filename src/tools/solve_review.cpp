@@ -49,7 +49,7 @@ void PrintReview(std::ostream& out, const Game& game, const GameReview& review, 
     out << "Move  Side      Slot  Card            Square  Margin  Best  Loss\n";
     for (const ReviewedMove& m : review.moves) {
         // Names come from the game file: control characters are shown escaped.
-        const std::string name = Printable(game.Slot(m.slot).Name.view());
+        const std::string name = Printable(game.Slot(m.slot).name.view());
         const auto chars = static_cast<std::size_t>(
             std::count_if(name.begin(), name.end(), [](char c) { return (c & 0xC0) != 0x80; }));
         out << std::setw(4) << m.move << "  " << std::left << std::setw(8)

@@ -49,7 +49,7 @@ class SelectElementTest : public QObject {
         t.Click(t.Label("lElement31"));
         QCOMPARE(shown, name);
         QCOMPARE(t.Text("lElement31"), code);
-        QCOMPARE(t.Records().Board.Cells[3][1].FieldElement, code.toStdString());
+        QCOMPARE(t.Records().board.cells[3][1].fieldElement, code.toStdString());
         QVERIFY(!t.selectElement.isVisible());
     }
 
@@ -110,7 +110,7 @@ class SelectElementTest : public QObject {
                                      "Poison", "Holy"}));
         QCOMPARE(opened, items.value(before));
         QCOMPARE(t.Text("lElement22"), after);
-        QCOMPARE(t.Records().Board.Cells[2][2].FieldElement, after.toStdString());
+        QCOMPARE(t.Records().board.cells[2][2].fieldElement, after.toStdString());
         QVERIFY(!t.selectElement.isVisible());
     }
 

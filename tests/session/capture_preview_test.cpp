@@ -31,9 +31,9 @@ struct PreviewCase {
 
 using R = CaptureRule;
 constexpr RuleOptions kBasic{};
-constexpr RuleOptions kSame{.Same = true};
-constexpr RuleOptions kPlus{.Plus = true};
-constexpr RuleOptions kSamePlus{.Same = true, .Plus = true};
+constexpr RuleOptions kSame{.same = true};
+constexpr RuleOptions kPlus{.plus = true};
+constexpr RuleOptions kSamePlus{.same = true, .plus = true};
 
 // Around the centre: 12 and 23 meet a "3311" card at 22 with 3 and 3 (Same), 21 with 2
 // against 1; 12 beats 11 below it (9 against 1) and 11 beats 21 beside it (9 against 1): a
@@ -122,16 +122,16 @@ TEST_P(Preview, NamesEveryCardTakenWithItsRule) {
     const PreviewCase& c = GetParam();
     Game game = test::Dealt(
         {"1111", "1111", "1111", "1111", "1111", "1111", "1111", "1111", "1111", "1111"});
-    SetSameWall(game.Board, c.sameWall);
+    SetSameWall(game.board, c.sameWall);
     auto face = [&](const Laid& l) {
-        game.Slot(l.slot) = test::Card("card " + std::to_string(l.slot), l.face);
-        game.Slot(l.slot).Owner = SlotOwner(l.slot);
+        game.Slot(l.slot) = test::MakeCard("card " + std::to_string(l.slot), l.face);
+        game.Slot(l.slot).owner = SlotOwner(l.slot);
     };
     for (const Laid& l : c.before) {
         face(l);
         ASSERT_TRUE(PlayCard(game, l.slot, l.square, kBasic).played());
     }
-    ASSERT_EQ(game.Scores, (TScores{5, 5})) << "the set-up took a card";
+    ASSERT_EQ(game.scores, (Scores{5, 5})) << "the set-up took a card";
     face(c.drop);
     const Game before = game;
 
@@ -139,17 +139,17 @@ TEST_P(Preview, NamesEveryCardTakenWithItsRule) {
 
     EXPECT_EQ(preview.refusal, PlayRefusal::None);
     EXPECT_EQ(preview.captures, c.captures) << Describe(preview.captures);
-    EXPECT_EQ(game.Board, before.Board);
-    EXPECT_EQ(game.Scores, before.Scores);
+    EXPECT_EQ(game.board, before.board);
+    EXPECT_EQ(game.scores, before.scores);
     // The preview is what the move does.
     PlayCard(game, c.drop.slot, c.drop.square, c.rules);
     const int side = SlotOwner(c.drop.slot);
-    EXPECT_EQ(game.Scores[side], 5 + static_cast<int>(c.captures.size()));
+    EXPECT_EQ(game.scores[side], 5 + static_cast<int>(c.captures.size()));
     std::vector<int> taken;
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            if (game.Board.Cells[x][y].Card.Owner != before.Board.Cells[x][y].Card.Owner &&
-                before.Board.Cells[x][y].Card.Used)
+            if (game.board.cells[x][y].card.owner != before.board.cells[x][y].card.owner &&
+                before.board.cells[x][y].card.used)
                 taken.push_back(SquareCode(x, y));
     EXPECT_EQ(preview.Squares(), taken);
 }
@@ -181,7 +181,7 @@ TEST(CapturePreview, OnTheSessionFollowsItsRulesAndChangesNothing) {
     EXPECT_EQ(PreviewCaptures(s, 1, 22).refusal, PlayRefusal::SlotPlayed);
     EXPECT_TRUE(PreviewCaptures(s, 6, 13).captures.empty());
     EXPECT_EQ(s.PositionRevision(), revision);
-    EXPECT_EQ(s.Records().Board, records.Board);
+    EXPECT_EQ(s.Records().board, records.board);
     EXPECT_EQ(s.MovesMade(), 1);
 }
 

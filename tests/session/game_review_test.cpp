@@ -12,12 +12,12 @@
 namespace kav {
 namespace {
 
-constexpr RuleOptions kSamePlus{.Same = true, .Plus = true};
+constexpr RuleOptions kSamePlus{.same = true, .plus = true};
 
 Game Start() {
     Game g = test::Dealt(
         {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
-    SetSameWall(g.Board, true);
+    SetSameWall(g.board, true);
     return g;
 }
 
@@ -30,7 +30,7 @@ const std::vector<MoveChoice> kNineMoves = {{1, 22}, {6, 11}, {7, 33}, {2, 13}, 
 Game After(std::size_t n) {
     Game g = Start();
     for (std::size_t i = 0; i < n; ++i)
-        PlayCard(g, kNineMoves[i].Slot, kNineMoves[i].Square, kSamePlus);
+        PlayCard(g, kNineMoves[i].slot, kNineMoves[i].square, kSamePlus);
     return g;
 }
 
@@ -51,27 +51,27 @@ TEST(GameReview, EveryMoveHeldAgainstBestPlayOfThePositionBeforeIt) {
     int mistakes = 0;
     for (std::size_t i = 0; i < kNineMoves.size(); ++i) {
         const MoveChoice& m = kNineMoves[i];
-        const int side = SlotOwner(m.Slot);
+        const int side = SlotOwner(m.slot);
         const PerfectOutcome best =
             SearchPerfect(MakeSearchInput(game, side, kSamePlus), cancel, nullptr, 1);
-        const auto it = std::find_if(best.Moves.begin(), best.Moves.end(), [&](const auto& p) {
-            return p.Slot == m.Slot && p.Square == m.Square;
+        const auto it = std::find_if(best.moves.begin(), best.moves.end(), [&](const auto& p) {
+            return p.slot == m.slot && p.square == m.square;
         });
-        ASSERT_NE(it, best.Moves.end());
-        ASSERT_TRUE(it->Margin && best.Best); // every line of this game finishes
+        ASSERT_NE(it, best.moves.end());
+        ASSERT_TRUE(it->margin && best.best); // every line of this game finishes
         const ReviewedMove& row = review.moves[i];
         SCOPED_TRACE("move " + std::to_string(i + 1));
         EXPECT_EQ(row.move, static_cast<int>(i) + 1);
         EXPECT_EQ(row.side, side);
-        EXPECT_EQ(row.slot, m.Slot);
-        EXPECT_EQ(row.square, m.Square);
-        EXPECT_EQ(row.margin, it->Margin);
-        EXPECT_EQ(row.best, best.Best->Margin);
-        EXPECT_EQ(row.loss, *best.Best->Margin - *it->Margin);
+        EXPECT_EQ(row.slot, m.slot);
+        EXPECT_EQ(row.square, m.square);
+        EXPECT_EQ(row.margin, it->margin);
+        EXPECT_EQ(row.best, best.best->margin);
+        EXPECT_EQ(row.loss, *best.best->margin - *it->margin);
         EXPECT_GE(*row.loss, 0);
         mistakes += row.Mistake();
         EXPECT_EQ(progress[i], std::make_pair(static_cast<int>(i) + 1, 9));
-        ASSERT_TRUE(PlayCard(game, m.Slot, m.Square, kSamePlus).played());
+        ASSERT_TRUE(PlayCard(game, m.slot, m.square, kSamePlus).played());
     }
     EXPECT_GT(mistakes, 0) << "the game should hold a mistake to be worth reviewing";
     // The last card has one square left: nothing to choose, nothing lost.
@@ -128,14 +128,14 @@ TEST(GameReview, CancelKeepsTheMovesFinished) {
     EXPECT_TRUE(some.cancelled);
     ASSERT_EQ(some.moves.size(), 4u);
     EXPECT_EQ(some.moves.back().move, 4);
-    EXPECT_EQ(some.moves.back().slot, kLastSix[3].Slot);
+    EXPECT_EQ(some.moves.back().slot, kLastSix[3].slot);
 }
 
 // A move that cannot be played ends the review there.
 TEST(GameReview, StopsAtAMoveThatCannotBePlayed) {
     const std::atomic<bool> cancel{false};
     const GameReview review = ReviewGame(
-        {After(3), kSamePlus, {kLastSix[0], {kLastSix[1].Slot, kLastSix[0].Square}}}, cancel);
+        {After(3), kSamePlus, {kLastSix[0], {kLastSix[1].slot, kLastSix[0].square}}}, cancel);
     EXPECT_EQ(review.badMove, 1u);
     EXPECT_EQ(review.moves.size(), 1u);
     EXPECT_FALSE(review.cancelled);
@@ -147,28 +147,28 @@ TEST(GameReview, InputOfASavedGameIsTheSessionsGameFromItsStart) {
     GameSession s;
     const Game dealt = Start();
     for (int slot = 1; slot <= 10; ++slot) {
-        const TCard& c = dealt.Slot(slot);
+        const Card& c = dealt.Slot(slot);
         ASSERT_TRUE(s.SetHandCard(
-            slot, {c.Name.str(), c.Left.str(), c.Up.str(), c.Right.str(), c.Down.str(), ""}));
+            slot, {c.name.str(), c.left.str(), c.up.str(), c.right.str(), c.down.str(), ""}));
     }
     ASSERT_TRUE(s.SetSquareElement(33, "F"));
     s.SetRules(kSamePlus);
     s.SetSameWall(true);
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(s.PlayCard(kNineMoves[i].Slot, kNineMoves[i].Square).played());
+        ASSERT_TRUE(s.PlayCard(kNineMoves[i].slot, kNineMoves[i].square).played());
     ASSERT_TRUE(s.TakeBack());
 
     const ReviewInput input = ReviewInputOf(s.Save());
     EXPECT_EQ(input.rules, kSamePlus);
     EXPECT_EQ(input.moves, std::vector<MoveChoice>(kNineMoves.begin(), kNineMoves.begin() + 3));
     Game game = input.start;
-    EXPECT_EQ(game.Board.MoveCount, 0);
-    EXPECT_EQ(game.Board.Cells[3][3].FieldElement, ElementCodeText("F"));
-    EXPECT_TRUE(game.Board.Cells[0][2].Card.Used); // the wall, for Same Wall
+    EXPECT_EQ(game.board.moveCount, 0);
+    EXPECT_EQ(game.board.cells[3][3].fieldElement, ElementCodeText("F"));
+    EXPECT_TRUE(game.board.cells[0][2].card.used); // the wall, for Same Wall
     for (const MoveChoice& m : input.moves)
-        ASSERT_TRUE(PlayCard(game, m.Slot, m.Square, input.rules).played());
-    EXPECT_EQ(game.Board, s.Records().Board);
-    EXPECT_EQ(game.Scores, s.Records().Scores);
+        ASSERT_TRUE(PlayCard(game, m.slot, m.square, input.rules).played());
+    EXPECT_EQ(game.board, s.Records().board);
+    EXPECT_EQ(game.scores, s.Records().scores);
 }
 
 } // namespace
