@@ -174,7 +174,7 @@ Will be: %2.</translation>
     </message>
     <message>
         <source>Видны 14 символов: «%1»</source>
-        <translation>Only 14 characters show: “%1”</translation>
+        <translation>14 characters show: “%1”</translation>
     </message>
     <message>
         <source>Карты на столе, окно статистики и подсказка показывают только первые 14 символов имени.</source>
