@@ -159,7 +159,7 @@ template <CaptureBoard B>
 // person: the search passes no recorder and pays nothing for it.
 struct CaptureRecord {
     unsigned same = 0;   // cards of the other side taken by Same (step 1)
-    unsigned plus = 0;   // cards of the other side taken by Plus (step 2)
+    unsigned plus = 0;   // cards of the other side taken by Plus (step 2) and not by Same
     unsigned beaten = 0; // cards of the other side that the laid card beats (step 3)
     unsigned taken = 0;  // every card taken, combos included
 
@@ -208,23 +208,24 @@ template <CaptureBoard B>
         matched |= bit & -same;
     }
 
-    unsigned sameSeeds = 0, plusSeeds = 0;
+    unsigned seeds = 0;
     if (!combo && rules.same)
-        sameSeeds = matched & -static_cast<unsigned>(sameCount >= 2);
+        seeds |= matched & -static_cast<unsigned>(sameCount >= 2);
+    const unsigned sameSeeds = seeds; // read only by a recorder
     if (!combo && rules.plus) {
         for (int a = 0; a < 4; ++a)
             for (int b = a + 1; b < 4; ++b) {
                 const bool pair = (rel[a].flags & rel[b].flags & EdgeRelation::kField) &&
                                   rel[a].sum == rel[b].sum;
-                plusSeeds |= (NeighbourBit(sq, Edge(a)) | NeighbourBit(sq, Edge(b))) &
-                             -static_cast<unsigned>(pair);
+                seeds |= (NeighbourBit(sq, Edge(a)) | NeighbourBit(sq, Edge(b))) &
+                         -static_cast<unsigned>(pair);
             }
     }
 
-    const unsigned taken = detail::Taken(board, beaten & theirs, (sameSeeds | plusSeeds) & theirs,
-                                         other, beats, combo);
+    const unsigned taken =
+        detail::Taken(board, beaten & theirs, seeds & theirs, other, beats, combo);
     if (record)
-        *record = {sameSeeds & theirs, plusSeeds & theirs, beaten & theirs, taken};
+        *record = {sameSeeds & theirs, seeds & ~sameSeeds & theirs, beaten & theirs, taken};
     board.SetOwners(taken, side);
     const auto n = static_cast<std::uint8_t>(std::popcount(taken));
     scores[side] = static_cast<std::uint8_t>(scores[side] + n);
