@@ -1,13 +1,14 @@
 #include "table/main_window.h"
 
-#include "app/data_paths.h"
 #include "cards/card_editor_window.h"
-#include "cards/catalogue_messages.h"
 #include "cards/card_picker_window.h"
+#include "cards/catalogue_messages.h"
 #include "cards/element_picker_window.h"
+#include "catalogue/data_places.h"
 #include "session/game_file.h"
 #include "stats/statistics_window.h"
 #include "table/search_runner.h"
+#include "widgets/language.h"
 #include "widgets/ui_style.h"
 
 #include <QAction>
@@ -470,7 +471,7 @@ void MainWindow::StartNewGame() {
     const bool deal = randomDealCheck_->isChecked();
     std::optional<Catalogue> catalogue;
     if (deal)
-        catalogue.emplace(app::CatalogueForReading(settings_.catalogue));
+        catalogue.emplace(CatalogueForReading(settings_.catalogue));
     const int elementChoices = elementPicker_ ? elementPicker_->ElementCount() : kElementCount;
     const GameSession::DealReport report =
         session_.NewGame(catalogue ? &*catalogue : nullptr, seed,
@@ -534,7 +535,7 @@ void MainWindow::ChooseCard(int slot) {
     QGroupBox* card = CardBox(slot);
     if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).used)
         return;
-    const std::filesystem::path file = app::CatalogueForReading(settings_.catalogue);
+    const std::filesystem::path file = CatalogueForReading(settings_.catalogue);
     // Only whether the file is there: the picker reads the catalogue itself.
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
@@ -573,12 +574,16 @@ void MainWindow::ChooseElement(int square) {
 }
 
 void MainWindow::OnRulesDocumentClicked() {
-    const QStringList folders =
-        !settings_.rulesFolders.isEmpty() ? settings_.rulesFolders : app::RulesFolders();
+    std::vector<std::filesystem::path> folders;
+    for (const QString& folder : settings_.rulesFolders)
+        folders.emplace_back(folder.toStdString());
+    if (folders.empty())
+        folders = RulesFolders(ProgramPlaces());
     QStringList lookedAt;
     // The document in the interface's language first, then the Russian one.
-    for (const QString& path :
-         app::RulesDocumentCandidates(folders, app::InterfaceLanguageCode())) {
+    for (const std::filesystem::path& candidate :
+         RulesDocumentCandidates(folders, ui::InterfaceLanguageCode().toStdString())) {
+        const QString path = QString::fromStdString(candidate.string());
         lookedAt << QDir::toNativeSeparators(path);
         if (!QFileInfo(path).isFile())
             continue;

@@ -417,4 +417,4 @@ class StatWindowTest : public QObject {
 };
 
 QTEST_MAIN(StatWindowTest)
-#include "stat_window_qtest.moc"
+#include "statistics_window_qtest.moc"
