@@ -112,8 +112,7 @@ class LanguageTest : public QObject {
         QFETCH(QString, yes);
         QFETCH(QString, no);
         QFETCH(QString, lookIn);
-        QCOMPARE(kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), language),
-                 QString());
+        QCOMPARE(kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(), language), QString());
         QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No);
         QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), yes);
         QCOMPARE(buttons.button(QDialogButtonBox::No)->text(), no);
