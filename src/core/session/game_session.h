@@ -133,6 +133,20 @@ class GameSession {
     bool Redo();
     int MovesMade() const { return static_cast<int>(position_); }
     const std::vector<MoveChoice>& Moves() const { return moves_; }
+    // Every move of the game, made or taken back (those from MovesMade() on can be redone),
+    // in order, with the side that laid it and the squares whose cards it took (ascending).
+    struct MoveRecord {
+        int slot = 0;
+        int square = 0;
+        int side = kOpponent;
+        std::vector<int> taken;
+
+        friend bool operator==(const MoveRecord&, const MoveRecord&) = default;
+    };
+    std::vector<MoveRecord> MoveList() const;
+    // Takes back or redoes cards until `count` of the moves above are made. False, changing
+    // nothing, when `count` is out of range or a search is running.
+    bool GoToMove(int count);
 
     // The game as it would be saved (moves up to the current one), and a saved game opened:
     // faces, elements, rules and every move replayed, so each can be taken back. Opening
