@@ -47,7 +47,7 @@ struct CardEntry {
 };
 
 // The record of hand slot `slot` (1..10) filled from an entry: the name's first 14
-// characters, Used 0, Owner 0 for slots 1..5 and 1 for 6..10, no bonus, the first character
+// characters, laid 0, owner 0 for slots 1..5 and 1 for 6..10, no bonus, the first character
 // of each rank text (empty text: empty rank), the element code.
 Card HandCardFromEntry(const CardEntry& entry, int slot);
 

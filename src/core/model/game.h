@@ -60,13 +60,12 @@ struct Game {
 };
 
 // The record part of a new game: wall ranks facing the field become "A"; every square gets
-// its element from `squareElements` (by SquareIndex), an empty tag and Used = 0 (the
-// rest of a square's card is left as it was and never read); scores 5 and 5; every hand slot
-// unplayed; MoveCount 0. The wall cells' Used flags (Same Wall) are not touched.
+// its element from `squareElements` (by SquareIndex), an empty tag and no laid card (the
+// rest of a square's card is left as it was and never read); scores 5 and 5; no hand card
+// laid; moveCount 0. Same Wall (board.sameWall) is not touched.
 void ResetGameRecords(Game& game, const std::array<ElementCodeText, 9>& squareElements = {});
 
-// Sets the Used flag of the twelve wall cells next to the field, which is how Same Wall
-// reaches the capture rules. Field squares and corner cells are not touched.
+// Switches Same Wall on the board, which is how it reaches the capture rules.
 void SetSameWall(Board& board, bool on);
 
 // Whether the side has a card it can still lay: a named hand slot that is not played.

@@ -23,7 +23,9 @@ enum Owner : std::uint8_t { kOpponent = 0, kPlayer = 1 };
 
 struct Card {
     CardName name;
-    std::uint8_t used = 0;  // hand: played; square: occupied
+    // 1: the card lies on the field. A hand slot's card once it has been laid; a square's
+    // card while the square holds one.
+    std::uint8_t laid = 0;
     std::uint8_t owner = 0; // kOpponent or kPlayer
     std::int8_t elementBonus = 0;
     Rank left, up, right, down;
@@ -41,16 +43,18 @@ struct Cell {
 };
 
 // Cells[X][Y]: X the column 1..3 from the left, Y the row 1..3 from the bottom; index 0
-// and 4 are the wall ring.
+// and 4 are the wall ring, whose cards carry rank "A" towards the field and are never laid.
 struct Board {
     std::uint8_t moveCount = 0;
     Cell cells[5][5] = {};
+    // Same Wall: the wall ring counts for Same as cards of rank "A" (SetSameWall).
+    bool sameWall = false;
 
     friend bool operator==(const Board&, const Board&) = default;
 };
 
 // Whether two cards show the same face: the four ranks and the element. The name and the
-// fields of play (Used, Owner, ElementBonus) are no part of the face.
+// fields of play (laid, owner, elementBonus) are no part of the face.
 constexpr bool SameCardFace(const Card& a, const Card& b) {
     return a.left == b.left && a.up == b.up && a.right == b.right && a.down == b.down &&
            a.element == b.element;

@@ -13,7 +13,7 @@
 namespace kav {
 
 // The rule options as they stand when a move or a search starts. Same Wall is not here: it
-// reaches the rules through the Used flags of the wall cells (SetSameWall).
+// belongs to the board (Board::sameWall), where the wall ring is.
 struct RuleOptions {
     bool elemental = false;
     bool same = false;
@@ -71,9 +71,10 @@ constexpr unsigned NeighbourMask(int sq) {
 // What a card has against whatever lies across one of its edges: a field card, a wall cell
 // or nothing. It depends on the two cards alone, never on owners or rule options.
 struct EdgeRelation {
-    static constexpr std::uint8_t kSame = 1; // the other cell is used, touching ranks equal as text
-    static constexpr std::uint8_t kField = 2;      // the other cell is a used field square
-    static constexpr std::uint8_t kBeatsText = 4;  // field card, my rank higher as text
+    static constexpr std::uint8_t kSame =
+        1; // a card or a counted wall across, touching ranks equal as text
+    static constexpr std::uint8_t kField = 2;     // the other cell is a field square holding a card
+    static constexpr std::uint8_t kBeatsText = 4; // field card, my rank higher as text
     static constexpr std::uint8_t kBeatsValue = 8; // field card, my value + bonus higher
 
     std::uint8_t flags = 0;
@@ -171,7 +172,7 @@ struct CaptureRecord {
 // a combo step (a card just captured, which then captures only by the basic rule).
 //
 // 1. Same (only when !combo and enabled): the used cells around T whose touching ranks equal
-//    T's as text, walls included (their Used flag and rank "A"). When there are two or more,
+//    T's as text, walls included when Same Wall is on (rank "A"). When there are two or more,
 //    every field card among them of the other side is captured, each with a combo.
 // 2. Plus (only when !combo and enabled): the used field neighbours whose touching values
 //    added to T's give a sum that another such neighbour also gives; captured as for Same.
@@ -245,7 +246,7 @@ class BoardCaptureView {
         unsigned m = 0;
         for (unsigned t = mask; t; t &= t - 1) {
             const int sq = std::countr_zero(t);
-            if (CardAt(sq).used && CardAt(sq).owner == owner)
+            if (CardAt(sq).laid && CardAt(sq).owner == owner)
                 m |= 1u << sq;
         }
         return m;
@@ -253,9 +254,10 @@ class BoardCaptureView {
     EdgeRelation Relation(int sq, Edge e) const {
         const Card& mine = CardAt(sq);
         const Card& other = CardAcross(board_, sq, e);
+        const bool field = NeighbourSquare(sq, e) >= 0;
+        const bool present = field ? other.laid != 0 : board_.sameWall;
         return Relate(RankOf(mine, e), mine.elementBonus,
-                      other.used ? &RankOf(other, Opposite(e)) : nullptr, other.elementBonus,
-                      NeighbourSquare(sq, e) >= 0);
+                      present ? &RankOf(other, Opposite(e)) : nullptr, other.elementBonus, field);
     }
 
     // The card across `e` of field square `sq`: a field card or a wall cell.

@@ -90,7 +90,7 @@ class CaptureKernel {
     // Laying hand piece s on square q.
     struct LayRecord {
         std::uint64_t pieceXor = 0; // turns the free square's kNoPiece into s
-        std::uint32_t masksOr = 0;  // its Used bit, and its owner bit for the player's card
+        std::uint32_t masksOr = 0;  // its occupied bit, and its owner bit for the player's card
         std::uint32_t base = 0;     // the first entry of its neighbourhoods
         std::uint32_t near = 0;     // the squares around q
         std::uint32_t flip = 0;     // owner bits to flip so that the other side's cards read 1

@@ -35,10 +35,10 @@ void FillPieceTable(const Board& start, const std::array<const Card*, 10>& hand,
                 const int n = NeighbourSquare(q, e);
                 if (n < 0) {
                     const Card& wall = BoardCaptureView::CardAcross(start, q, e);
-                    table.rel[p][q][e][kWallPiece] =
-                        Relate(mine, bonus[p][q],
-                               wall.used ? &BoardCaptureView::RankOf(wall, Opposite(e)) : nullptr,
-                               0, false);
+                    table.rel[p][q][e][kWallPiece] = Relate(
+                        mine, bonus[p][q],
+                        start.sameWall ? &BoardCaptureView::RankOf(wall, Opposite(e)) : nullptr, 0,
+                        false);
                     continue;
                 }
                 for (int k = 0; k < kNoPiece; ++k)

@@ -14,8 +14,8 @@
 
 namespace kav {
 
-// A position to search: the board (wall flags included), its scores, both hands (cards with
-// Used != 0 are not available) and the side to move. Owner fields must be 0 or 1.
+// A position to search: the board (Same Wall included), its scores, both hands (cards with
+// laid != 0 are not available) and the side to move. Owner fields must be 0 or 1.
 struct SearchInput {
     Board board{};
     Scores scores{5, 5};

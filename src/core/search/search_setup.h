@@ -27,7 +27,7 @@ inline constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
 // Hand slots of each side: bit s is hand slot s + 1 (0..4 the opponent's, 5..9 the player's).
 inline constexpr std::uint16_t kSideSlots[2] = {0x1F, 0x3E0};
 
-// A position of a search. Everything else about it (MoveCount, the hands' Used flags, the
+// A position of a search. Everything else about it (moveCount, which hand cards are laid, the
 // side to move, the scores) follows from its depth and from which cards lie where.
 struct SearchNode {
     CompactCells cells;

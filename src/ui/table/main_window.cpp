@@ -376,10 +376,10 @@ void MainWindow::DrawCards() {
             square->findChild<QLabel*>("lElement" + xy)
                 ->setText(FromUtf8(cell.fieldElement.view()));
             QString effect;
-            if (cell.card.used && elemental && !cell.fieldElement.empty())
+            if (cell.card.laid && elemental && !cell.fieldElement.empty())
                 effect = cell.fieldElement == cell.card.element ? "+1" : "-1";
             square->findChild<QLabel*>("lEffect" + xy)->setText(effect);
-            square->setEnabled(!cell.card.used);
+            square->setEnabled(!cell.card.laid);
         }
     }
     for (int slot = 1; slot <= 10; ++slot) {
@@ -533,7 +533,7 @@ void MainWindow::ReportDeal(const Catalogue& catalogue, const GameSession::DealR
 
 void MainWindow::ChooseCard(int slot) {
     QGroupBox* card = CardBox(slot);
-    if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).used)
+    if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).laid)
         return;
     const std::filesystem::path file = CatalogueForReading(settings_.catalogue);
     // Only whether the file is there: the picker reads the catalogue itself.
@@ -564,7 +564,7 @@ void MainWindow::ChooseElement(int square) {
     if (!elementPicker_ || !box || !box->isEnabled())
         return;
     const Cell& cell = session_.Records().board.cells[SquareX(square)][SquareY(square)];
-    if (cell.card.used)
+    if (cell.card.laid)
         return;
     elementPicker_->SetOpeningElement(ElementNumber(cell.fieldElement.view()));
     ui::MoveOnScreen(elementPicker_, QCursor::pos());
