@@ -40,8 +40,12 @@ void SearchProgress::PublishBoard(const TBoard& position) {
 }
 
 void SearchProgress::PublishRow(int index, const TMoveTally& row) {
-    std::lock_guard lock(mutex_);
-    rows_[index] = row;
+    {
+        std::lock_guard lock(mutex_);
+        rows_[index] = row;
+    }
+    if (rowListener_)
+        rowListener_();
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "stats/stat_window.h"
 
 #include "model/game.h"
-#include "stats/stats_source.h"
 #include "widgets/ui_style.h"
 
 #include <QCheckBox>
@@ -89,11 +88,9 @@ QRect ScreenOf(const QWidget& w) {
 
 } // namespace
 
-StatisticsWindow::StatisticsWindow(const StatsSource* source, const QWidget& mainWindow,
-                                   QWidget* parent)
+StatisticsWindow::StatisticsWindow(const QWidget& mainWindow, QWidget* parent)
     : QWidget(parent,
-              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      source_(source) {
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("fStat"));
     setWindowTitle(tr("Статистика"));
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
@@ -242,8 +239,18 @@ void StatisticsWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void StatisticsWindow::Refresh() {
-    const StatsView view = source_ ? source_->CurrentStats() : StatsView{};
+    if (!view_.SearchRunning || !liveReader_)
+        return;
+    const StatsView live = liveReader_();
+    view_.SearchBoard = live.SearchBoard;
+    view_.GamesCounted = live.GamesCounted;
+    view_.GamesTotal = live.GamesTotal;
+    view_.SecondsRunning = live.SecondsRunning;
+    DrawSquaresAndProgress();
+}
 
+void StatisticsWindow::DrawSquaresAndProgress() {
+    const StatsView& view = view_;
     // The progress of a running search: games counted out of all, and the time left at the
     // rate so far.
     ShowSearchRunning(view.SearchRunning);
@@ -260,7 +267,36 @@ void StatisticsWindow::Refresh() {
             timeLeftLabel_->setText(tr("%1 % игр").arg(percent));
     }
 
-    // The counts table, on every tick.
+    // The squares, unless the user froze them.
+    if (!refreshSquaresCheck_->isChecked())
+        return;
+    const int proposalSquare = SquareFromText(view.ProposalCell);
+    const QColor plain = palette().color(QPalette::Button);
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const int code = SquareCode(x, y);
+            if (view.SearchRunning) {
+                const TCard& card = view.SearchBoard.Cells[x][y].Card;
+                if (card.Used == 0)
+                    ShowSquare(code, plain, QString());
+                else
+                    ShowSquare(code,
+                               card.Owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
+                               FromUtf8(card.Name.view()));
+            } else if (proposalSquare == code) {
+                ShowSquare(code, ui::kPlayerColour, FromUtf8(view.ProposalCard));
+            } else {
+                ShowSquare(code, plain, QString());
+            }
+        }
+    }
+}
+
+void StatisticsWindow::Show(const StatsView& view) {
+    view_ = view;
+    DrawSquaresAndProgress();
+
+    // The counts table.
     for (int r = 1; r <= 5; ++r) {
         const TMoveTally& row = view.CardStats[r - 1];
         const std::uint32_t values[4] = {row.Move, row.Losses, row.Draws, row.Wins};
@@ -268,31 +304,8 @@ void StatisticsWindow::Refresh() {
             countLabels_[r - 1][c]->setText(QString::number(values[c]));
     }
 
+    // The suggestion as a sentence.
     const int proposalSquare = SquareFromText(view.ProposalCell);
-    // The squares, unless the user froze them.
-    if (refreshSquaresCheck_->isChecked()) {
-        const QColor plain = palette().color(QPalette::Button);
-        for (int x = 1; x <= 3; ++x) {
-            for (int y = 1; y <= 3; ++y) {
-                const int code = SquareCode(x, y);
-                if (view.SearchRunning) {
-                    const TCard& card = view.SearchBoard.Cells[x][y].Card;
-                    if (card.Used == 0)
-                        ShowSquare(code, plain, QString());
-                    else
-                        ShowSquare(
-                            code, card.Owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
-                            FromUtf8(card.Name.view()));
-                } else if (proposalSquare == code) {
-                    ShowSquare(code, ui::kPlayerColour, FromUtf8(view.ProposalCard));
-                } else {
-                    ShowSquare(code, plain, QString());
-                }
-            }
-        }
-    }
-
-    // The suggestion as a sentence, on every tick.
     FitText(proposalLabel_, MoveWords(FromUtf8(view.ProposalCard), proposalSquare));
 
     // Best play: the margin of each card's kept square; until the counts have kept one, the

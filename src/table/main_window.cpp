@@ -7,7 +7,6 @@
 #include "catalogue/select_element_window.h"
 #include "session/game_file.h"
 #include "stats/stat_window.h"
-#include "table/search_runner.h"
 #include "widgets/ui_style.h"
 
 #include <QAction>
@@ -25,6 +24,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -93,19 +93,26 @@ QPoint HandPlace(int slot, int cardHeight) {
 
 } // namespace
 
+// What a search finds reaches the analysis through this window's event queue: the one hop
+// from a worker thread to the user-interface thread.
 MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
-    : QMainWindow(parent), settings_(std::move(settings)) {
-    runner_ = MakeRunner();
+    : QMainWindow(parent), settings_(std::move(settings)),
+      analysis_(
+          session_,
+          [this](std::function<void()> task) {
+              QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+          },
+          settings_.searchThreads) {
     BuildControls();
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
-    session_.SetObserver(this);
+    analysis_.SetObserver(this);
     StartNewGame();
 }
 
 MainWindow::~MainWindow() {
-    session_.SetObserver(nullptr);
+    analysis_.SetObserver(nullptr);
 }
 
 void MainWindow::BuildControls() {
@@ -238,12 +245,13 @@ void MainWindow::BuildMenus() {
     strongOpponentAction_->setObjectName("actionStrongOpponent");
     strongOpponentAction_->setCheckable(true);
     strongOpponentAction_->setChecked(Preferences()->value(kStrongOpponentKey, false).toBool());
-    session_.SetStrongOpponent(strongOpponentAction_->isChecked());
+    analysis_.SetStrongOpponent(strongOpponentAction_->isChecked());
     connect(strongOpponentAction_, &QAction::toggled, this, &MainWindow::OnStrongOpponentToggled);
     ponderAction_ = gameMenu_->addAction(tr("Считать заранее"));
     ponderAction_->setObjectName("actionPonder");
     ponderAction_->setCheckable(true);
     ponderAction_->setChecked(Preferences()->value(kPonderKey, true).toBool());
+    analysis_.SetThinkAhead(ponderAction_->isChecked());
     connect(ponderAction_, &QAction::toggled, this, &MainWindow::OnPonderToggled);
     gameMenu_->addSeparator();
     add(gameMenu_, "actionQuit", tr("Выход"), &MainWindow::close, QKeySequence::Quit);
@@ -260,16 +268,17 @@ std::unique_ptr<QSettings> MainWindow::Preferences() const {
 }
 
 void MainWindow::OnStrongOpponentToggled(bool on) {
-    session_.SetStrongOpponent(on);
+    analysis_.SetStrongOpponent(on);
     Preferences()->setValue(kStrongOpponentKey, on);
 }
 
 void MainWindow::OnPonderToggled(bool on) {
     Preferences()->setValue(kPonderKey, on);
-    if (on)
-        SchedulePonder();
-    else
-        CancelPonder();
+    analysis_.SetThinkAhead(on);
+}
+
+void MainWindow::StopSearch() {
+    analysis_.Stop();
 }
 
 QGroupBox* MainWindow::BuildCardBox(int slot, QWidget* parent) {
@@ -329,7 +338,8 @@ void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
     statistics_ = statistics;
     SetCompanionWindow(statistics);
     if (statistics) {
-        statistics->SetSource(this);
+        statistics->SetLiveReader([this] { return analysis_.Statistics(); });
+        statistics->Show(analysis_.Statistics());
         connect(statistics, &StatisticsWindow::StopRequested, this, &MainWindow::StopSearch,
                 Qt::UniqueConnection);
     }
@@ -348,16 +358,18 @@ QGroupBox* MainWindow::Square(int square) const {
 }
 
 void MainWindow::SessionChanged(unsigned changes) {
-    if (changes & (kCardsChanged | kRulesChanged))
-        CancelPonder();
-    if ((changes & (kCardsChanged | kRulesChanged | kHistoryChanged)) && !session_.SearchRunning())
-        SchedulePonder();
     if (changes & kRulesChanged)
         DrawRuleOptions();
     if (changes & (kCardsChanged | kRulesChanged))
         DrawCards();
-    if (changes & kHistoryChanged)
-        UpdateActions();
+    if (changes & (kHistoryChanged | kStatsChanged))
+        SetSearchLock(analysis_.Running());
+    if ((changes & kStatsChanged) && statistics_)
+        statistics_->Show(analysis_.Statistics());
+    if (changes & kGameOver)
+        AnnounceResult(ResultOf(session_.Records().Scores));
+    if (changes & kSearchEnded)
+        emit SearchDone();
 }
 
 // Everything the session decides about the cards and the field: each card box with its
@@ -365,7 +377,6 @@ void MainWindow::SessionChanged(unsigned changes) {
 // each square's element, effect and whether it takes a card; the scores.
 void MainWindow::DrawCards() {
     const Game& game = session_.Records();
-    const bool elemental = session_.Rules().Elemental;
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) {
             const int code = SquareCode(x, y);
@@ -374,10 +385,11 @@ void MainWindow::DrawCards() {
             QGroupBox* square = Square(code);
             square->findChild<QLabel*>("lElement" + xy)
                 ->setText(FromUtf8(cell.FieldElement.view()));
-            QString effect;
-            if (cell.Card.Used && elemental && !cell.FieldElement.empty())
-                effect = cell.FieldElement == cell.Card.Element ? "+1" : "-1";
-            square->findChild<QLabel*>("lEffect" + xy)->setText(effect);
+            const int effect = session_.ElementEffect(code);
+            square->findChild<QLabel*>("lEffect" + xy)
+                ->setText(effect > 0   ? "+1"
+                          : effect < 0 ? "-1"
+                                       : "");
             square->setEnabled(!cell.Card.Used);
         }
     }
@@ -434,11 +446,12 @@ void MainWindow::ForwardRuleOptions() {
 }
 
 void MainWindow::UpdateActions() {
-    newGameAction_->setEnabled(!locked_);
-    openAction_->setEnabled(!locked_);
-    replayDealAction_->setEnabled(!locked_);
-    takeBackAction_->setEnabled(!locked_ && session_.CanTakeBack());
-    redoAction_->setEnabled(!locked_ && session_.CanRedo());
+    const bool locked = analysis_.Running();
+    newGameAction_->setEnabled(!locked);
+    openAction_->setEnabled(!locked);
+    replayDealAction_->setEnabled(!locked);
+    takeBackAction_->setEnabled(!locked && session_.CanTakeBack());
+    redoAction_->setEnabled(!locked && session_.CanRedo());
 }
 
 void MainWindow::SetSearchLock(bool locked) {
@@ -448,19 +461,16 @@ void MainWindow::SetSearchLock(bool locked) {
           static_cast<QWidget*>(computerMoveButton_), static_cast<QWidget*>(suggestionButton_),
           static_cast<QWidget*>(newGameButton_)})
         w->setEnabled(!locked);
-    locked_ = locked;
     // The field shows that the computer is thinking.
     if (locked)
         fieldBox_->setCursor(Qt::BusyCursor);
     else
         fieldBox_->unsetCursor();
-    if (statistics_)
-        statistics_->ShowSearchRunning(locked);
     UpdateActions();
 }
 
 void MainWindow::StartNewGame() {
-    if (locked_ || session_.SearchRunning())
+    if (analysis_.Running())
         return;
     drag_.reset(); // a new game from the keyboard while a card box is held drops it
     const std::uint32_t seed = settings_.seed.value_or(
@@ -486,7 +496,7 @@ void MainWindow::StartNewGame() {
 }
 
 void MainWindow::ReplayDeal() {
-    if (locked_)
+    if (analysis_.Running())
         return;
     drag_.reset();
     session_.ReplayDeal();
@@ -605,12 +615,7 @@ void MainWindow::ShowAbout() {
 }
 
 bool MainWindow::PlayCard(int slot, int square) {
-    const PlayOutcome outcome = session_.PlayCard(slot, square);
-    if (!outcome.played())
-        return false;
-    if (outcome.result)
-        AnnounceResult(*outcome.result);
-    return true;
+    return session_.PlayCard(slot, square).played();
 }
 
 void MainWindow::AnnounceResult(GameResult result) {
@@ -623,13 +628,11 @@ void MainWindow::AnnounceResult(GameResult result) {
 }
 
 void MainWindow::TakeBack() {
-    if (!locked_)
-        session_.TakeBack();
+    session_.TakeBack();
 }
 
 void MainWindow::Redo() {
-    if (!locked_)
-        session_.Redo();
+    session_.Redo();
 }
 
 QString MainWindow::ChooseGameFile(bool forSaving) {
@@ -662,7 +665,7 @@ void MainWindow::SaveGame() {
 }
 
 void MainWindow::OpenGame() {
-    if (locked_)
+    if (analysis_.Running())
         return;
     const QString file = ChooseGameFile(false);
     if (file.isEmpty())
@@ -782,7 +785,7 @@ void MainWindow::OnCardEditorClicked() {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && runner_->Running()) {
+    if (event->key() == Qt::Key_Escape && analysis_.Running()) {
         StopSearch();
         return;
     }
@@ -791,8 +794,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A search still running is cancelled: the program ends at once instead of after it.
-    runner_->Cancel();
-    CancelPonder();
+    analysis_.CancelAll();
     QMainWindow::closeEvent(event);
     emit Closed();
 }

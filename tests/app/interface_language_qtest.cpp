@@ -85,7 +85,7 @@ class InterfaceLanguageTest : public QObject {
         kav::MainWindowSettings settings;
         settings.catalogue = QDir(dir.path()).filePath("Cards.ini").toStdString();
         kav::MainWindow table(settings);
-        kav::StatisticsWindow statistics(&table, table);
+        kav::StatisticsWindow statistics(table);
 
         for (const Captions& c : kTable) {
             const auto* control = table.findChild<QWidget*>(c.name);

@@ -3,7 +3,6 @@
 // main window.
 
 #include "stats/stat_window.h"
-#include "stats/stats_source.h"
 #include "support/boards.h"
 #include "widgets/ui_style.h"
 
@@ -23,11 +22,6 @@ using namespace kav;
 
 namespace {
 
-struct FakeSource : StatsSource {
-    StatsView view;
-    StatsView CurrentStats() const override { return view; }
-};
-
 const QColor kSkyBlue(166, 202, 240); // the player's cards and the suggestion
 const QColor kPink(240, 166, 202);    // the opponent's cards
 
@@ -38,7 +32,6 @@ const int kSquares[9] = {11, 12, 13, 21, 22, 23, 31, 32, 33};
 class StatWindowTest : public QObject {
     Q_OBJECT
 
-    FakeSource source_;
     std::unique_ptr<QWidget> main_;
     std::unique_ptr<StatisticsWindow> stat_;
 
@@ -59,10 +52,7 @@ class StatWindowTest : public QObject {
         auto* box = Child<QGroupBox>(QStringLiteral("gb%1").arg(square));
         return stat_->grab().toImage().pixelColor(box->geometry().topLeft() + QPoint(12, 12));
     }
-    void Tick(const StatsView& view) {
-        source_.view = view;
-        stat_->Refresh();
-    }
+    void Tick(const StatsView& view) { stat_->Show(view); }
     // Every square other than those listed is plain and blank.
     void ExpectPlainExcept(std::initializer_list<int> shown) {
         for (int square : kSquares) {
@@ -83,12 +73,11 @@ class StatWindowTest : public QObject {
 
   private slots:
     void init() {
-        source_.view = {};
         main_ = std::make_unique<QWidget>();
         main_->setFixedSize(673, 633);
         main_->move(40, 30);
         main_->show();
-        stat_ = std::make_unique<StatisticsWindow>(&source_, *main_);
+        stat_ = std::make_unique<StatisticsWindow>(*main_);
     }
     void cleanup() {
         stat_.reset();
@@ -375,10 +364,31 @@ class StatWindowTest : public QObject {
         QVERIFY(!stat_->isVisible());
     }
 
-    void timerTicksRefreshTheWindow() {
-        source_.view = Suggestion();
+    // While a search runs the timer reads the position it examines and its progress; the
+    // rows and the suggestion are only what the window was told.
+    void timerTicksRedrawTheLiveView() {
+        StatsView told;
+        told.SearchRunning = true;
+        told.GamesTotal = 1000;
+        Tick(told);
+        StatsView live = Suggestion();
+        live.SearchRunning = true;
+        live.GamesCounted = 500;
+        live.GamesTotal = 1000;
+        live.SecondsRunning = 5;
+        test::Put(live.SearchBoard, 13, test::Card("Ворон", "1234"), kOpponent);
+        stat_->SetLiveReader([&live] { return live; });
         Child<QTimer>("Timer1")->setInterval(1); // the wiring, without waiting a second
-        QTRY_COMPARE(Text("lPropose"), QStringLiteral("Лунная сова в центральную клетку"));
+        QTRY_COMPARE(Name(13), QStringLiteral("Ворон"));
+        QCOMPARE(Child<QProgressBar>("pbGames")->value(), 500);
+        QCOMPARE(Text("lStat10"), QStringLiteral("0"));
+        QCOMPARE(Text("lPropose"), QString());
+
+        Tick(Suggestion()); // the search has ended: the timer reads nothing more
+        live.SearchBoard = {};
+        QTest::qWait(20);
+        QCOMPARE(Name(22), QStringLiteral("Лунная сова"));
+        ExpectPlainExcept({22});
     }
 
     // Created beside the main window's right edge as if the pair were centred; the button

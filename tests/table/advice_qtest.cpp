@@ -98,7 +98,7 @@ class AdviceTest : public QObject {
         QGroupBox* square = t->main.Square(expected.choice->Square);
         QCOMPARE(t->main.CardBox(expected.choice->Slot)->parentWidget(), square);
         QVERIFY(!square->isEnabled());
-        const kav::StatsView view = t->main.CurrentStats();
+        const kav::StatsView view = t->main.Analysis().Statistics();
         QVERIFY(view.CardStats == expected.stats);
         QVERIFY(view.ProposalCell.empty());
     }
@@ -116,15 +116,15 @@ class AdviceTest : public QObject {
 
         QVERIFY(Locked(*t, false));
         QVERIFY(t->Records().Board == before.Board);
-        const kav::StatsView view = t->main.CurrentStats();
+        const kav::StatsView view = t->main.Analysis().Statistics();
         QVERIFY(view.CardStats == expected.stats);
         const kav::Proposal proposal = kav::ProposalFor(before, *expected.choice);
         QCOMPARE(view.ProposalCell, proposal.Cell);
         QCOMPARE(view.ProposalCard, proposal.Card);
         QVERIFY(!view.SearchRunning);
-        // The statistics window reads the table: the sentence and the suggested square.
-        kav::StatisticsWindow stat(&t->main, t->main);
-        stat.Refresh();
+        // The statistics window is told: the sentence and the suggested square.
+        kav::StatisticsWindow stat(t->main);
+        t->main.SetStatisticsWindow(&stat);
         QCOMPARE(stat.findChild<QLabel*>("lPropose")->text(),
                  QString::fromStdString(proposal.Text));
         QCOMPARE(stat.findChild<QLabel*>("l" + QString::fromStdString(proposal.Cell))->text(),
@@ -148,7 +148,7 @@ class AdviceTest : public QObject {
         // A computer move afterwards withdraws the suggestion.
         t->Click(t->Button("bMove1"));
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 30000);
-        QVERIFY(t->main.CurrentStats().ProposalCell.empty());
+        QVERIFY(t->main.Analysis().Statistics().ProposalCell.empty());
     }
 
     // Off by default and remembered between runs; on, the computer plays the best move by
@@ -252,7 +252,7 @@ class AdviceTest : public QObject {
         QFETCH(int, side);
         QFETCH(int, how);
         auto t = Dealt({}); // an empty field: far too long to finish meanwhile
-        kav::StatisticsWindow stat(&t->main, t->main);
+        kav::StatisticsWindow stat(t->main);
         t->main.SetStatisticsWindow(&stat);
         const kav::Game before = t->Records();
         QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
@@ -262,8 +262,8 @@ class AdviceTest : public QObject {
         t->Click(t->Button(side == kav::kOpponent ? "bMove1" : "bMove2"));
         QVERIFY(t->main.Session().SearchRunning());
         QCOMPARE(field->cursor().shape(), Qt::BusyCursor);
-        QTRY_VERIFY(t->main.CurrentStats().GamesCounted > 0);
-        const kav::StatsView running = t->main.CurrentStats();
+        QTRY_VERIFY(t->main.Analysis().Statistics().GamesCounted > 0);
+        const kav::StatsView running = t->main.Analysis().Statistics();
         QCOMPARE(running.GamesTotal, 5'225'472'000ull);
         if (how == 0)
             QTest::mouseClick(stat.findChild<QPushButton*>("bStop"), Qt::LeftButton);
@@ -277,7 +277,7 @@ class AdviceTest : public QObject {
         QVERIFY(Locked(*t, false));
         QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(t->Records().Board == before.Board);
-        const kav::StatsView view = t->main.CurrentStats();
+        const kav::StatsView view = t->main.Analysis().Statistics();
         QVERIFY(view.ProposalCell.empty());
         for (const kav::TMoveTally& row : view.CardStats) {
             const std::uint64_t games = std::uint64_t{row.Losses} + row.Draws + row.Wins;

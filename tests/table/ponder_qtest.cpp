@@ -6,7 +6,6 @@
 
 #include "search/advice.h"
 #include "search/engine.h"
-#include "table/search_runner.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,7 +16,7 @@
 using kav::test::CatalogueDir;
 using kav::test::Table;
 using kav::test::TenDistinctCards;
-using Ponder = kav::MainWindow::PonderState;
+using Ponder = kav::Analysis::AheadState;
 using Plays = std::vector<std::pair<int, int>>;
 
 namespace {
@@ -28,8 +27,8 @@ kav::SearchOutcome FreshSearch(const kav::MainWindow& main, int side) {
                        cancel);
 }
 
-int Runners(const Table& t) {
-    return static_cast<int>(t.main.findChildren<kav::SearchRunner*>().size());
+int Threads(const Table& t) {
+    return t.main.Analysis().ThreadsAlive();
 }
 
 } // namespace
@@ -63,10 +62,11 @@ class PonderTest : public QObject {
         QFETCH(Plays, plays);
         auto t = Dealt(plays);
         QCOMPARE(t->main.Session().NextSide(), side);
-        QTRY_COMPARE_WITH_TIMEOUT(t->main.Ponder(), Ponder::Finished, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(t->main.Analysis().Ahead(), Ponder::Finished, 60000);
         // Searching ahead neither locks the table nor shows a search as running.
         QVERIFY(t->Button("bMove1")->isEnabled() && t->Find<QWidget>("gFieldBox")->isEnabled());
-        QVERIFY(!t->main.Session().SearchRunning() && !t->main.CurrentStats().SearchRunning);
+        QVERIFY(!t->main.Session().SearchRunning() &&
+                !t->main.Analysis().Statistics().SearchRunning);
 
         const kav::Game before = t->Records();
         const kav::SearchOutcome fresh = FreshSearch(t->main, side);
@@ -76,7 +76,7 @@ class PonderTest : public QObject {
         QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
         t->Click(t->Button(side == kav::kOpponent ? "bMove1" : "bMove2"));
         QCOMPARE(done.count(), 1); // no new search: answered within the click
-        QVERIFY(t->main.CurrentStats().CardStats == fresh.CardStats);
+        QVERIFY(t->main.Analysis().Statistics().CardStats == fresh.CardStats);
         if (side == kav::kOpponent) {
             const kav::TCell& cell =
                 t->Records().Board.Cells[choice->Square / 10][choice->Square % 10];
@@ -85,8 +85,8 @@ class PonderTest : public QObject {
         } else {
             QVERIFY(t->Records().Board == before.Board);
             const kav::Proposal proposal = kav::ProposalFor(before, *choice);
-            QCOMPARE(t->main.CurrentStats().ProposalCard, proposal.Card);
-            QCOMPARE(t->main.CurrentStats().ProposalCell, proposal.Cell);
+            QCOMPARE(t->main.Analysis().Statistics().ProposalCard, proposal.Card);
+            QCOMPARE(t->main.Analysis().Statistics().ProposalCell, proposal.Cell);
         }
     }
 
@@ -101,18 +101,18 @@ class PonderTest : public QObject {
     void changingThePositionDropsTheSearchAhead() {
         QFETCH(int, change);
         auto t = Dealt({});
-        QTRY_COMPARE(t->main.Ponder(), Ponder::Running);
-        QCOMPARE(Runners(*t), 2);
+        QTRY_COMPARE(t->main.Analysis().Ahead(), Ponder::Running);
+        QCOMPARE(Threads(*t), 1);
         if (change == 0)
             t->DragToSquare(1, 22);
         else if (change == 1)
             t->Find<QCheckBox>("cSame")->setChecked(false);
         else
             t->main.findChild<QAction*>("actionPonder")->trigger();
-        QTRY_COMPARE(t->main.Ponder(), change == 2 ? Ponder::None : Ponder::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(Runners(*t), change == 2 ? 1 : 2, 5000);
+        QTRY_COMPARE(t->main.Analysis().Ahead(), change == 2 ? Ponder::None : Ponder::Running);
+        QTRY_COMPARE_WITH_TIMEOUT(Threads(*t), change == 2 ? 0 : 1, 5000);
         QTest::qWait(50);
-        QCOMPARE(Runners(*t), change == 2 ? 1 : 2);
+        QCOMPARE(Threads(*t), change == 2 ? 0 : 1);
     }
 
     // On by default and remembered; off, no search runs ahead of a press.
@@ -130,8 +130,8 @@ class PonderTest : public QObject {
         again.DragToSquare(6, 22);
         again.Find<QCheckBox>("cPlus")->setChecked(true);
         QTest::qWait(50);
-        QCOMPARE(again.main.Ponder(), Ponder::None);
-        QCOMPARE(Runners(again), 1);
+        QCOMPARE(again.main.Analysis().Ahead(), Ponder::None);
+        QCOMPARE(Threads(again), 0);
     }
 };
 

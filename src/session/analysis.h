@@ -1,0 +1,149 @@
+#pragma once
+// The searches of one table: the computer move and the suggestion the user asks for, the
+// search done ahead while the user thinks, and what the statistics window shows of them.
+//
+// A search runs on a worker thread of its own: first best play (quick), then the counts. What
+// the worker finds comes back through `post`, which runs a task on the owner's thread (the
+// one that made the analysis and calls everything here). The analysis watches the session
+// (it is the session's observer, and forwards every change to its own observer), locks it
+// while a search the user asked for runs, and lays the computer's card.
+//
+// Searching ahead: whenever the position changes, the search for the side whose turn it is
+// starts at the lowest priority (never for a position and side the user has just searched).
+// The move button of that side on the same position takes it over: its finished result at
+// once, or the running search at normal priority. Any change of the cards, the field or the
+// rules drops it.
+
+#include "search/advice.h"
+#include "search/engine.h"
+#include "search/perfect.h"
+#include "session/game_session.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kav {
+
+// Runs a task later on the owner's thread, tasks in the order posted; callable from any
+// thread.
+using PostToOwner = std::function<void(std::function<void()>)>;
+
+// What the statistics window shows of the searches.
+struct StatsView {
+    TCardStats CardStats{}; // rows of the side searched last (while it runs: those completed)
+    TBoard SearchBoard{};   // the position the running search examines (live view)
+    bool SearchRunning = false;
+    // While a search runs: finished games counted so far, games it counts in all (0 until
+    // known) and its time so far.
+    std::uint64_t GamesCounted = 0;
+    std::uint64_t GamesTotal = 0;
+    double SecondsRunning = 0;
+    // The suggestion, worded by the window in its language: its square code as two digits
+    // ("" when none stands) and the suggested card's name.
+    std::string ProposalCell;
+    std::string ProposalCard;
+
+    // Best play of the last search, from the side that was to move (SearchSide): every first
+    // move's margin and the best move, none until the best-play search is done.
+    int SearchSide = kPlayer;
+    std::vector<PerfectMove> Margins;
+    std::optional<PerfectMove> BestMove;
+    std::string BestMoveCard; // the best move's card, named as the hand stood at the search
+};
+
+// The move a finished search advises `side` to play: the rows' choice (ChooseMove); for the
+// opponent with the strong opponent on, the best move by margin when there is one.
+std::optional<MoveChoice> AdvisedMove(const Game& game, int side, const TCardStats& rows,
+                                      const PerfectOutcome& bestPlay, bool strongOpponent);
+
+class Analysis : public SessionObserver {
+  public:
+    // `threads` 0: every hardware thread, for each search.
+    Analysis(GameSession& session, PostToOwner post, int threads = 0);
+    // Cancels every search and waits for their threads (each stops within ~100 ms).
+    ~Analysis() override;
+    Analysis(const Analysis&) = delete;
+    Analysis& operator=(const Analysis&) = delete;
+
+    void SetObserver(SessionObserver* observer) { observer_ = observer; }
+
+    // The computer plays the best move by margin instead of the rows' choice.
+    void SetStrongOpponent(bool on) { strongOpponent_ = on; }
+    bool StrongOpponent() const { return strongOpponent_; }
+    // Searching ahead; off drops the search under way.
+    void SetThinkAhead(bool on);
+    bool ThinkAhead() const { return thinkAhead_; }
+
+    // The move buttons: the search for `side` (kOpponent: the computer's move, laid when it
+    // is found; kPlayer: the suggestion). Refused (false) while a search the user asked for
+    // runs, or when the session has nothing to search for `side`.
+    bool Start(int side);
+    // Stops the search the user asked for: nothing is played or suggested, and the rows it
+    // completed are kept.
+    void Stop();
+    // A search the user asked for runs (the session is locked).
+    bool Running() const { return session_.SearchRunning(); }
+    // Drops every search without a word (the table is closing): nothing more is reported.
+    void CancelAll();
+
+    enum class AheadState { None, Running, Finished };
+    AheadState Ahead() const;
+    int AheadSide() const; // the side searched ahead (meaningful unless None)
+    // Searches whose threads have not ended yet, dropped ones included.
+    int ThreadsAlive() const;
+
+    // What the statistics window shows: the rows of the last search (while one runs, the rows
+    // it has completed and the position it examines), the suggestion and best play.
+    StatsView Statistics() const;
+
+    void SessionChanged(unsigned changes) override;
+
+  private:
+    struct Job;
+
+    std::shared_ptr<Job> Launch(const SearchInput& input, int side, bool lowPriority);
+    void BestPlayArrived(const std::shared_ptr<Job>& job, const PerfectOutcome& outcome);
+    void RowArrived(const std::shared_ptr<Job>& job);
+    void CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcome& outcome);
+    void ShowBestPlay(const PerfectOutcome& outcome);
+    // The user's search has its counts: publish, play or suggest, unlock.
+    void Finish();
+    void Retire(std::shared_ptr<Job> job);
+    void DropAhead();
+    void ScheduleAhead();
+    void StartAhead();
+    void Notify(unsigned changes);
+
+    GameSession& session_;
+    PostToOwner post_;
+    int threads_;
+    SessionObserver* observer_ = nullptr;
+    // Tasks posted by workers check it: they do nothing once the analysis is gone.
+    std::shared_ptr<char> life_ = std::make_shared<char>();
+
+    bool strongOpponent_ = false;
+    bool thinkAhead_ = false;
+
+    std::shared_ptr<Job> user_;                 // the search the user asked for
+    std::shared_ptr<Job> ahead_;                // the search ahead
+    std::vector<std::shared_ptr<Job>> retired_; // cancelled, their threads still ending
+    bool stopRequested_ = false;
+    bool aheadScheduled_ = false;
+    // The position and side the user's last search looked at: not searched again ahead.
+    std::optional<std::pair<std::uint64_t, int>> userSearched_;
+
+    // What stands when no search runs.
+    int side_ = kOpponent;
+    TCardStats rows_{};
+    TBoard lastBoard_{};
+    Proposal proposal_;
+    PerfectOutcome bestPlay_;
+    std::string bestMoveCard_;
+};
+
+} // namespace kav
