@@ -448,10 +448,6 @@ was not opened: it is not a saved game.
 The game has not changed.</translation>
     </message>
     <message>
-        <source>Сильный соперник</source>
-        <translation>Strong opponent</translation>
-    </message>
-    <message>
         <source>Kavessa (mini-game from Orlundar)</source>
         <translation>Kavessa (mini-game from Orlundar)</translation>
     </message>
@@ -483,6 +479,14 @@ The game has not changed.</translation>
         <source>Считать заранее</source>
         <translation>Think ahead</translation>
     </message>
+    <message>
+        <source>Лучшая игра</source>
+        <translation>Best play</translation>
+    </message>
+    <message>
+        <source>Ход компьютера и подсказка — лучший ход по итогу партии, сразу как он найден; подсчёт партий идёт дальше в окне статистики.</source>
+        <translation>The computer's move and the suggestion are the best move by the game's final margin, as soon as it is found; the counting of games goes on in the statistics window.</translation>
+    </message>
 </context>
 <context>
     <name>kav::StatisticsWindow</name>
@@ -511,10 +515,6 @@ The game has not changed.</translation>
         <translation>Result</translation>
     </message>
     <message>
-        <source>Разница очков в конце партии при лучшей игре обеих сторон, для стороны, которая ходила. В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана.</source>
-        <translation>The score margin at the end of the game with best play by both sides, for the side that moved. In brackets: the best the card reaches while its square is not yet chosen.</translation>
-    </message>
-    <message>
         <source>Лучший ход: %1</source>
         <translation>Best move: %1</translation>
     </message>
@@ -524,15 +524,17 @@ The game has not changed.</translation>
     </message>
     <message>
         <source>выигрыш %1</source>
-        <translation>won by %1</translation>
+        <extracomment>The side that moved wins by %1 points under best play.</extracomment>
+        <translation>wins by %1</translation>
     </message>
     <message>
         <source>проигрыш %1</source>
-        <translation>lost by %1</translation>
+        <extracomment>The side that moved loses by %1 points under best play.</extracomment>
+        <translation>loses by %1</translation>
     </message>
     <message>
         <source>ничья</source>
-        <translation>a draw</translation>
+        <translation>draw</translation>
     </message>
     <message>
         <source>Стоп</source>
@@ -586,6 +588,38 @@ The game has not changed.</translation>
         <source>%1 в %2</source>
         <extracomment>A suggested move: %1 is the card&apos;s name, %2 the square as SquareWords names it.</extracomment>
         <translation>%1 to the %2</translation>
+    </message>
+    <message>
+        <source>Партии, сосчитанные по всем продолжениям после хода этой карты на её клетку; поражения, ничьи и победы — игрока (правая рука), за какую бы сторону ни считали.</source>
+        <translation>Games counted over every continuation after this card is laid on its square; losses, draws and wins are the player's (right hand), whichever side was searched.</translation>
+    </message>
+    <message>
+        <source>Итог партии для игрока (правая рука): разница очков в конце при лучшей игре обеих сторон.</source>
+        <translation>Result for the player (right hand): the score margin at the end of the game with best play by both sides.</translation>
+    </message>
+    <message>
+        <source>Итог партии для соперника (левая рука): разница очков в конце при лучшей игре обеих сторон.</source>
+        <translation>Result for the opponent (left hand): the score margin at the end of the game with best play by both sides.</translation>
+    </message>
+    <message>
+        <source>В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана.</source>
+        <translation>In brackets: the best the card reaches while its square is not yet chosen.</translation>
+    </message>
+    <message>
+        <source>Лучший ход даёт %1: %2, %3</source>
+        <translation>The best move gives %1: %2, %3</translation>
+    </message>
+    <message>
+        <source>на %1 очко больше</source>
+        <translation>%1 more point</translation>
+    </message>
+    <message>
+        <source>на %1 очка больше</source>
+        <translation>%1 more points</translation>
+    </message>
+    <message>
+        <source>на %1 очков больше</source>
+        <translation>%1 more points</translation>
     </message>
 </context>
 <context>

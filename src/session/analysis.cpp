@@ -20,7 +20,7 @@ struct Analysis::Job {
     std::uint64_t revision = 0;
     std::atomic<bool> cancel{false};
     SearchProgress progress;
-    std::atomic<Clock::rep> countStarted{0}; // when the counts began (best play runs first)
+    TimeLeftEstimate timeLeft; // sampled as the statistics are read
     std::thread thread;
     std::optional<PerfectOutcome> bestPlay;
     std::optional<SearchOutcome> counts;
@@ -31,11 +31,52 @@ struct Analysis::Job {
     }
 };
 
+void TimeLeftEstimate::Sample(double seconds, std::uint64_t counted, std::uint64_t total) {
+    if (total_ != total)
+        samples_.clear();
+    total_ = total;
+    samples_.emplace_back(seconds, counted);
+    // Keep the newest sample at least a window old: it is where the rate is measured from.
+    while (samples_.size() > 2 && samples_[1].first <= seconds - kWindowSeconds)
+        samples_.pop_front();
+}
+
+std::optional<double> TimeLeftEstimate::SecondsLeft() const {
+    if (samples_.size() < 2 || total_ == 0)
+        return std::nullopt;
+    const auto [from, countedFrom] = samples_.front();
+    const auto [to, counted] = samples_.back();
+    if (to - from < kWindowSeconds || counted <= countedFrom)
+        return std::nullopt;
+    if (counted >= total_)
+        return 0.0;
+    const double rate = static_cast<double>(counted - countedFrom) / (to - from);
+    return static_cast<double>(total_ - counted) / rate / (kGrowth + 1);
+}
+
 std::optional<MoveChoice> AdvisedMove(const Game& game, int side, const TCardStats& rows,
-                                      const PerfectOutcome& bestPlay, bool strongOpponent) {
-    if (side == kOpponent && strongOpponent && bestPlay.Best)
-        return MoveChoice{bestPlay.Best->Slot, bestPlay.Best->Square};
-    return ChooseMove(game, side, rows);
+                                      bool countsDone, const PerfectOutcome& bestPlay,
+                                      bool bestPlayAdvised) {
+    if (!bestPlayAdvised || !bestPlay.Best || !bestPlay.Best->Margin)
+        return ChooseMove(game, side, rows);
+    const int best = *bestPlay.Best->Margin;
+    std::optional<MoveChoice> choice;
+    std::uint32_t mostWon = 0;
+    for (const PerfectMove& m : bestPlay.Moves) {
+        if (m.Margin != best)
+            continue;
+        if (!choice)
+            choice = MoveChoice{m.Slot, m.Square};
+        if (!countsDone)
+            break;
+        const TMoveTally& row = rows[(m.Slot - 1) % 5];
+        const std::uint32_t won = side == kPlayer ? row.Wins : row.Losses;
+        if (static_cast<int>(row.Move) == m.Square && won > mostWon) {
+            mostWon = won;
+            choice = MoveChoice{m.Slot, m.Square};
+        }
+    }
+    return choice;
 }
 
 Analysis::Analysis(GameSession& session, PostToOwner post, int threads)
@@ -69,7 +110,6 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
     job->side = side;
     job->revision = session_.PositionRevision();
     job->progress.Start(input.Board);
-    job->countStarted = Clock::now().time_since_epoch().count();
     // Tasks posted back check that the analysis is still there. They keep the job alive; the
     // owner joins its thread before letting go of it.
     const std::weak_ptr<char> life = life_;
@@ -89,7 +129,6 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
             if (life.lock())
                 BestPlayArrived(job, bestPlay);
         });
-        job->countStarted = Clock::now().time_since_epoch().count();
         const SearchOutcome counts = Search(job->input, job->cancel, &job->progress, threads);
         // The job's last task: every earlier one has run when it runs.
         post([this, life, job, counts] {
@@ -102,10 +141,12 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
 
 void Analysis::BestPlayArrived(const std::shared_ptr<Job>& job, const PerfectOutcome& outcome) {
     job->bestPlay = outcome;
-    if (job == user_ && !outcome.Cancelled) {
-        ShowBestPlay(outcome);
-        Notify(kStatsChanged);
-    }
+    if (job != user_ || outcome.Cancelled)
+        return;
+    ShowBestPlay(outcome);
+    Notify(kStatsChanged);
+    if (bestPlayAdvised_ && outcome.Best && outcome.Best->Margin && !decided_)
+        Decide();
 }
 
 void Analysis::ShowBestPlay(const PerfectOutcome& outcome) {
@@ -124,37 +165,42 @@ void Analysis::RowArrived(const std::shared_ptr<Job>& job) {
 void Analysis::CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcome& outcome) {
     job->counts = outcome;
     job->Join(); // its thread has posted its last task: it is ending
-    if (job == user_)
-        Finish();
-    else if (job != ahead_)
-        std::erase(retired_, job); // an ahead search finished is kept for the press
-}
-
-void Analysis::Finish() {
-    const std::shared_ptr<Job> job = user_;
-    const SearchOutcome& outcome = *job->counts;
+    if (job != user_) {
+        if (job != ahead_)
+            std::erase(retired_, job); // an ahead search finished is kept for the press
+        return;
+    }
     TCardStats completed;
-    TBoard lastBoard;
-    job->progress.Read(lastBoard, completed);
+    job->progress.Read(lastBoard_, completed);
+    rows_ = outcome.CardStats; // all rows, or those completed before a stop
+    if (decided_) {            // counts going on after the move: their rows are all that was left
+        user_.reset();
+        Notify(kStatsChanged);
+        ScheduleAhead();
+        return;
+    }
     if (outcome.Cancelled) { // stopped by the user, or dropped as the table closes
         user_.reset();
         if (std::exchange(stopRequested_, false)) {
-            rows_ = outcome.CardStats;
-            lastBoard_ = lastBoard;
             session_.EndSearch();
             Notify(kStatsChanged | kSearchEnded);
         }
         return;
     }
-    rows_ = outcome.CardStats;
-    lastBoard_ = lastBoard;
-    const Game& game = session_.Records();
-    const std::optional<MoveChoice> choice =
-        AdvisedMove(game, job->side, rows_, bestPlay_, strongOpponent_);
-    if (job->side == kPlayer) {
-        if (choice)
-            proposal_ = ProposalFor(game, *choice);
+    Decide();
+}
+
+void Analysis::Decide() {
+    const std::shared_ptr<Job> job = user_;
+    decided_ = true;
+    const bool countsDone = job->counts && !job->counts->Cancelled;
+    if (countsDone)
         user_.reset();
+    const Game& game = session_.Records();
+    advised_ = AdvisedMove(game, job->side, rows_, countsDone, bestPlay_, bestPlayAdvised_);
+    if (job->side == kPlayer) {
+        if (advised_)
+            proposal_ = ProposalFor(game, *advised_);
         session_.EndSearch();
         Notify(kStatsChanged | kSearchEnded);
         return;
@@ -162,16 +208,23 @@ void Analysis::Finish() {
     // The computer's card takes the road of a dragged one, end of the game included, while
     // the session is still locked: the rows are out first, the lock goes after the card.
     Notify(kStatsChanged);
-    if (choice)
-        session_.PlayComputerCard(choice->Slot, choice->Square);
-    if (user_ == job)
-        user_.reset();
+    if (advised_)
+        session_.PlayComputerCard(advised_->Slot, advised_->Square);
     session_.EndSearch();
     Notify(kStatsChanged | kSearchEnded);
 }
 
+void Analysis::ClearShown() {
+    rows_ = {};
+    lastBoard_ = {};
+    proposal_ = {};
+    bestPlay_ = {};
+    bestMoveCard_.clear();
+    advised_.reset();
+}
+
 bool Analysis::Start(int side) {
-    if (user_ || session_.SearchRunning())
+    if (session_.SearchRunning())
         return false;
     const std::uint64_t revision = session_.PositionRevision();
     const bool takeOver = ahead_ && ahead_->side == side && ahead_->revision == revision;
@@ -180,16 +233,13 @@ bool Analysis::Start(int side) {
     const std::optional<SearchInput> input = session_.StartSearch(side);
     if (!input)
         return false;
+    if (user_) // the counts of an earlier search, going on after its move
+        Retire(std::exchange(user_, nullptr));
     userSearched_ = std::pair{revision, side};
     stopRequested_ = false;
+    decided_ = false;
     side_ = side;
-    rows_ = {};
-    bestPlay_ = {};
-    bestMoveCard_.clear();
-    proposal_.Text.clear();
-    proposal_.Cell.clear();
-    if (side == kPlayer)
-        proposal_.Card.clear();
+    ClearShown();
     if (!takeOver) {
         DropAhead();
         user_ = Launch(*input, side, /*lowPriority=*/false);
@@ -199,23 +249,33 @@ bool Analysis::Start(int side) {
     // The search ahead becomes this press's search: what it has found so far is taken at
     // once, the rest arrives as from a search started here.
     user_ = std::move(ahead_);
-    if (!user_->counts)
+    if (!user_->counts) {
         RaiseLoweredThreads(); // the user waits for it now
-    Notify(kStatsChanged);
-    if (user_->bestPlay && !user_->bestPlay->Cancelled) {
-        ShowBestPlay(*user_->bestPlay);
-        Notify(kStatsChanged);
+        user_->timeLeft.Restart();
     }
-    if (user_->counts)
-        Finish();
+    Notify(kStatsChanged);
+    const std::shared_ptr<Job> job = user_;
+    if (job->counts) { // the rows first: a choice by best play may weigh their wins
+        TCardStats completed;
+        job->progress.Read(lastBoard_, completed);
+        rows_ = job->counts->CardStats;
+    }
+    if (job->bestPlay)
+        BestPlayArrived(job, *job->bestPlay);
+    if (job->counts && !decided_)
+        CountsArrived(job, *job->counts);
     return true;
 }
 
 void Analysis::Stop() {
-    if (!user_ || user_->counts)
+    if (!Counting())
         return;
-    stopRequested_ = true;
+    stopRequested_ = !decided_;
     user_->cancel = true;
+}
+
+bool Analysis::Counting() const {
+    return user_ && !user_->counts;
 }
 
 void Analysis::CancelAll() {
@@ -298,6 +358,13 @@ int Analysis::ThreadsAlive() const {
 void Analysis::SessionChanged(unsigned changes) {
     if (changes & (kCardsChanged | kRulesChanged))
         DropAhead();
+    if (changes & kPositionReplaced) {
+        // What was found for the old position goes at once, counts still going on included.
+        if (user_ && decided_)
+            Retire(std::exchange(user_, nullptr));
+        ClearShown();
+        changes |= kStatsChanged;
+    }
     if ((changes & (kCardsChanged | kRulesChanged | kHistoryChanged)) && !session_.SearchRunning())
         ScheduleAhead();
     Notify(changes);
@@ -305,23 +372,25 @@ void Analysis::SessionChanged(unsigned changes) {
 
 StatsView Analysis::Statistics() const {
     StatsView view;
-    if (user_ && !user_->counts) {
+    view.SearchRunning = Counting();
+    if (view.SearchRunning) {
         user_->progress.Read(view.SearchBoard, view.CardStats);
         view.GamesCounted = user_->progress.GamesCounted();
         view.GamesTotal = user_->progress.GamesTotal();
-        const Clock::time_point started{Clock::duration{user_->countStarted.load()}};
-        view.SecondsRunning = std::chrono::duration<double>(Clock::now() - started).count();
+        const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        user_->timeLeft.Sample(now, view.GamesCounted, view.GamesTotal);
+        view.secondsLeft = user_->timeLeft.SecondsLeft();
     } else {
         view.CardStats = rows_;
         view.SearchBoard = lastBoard_;
     }
-    view.SearchRunning = session_.SearchRunning();
     view.ProposalCell = proposal_.Cell;
     view.ProposalCard = proposal_.Card;
     view.SearchSide = side_;
     view.Margins = bestPlay_.Moves;
     view.BestMove = bestPlay_.Best;
     view.BestMoveCard = bestMoveCard_;
+    view.advised = advised_;
     return view;
 }
 

@@ -6,7 +6,11 @@
 // the worker finds comes back through `post`, which runs a task on the owner's thread (the
 // one that made the analysis and calls everything here). The analysis watches the session
 // (it is the session's observer, and forwards every change to its own observer), locks it
-// while a search the user asked for runs, and lays the computer's card.
+// until the move of a search the user asked for is chosen, and lays the computer's card.
+//
+// The move: by default the counts' choice (ChooseMove), once the counts are done. With best
+// play advised, the best move by margin as soon as best play is done; the counts then go on
+// filling the statistics rows, the table free again, until they end or are stopped.
 //
 // Searching ahead: whenever the position changes, the search for the side whose turn it is
 // starts at the lowest priority (never for a position and side the user has just searched).
@@ -20,6 +24,7 @@
 #include "session/game_session.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,16 +38,38 @@ namespace kav {
 // thread.
 using PostToOwner = std::function<void(std::function<void()>)>;
 
+// The time a count search still needs, from the rate at which it has counted games over the
+// last seconds (after the last change of its priority). The search speeds up as it goes:
+// later first moves find more of their positions in the memo. Taking the rate to grow as
+// 1 / (share left)^k from its present value gives (games left / rate) / (k + 1); k = 1.3
+// fits the empty-field benchmark position (the README gives the figures).
+class TimeLeftEstimate {
+  public:
+    static constexpr double kWindowSeconds = 8;
+    static constexpr double kGrowth = 1.3;
+
+    // Forgets the samples so far: the search's priority changed.
+    void Restart() { samples_.clear(); }
+    // The games counted by `seconds` on any steady clock, of `total`.
+    void Sample(double seconds, std::uint64_t counted, std::uint64_t total);
+    // Nothing until the samples span the whole window, or when no game was counted in it.
+    std::optional<double> SecondsLeft() const;
+
+  private:
+    std::deque<std::pair<double, std::uint64_t>> samples_;
+    std::uint64_t total_ = 0;
+};
+
 // What the statistics window shows of the searches.
 struct StatsView {
     TCardStats CardStats{}; // rows of the side searched last (while it runs: those completed)
     TBoard SearchBoard{};   // the position the running search examines (live view)
     bool SearchRunning = false;
     // While a search runs: finished games counted so far, games it counts in all (0 until
-    // known) and its time so far.
+    // known) and the time it still needs, when that can be told.
     std::uint64_t GamesCounted = 0;
     std::uint64_t GamesTotal = 0;
-    double SecondsRunning = 0;
+    std::optional<double> secondsLeft;
     // The suggestion, worded by the window in its language: its square code as two digits
     // ("" when none stands) and the suggested card's name.
     std::string ProposalCell;
@@ -54,12 +81,17 @@ struct StatsView {
     std::vector<PerfectMove> Margins;
     std::optional<PerfectMove> BestMove;
     std::string BestMoveCard; // the best move's card, named as the hand stood at the search
+    // The move the search chose (suggested or played), once chosen.
+    std::optional<MoveChoice> advised;
 };
 
-// The move a finished search advises `side` to play: the rows' choice (ChooseMove); for the
-// opponent with the strong opponent on, the best move by margin when there is one.
+// The move a search advises `side` to play. Without `bestPlayAdvised`, or without a best move,
+// the rows' choice (ChooseMove). With it, a move of the highest margin: when `countsDone`,
+// among those the one its card's row keeps with the most games won by `side`, else (and on
+// ties) the first in the search's order.
 std::optional<MoveChoice> AdvisedMove(const Game& game, int side, const TCardStats& rows,
-                                      const PerfectOutcome& bestPlay, bool strongOpponent);
+                                      bool countsDone, const PerfectOutcome& bestPlay,
+                                      bool bestPlayAdvised);
 
 class Analysis : public SessionObserver {
   public:
@@ -72,9 +104,10 @@ class Analysis : public SessionObserver {
 
     void SetObserver(SessionObserver* observer) { observer_ = observer; }
 
-    // The computer plays the best move by margin instead of the rows' choice.
-    void SetStrongOpponent(bool on) { strongOpponent_ = on; }
-    bool StrongOpponent() const { return strongOpponent_; }
+    // The computer's move and the suggestion are the best move by margin, as soon as best
+    // play is known, instead of the counts' choice.
+    void SetBestPlayAdvised(bool on) { bestPlayAdvised_ = on; }
+    bool BestPlayAdvised() const { return bestPlayAdvised_; }
     // Searching ahead; off drops the search under way.
     void SetThinkAhead(bool on);
     bool ThinkAhead() const { return thinkAhead_; }
@@ -83,11 +116,14 @@ class Analysis : public SessionObserver {
     // is found; kPlayer: the suggestion). Refused (false) while a search the user asked for
     // runs, or when the session has nothing to search for `side`.
     bool Start(int side);
-    // Stops the search the user asked for: nothing is played or suggested, and the rows it
-    // completed are kept.
+    // Stops the search the user asked for: nothing is played or suggested unless it was
+    // already, and the rows it completed are kept.
     void Stop();
-    // A search the user asked for runs (the session is locked).
+    // A search the user asked for has not chosen its move yet (the session is locked).
     bool Running() const { return session_.SearchRunning(); }
+    // The counts of the search the user asked for are still running (Running(), or going on
+    // after the move was chosen by best play).
+    bool Counting() const;
     // Drops every search without a word (the table is closing): nothing more is reported.
     void CancelAll();
 
@@ -98,7 +134,8 @@ class Analysis : public SessionObserver {
     int ThreadsAlive() const;
 
     // What the statistics window shows: the rows of the last search (while one runs, the rows
-    // it has completed and the position it examines), the suggestion and best play.
+    // it has completed and the position it examines), the suggestion and best play. Cleared
+    // when the position is replaced (new or opened game, take-back, redo).
     StatsView Statistics() const;
 
     void SessionChanged(unsigned changes) override;
@@ -111,8 +148,9 @@ class Analysis : public SessionObserver {
     void RowArrived(const std::shared_ptr<Job>& job);
     void CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcome& outcome);
     void ShowBestPlay(const PerfectOutcome& outcome);
-    // The user's search has its counts: publish, play or suggest, unlock.
-    void Finish();
+    // The user's search has what its move needs: suggest or play it, unlock.
+    void Decide();
+    void ClearShown();
     void Retire(std::shared_ptr<Job> job);
     void DropAhead();
     void ScheduleAhead();
@@ -126,10 +164,11 @@ class Analysis : public SessionObserver {
     // Tasks posted by workers check it: they do nothing once the analysis is gone.
     std::shared_ptr<char> life_ = std::make_shared<char>();
 
-    bool strongOpponent_ = false;
+    bool bestPlayAdvised_ = false;
     bool thinkAhead_ = false;
 
     std::shared_ptr<Job> user_;                 // the search the user asked for
+    bool decided_ = false;                      // its move is chosen (the session unlocked)
     std::shared_ptr<Job> ahead_;                // the search ahead
     std::vector<std::shared_ptr<Job>> retired_; // cancelled, their threads still ending
     bool stopRequested_ = false;
@@ -144,6 +183,7 @@ class Analysis : public SessionObserver {
     Proposal proposal_;
     PerfectOutcome bestPlay_;
     std::string bestMoveCard_;
+    std::optional<MoveChoice> advised_;
 };
 
 } // namespace kav

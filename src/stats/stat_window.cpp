@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <tuple>
 
 namespace kav {
 
@@ -127,14 +128,16 @@ StatisticsWindow::StatisticsWindow(const QWidget& mainWindow, QWidget* parent)
               Qt::AlignLeft | Qt::AlignVCenter);
     MakeLabel(this, "Label11", QStringLiteral("(x, y)"), {24, kHeaderTop, 33, kHeaderHeight},
               right);
-    MakeLabel(this, "Label22", tr("Поражений"), {64, kHeaderTop, 65, kHeaderHeight}, right);
-    MakeLabel(this, "Label23", tr("Ничьих"), {136, kHeaderTop, 65, kHeaderHeight}, right);
-    MakeLabel(this, "Label24", tr("Побед"), {208, kHeaderTop, 65, kHeaderHeight}, right);
-    QLabel* marginHeader = MakeLabel(this, "lMarginHeader", tr("Итог"),
-                                     {kMarginLeft, kHeaderTop, kMarginWidth, kHeaderHeight}, right);
-    marginHeader->setToolTip(
-        tr("Разница очков в конце партии при лучшей игре обеих сторон, для стороны, которая "
-           "ходила. В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана."));
+    const QString countsTip = tr("Партии, сосчитанные по всем продолжениям после хода этой "
+                                 "карты на её клетку; поражения, ничьи и победы — игрока "
+                                 "(правая рука), за какую бы сторону ни считали.");
+    for (auto [name, text, left] :
+         {std::tuple{"Label22", tr("Поражений"), 64}, std::tuple{"Label23", tr("Ничьих"), 136},
+          std::tuple{"Label24", tr("Побед"), 208}})
+        MakeLabel(this, name, text, {left, kHeaderTop, 65, kHeaderHeight}, right)
+            ->setToolTip(countsTip);
+    marginHeader_ = MakeLabel(this, "lMarginHeader", tr("Итог"),
+                              {kMarginLeft, kHeaderTop, kMarginWidth, kHeaderHeight}, right);
     MakeRule(this, "Bevel1", 320);
 
     for (int r = 1; r <= 5; ++r) {
@@ -245,24 +248,23 @@ void StatisticsWindow::Refresh() {
     view_.SearchBoard = live.SearchBoard;
     view_.GamesCounted = live.GamesCounted;
     view_.GamesTotal = live.GamesTotal;
-    view_.SecondsRunning = live.SecondsRunning;
+    view_.secondsLeft = live.secondsLeft;
     DrawSquaresAndProgress();
 }
 
 void StatisticsWindow::DrawSquaresAndProgress() {
     const StatsView& view = view_;
-    // The progress of a running search: games counted out of all, and the time left at the
-    // rate so far.
+    // The progress of a running search: games counted out of all, and the time left when
+    // it can be told.
     ShowSearchRunning(view.SearchRunning);
     if (view.SearchRunning && view.GamesTotal > 0) {
         const std::uint64_t counted = std::min(view.GamesCounted, view.GamesTotal);
         const double share = static_cast<double>(counted) / static_cast<double>(view.GamesTotal);
         gamesBar_->setValue(static_cast<int>(share * kBarSteps));
         const int percent = static_cast<int>(share * 100);
-        if (counted > 0 && view.SecondsRunning > 0)
-            timeLeftLabel_->setText(tr("%1 % игр, осталось около %2")
-                                        .arg(percent)
-                                        .arg(Clock(view.SecondsRunning * (1 - share) / share)));
+        if (view.secondsLeft)
+            timeLeftLabel_->setText(
+                tr("%1 % игр, осталось около %2").arg(percent).arg(Clock(*view.secondsLeft)));
         else
             timeLeftLabel_->setText(tr("%1 % игр").arg(percent));
     }
@@ -304,6 +306,14 @@ void StatisticsWindow::Show(const StatsView& view) {
             countLabels_[r - 1][c]->setText(QString::number(values[c]));
     }
 
+    // Whose rows: the counts are always the player's, the margins the side's that moved.
+    marginHeader_->setToolTip(
+        (view.SearchSide == kPlayer ? tr("Итог партии для игрока (правая рука): разница очков в "
+                                         "конце при лучшей игре обеих сторон.")
+                                    : tr("Итог партии для соперника (левая рука): разница очков "
+                                         "в конце при лучшей игре обеих сторон.")) +
+        ' ' + tr("В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана."));
+
     // The suggestion as a sentence.
     const int proposalSquare = SquareFromText(view.ProposalCell);
     FitText(proposalLabel_, MoveWords(FromUtf8(view.ProposalCard), proposalSquare));
@@ -328,15 +338,25 @@ void StatisticsWindow::Show(const StatsView& view) {
             text = QStringLiteral("(%1)").arg(MarginText(*cardBest));
         marginLabels_[r - 1]->setText(text);
     }
+    // The best move; when the search's own move keeps less than it, the line says by how much.
     QString best;
     if (view.BestMove && view.BestMove->Margin) {
-        const QString words = MarginWords(*view.BestMove->Margin);
-        const bool suggested = proposalSquare != 0 && proposalSquare == view.BestMove->Square &&
-                               view.ProposalCard == view.BestMoveCard;
-        best = suggested
-                   ? tr("Лучший ход: %1").arg(words)
-                   : tr("Лучший ход: %1, %2")
-                         .arg(MoveWords(FromUtf8(view.BestMoveCard), view.BestMove->Square), words);
+        const int bestMargin = *view.BestMove->Margin;
+        const QString words = MarginWords(bestMargin);
+        const QString move = MoveWords(FromUtf8(view.BestMoveCard), view.BestMove->Square);
+        std::optional<int> advisedMargin;
+        if (view.advised)
+            for (const PerfectMove& m : view.Margins)
+                if (m.Slot == view.advised->Slot && m.Square == view.advised->Square)
+                    advisedMargin = m.Margin;
+        if (advisedMargin && *advisedMargin < bestMargin)
+            best = tr("Лучший ход даёт %1: %2, %3")
+                       .arg(PointsMore(bestMargin - *advisedMargin), move, words);
+        else if (advisedMargin || (proposalSquare != 0 && proposalSquare == view.BestMove->Square &&
+                                   view.ProposalCard == view.BestMoveCard))
+            best = tr("Лучший ход: %1").arg(words); // the move chosen is as good
+        else
+            best = tr("Лучший ход: %1, %2").arg(move, words);
     }
     FitText(bestMoveLabel_, best);
 }
@@ -351,10 +371,22 @@ QString StatisticsWindow::MarginText(int margin) {
 
 QString StatisticsWindow::MarginWords(int margin) {
     if (margin > 0)
-        return tr("выигрыш %1").arg(MarginText(margin));
+        //: The side that moved wins by %1 points under best play.
+        return tr("выигрыш %1").arg(margin);
     if (margin < 0)
-        return tr("проигрыш %1").arg(MarginText(margin));
+        //: The side that moved loses by %1 points under best play.
+        return tr("проигрыш %1").arg(-margin);
     return tr("ничья");
+}
+
+QString StatisticsWindow::PointsMore(int points) {
+    // Russian says "на 2 очка", "на 5 очков", "на 21 очко"; English needs one form here.
+    const int last = points % 10, lastTwo = points % 100;
+    if (last == 1 && lastTwo != 11)
+        return tr("на %1 очко больше").arg(points);
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return tr("на %1 очка больше").arg(points);
+    return tr("на %1 очков больше").arg(points);
 }
 
 QString StatisticsWindow::SquareWords(int square) {

@@ -38,9 +38,11 @@ class StatisticsWindow : public QWidget {
     void ShowSearchRunning(bool running);
 
     // A margin as the table shows it ("+2", "0", "−4") and in words from the side that was
-    // to move ("выигрыш +2", "ничья", "проигрыш −4").
+    // to move ("выигрыш 2", "ничья", "проигрыш 4").
     static QString MarginText(int margin);
     static QString MarginWords(int margin);
+    // "на 2 очка больше", in the interface's language.
+    static QString PointsMore(int points);
     // A square as the suggestion sentence names it ("центральную клетку"), "" for a code that
     // is no square; and the sentence itself, card and square ("Лунная сова в центральную
     // клетку"), "" without a card or a square.
@@ -78,6 +80,7 @@ class StatisticsWindow : public QWidget {
     QTimer* refreshTimer_ = nullptr;
     QLabel* proposalLabel_ = nullptr;
     QLabel* bestMoveLabel_ = nullptr;
+    QLabel* marginHeader_ = nullptr;
     QLabel* marginLabels_[5] = {};
     QProgressBar* gamesBar_ = nullptr;
     QLabel* timeLeftLabel_ = nullptr;

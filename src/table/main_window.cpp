@@ -215,6 +215,7 @@ void MainWindow::BuildMenus() {
     bar->setObjectName("menuBar");
     gameMenu_ = bar->addMenu(tr("&Игра"));
     gameMenu_->setObjectName("menuGame");
+    gameMenu_->setToolTipsVisible(true);
     helpMenu_ = bar->addMenu(tr("&Справка"));
     helpMenu_->setObjectName("menuHelp");
 
@@ -241,11 +242,14 @@ void MainWindow::BuildMenus() {
     replayDealAction_ =
         add(gameMenu_, "actionReplayDeal", tr("Переиграть расклад"), &MainWindow::ReplayDeal);
     gameMenu_->addSeparator();
-    strongOpponentAction_ = gameMenu_->addAction(tr("Сильный соперник"));
+    strongOpponentAction_ = gameMenu_->addAction(tr("Лучшая игра"));
     strongOpponentAction_->setObjectName("actionStrongOpponent");
     strongOpponentAction_->setCheckable(true);
     strongOpponentAction_->setChecked(Preferences()->value(kStrongOpponentKey, false).toBool());
-    analysis_.SetStrongOpponent(strongOpponentAction_->isChecked());
+    strongOpponentAction_->setToolTip(
+        tr("Ход компьютера и подсказка — лучший ход по итогу партии, сразу как он найден; "
+           "подсчёт партий идёт дальше в окне статистики."));
+    analysis_.SetBestPlayAdvised(strongOpponentAction_->isChecked());
     connect(strongOpponentAction_, &QAction::toggled, this, &MainWindow::OnStrongOpponentToggled);
     ponderAction_ = gameMenu_->addAction(tr("Считать заранее"));
     ponderAction_->setObjectName("actionPonder");
@@ -268,7 +272,7 @@ std::unique_ptr<QSettings> MainWindow::Preferences() const {
 }
 
 void MainWindow::OnStrongOpponentToggled(bool on) {
-    analysis_.SetStrongOpponent(on);
+    analysis_.SetBestPlayAdvised(on);
     Preferences()->setValue(kStrongOpponentKey, on);
 }
 
@@ -785,7 +789,7 @@ void MainWindow::OnCardEditorClicked() {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && analysis_.Running()) {
+    if (event->key() == Qt::Key_Escape && analysis_.Counting()) {
         StopSearch();
         return;
     }

@@ -60,8 +60,8 @@ struct MainWindowSettings {
     // Folders the rules document is looked for in, in order; empty: the working directory,
     // the program's own folder, the installed data folder.
     QStringList rulesFolders;
-    // The file the user's choices (the strong opponent) are kept in between runs; empty: the
-    // desktop's usual place for the program's settings.
+    // The file the user's choices (best play advised, searching ahead) are kept in between runs;
+    // empty: the desktop's usual place for the program's settings.
     QString preferencesFile;
 };
 
@@ -168,8 +168,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QString ChooseGameFile(bool forSaving);
     std::unique_ptr<QSettings> Preferences() const;
 
-    // The game menu's "Сильный соперник" and "Считать заранее": passed to the analysis and
-    // remembered between runs.
+    // The game menu's "Лучшая игра" (best play advised) and "Считать заранее": passed to the
+    // analysis and remembered between runs.
     void OnStrongOpponentToggled(bool on);
     void OnPonderToggled(bool on);
     // The seven controls a search locks, in their order, then the menu's game commands.

@@ -288,34 +288,125 @@ TEST(Analysis, StopChoosesNothingAndUnlocks) {
     }
 }
 
-// The strong opponent plays the best move by margin of the same search; without it, or
-// without a best move, the rows decide. The suggestion is never changed by it.
-TEST(AdvisedMove, StrongOpponentPlaysTheBestMoveByMargin) {
+// Best play advised, for either side: a move of the highest margin; among those, once the
+// counts are done, the one its card's row keeps with the most games won by the side; else the
+// first. Without it, or without a margin, the rows decide.
+TEST(AdvisedMove, OneAdviceForBothSides) {
     Game game;
     ResetGameRecords(game);
     for (int slot = 1; slot <= 10; ++slot)
         game.Slot(slot) = RecordOfFace(Face(slot), slot);
     TCardStats rows{};
-    rows[0] = {11, 0, 0, 0}; // the rows' choice for either side: the first slot, onto 11
+    rows[0] = {11, 6, 0, 0}; // the rows' choice for the opponent: the first card, onto 11
+    rows[1] = {31, 5, 0, 3};
+    rows[2] = {31, 2, 0, 9};
     PerfectOutcome bestPlay;
-    bestPlay.Moves = {{1, 11, -2}, {1, 12, 0}, {3, 31, 0}};
-    bestPlay.Best = bestPlay.Moves[1];
+    // Slots 1..3 stand for 6..8 on the player's side: the rows are by hand position.
+    auto moves = [](int side) {
+        const int s = side == kPlayer ? 5 : 0;
+        return std::vector<PerfectMove>{
+            {s + 1, 11, -2}, {s + 1, 12, 0}, {s + 2, 31, 0}, {s + 3, 31, 0}, {s + 3, 12, -4}};
+    };
     PerfectOutcome noMargins;
     noMargins.Moves = {{1, 11, {}}};
     struct Case {
-        bool strong;
+        const char* what;
         int side;
-        const PerfectOutcome& bestPlay;
+        bool advised, countsDone;
+        bool margins;
         MoveChoice want;
     } const cases[] = {
-        {false, kOpponent, bestPlay, {1, 11}},
-        {true, kOpponent, bestPlay, {1, 12}},
-        {true, kOpponent, noMargins, {1, 11}},
-        {true, kPlayer, bestPlay, {6, 11}},
+        {"the rows' choice", kOpponent, false, true, true, {1, 11}},
+        {"best play, counts running: the first best", kOpponent, true, false, true, {1, 12}},
+        {"the opponent's most won among the best", kOpponent, true, true, true, {2, 31}},
+        {"the player's most won among the best", kPlayer, true, true, true, {8, 31}},
+        {"best play, counts running, the player", kPlayer, true, false, true, {6, 12}},
+        {"no margin: the rows", kOpponent, true, true, false, {1, 11}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(AdvisedMove(game, c.side, rows, c.bestPlay, c.strong), c.want)
-            << c.strong << " " << c.side;
+    for (const Case& c : cases) {
+        PerfectOutcome outcome;
+        if (c.margins) {
+            outcome.Moves = moves(c.side);
+            outcome.Best = BestByMargin(outcome.Moves);
+        } else {
+            outcome = noMargins;
+        }
+        EXPECT_EQ(AdvisedMove(game, c.side, rows, c.countsDone, outcome, c.advised), c.want)
+            << c.what;
+    }
+}
+
+// With best play advised the computer moves as soon as best play is known; the counts go on
+// filling the rows, the table free, and their rows stand when they end.
+TEST(Analysis, BestPlayAdvisedMovesAtOnceAndTheCountsGoOn) {
+    Table t(false);
+    t.session.TakeBack(); // five free squares and the player's card back: counts take a while
+    t.analysis.SetBestPlayAdvised(true);
+    const TCardStats rows = t.Fresh(kOpponent).first;
+    std::atomic<bool> cancel{false};
+    const PerfectOutcome bestPlay = SearchPerfect(
+        MakeSearchInput(t.session.Records(), kOpponent, t.session.Rules()), cancel, nullptr, 1);
+    ASSERT_TRUE(bestPlay.Best);
+    ASSERT_TRUE(t.analysis.Start(kOpponent));
+    ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+    EXPECT_EQ(t.session.SquareOf(bestPlay.Best->Slot), bestPlay.Best->Square);
+    EXPECT_EQ(t.analysis.Statistics().advised,
+              (MoveChoice{bestPlay.Best->Slot, bestPlay.Best->Square}));
+    EXPECT_EQ(t.seen.Count(kSearchEnded), 1);
+    ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Counting(); }));
+    EXPECT_EQ(t.analysis.Statistics().CardStats, rows);
+    EXPECT_EQ(t.analysis.Statistics().BestMove, bestPlay.Best);
+}
+
+// A new or opened game, a take-back or a redo empties the rows and the best move at once.
+TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
+    const std::function<void(GameSession&)> replacements[] = {
+        [](GameSession& s) { s.TakeBack(); },
+        [](GameSession& s) { s.ReplayDeal(); },
+        [](GameSession& s) { s.Open(s.Save()); },
+    };
+    for (const auto& replace : replacements) {
+        Table t(false, true);
+        ASSERT_TRUE(t.analysis.Start(kPlayer));
+        ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+        ASSERT_TRUE(t.analysis.Statistics().BestMove);
+        ASSERT_FALSE(t.analysis.Statistics().ProposalCell.empty());
+        const int told = t.seen.Count(kStatsChanged);
+        replace(t.session);
+        EXPECT_GT(t.seen.Count(kStatsChanged), told);
+        const StatsView view = t.analysis.Statistics();
+        EXPECT_EQ(view.CardStats, TCardStats{});
+        EXPECT_FALSE(view.BestMove);
+        EXPECT_TRUE(view.Margins.empty());
+        EXPECT_TRUE(view.ProposalCell.empty());
+        EXPECT_FALSE(view.advised);
+    }
+}
+
+// The time left from the recent rate, taken to grow as the share left shrinks.
+TEST(TimeLeftEstimate, FromTheRateOverTheLastSeconds) {
+    TimeLeftEstimate estimate;
+    const double window = TimeLeftEstimate::kWindowSeconds;
+    const double growth = TimeLeftEstimate::kGrowth;
+    estimate.Sample(0, 0, 1000);
+    EXPECT_FALSE(estimate.SecondsLeft());
+    // 10 games a second for a while, then 20: only the last window counts.
+    for (int second = 1; second <= 20; ++second) {
+        estimate.Sample(second, second <= 10 ? 10 * second : 100 + 20 * (second - 10), 1000);
+        if (second < window) {
+            EXPECT_FALSE(estimate.SecondsLeft()) << second;
+        }
+    }
+    ASSERT_TRUE(estimate.SecondsLeft());
+    EXPECT_NEAR(*estimate.SecondsLeft(), (1000 - 300) / 20.0 / (growth + 1), 1e-9);
+    // A change of priority: the rate before it tells nothing.
+    estimate.Restart();
+    estimate.Sample(21, 320, 1000);
+    EXPECT_FALSE(estimate.SecondsLeft());
+    estimate.Sample(21 + window, 320, 1000);
+    EXPECT_FALSE(estimate.SecondsLeft()); // nothing counted in the window
+    estimate.Sample(22 + window, 1000, 1000);
+    EXPECT_EQ(estimate.SecondsLeft(), 0.0);
 }
 
 } // namespace

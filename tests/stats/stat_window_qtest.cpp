@@ -111,34 +111,35 @@ class StatWindowTest : public QObject {
         }
     }
 
-    // A running search shows the share of its games counted and the time left at its rate
-    // so far; the bar counts in thousandths.
+    // A running search shows the share of its games counted and the time left when it can be
+    // told; the bar counts in thousandths.
     void progressOfARunningSearch_data() {
         QTest::addColumn<qulonglong>("counted");
         QTest::addColumn<qulonglong>("total");
-        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("secondsLeft"); // < 0: not told
         QTest::addColumn<int>("bar");
         QTest::addColumn<QString>("text");
-        QTest::newRow("a quarter in 10 s")
-            << 250ull << 1000ull << 10.0 << 250 << "25 % игр, осталось около 0:30";
-        QTest::newRow("nothing counted yet") << 0ull << 1000ull << 2.0 << 0 << "0 % игр";
+        QTest::newRow("a quarter, 30 s left")
+            << 250ull << 1000ull << 30.0 << 250 << "25 % игр, осталось около 0:30";
+        QTest::newRow("the time left not known yet") << 0ull << 1000ull << -1.0 << 0 << "0 % игр";
         QTest::newRow("the empty field, over an hour left")
-            << 1'000'000'000ull << 5'225'472'000ull << 1000.0 << 191
+            << 1'000'000'000ull << 5'225'472'000ull << 4225.0 << 191
             << "19 % игр, осталось около 1:10:25";
         QTest::newRow("all but the last game")
-            << 999ull << 1000ull << 999.0 << 999 << "99 % игр, осталось около 0:01";
+            << 999ull << 1000ull << 0.6 << 999 << "99 % игр, осталось около 0:01";
     }
     void progressOfARunningSearch() {
         QFETCH(qulonglong, counted);
         QFETCH(qulonglong, total);
-        QFETCH(double, seconds);
+        QFETCH(double, secondsLeft);
         QFETCH(int, bar);
         QFETCH(QString, text);
         StatsView view;
         view.SearchRunning = true;
         view.GamesCounted = counted;
         view.GamesTotal = total;
-        view.SecondsRunning = seconds;
+        if (secondsLeft >= 0)
+            view.secondsLeft = secondsLeft;
         Tick(view);
         QCOMPARE(Child<QProgressBar>("pbGames")->value(), bar);
         QCOMPARE(Text("lTimeLeft"), text);
@@ -222,24 +223,33 @@ class StatWindowTest : public QObject {
     }
 
     // Each row's margin is that of its card on the square it keeps; the best move is named
-    // unless it is the suggestion, and its margin said in words of the side that moved.
+    // unless the move the search chose is as good, its margin said in words of the side that
+    // moved, and when the chosen move keeps less, by how much.
     void marginsAndBestMove_data() {
         QTest::addColumn<int>("side");
         QTest::addColumn<int>("bestSlot");
         QTest::addColumn<int>("bestSquare");
         QTest::addColumn<int>("bestMargin");
+        QTest::addColumn<int>("advisedSquare"); // the chosen move: the first card there; 0 none
         QTest::addColumn<QString>("firstRowMargin");
         QTest::addColumn<QString>("bestLine");
         const QString minus = QStringLiteral("\u2212");
-        QTest::newRow("the suggestion is best") << int(kPlayer) << 6 << 22 << 2 << "+2"
-                                                << "Лучший ход: выигрыш +2";
-        QTest::newRow("another move is best")
-            << int(kPlayer) << 9 << 11 << 0 << "+2"
-            << "Лучший ход: Лунная сова в левый нижний угол, ничья";
+        QTest::newRow("the suggestion is best") << int(kPlayer) << 6 << 22 << 2 << 22 << "+2"
+                                                << "Лучший ход: выигрыш 2";
+        QTest::newRow("another move as good") << int(kPlayer) << 9 << 11 << 2 << 22 << "+2"
+                                              << "Лучший ход: выигрыш 2";
+        QTest::newRow("the best move keeps more")
+            << int(kPlayer) << 9 << 11 << 4 << 22 << "+2"
+            << "Лучший ход даёт на 2 очка больше: Лунная сова в левый нижний угол, выигрыш 4";
+        QTest::newRow("nothing chosen yet") << int(kPlayer) << 9 << 11 << 0 << 0 << "+2"
+                                            << "Лучший ход: Лунная сова в левый нижний угол, ничья";
+        QTest::newRow("computer move, losing more than it must")
+            << int(kOpponent) << 1 << 11 << 2 << 22 << minus + "4"
+            << "Лучший ход даёт на 6 очков больше: Лунная сова в левый нижний угол, выигрыш 2";
         QTest::newRow("computer move, losing")
-            << int(kOpponent) << 1 << 22 << -4 << minus + "4"
-            << "Лучший ход: Лунная сова в центральную клетку, проигрыш " + minus + "4";
-        QTest::newRow("no best move") << int(kPlayer) << 0 << 0 << 0 << "+2"
+            << int(kOpponent) << 1 << 22 << -4 << 22 << minus + "4"
+            << "Лучший ход: проигрыш 4";
+        QTest::newRow("no best move") << int(kPlayer) << 0 << 0 << 0 << 22 << "+2"
                                       << "";
     }
     void marginsAndBestMove() {
@@ -247,12 +257,13 @@ class StatWindowTest : public QObject {
         QFETCH(int, bestSlot);
         QFETCH(int, bestSquare);
         QFETCH(int, bestMargin);
+        QFETCH(int, advisedSquare);
         QFETCH(QString, firstRowMargin);
         QFETCH(QString, bestLine);
         StatsView v = Suggestion(); // rows: slot 1 (or 6) keeps 22, the second is empty
         v.SearchSide = side;
         const int first = side == kPlayer ? 6 : 1;
-        v.Margins = {{first, 11, 0},
+        v.Margins = {{first, 11, side == kPlayer ? 0 : 2},
                      {first, 22, side == kPlayer ? 2 : -4},
                      {first + 2, 23, {}},
                      {first + 3, 11, -2}};
@@ -260,6 +271,8 @@ class StatWindowTest : public QObject {
             v.BestMove = PerfectMove{bestSlot, bestSquare, bestMargin};
             v.BestMoveCard = "Лунная сова";
         }
+        if (advisedSquare)
+            v.advised = MoveChoice{first, advisedSquare};
         if (side == kOpponent) {
             v.ProposalCell.clear();
         }
@@ -270,13 +283,18 @@ class StatWindowTest : public QObject {
         QCOMPARE(Text("lMargin4"), QStringLiteral("\u2212") + "2");
         QCOMPARE(Text("lMargin5"), QString()); // not known for the square it keeps
         QCOMPARE(Text("lBestMove"), bestLine);
+        // The counts are the player's whoever moved; the margins the mover's.
+        QVERIFY(Child<QLabel>("Label24")->toolTip().contains(QStringLiteral("игрока")));
+        QVERIFY(Child<QLabel>("lMarginHeader")
+                    ->toolTip()
+                    .contains(side == kPlayer ? QStringLiteral("для игрока")
+                                              : QStringLiteral("для соперника")));
         QCOMPARE(Text("lPropose"),
                  side == kPlayer ? QStringLiteral("Лунная сова в центральную клетку") : QString());
         // While the counts have kept no square for a card, its best margin stands in brackets.
         v.CardStats[0] = {};
         Tick(v);
-        QCOMPARE(Text("lMargin1"),
-                 side == kPlayer ? QStringLiteral("(+2)") : QStringLiteral("(0)"));
+        QCOMPARE(Text("lMargin1"), QStringLiteral("(+2)"));
     }
 
     void liveViewColoursCardsByOwner() {
@@ -375,7 +393,7 @@ class StatWindowTest : public QObject {
         live.SearchRunning = true;
         live.GamesCounted = 500;
         live.GamesTotal = 1000;
-        live.SecondsRunning = 5;
+        live.secondsLeft = 5;
         test::Put(live.SearchBoard, 13, test::Card("Ворон", "1234"), kOpponent);
         stat_->SetLiveReader([&live] { return live; });
         Child<QTimer>("Timer1")->setInterval(1); // the wiring, without waiting a second

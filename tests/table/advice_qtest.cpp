@@ -158,7 +158,7 @@ class AdviceTest : public QObject {
         auto* option = t->main.findChild<QAction*>("actionStrongOpponent");
         QVERIFY(option && option->isCheckable());
         QVERIFY(!option->isChecked());
-        QCOMPARE(option->text(), QStringLiteral("Сильный соперник"));
+        QCOMPARE(option->text(), QStringLiteral("Лучшая игра"));
         const Expected counts = CoreAnswer(t->main, kav::kOpponent);
         const kav::PerfectOutcome bestPlay = CoreBestPlay(t->main, kav::kOpponent);
         QVERIFY(bestPlay.Best);
