@@ -17,17 +17,17 @@ inline Game BenchGame() {
     static const char* elements[10] = {"F", "", "W", "I", "", "T", "E", "", "w", "H"};
     Game g;
     ResetGameRecords(g, {"F", "", "", "", "W", "", "", "", "E"});
-    SetSameWall(g.Board, true);
+    SetSameWall(g.board, true);
     for (int slot = 1; slot <= 10; ++slot) {
-        TCard& c = g.Slot(slot);
-        c.Name = "bench card " + std::to_string(slot);
+        Card& c = g.Slot(slot);
+        c.name = "bench card " + std::to_string(slot);
         const std::string f = faces[slot - 1];
-        c.Left = f.substr(0, 1);
-        c.Up = f.substr(1, 1);
-        c.Right = f.substr(2, 1);
-        c.Down = f.substr(3, 1);
-        c.Element = elements[slot - 1];
-        c.Owner = SlotOwner(slot);
+        c.left = f.substr(0, 1);
+        c.up = f.substr(1, 1);
+        c.right = f.substr(2, 1);
+        c.down = f.substr(3, 1);
+        c.element = elements[slot - 1];
+        c.owner = SlotOwner(slot);
     }
     return g;
 }

@@ -21,10 +21,10 @@ using kav::bench::kAllRules;
 using kav::bench::PeakRssMiB;
 
 void Report(benchmark::State& state, const PerfectOutcome& out) {
-    state.counters["positions"] = static_cast<double>(out.Positions);
-    state.counters["table_MiB"] = static_cast<double>(out.TableBytes) / (1 << 20);
+    state.counters["positions"] = static_cast<double>(out.positions);
+    state.counters["table_MiB"] = static_cast<double>(out.tableBytes) / (1 << 20);
     state.counters["peak_rss_MiB"] = PeakRssMiB();
-    state.counters["best_margin"] = out.Best && out.Best->Margin ? *out.Best->Margin : -99;
+    state.counters["best_margin"] = out.best && out.best->margin ? *out.best->margin : -99;
 }
 
 // Arg: threads (0 = all).
@@ -64,7 +64,7 @@ void BM_PerfectCancelLatency(benchmark::State& state) {
         search.join();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - raised).count());
-        state.counters["cancelled"] = out.Cancelled;
+        state.counters["cancelled"] = out.cancelled;
     }
 }
 BENCHMARK(BM_PerfectCancelLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -34,9 +34,9 @@ void BM_EngineEmptyField(benchmark::State& state) {
     SearchOutcome out;
     for (auto _ : state)
         out = Search(in, cancel, nullptr, static_cast<int>(state.range(0)));
-    SetGames(state, out.Games);
-    state.counters["positions"] = static_cast<double>(out.Positions);
-    state.counters["table_MiB"] = static_cast<double>(out.TableBytes) / (1 << 20);
+    SetGames(state, out.games);
+    state.counters["positions"] = static_cast<double>(out.positions);
+    state.counters["table_MiB"] = static_cast<double>(out.tableBytes) / (1 << 20);
 }
 BENCHMARK(BM_EngineEmptyField)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -54,23 +54,23 @@ void BM_EngineOneCardPlayed(benchmark::State& state) {
     for (auto _ : state)
         out = Search(in, cancel, nullptr, 0);
     // Games under the last first move, to compare with the reference's.
-    SetGames(state, std::uint64_t{out.Tally.Losses} + out.Tally.Draws + out.Tally.Wins);
-    state.counters["all_games"] = static_cast<double>(out.Games);
-    state.counters["positions"] = static_cast<double>(out.Positions);
+    SetGames(state, std::uint64_t{out.tally.losses} + out.tally.draws + out.tally.wins);
+    state.counters["all_games"] = static_cast<double>(out.games);
+    state.counters["positions"] = static_cast<double>(out.positions);
 }
 BENCHMARK(BM_EngineOneCardPlayed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReferenceOneCardPlayed(benchmark::State& state) {
     const Game g = OneCardPlayed();
-    TMoveTally tally;
+    MoveTally tally;
     ReferenceSearch ref;
     for (auto _ : state) {
         ref = {};
-        FindMove(g.Board, g.Scores, g.PlayerHand, g.OpponentHand, kPlayer, tally, 0, kAllRules,
+        FindMove(g.board, g.scores, g.playerHand, g.opponentHand, kPlayer, tally, 0, kAllRules,
                  ref);
     }
     // The reference keeps no total; its last first move has as many games as any other.
-    SetGames(state, std::uint64_t{tally.Losses} + tally.Draws + tally.Wins);
+    SetGames(state, std::uint64_t{tally.losses} + tally.draws + tally.wins);
 }
 BENCHMARK(BM_ReferenceOneCardPlayed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -94,7 +94,7 @@ void BM_CancelLatency(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - raised)
                 .count();
         state.SetIterationTime(ms / 1000);
-        state.counters["cancelled"] = out.Cancelled;
+        state.counters["cancelled"] = out.cancelled;
     }
 }
 BENCHMARK(BM_CancelLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -125,19 +125,19 @@ Snapshot Read(const fs::path& file) {
 }
 
 bool SameEntry(const kav::CardEntry& a, const kav::CardEntry& b) {
-    return a.Name == b.Name && a.Left == b.Left && a.Up == b.Up && a.Right == b.Right &&
-           a.Down == b.Down && a.Element == b.Element;
+    return a.name == b.name && a.left == b.left && a.up == b.up && a.right == b.right &&
+           a.down == b.down && a.element == b.element;
 }
 
 // Everything but `written` reads as before, in the same order; `written` reads as `want`.
 void CheckOthers(const Snapshot& before, const fs::path& file, const kav::CardEntry& want) {
     const Snapshot after = Read(file);
     std::vector<std::string> names = before.names;
-    if (std::find(names.begin(), names.end(), want.Name) == names.end())
-        names.push_back(want.Name);
+    if (std::find(names.begin(), names.end(), want.name) == names.end())
+        names.push_back(want.name);
     Check(after.names == names, "cards came or went, or changed order");
     for (std::size_t i = 0; i < after.names.size(); ++i) {
-        if (after.names[i] == want.Name)
+        if (after.names[i] == want.name)
             Check(SameEntry(after.entries[i], want), "the written card did not come back");
         else
             Check(SameEntry(after.entries[i], before.entries[i]), "another card changed");
@@ -156,8 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // 1. A new card: one block inserted, every other byte in place.
     kav::CardEntry added{"Fuzz Card 0", "7", "", "A", "1", 4}; // a name the file lacks
     for (int n = 1;
-         std::find(before.names.begin(), before.names.end(), added.Name) != before.names.end(); ++n)
-        added.Name = "Fuzz Card " + std::to_string(n);
+         std::find(before.names.begin(), before.names.end(), added.name) != before.names.end(); ++n)
+        added.name = "Fuzz Card " + std::to_string(n);
     kav::Catalogue c(file);
     const kav::CatalogueError addError = c.WriteCard(added);
     if (addError) {

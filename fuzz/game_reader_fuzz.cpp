@@ -30,17 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const kav::ParsedGame p = kav::ParseGame(text);
         const kav::Game& g = p.game;
-        Check(g.Scores[0] + g.Scores[1] == 10, "scores do not add up to 10");
-        Check(g.Board.MoveCount <= 9, "more than nine cards laid");
+        Check(g.scores[0] + g.scores[1] == 10, "scores do not add up to 10");
+        Check(g.board.moveCount <= 9, "more than nine cards laid");
         int laid = 0;
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y)
-                laid += g.Board.Cells[x][y].Card.Used;
-        Check(laid == g.Board.MoveCount, "laid cards and the move count differ");
+                laid += g.board.cells[x][y].card.used;
+        Check(laid == g.board.moveCount, "laid cards and the move count differ");
         Check(p.side == kav::kPlayer || p.side == kav::kOpponent, "no side to move");
         for (int slot = 1; slot <= 10; ++slot)
             for (const kav::Rank* r :
-                 {&g.Slot(slot).Left, &g.Slot(slot).Up, &g.Slot(slot).Right, &g.Slot(slot).Down})
+                 {&g.Slot(slot).left, &g.Slot(slot).up, &g.Slot(slot).right, &g.Slot(slot).down})
                 Check(r->empty() || kav::RankValue[static_cast<unsigned char>(r->view()[0])] > 0,
                       "a rank the rules do not play came through");
     } catch (const kav::InputError& e) {

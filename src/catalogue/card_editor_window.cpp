@@ -132,9 +132,9 @@ QString EntryText(const CardEntry& entry) {
         return text.empty() ? QStringLiteral("–") : QString::fromStdString(text);
     };
     const std::string_view element =
-        entry.Element >= 0 && entry.Element < kElementCount ? ElementName[entry.Element] : "";
+        entry.element >= 0 && entry.element < kElementCount ? ElementName[entry.element] : "";
     return CardEditorWindow::tr("слева %1, сверху %2, справа %3, снизу %4, элемент %5")
-        .arg(rank(entry.Left), rank(entry.Up), rank(entry.Right), rank(entry.Down),
+        .arg(rank(entry.left), rank(entry.up), rank(entry.right), rank(entry.down),
              element.empty()
                  ? CardEditorWindow::tr("нет")
                  : QString::fromUtf8(element.data(), static_cast<qsizetype>(element.size())));
@@ -156,12 +156,12 @@ void CardEditorWindow::WriteCard() {
 
     // 2. The five values, in the order the catalogue keeps them.
     CardEntry entry;
-    entry.Name = name;
-    entry.Left = Utf8(pLeft_->text());
-    entry.Up = Utf8(pUp_->text());
-    entry.Right = Utf8(pRight_->text());
-    entry.Down = Utf8(pDown_->text());
-    entry.Element = pElement_->currentIndex() + 1;
+    entry.name = name;
+    entry.left = Utf8(pLeft_->text());
+    entry.up = Utf8(pUp_->text());
+    entry.right = Utf8(pRight_->text());
+    entry.down = Utf8(pDown_->text());
+    entry.element = pElement_->currentIndex() + 1;
 
     // 3. A name that clashes with another card is refused; an existing card is replaced
     //    only when the user agrees, having seen its values and the new ones.
@@ -224,7 +224,7 @@ void CardEditorWindow::closeEvent(QCloseEvent* event) {
 bool CardEditorWindow::ConfirmReplace(const CardEntry& current, const CardEntry& replacement) {
     QMessageBox question(QMessageBox::Question, windowTitle(),
                          tr("Карта «%1» уже есть в каталоге. Заменить её?")
-                             .arg(QString::fromStdString(current.Name)),
+                             .arg(QString::fromStdString(current.name)),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setObjectName(QStringLiteral("ReplaceQuestion"));
     question.setInformativeText(

@@ -649,8 +649,8 @@ bool CardEntry::IsPlayableRank(std::string_view rank) {
 }
 
 bool CardEntry::HasPlayableRanks() const {
-    return IsPlayableRank(Left) && IsPlayableRank(Up) && IsPlayableRank(Right) &&
-           IsPlayableRank(Down);
+    return IsPlayableRank(left) && IsPlayableRank(up) && IsPlayableRank(right) &&
+           IsPlayableRank(down);
 }
 
 bool SameHandName(std::string_view a, std::string_view b) {
@@ -710,12 +710,12 @@ long long Catalogue::ReadInt(std::string_view card, std::string_view key,
 
 CardEntry Catalogue::ReadEntry(std::string_view card) const {
     CardEntry entry;
-    entry.Name = card;
-    entry.Left = ReadText(card, "Left");
-    entry.Up = ReadText(card, "Up");
-    entry.Right = ReadText(card, "Right");
-    entry.Down = ReadText(card, "Down");
-    entry.Element = ReadInt(card, "Element");
+    entry.name = card;
+    entry.left = ReadText(card, "Left");
+    entry.up = ReadText(card, "Up");
+    entry.right = ReadText(card, "Right");
+    entry.down = ReadText(card, "Down");
+    entry.element = ReadInt(card, "Element");
     return entry;
 }
 
@@ -801,12 +801,12 @@ std::vector<CatalogueProblem> Catalogue::Problems() const {
 }
 
 CatalogueError Catalogue::WriteCard(const CardEntry& entry) {
-    return Write(entry.Name,
-                 {{"Left", entry.Left},
-                  {"Up", entry.Up},
-                  {"Right", entry.Right},
-                  {"Down", entry.Down},
-                  {"Element", std::to_string(entry.Element)}},
+    return Write(entry.name,
+                 {{"Left", entry.left},
+                  {"Up", entry.up},
+                  {"Right", entry.right},
+                  {"Down", entry.down},
+                  {"Element", std::to_string(entry.element)}},
                  true);
 }
 
@@ -911,17 +911,17 @@ CatalogueFault Catalogue::CheckCardName(std::string_view name) {
     return CatalogueFault::None;
 }
 
-TCard HandCardFromEntry(const CardEntry& entry, int slot) {
-    TCard card;
-    card.Name = entry.Name; // keeps the first 14 characters
-    card.Used = 0;
-    card.Owner = SlotOwner(slot);
-    card.ElementBonus = 0;
-    card.Left = entry.Left; // a rank keeps the first character of its text
-    card.Up = entry.Up;
-    card.Right = entry.Right;
-    card.Down = entry.Down;
-    card.Element = entry.Code();
+Card HandCardFromEntry(const CardEntry& entry, int slot) {
+    Card card;
+    card.name = entry.name; // keeps the first 14 characters
+    card.used = 0;
+    card.owner = SlotOwner(slot);
+    card.elementBonus = 0;
+    card.left = entry.left; // a rank keeps the first character of its text
+    card.up = entry.up;
+    card.right = entry.right;
+    card.down = entry.down;
+    card.element = entry.Code();
     return card;
 }
 

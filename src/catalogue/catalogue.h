@@ -33,12 +33,12 @@ namespace kav {
 
 // A card's entry as the catalogue holds it.
 struct CardEntry {
-    std::string Name;
-    std::string Left, Up, Right, Down; // whole texts, as the catalogue holds them
-    long long Element = 0;             // as read; 0 when missing or not a whole number
+    std::string name;
+    std::string left, up, right, down; // whole texts, as the catalogue holds them
+    long long element = 0;             // as read; 0 when missing or not a whole number
 
     // The element code the number stands for; numbers outside 0..8 give no element.
-    std::string_view Code() const { return ElementCodeOf(Element); }
+    std::string_view Code() const { return ElementCodeOf(element); }
     // Whether a rank text is one the rules play as written: empty, "1" to "9" or "A".
     static bool IsPlayableRank(std::string_view rank);
     // Whether every rank is playable. A card that is not must not reach a hand unnoticed:
@@ -49,7 +49,7 @@ struct CardEntry {
 // The record of hand slot `slot` (1..10) filled from an entry: the name's first 14
 // characters, Used 0, Owner 0 for slots 1..5 and 1 for 6..10, no bonus, the first character
 // of each rank text (empty text: empty rank), the element code.
-TCard HandCardFromEntry(const CardEntry& entry, int slot);
+Card HandCardFromEntry(const CardEntry& entry, int slot);
 
 // Whether two card names share the 14 characters a hand record keeps of them.
 bool SameHandName(std::string_view a, std::string_view b);
@@ -146,7 +146,7 @@ class Catalogue {
     // Every problem of the file, in line order.
     std::vector<CatalogueProblem> Problems() const;
 
-    // Writes "Left", "Up", "Right", "Down" and "Element" of entry.Name in one replacement
+    // Writes "Left", "Up", "Right", "Down" and "Element" of entry.name in one replacement
     // of the file: a new card goes at the end of the cards, an existing one has its five
     // lines replaced in place (a missing key is added beside its neighbours), and no other
     // line changes. Refused, with nothing written, for a name CheckCardName refuses, for a

@@ -105,7 +105,7 @@ void CardPickerWindow::MarkBadRanks() {
         if (entry.HasPlayableRanks())
             continue;
         QStringList bad;
-        for (const std::string* rank : {&entry.Left, &entry.Up, &entry.Right, &entry.Down})
+        for (const std::string* rank : {&entry.left, &entry.up, &entry.right, &entry.down})
             if (!kav::CardEntry::IsPlayableRank(*rank))
                 bad << QStringLiteral("«%1»").arg(FromUtf8(*rank));
         item->setIcon(warning);
@@ -122,11 +122,11 @@ void CardPickerWindow::PreviewCard(int index) {
     const kav::CardEntry entry = catalogue_->ReadEntry(pCardName->itemText(index).toStdString());
     // The ranks as the card plays them: a rank text of more than one character plays as
     // its first one.
-    const kav::TCard played = kav::HandCardFromEntry(entry, 6);
-    lLeft->setText(FromUtf8(played.Left.view()));
-    lup->setText(FromUtf8(played.Up.view()));
-    lRight->setText(FromUtf8(played.Right.view()));
-    lDown->setText(FromUtf8(played.Down.view()));
+    const kav::Card played = kav::HandCardFromEntry(entry, 6);
+    lLeft->setText(FromUtf8(played.left.view()));
+    lup->setText(FromUtf8(played.up.view()));
+    lRight->setText(FromUtf8(played.right.view()));
+    lDown->setText(FromUtf8(played.down.view()));
     lElement->setText(FromUtf8(std::string(entry.Code())));
     bOK->setEnabled(true);
 }

@@ -46,17 +46,17 @@ constexpr std::uint8_t SlotOwner(int slot) {
 }
 
 struct Game {
-    TBoard Board;
-    THand OpponentHand;
-    THand PlayerHand;
-    TScores Scores = {5, 5};
+    Board board;
+    Hand opponentHand;
+    Hand playerHand;
+    Scores scores = {5, 5};
 
-    TCard& Slot(int slot) { return slot > 5 ? PlayerHand[slot - 6] : OpponentHand[slot - 1]; }
-    const TCard& Slot(int slot) const {
-        return slot > 5 ? PlayerHand[slot - 6] : OpponentHand[slot - 1];
+    Card& Slot(int slot) { return slot > 5 ? playerHand[slot - 6] : opponentHand[slot - 1]; }
+    const Card& Slot(int slot) const {
+        return slot > 5 ? playerHand[slot - 6] : opponentHand[slot - 1];
     }
-    THand& HandOf(int side) { return side == kPlayer ? PlayerHand : OpponentHand; }
-    const THand& HandOf(int side) const { return side == kPlayer ? PlayerHand : OpponentHand; }
+    Hand& HandOf(int side) { return side == kPlayer ? playerHand : opponentHand; }
+    const Hand& HandOf(int side) const { return side == kPlayer ? playerHand : opponentHand; }
 };
 
 // The record part of a new game: wall ranks facing the field become "A"; every square gets
@@ -67,7 +67,7 @@ void ResetGameRecords(Game& game, const std::array<ElementCodeText, 9>& squareEl
 
 // Sets the Used flag of the twelve wall cells next to the field, which is how Same Wall
 // reaches the capture rules. Field squares and corner cells are not touched.
-void SetSameWall(TBoard& board, bool on);
+void SetSameWall(Board& board, bool on);
 
 // Whether the side has a card it can still lay: a named hand slot that is not played.
 bool HasPlayableCard(const Game& game, int side);

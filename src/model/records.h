@@ -21,43 +21,43 @@ using CardTagText = InlineString<2>;                       // "1".."10"
 
 enum Owner : std::uint8_t { kOpponent = 0, kPlayer = 1 };
 
-struct TCard {
-    CardName Name;
-    std::uint8_t Used = 0;  // hand: played; square: occupied
-    std::uint8_t Owner = 0; // kOpponent or kPlayer
-    std::int8_t ElementBonus = 0;
-    Rank Left, Up, Right, Down;
-    ElementCodeText Element;
+struct Card {
+    CardName name;
+    std::uint8_t used = 0;  // hand: played; square: occupied
+    std::uint8_t owner = 0; // kOpponent or kPlayer
+    std::int8_t elementBonus = 0;
+    Rank left, up, right, down;
+    ElementCodeText element;
 
-    friend bool operator==(const TCard&, const TCard&) = default;
+    friend bool operator==(const Card&, const Card&) = default;
 };
 
-struct TCell {
-    ElementCodeText FieldElement;
-    CardTagText CardTag;
-    TCard Card;
+struct Cell {
+    ElementCodeText fieldElement;
+    CardTagText cardTag;
+    Card card;
 
-    friend bool operator==(const TCell&, const TCell&) = default;
+    friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 // Cells[X][Y]: X the column 1..3 from the left, Y the row 1..3 from the bottom; index 0
 // and 4 are the wall ring.
-struct TBoard {
-    std::uint8_t MoveCount = 0;
-    TCell Cells[5][5] = {};
+struct Board {
+    std::uint8_t moveCount = 0;
+    Cell cells[5][5] = {};
 
-    friend bool operator==(const TBoard&, const TBoard&) = default;
+    friend bool operator==(const Board&, const Board&) = default;
 };
 
 // Whether two cards show the same face: the four ranks and the element. The name and the
 // fields of play (Used, Owner, ElementBonus) are no part of the face.
-constexpr bool SameCardFace(const TCard& a, const TCard& b) {
-    return a.Left == b.Left && a.Up == b.Up && a.Right == b.Right && a.Down == b.Down &&
-           a.Element == b.Element;
+constexpr bool SameCardFace(const Card& a, const Card& b) {
+    return a.left == b.left && a.up == b.up && a.right == b.right && a.down == b.down &&
+           a.element == b.element;
 }
 
-using THand = std::array<TCard, 5>;          // slots 1..5 at index 0..4
-using TScores = std::array<std::uint8_t, 2>; // indexed by owner
+using Hand = std::array<Card, 5>;          // slots 1..5 at index 0..4
+using Scores = std::array<std::uint8_t, 2>; // indexed by owner
 
 // The value of each character as a rank: "1".."9" count 1..9, "A" counts 10, all else 0.
 inline constexpr std::array<std::uint8_t, 256> RankValue = [] {
@@ -105,7 +105,7 @@ constexpr std::string_view ElementCodeOf(long long number) {
                                                  : std::string_view{};
 }
 
-static_assert(std::is_trivially_copyable_v<TCard> && std::is_standard_layout_v<TCard>);
-static_assert(std::is_trivially_copyable_v<TBoard> && std::is_standard_layout_v<TBoard>);
+static_assert(std::is_trivially_copyable_v<Card> && std::is_standard_layout_v<Card>);
+static_assert(std::is_trivially_copyable_v<Board> && std::is_standard_layout_v<Board>);
 
 } // namespace kav

@@ -2,8 +2,8 @@
 
 namespace kav {
 
-void MakeMove(TBoard& board, int x, int y, TScores& scores, bool combo, const RuleOptions& rules) {
-    TBoardCaptureView view(board);
+void MakeMove(Board& board, int x, int y, Scores& scores, bool combo, const RuleOptions& rules) {
+    BoardCaptureView view(board);
     MakeMove(view, x, y, scores, combo, rules);
 }
 

@@ -15,9 +15,9 @@ namespace kav {
 // The rule options as they stand when a move or a search starts. Same Wall is not here: it
 // reaches the rules through the Used flags of the wall cells (SetSameWall).
 struct RuleOptions {
-    bool Elemental = false;
-    bool Same = false;
-    bool Plus = false;
+    bool elemental = false;
+    bool same = false;
+    bool plus = false;
 
     friend bool operator==(const RuleOptions&, const RuleOptions&) = default;
 };
@@ -76,8 +76,8 @@ struct EdgeRelation {
     static constexpr std::uint8_t kBeatsText = 4;  // field card, my rank higher as text
     static constexpr std::uint8_t kBeatsValue = 8; // field card, my value + bonus higher
 
-    std::uint8_t Flags = 0;
-    std::uint8_t Sum = 0; // touching values added (Plus), with kField
+    std::uint8_t flags = 0;
+    std::uint8_t sum = 0; // touching values added (Plus), with kField
 
     friend bool operator==(const EdgeRelation&, const EdgeRelation&) = default;
 };
@@ -91,15 +91,15 @@ inline EdgeRelation Relate(const Rank& mine, int myBonus, const Rank* theirs, in
         return r;
     const std::uint64_t myKey = RankKey(mine), theirKey = RankKey(*theirs);
     if (myKey == theirKey)
-        r.Flags |= EdgeRelation::kSame;
+        r.flags |= EdgeRelation::kSame;
     if (!field)
         return r;
-    r.Flags |= EdgeRelation::kField;
+    r.flags |= EdgeRelation::kField;
     if (theirKey < myKey)
-        r.Flags |= EdgeRelation::kBeatsText;
+        r.flags |= EdgeRelation::kBeatsText;
     if (ValueOf(mine) + myBonus > ValueOf(*theirs) + theirBonus)
-        r.Flags |= EdgeRelation::kBeatsValue;
-    r.Sum = static_cast<std::uint8_t>(ValueOf(mine) + ValueOf(*theirs));
+        r.flags |= EdgeRelation::kBeatsValue;
+    r.sum = static_cast<std::uint8_t>(ValueOf(mine) + ValueOf(*theirs));
     return r;
 }
 
@@ -131,7 +131,7 @@ template <CaptureBoard B>
         const unsigned theirs = board.CardsOf(other, NeighbourMask(sq) & ~taken);
         for (Edge e : {kLeftEdge, kRightEdge, kDownEdge, kUpEdge}) {
             const unsigned n = NeighbourBit(sq, e);
-            if ((theirs & n) && (board.Relation(sq, e).Flags & beats)) {
+            if ((theirs & n) && (board.Relation(sq, e).flags & beats)) {
                 taken |= n;
                 work |= n;
             }
@@ -174,14 +174,14 @@ template <CaptureBoard B>
 // the order of the steps changes nothing: the cards taken are the union of what each step
 // reaches. Nothing is allocated.
 template <CaptureBoard B>
-[[gnu::always_inline]] inline void MakeMove(B& board, int x, int y, TScores& scores, bool combo,
+[[gnu::always_inline]] inline void MakeMove(B& board, int x, int y, Scores& scores, bool combo,
                                             const RuleOptions& rules) {
     const int sq = SquareIndex(x, y);
     const std::uint8_t side = board.OwnerAt(sq);
     const auto other = static_cast<std::uint8_t>(1 - side);
     const unsigned theirs = board.CardsOf(other, NeighbourMask(sq));
     const std::uint8_t beats =
-        rules.Elemental ? EdgeRelation::kBeatsValue : EdgeRelation::kBeatsText;
+        rules.elemental ? EdgeRelation::kBeatsValue : EdgeRelation::kBeatsText;
 
     // Masks are built without branches: the search runs this for every card it lays, and
     // which neighbours match or lose is anybody's guess.
@@ -190,20 +190,20 @@ template <CaptureBoard B>
     for (Edge e : {kLeftEdge, kUpEdge, kRightEdge, kDownEdge}) {
         rel[e] = board.Relation(sq, e);
         const unsigned bit = NeighbourBit(sq, e);
-        beaten |= bit & -static_cast<unsigned>((rel[e].Flags & beats) != 0);
-        const unsigned same = rel[e].Flags & EdgeRelation::kSame;
+        beaten |= bit & -static_cast<unsigned>((rel[e].flags & beats) != 0);
+        const unsigned same = rel[e].flags & EdgeRelation::kSame;
         sameCount += same;
         matched |= bit & -same;
     }
 
     unsigned seeds = 0;
-    if (!combo && rules.Same)
+    if (!combo && rules.same)
         seeds |= matched & -static_cast<unsigned>(sameCount >= 2);
-    if (!combo && rules.Plus) {
+    if (!combo && rules.plus) {
         for (int a = 0; a < 4; ++a)
             for (int b = a + 1; b < 4; ++b) {
-                const bool pair = (rel[a].Flags & rel[b].Flags & EdgeRelation::kField) &&
-                                  rel[a].Sum == rel[b].Sum;
+                const bool pair = (rel[a].flags & rel[b].flags & EdgeRelation::kField) &&
+                                  rel[a].sum == rel[b].sum;
                 seeds |= (NeighbourBit(sq, Edge(a)) | NeighbourBit(sq, Edge(b))) &
                          -static_cast<unsigned>(pair);
             }
@@ -218,57 +218,57 @@ template <CaptureBoard B>
 }
 
 // The game's own board seen through the interface above.
-class TBoardCaptureView {
+class BoardCaptureView {
   public:
-    explicit TBoardCaptureView(TBoard& board) : board_(board) {}
-    std::uint8_t OwnerAt(int sq) const { return Card(sq).Owner; }
+    explicit BoardCaptureView(Board& board) : board_(board) {}
+    std::uint8_t OwnerAt(int sq) const { return CardAt(sq).owner; }
     void SetOwners(unsigned mask, std::uint8_t owner) {
         for (; mask; mask &= mask - 1)
-            Cell(std::countr_zero(mask)).Card.Owner = owner;
+            CellAt(std::countr_zero(mask)).card.owner = owner;
     }
     unsigned CardsOf(std::uint8_t owner, unsigned mask) const {
         unsigned m = 0;
         for (unsigned t = mask; t; t &= t - 1) {
             const int sq = std::countr_zero(t);
-            if (Card(sq).Used && Card(sq).Owner == owner)
+            if (CardAt(sq).used && CardAt(sq).owner == owner)
                 m |= 1u << sq;
         }
         return m;
     }
     EdgeRelation Relation(int sq, Edge e) const {
-        const TCard& mine = Card(sq);
-        const TCard& other = CardAcross(board_, sq, e);
-        return Relate(RankOf(mine, e), mine.ElementBonus,
-                      other.Used ? &RankOf(other, Opposite(e)) : nullptr, other.ElementBonus,
+        const Card& mine = CardAt(sq);
+        const Card& other = CardAcross(board_, sq, e);
+        return Relate(RankOf(mine, e), mine.elementBonus,
+                      other.used ? &RankOf(other, Opposite(e)) : nullptr, other.elementBonus,
                       NeighbourSquare(sq, e) >= 0);
     }
 
     // The card across `e` of field square `sq`: a field card or a wall cell.
-    static const TCard& CardAcross(const TBoard& board, int sq, Edge e) {
+    static const Card& CardAcross(const Board& board, int sq, Edge e) {
         static constexpr int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, 1, 0, -1};
-        return board.Cells[IndexX(sq) + dx[e]][IndexY(sq) + dy[e]].Card;
+        return board.cells[IndexX(sq) + dx[e]][IndexY(sq) + dy[e]].card;
     }
 
-    static const Rank& RankOf(const TCard& c, Edge e) {
+    static const Rank& RankOf(const Card& c, Edge e) {
         switch (e) {
         case kLeftEdge:
-            return c.Left;
+            return c.left;
         case kUpEdge:
-            return c.Up;
+            return c.up;
         case kRightEdge:
-            return c.Right;
+            return c.right;
         default:
-            return c.Down;
+            return c.down;
         }
     }
 
   private:
-    TCell& Cell(int sq) const { return board_.Cells[IndexX(sq)][IndexY(sq)]; }
-    const TCard& Card(int sq) const { return Cell(sq).Card; }
-    TBoard& board_;
+    Cell& CellAt(int sq) const { return board_.cells[IndexX(sq)][IndexY(sq)]; }
+    const Card& CardAt(int sq) const { return CellAt(sq).card; }
+    Board& board_;
 };
 
 // MakeMove on the game's own records.
-void MakeMove(TBoard& board, int x, int y, TScores& scores, bool combo, const RuleOptions& rules);
+void MakeMove(Board& board, int x, int y, Scores& scores, bool combo, const RuleOptions& rules);
 
 } // namespace kav

@@ -10,19 +10,19 @@ PlayRefusal CheckPlay(const Game& game, int slot, int square) {
         return PlayRefusal::BadSlot;
     if (!IsSquareCode(square))
         return PlayRefusal::BadSquare;
-    if (game.Board.MoveCount >= 9)
+    if (game.board.moveCount >= 9)
         return PlayRefusal::FieldFull;
-    if (game.Board.Cells[SquareX(square)][SquareY(square)].Card.Used)
+    if (game.board.cells[SquareX(square)][SquareY(square)].card.used)
         return PlayRefusal::SquareOccupied;
-    const TCard& card = game.Slot(slot);
-    if (card.Used)
+    const Card& card = game.Slot(slot);
+    if (card.used)
         return PlayRefusal::SlotPlayed;
-    if (card.Name.empty())
+    if (card.name.empty())
         return PlayRefusal::SlotEmpty;
     return PlayRefusal::None;
 }
 
-GameResult ResultOf(const TScores& scores) {
+GameResult ResultOf(const Scores& scores) {
     if (scores[0] > scores[1])
         return GameResult::OpponentAhead;
     if (scores[0] == scores[1])
@@ -37,21 +37,21 @@ PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules)
         return outcome;
 
     const int x = SquareX(square), y = SquareY(square);
-    TBoard& board = game.Board;
-    TCell& cell = board.Cells[x][y];
-    TCard& hand = game.Slot(slot);
+    Board& board = game.board;
+    Cell& cell = board.cells[x][y];
+    Card& hand = game.Slot(slot);
 
-    ++board.MoveCount;
-    hand.Used = 1;
-    cell.CardTag = std::to_string(slot);
-    cell.Card = hand;
-    cell.Card.Owner = SlotOwner(slot);
-    cell.Card.ElementBonus = ElementalBonus(cell.FieldElement, cell.Card.Element);
-    MakeMove(board, x, y, game.Scores, false, rules);
+    ++board.moveCount;
+    hand.used = 1;
+    cell.cardTag = std::to_string(slot);
+    cell.card = hand;
+    cell.card.owner = SlotOwner(slot);
+    cell.card.elementBonus = ElementalBonus(cell.fieldElement, cell.card.element);
+    MakeMove(board, x, y, game.scores, false, rules);
 
     assert(CheckGame(game).empty());
-    if (board.MoveCount == 9)
-        outcome.result = ResultOf(game.Scores);
+    if (board.moveCount == 9)
+        outcome.result = ResultOf(game.scores);
     return outcome;
 }
 

@@ -45,6 +45,6 @@ constexpr std::int8_t ElementalBonus(const ElementCodeText& square, const Elemen
 PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules);
 
 // The result of a finished game, from the scores.
-GameResult ResultOf(const TScores& scores);
+GameResult ResultOf(const Scores& scores);
 
 } // namespace kav

@@ -6,50 +6,50 @@ namespace kav {
 
 bool CanSearch(const Game& game, int side) {
     for (int slot = 1; slot <= 10; ++slot)
-        if (game.Slot(slot).Name.empty())
+        if (game.Slot(slot).name.empty())
             return false;
-    if (game.Board.MoveCount >= 9)
+    if (game.board.moveCount >= 9)
         return false;
     bool freeSquare = false;
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            freeSquare = freeSquare || !game.Board.Cells[x][y].Card.Used;
+            freeSquare = freeSquare || !game.board.cells[x][y].card.used;
     return freeSquare && HasPlayableCard(game, side);
 }
 
 SearchInput MakeSearchInput(const Game& game, int side, const RuleOptions& rules) {
     SearchInput in;
-    in.Board = game.Board;
-    in.Scores = game.Scores;
-    in.PlayerHand = game.PlayerHand;
-    in.OpponentHand = game.OpponentHand;
-    in.Side = side == kPlayer ? kPlayer : kOpponent;
-    in.Rules = rules;
+    in.board = game.board;
+    in.scores = game.scores;
+    in.playerHand = game.playerHand;
+    in.opponentHand = game.opponentHand;
+    in.side = side == kPlayer ? kPlayer : kOpponent;
+    in.rules = rules;
     return in;
 }
 
-std::optional<MoveChoice> ChooseMove(const Game& game, int side, const TCardStats& stats) {
-    const THand& hand = game.HandOf(side);
+std::optional<MoveChoice> ChooseMove(const Game& game, int side, const CardStats& stats) {
+    const Hand& hand = game.HandOf(side);
     int best = -1;
     for (int k = 0; k < 5; ++k) {
-        if (hand[k].Used)
+        if (hand[k].used)
             continue;
         if (best < 0) {
             best = k;
             continue;
         }
-        const TMoveTally& row = stats[k];
-        const TMoveTally& b = stats[best];
+        const MoveTally& row = stats[k];
+        const MoveTally& b = stats[best];
         const bool better =
             side == kPlayer
-                ? row.Losses < b.Losses || (row.Losses == b.Losses && row.Wins > b.Wins)
-                : row.Losses > b.Losses || (row.Losses == b.Losses && row.Wins < b.Wins);
+                ? row.losses < b.losses || (row.losses == b.losses && row.wins > b.wins)
+                : row.losses > b.losses || (row.losses == b.losses && row.wins < b.wins);
         if (better)
             best = k;
     }
-    if (best < 0 || !IsSquareCode(static_cast<int>(stats[best].Move)))
+    if (best < 0 || !IsSquareCode(static_cast<int>(stats[best].move)))
         return std::nullopt;
-    return MoveChoice{side == kPlayer ? best + 6 : best + 1, static_cast<int>(stats[best].Move)};
+    return MoveChoice{side == kPlayer ? best + 6 : best + 1, static_cast<int>(stats[best].move)};
 }
 
 std::string_view CellName(int square) {
@@ -64,9 +64,9 @@ std::string_view CellName(int square) {
 
 Proposal ProposalFor(const Game& game, const MoveChoice& choice) {
     Proposal p;
-    p.Card = game.Slot(choice.Slot).Name.str();
-    p.Cell = std::to_string(choice.Square);
-    p.Text = p.Card + " в " + std::string(CellName(choice.Square));
+    p.card = game.Slot(choice.slot).name.str();
+    p.cell = std::to_string(choice.square);
+    p.text = p.card + " в " + std::string(CellName(choice.square));
     return p;
 }
 

@@ -21,8 +21,8 @@ bool CanSearch(const Game& game, int side);
 SearchInput MakeSearchInput(const Game& game, int side, const RuleOptions& rules);
 
 struct MoveChoice {
-    int Slot;   // hand slot number 1..10
-    int Square; // square code 11..33
+    int slot;   // hand slot number 1..10
+    int square; // square code 11..33
 
     friend bool operator==(const MoveChoice&, const MoveChoice&) = default;
 };
@@ -33,7 +33,7 @@ struct MoveChoice {
 //   player:   it has fewer losses, or as many losses and more wins
 // (losses and wins are the player's; strict tests, so ties keep the lower slot). Empty when
 // the side has no unplayed card or the chosen row holds no square (nothing was searched).
-std::optional<MoveChoice> ChooseMove(const Game& game, int side, const TCardStats& stats);
+std::optional<MoveChoice> ChooseMove(const Game& game, int side, const CardStats& stats);
 
 // The name of a square in the program's own (Russian) suggestion sentence, after " в ";
 // "" for a code that is no square.
@@ -42,9 +42,9 @@ std::string_view CellName(int square);
 // A suggested move. The windows word it from Cell and Card in the interface's language;
 // Text is the program's own Russian sentence, as the command-line tool reports it.
 struct Proposal {
-    std::string Text; // Card + " в " + CellName(square)
-    std::string Cell; // the square code as two digits, "XY"
-    std::string Card; // the Name of the chosen hand record
+    std::string text; // card + " в " + CellName(square)
+    std::string cell; // the square code as two digits, "XY"
+    std::string card; // the Name of the chosen hand record
 };
 Proposal ProposalFor(const Game& game, const MoveChoice& choice);
 

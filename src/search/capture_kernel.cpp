@@ -18,7 +18,7 @@ class SameAndPlusOnly {
     }
     EdgeRelation Relation(int sq, Edge e) const {
         EdgeRelation r = board_.Relation(sq, e);
-        r.Flags &=
+        r.flags &=
             static_cast<std::uint8_t>(~(EdgeRelation::kBeatsText | EdgeRelation::kBeatsValue));
         return r;
     }
@@ -45,7 +45,7 @@ unsigned Changed(const CompactCells& a, const CompactCells& b) {
 CaptureKernel::CaptureKernel(const PieceTable& pieces, const RuleOptions& rules,
                              const CompactCells& start, unsigned handPieces)
     : pieces_(pieces), rules_(rules),
-      beats_(rules.Elemental ? EdgeRelation::kBeatsValue : EdgeRelation::kBeatsText) {
+      beats_(rules.elemental ? EdgeRelation::kBeatsValue : EdgeRelation::kBeatsText) {
     const unsigned freeAtStart = ~start.Used() & 0x1FFu;
 
     for (int q = 0; q < 9; ++q) {
@@ -80,9 +80,9 @@ CaptureKernel::CaptureKernel(const PieceTable& pieces, const RuleOptions& rules,
             LayRecord& lay = lay_[s][q];
             lay.base = size;
             lay.pieceXor = static_cast<std::uint64_t>(s ^ kNoPiece) << (5 * q);
-            lay.masksOr = (1u << q) | (static_cast<unsigned>(pieces_.Owner[s]) << (16 + q));
+            lay.masksOr = (1u << q) | (static_cast<unsigned>(pieces_.owner[s]) << (16 + q));
             lay.near = NeighbourMask(q);
-            lay.flip = pieces_.Owner[s] ? 0x1FFu : 0u;
+            lay.flip = pieces_.owner[s] ? 0x1FFu : 0u;
             std::uint32_t span = 1;
             for (int k = std::popcount(NeighbourMask(q)); k > 0; --k)
                 span *= kDigits;
@@ -115,19 +115,19 @@ CaptureKernel::CaptureKernel(const PieceTable& pieces, const RuleOptions& rules,
                 }
                 ++count;
             }
-            const std::uint8_t side = pieces_.Owner[s];
+            const std::uint8_t side = pieces_.owner[s];
             int pick[4] = {};
             for (;;) {
                 CompactCells cells{};
                 for (int k = 0; k < 10; ++k)
                     cells.SetPiece(k, k == 9 ? kWallPiece : kNoPiece);
                 cells.SetPiece(q, s);
-                cells.Masks = (1u << q) | (static_cast<unsigned>(side) << (16 + q));
+                cells.masks = (1u << q) | (static_cast<unsigned>(side) << (16 + q));
                 for (int k = 0; k < count; ++k) {
                     const int piece = static_cast<int>(choices[k][pick[k]]);
                     cells.SetPiece(around[k], piece);
                     if (piece != kNoPiece)
-                        cells.Masks |= (1u << around[k]) | ((1u - side) << (16 + around[k]));
+                        cells.masks |= (1u << around[k]) | ((1u - side) << (16 + around[k]));
                 }
                 std::uint32_t index = lay_[s][q].base;
                 for (int e = 0; e < 4; ++e)
@@ -136,7 +136,7 @@ CaptureKernel::CaptureKernel(const PieceTable& pieces, const RuleOptions& rules,
                 // As a combo step the card takes what it beats; as a card laid without the
                 // beats flags, what Same and Plus take. Neither can reach past the
                 // neighbours, since no two neighbours of a square touch.
-                TScores unused{};
+                Scores unused{};
                 CompactCells beaten = cells;
                 CompactBoard beatenBoard(pieces_, beaten);
                 MakeMove(beatenBoard, q / 3 + 1, q % 3 + 1, unused, true, rules_);

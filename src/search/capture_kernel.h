@@ -42,14 +42,14 @@ class CaptureKernel {
     // Base(s, q) + Neighbourhood(cells, q).
     unsigned TakenAt(std::uint32_t index, const CompactCells& cells, int s, int q) const {
         const LayRecord& lay = lay_[s][q];
-        const unsigned theirs = lay.near & cells.Masks & ((cells.Masks >> 16) ^ lay.flip);
+        const unsigned theirs = lay.near & cells.masks & ((cells.masks >> 16) ^ lay.flip);
         const std::uint16_t entry = entries_[index];
         const unsigned beaten = entry & theirs;
         const unsigned seeds = seedSquares_[q][entry >> kSeedShift] & theirs;
         if (seeds) [[unlikely]] { // a combo: it reaches past the neighbours
             CompactCells copy = cells;
             return detail::Taken(CompactBoard(pieces_, copy), beaten, seeds,
-                                 static_cast<std::uint8_t>(1 - pieces_.Owner[s]), beats_, false);
+                                 static_cast<std::uint8_t>(1 - pieces_.owner[s]), beats_, false);
         }
         return beaten;
     }
@@ -60,13 +60,13 @@ class CaptureKernel {
 
     // Puts hand piece `s` on free square `q` of `cells`, captures not yet resolved.
     void Place(CompactCells& cells, int s, int q) const {
-        cells.Pieces ^= lay_[s][q].pieceXor;
-        cells.Masks |= lay_[s][q].masksOr;
+        cells.pieces ^= lay_[s][q].pieceXor;
+        cells.masks |= lay_[s][q].masksOr;
     }
 
     // Hands the squares of `taken` (cards of the other side) to the mover; returns how many.
     static int Hand(CompactCells& cells, unsigned taken) {
-        cells.Masks ^= taken << 16;
+        cells.masks ^= taken << 16;
         return std::popcount(taken);
     }
 

@@ -36,38 +36,38 @@ inline constexpr auto kAcross = [] {
 // Per piece: its relation on every square and edge to every piece across (kWallPiece: the
 // wall cell there), and the owner it is laid with.
 struct PieceTable {
-    EdgeRelation Rel[kPieceCount][9][4][kPieceCount] = {};
-    std::uint8_t Owner[kPieceCount] = {};
+    EdgeRelation rel[kPieceCount][9][4][kPieceCount] = {};
+    std::uint8_t owner[kPieceCount] = {};
 };
 
 // Every field is a whole machine word, written whole: the search copies positions right after
 // changing them, and a copy that reads a word written in parts waits for the parts to land.
 struct CompactCells {
-    std::uint64_t Pieces; // 5 bits a slot: slot k (squares 0..8, 9 the wall) at bit 5k
-    std::uint32_t Masks;  // bit sq: square sq holds a card; bit 16 + sq: that card is the player's
+    std::uint64_t pieces; // 5 bits a slot: slot k (squares 0..8, 9 the wall) at bit 5k
+    std::uint32_t masks;  // bit sq: square sq holds a card; bit 16 + sq: that card is the player's
 
-    constexpr int PieceAt(int slot) const { return static_cast<int>((Pieces >> (5 * slot)) & 31u); }
+    constexpr int PieceAt(int slot) const { return static_cast<int>((pieces >> (5 * slot)) & 31u); }
     constexpr void SetPiece(int slot, int piece) {
-        Pieces = (Pieces & ~(std::uint64_t{31} << (5 * slot))) |
+        pieces = (pieces & ~(std::uint64_t{31} << (5 * slot))) |
                  (static_cast<std::uint64_t>(piece) << (5 * slot));
     }
-    constexpr unsigned Used() const { return Masks & 0x1FFu; }
-    constexpr unsigned Owners() const { return Masks >> 16; }
+    constexpr unsigned Used() const { return masks & 0x1FFu; }
+    constexpr unsigned Owners() const { return masks >> 16; }
 };
 
 // MakeMove's view of a CompactCells under its piece table.
 class CompactBoard {
   public:
     CompactBoard(const PieceTable& table, CompactCells& cells) : t_(table), c_(cells) {}
-    std::uint8_t OwnerAt(int sq) const { return (c_.Masks >> (16 + sq)) & 1u; }
+    std::uint8_t OwnerAt(int sq) const { return (c_.masks >> (16 + sq)) & 1u; }
     void SetOwners(unsigned mask, std::uint8_t owner) {
-        c_.Masks = owner ? c_.Masks | (mask << 16) : c_.Masks & ~(mask << 16);
+        c_.masks = owner ? c_.masks | (mask << 16) : c_.masks & ~(mask << 16);
     }
     unsigned CardsOf(std::uint8_t owner, unsigned mask) const {
         return mask & (owner ? c_.Owners() : c_.Used() & ~c_.Owners());
     }
     EdgeRelation Relation(int sq, Edge e) const {
-        return t_.Rel[c_.PieceAt(sq)][sq][e][c_.PieceAt(kAcross[sq][e])];
+        return t_.rel[c_.PieceAt(sq)][sq][e][c_.PieceAt(kAcross[sq][e])];
     }
 
   private:
@@ -79,16 +79,16 @@ static_assert(CaptureBoard<CompactBoard>);
 
 // Whether two hand cards behave alike in every position of a search: the same face, bonus
 // and side.
-inline bool Interchangeable(const TCard& a, const TCard& b) {
-    return SameCardFace(a, b) && a.ElementBonus == b.ElementBonus &&
-           (a.Owner & 1u) == (b.Owner & 1u);
+inline bool Interchangeable(const Card& a, const Card& b) {
+    return SameCardFace(a, b) && a.elementBonus == b.elementBonus &&
+           (a.owner & 1u) == (b.owner & 1u);
 }
 
 // Fills `table` for a search from `start` in which hand slot s (0..4 the opponent's, 5..9 the
 // player's) holds `*hand[s]`: every piece's owner, and the relations of every two pieces that
 // can meet and of every piece and the wall. A hand card gets the square's bonus as when laid
 // there (stored in `handBonus[s][q]`), a card found on the field keeps its own.
-void FillPieceTable(const TBoard& start, const std::array<const TCard*, 10>& hand,
+void FillPieceTable(const Board& start, const std::array<const Card*, 10>& hand,
                     PieceTable& table, std::int8_t (&handBonus)[10][9]);
 
 } // namespace kav

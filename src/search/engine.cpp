@@ -20,13 +20,13 @@
 
 namespace kav {
 
-void SearchProgress::Read(TBoard& searchBoard, TCardStats& rowsCompleted) const {
+void SearchProgress::Read(Board& searchBoard, CardStats& rowsCompleted) const {
     std::lock_guard lock(mutex_);
     searchBoard = board_;
     rowsCompleted = rows_;
 }
 
-void SearchProgress::Start(const TBoard& position, std::uint64_t gamesTotal) {
+void SearchProgress::Start(const Board& position, std::uint64_t gamesTotal) {
     std::lock_guard lock(mutex_);
     board_ = position;
     rows_ = {};
@@ -34,12 +34,12 @@ void SearchProgress::Start(const TBoard& position, std::uint64_t gamesTotal) {
     counted_.store(0, std::memory_order_relaxed);
 }
 
-void SearchProgress::PublishBoard(const TBoard& position) {
+void SearchProgress::PublishBoard(const Board& position) {
     std::lock_guard lock(mutex_);
     board_ = position;
 }
 
-void SearchProgress::PublishRow(int index, const TMoveTally& row) {
+void SearchProgress::PublishRow(int index, const MoveTally& row) {
     {
         std::lock_guard lock(mutex_);
         rows_[index] = row;
@@ -127,21 +127,21 @@ struct Plan {
     std::int8_t handBonus[10][9] = {}; // elemental bonus of hand slot s laid on square q
 
     explicit Plan(const SearchInput& in);
-    const TCard& HandCard(int s) const {
-        return s < 5 ? input.OpponentHand[s] : input.PlayerHand[s - 5];
+    const Card& HandCard(int s) const {
+        return s < 5 ? input.opponentHand[s] : input.playerHand[s - 5];
     }
-    TBoard ToBoard(const Node& n, int depth) const;
+    Board ToBoard(const Node& n, int depth) const;
     int scoreOffset = 0; // player-owned cards and player cards in hand at the start
 
     // The scores of a position from its owners and hand: every capture moves one point, so
     // the player's score changes by the change in player-owned cards less the player's cards
     // laid since the start. (MakeMove's own score keeping is left unused in the search: the
     // owners already tell.)
-    TScores ScoresOf(const CompactCells& cells, unsigned hand) const {
+    Scores ScoresOf(const CompactCells& cells, unsigned hand) const {
         const int d =
             std::popcount(cells.Owners()) + std::popcount(hand & sideSlots[kPlayer]) - scoreOffset;
-        return {static_cast<std::uint8_t>(input.Scores[0] - d),
-                static_cast<std::uint8_t>(input.Scores[1] + d)};
+        return {static_cast<std::uint8_t>(input.scores[0] - d),
+                static_cast<std::uint8_t>(input.scores[1] + d)};
     }
     [[maybe_unused]] bool NodeIsOk(const Node& n, int depth) const;
     std::unique_ptr<CaptureKernel> kernel;
@@ -153,21 +153,21 @@ struct Plan {
 };
 
 Plan::Plan(const SearchInput& in) : input(in) {
-    std::array<const TCard*, 10> hand{};
+    std::array<const Card*, 10> hand{};
     for (int s = 0; s < 10; ++s)
         hand[s] = &HandCard(s);
-    FillPieceTable(in.Board, hand, pieces, handBonus);
+    FillPieceTable(in.board, hand, pieces, handBonus);
     FindHandClasses();
     PlaceStart();
-    kernel = std::make_unique<CaptureKernel>(pieces, in.Rules, root.cells, root.hand);
+    kernel = std::make_unique<CaptureKernel>(pieces, in.rules, root.cells, root.hand);
     PlanDepths();
 }
 
 // Hand slots still to play; slots of a side holding interchangeable cards form a class.
 void Plan::FindHandClasses() {
     for (int s = 0; s < 10; ++s) {
-        const TCard& c = HandCard(s);
-        if (!c.Used)
+        const Card& c = HandCard(s);
+        if (!c.used)
             root.hand |= static_cast<std::uint16_t>(1u << s);
         classOf[s] = static_cast<std::uint8_t>(s);
         for (int t = s < 5 ? 0 : 5; t < s; ++t)
@@ -187,11 +187,11 @@ void Plan::PlaceStart() {
         root.cells.SetPiece(q, kNoPiece);
     root.cells.SetPiece(9, kWallPiece);
     for (int q = 0; q < 9; ++q) {
-        const TCard& c = input.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
-        if (!c.Used)
+        const Card& c = input.board.cells[q / 3 + 1][q % 3 + 1].card;
+        if (!c.used)
             continue;
         root.cells.SetPiece(q, kFirstBoardPiece + q);
-        root.cells.Masks |= (1u << q) | ((c.Owner & 1u) << (16 + q));
+        root.cells.masks |= (1u << q) | ((c.owner & 1u) << (16 + q));
     }
     scoreOffset = std::popcount(root.cells.Owners()) +
                   std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
@@ -205,13 +205,13 @@ void Plan::PlanDepths() {
                     std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
     int availAt[10][2];
     for (int d = 0; d < 10; ++d) {
-        side[d] = static_cast<std::uint8_t>((input.Side & 1u) ^ (d & 1));
+        side[d] = static_cast<std::uint8_t>((input.side & 1u) ^ (d & 1));
         availAt[d][0] = avail[0];
         availAt[d][1] = avail[1];
         --avail[side[d]];
     }
     for (int d = 1; d <= 10; ++d) {
-        const int mc = static_cast<std::uint8_t>(input.Board.MoveCount + d);
+        const int mc = static_cast<std::uint8_t>(input.board.moveCount + d);
         after[d] = d == 10   ? After::Stop
                    : mc == 9 ? After::Count
                    : mc < 9  ? After::Recurse
@@ -245,19 +245,19 @@ void Plan::PlanDepths() {
         ++progressDepth;
 }
 
-TBoard Plan::ToBoard(const Node& n, int depth) const {
-    TBoard b = input.Board;
-    b.MoveCount = static_cast<std::uint8_t>(b.MoveCount + depth);
+Board Plan::ToBoard(const Node& n, int depth) const {
+    Board b = input.board;
+    b.moveCount = static_cast<std::uint8_t>(b.moveCount + depth);
     for (int q = 0; q < 9; ++q) {
         const int piece = n.cells.PieceAt(q);
-        TCard& card = b.Cells[q / 3 + 1][q % 3 + 1].Card;
+        Card& card = b.cells[q / 3 + 1][q % 3 + 1].card;
         if (piece < kFirstBoardPiece) {
             card = HandCard(piece);
-            card.Used = 1;
-            card.ElementBonus = handBonus[piece][q];
+            card.used = 1;
+            card.elementBonus = handBonus[piece][q];
         }
         if (piece != kNoPiece)
-            card.Owner = (n.cells.Owners() >> q) & 1u;
+            card.owner = (n.cells.Owners() >> q) & 1u;
     }
     return b;
 }
@@ -269,7 +269,7 @@ TBoard Plan::ToBoard(const Node& n, int depth) const {
     std::uint16_t laidSlots = 0;
     int laid = 0;
     if (n.cells.PieceAt(9) != kWallPiece || (n.cells.Owners() & ~n.cells.Used()) != 0 ||
-        (n.cells.Masks & 0xFE00FE00u) != 0)
+        (n.cells.masks & 0xFE00FE00u) != 0)
         return false;
     for (int q = 0; q < 9; ++q) {
         const int piece = n.cells.PieceAt(q);
@@ -306,7 +306,7 @@ class Worker {
 
     // The scores after laying hand slot `s` on free square `q` of `from`, when that move ends
     // the game: only the cells and scores are needed.
-    TScores PlayLast(const Node& from, int s, int q) {
+    Scores PlayLast(const Node& from, int s, int q) {
         CompactCells cells = from.cells;
         plan_.kernel->Play(cells, s, q);
         ++laid_;
@@ -316,11 +316,11 @@ class Worker {
     // Counts of finished games by result: losses, draws, wins.
     // Loss, draw or win (0, 1, 2) by the player's lead at the end.
     static int ResultOfLead(int playerLead) { return (playerLead >= 0) + (playerLead > 0); }
-    static int ResultIndex(const TScores& s) {
+    static int ResultIndex(const Scores& s) {
         return ResultOfLead(static_cast<int>(s[1]) - static_cast<int>(s[0]));
     }
 
-    static Counts Finished(const TScores& s) {
+    static Counts Finished(const Scores& s) {
         std::uint64_t one[3] = {};
         one[ResultIndex(s)] = 1;
         return {one[0], one[1], one[2]};
@@ -432,7 +432,7 @@ class Worker {
         const std::uint64_t below = plan_.total[depth + 1];
         const CaptureKernel& kernel = *plan_.kernel;
         // The mover's lead over the other side; a capture moves it by two.
-        const TScores start = plan_.ScoresOf(n.cells, n.hand);
+        const Scores start = plan_.ScoresOf(n.cells, n.hand);
         const int lead = static_cast<int>(start[side]) - static_cast<int>(start[1 - side]);
         const int toPlayer = side == kPlayer ? 1 : -1; // the player's lead is toPlayer * lead
         std::uint32_t around[9];
@@ -658,17 +658,17 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     SearchOutcome out;
     const auto plan = std::make_unique<Plan>(in);
     if (progress)
-        progress->Start(in.Board, plan->total[0]);
+        progress->Start(in.board, plan->total[0]);
 
     const std::vector<FirstMoveTask> tasks = FirstMoveTasks(*plan);
     const int rootSide = plan->side[0];
     const std::unique_ptr<OutcomeTable> table = MakeMemo(*plan);
     if (table)
-        out.TableBytes = table->Bytes();
+        out.tableBytes = table->Bytes();
 
     // Threads take first moves in visiting order; a row is assembled, with the row update
     //    rule in visiting order, as soon as all of its first moves are counted.
-    std::vector<TMoveTally> tallies(tasks.size());
+    std::vector<MoveTally> tallies(tasks.size());
     std::vector<bool> done(tasks.size(), false);
     std::atomic<std::size_t> next{0};
     std::mutex resultMutex;
@@ -682,7 +682,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
                       static_cast<std::uint32_t>(c.wins)};
         done[i] = true;
         gamesDone += c.games();
-        TMoveTally row{};
+        MoveTally row{};
         for (std::size_t j = 0; j < tasks.size(); ++j) {
             if (tasks[j].row != t.row)
                 continue;
@@ -690,7 +690,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
                 return;
             UpdateRow(row, tallies[j], static_cast<std::uint8_t>(rootSide));
         }
-        out.CardStats[t.row] = row;
+        out.cardStats[t.row] = row;
         if (progress)
             progress->PublishRow(t.row, row);
     };
@@ -720,14 +720,14 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
 
     // The outcome.
     const bool complete = std::all_of(done.begin(), done.end(), [](bool d) { return d; });
-    out.Cancelled = !complete;
-    out.Searched = complete && !tasks.empty();
+    out.cancelled = !complete;
+    out.searched = complete && !tasks.empty();
     if (complete && !tasks.empty())
-        out.Tally = tallies.back();
-    out.Games = gamesDone;
-    out.Positions = laidTotal;
-    out.Threads = ran;
-    out.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        out.tally = tallies.back();
+    out.games = gamesDone;
+    out.positions = laidTotal;
+    out.threads = ran;
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
 }
 

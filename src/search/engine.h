@@ -18,12 +18,12 @@ namespace kav {
 // A position to search: the board (wall flags included), its scores, both hands (cards with
 // Used != 0 are not available) and the side to move. Owner fields must be 0 or 1.
 struct SearchInput {
-    TBoard Board{};
-    TScores Scores{5, 5};
-    THand PlayerHand{};
-    THand OpponentHand{};
-    std::uint8_t Side = kPlayer;
-    RuleOptions Rules{};
+    Board board{};
+    Scores scores{5, 5};
+    Hand playerHand{};
+    Hand opponentHand{};
+    std::uint8_t side = kPlayer;
+    RuleOptions rules{};
 };
 
 // What a running search shows to another thread. The search threads write it, any thread
@@ -33,7 +33,7 @@ class SearchProgress {
   public:
     // The position the search examined lately (the start position until the search has
     // begun) and the CardStats rows completed so far (a row not yet complete is empty).
-    void Read(TBoard& searchBoard, TCardStats& rowsCompleted) const;
+    void Read(Board& searchBoard, CardStats& rowsCompleted) const;
     // Finished games the search will count in all, known as soon as it starts (0 before).
     std::uint64_t GamesTotal() const { return total_.load(std::memory_order_relaxed); }
     // Finished games counted so far: rises from 0 to GamesTotal() while the search runs, in
@@ -45,30 +45,30 @@ class SearchProgress {
     void SetRowListener(std::function<void()> listener) { rowListener_ = std::move(listener); }
 
     // Used by Search.
-    void Start(const TBoard& position, std::uint64_t gamesTotal = 0);
-    void PublishBoard(const TBoard& position);
-    void PublishRow(int index, const TMoveTally& row);
+    void Start(const Board& position, std::uint64_t gamesTotal = 0);
+    void PublishBoard(const Board& position);
+    void PublishRow(int index, const MoveTally& row);
     void AddCounted(std::uint64_t games) { counted_.fetch_add(games, std::memory_order_relaxed); }
 
   private:
     mutable std::mutex mutex_;
-    TBoard board_{};
-    TCardStats rows_{};
+    Board board_{};
+    CardStats rows_{};
     std::atomic<std::uint64_t> total_{0};
     std::atomic<std::uint64_t> counted_{0};
     std::function<void()> rowListener_;
 };
 
 struct SearchOutcome {
-    TCardStats CardStats{};      // rows completed (all of them unless cancelled)
-    TMoveTally Tally{};          // counts of the last first move in visiting order
-    bool Searched = false;       // ran to its end and tried at least one first move
-    bool Cancelled = false;      // stopped by the cancel flag; CardStats holds the completed rows
-    std::uint64_t Games = 0;     // finished games counted
-    std::uint64_t Positions = 0; // cards laid by the search (table hits save many)
-    double Seconds = 0;          // wall time
-    int Threads = 0;             // threads that worked
-    std::size_t TableBytes = 0;  // size of the memo (address space; pages touched lazily)
+    CardStats cardStats{};      // rows completed (all of them unless cancelled)
+    MoveTally tally{};          // counts of the last first move in visiting order
+    bool searched = false;       // ran to its end and tried at least one first move
+    bool cancelled = false;      // stopped by the cancel flag; cardStats holds the completed rows
+    std::uint64_t games = 0;     // finished games counted
+    std::uint64_t positions = 0; // cards laid by the search (table hits save many)
+    double seconds = 0;          // wall time
+    int threads = 0;             // threads that worked
+    std::size_t tableBytes = 0;  // size of the memo (address space; pages touched lazily)
 };
 
 // Searches `in` to the end, blocking the calling thread (a worker, never the UI thread)

@@ -42,7 +42,7 @@ void PerfectProgress::Publish(std::size_t index, const PerfectMove& move) {
 std::optional<PerfectMove> BestByMargin(const std::vector<PerfectMove>& moves) {
     std::optional<PerfectMove> best;
     for (const PerfectMove& m : moves)
-        if (m.Margin && (!best || *m.Margin > *best->Margin))
+        if (m.margin && (!best || *m.margin > *best->margin))
             best = m;
     return best;
 }
@@ -187,30 +187,30 @@ struct Plan {
     }
     // The final margin of the side to move at the start, from a search value of that side.
     int MarginOf(int value) const {
-        return 2 * value + sign[0] * (int(input.Scores[1]) - int(input.Scores[0]));
+        return 2 * value + sign[0] * (int(input.scores[1]) - int(input.scores[0]));
     }
 };
 
 Plan::Plan(const SearchInput& in) : input(in) {
     BuildSearchSetup(in, setup);
-    root.cells = setup.Root;
-    root.hand = setup.Hand;
+    root.cells = setup.root;
+    root.hand = setup.hand;
     root.layout = 0;
     for (int s = 0; s < 10; ++s)
-        classSlots[setup.ClassOf[s]] |= static_cast<std::uint16_t>(1u << s);
+        classSlots[setup.classOf[s]] |= static_cast<std::uint16_t>(1u << s);
     for (int s = 0; s < 10; ++s)
-        classSlots[s] = classSlots[setup.ClassOf[s]];
+        classSlots[s] = classSlots[setup.classOf[s]];
     scoreOffset = std::popcount(root.cells.Owners()) +
                   std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
     for (int d = 0; d < 10; ++d) {
-        side[d] = static_cast<std::uint8_t>((in.Side & 1u) ^ (d & 1));
+        side[d] = static_cast<std::uint8_t>((in.side & 1u) ^ (d & 1));
         sign[d] = side[d] == kPlayer ? 1 : -1;
     }
 
     // The game ends when MoveCount reaches 9. Every position at one depth has the same
     // number of free squares and of cards in each hand, so either every line gets there or
     // none does.
-    toEnd = 9 - std::min<int>(in.Board.MoveCount, 9);
+    toEnd = 9 - std::min<int>(in.board.moveCount, 9);
     const int rootFree = std::popcount(root.Free());
     int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
                     std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
@@ -230,10 +230,10 @@ class Worker {
 
     // Lays hand slot `s` on free square `q` of `cells` and resolves the captures.
     void LayAndCapture(CompactCells& cells, int s, int q) {
-        LayPiece(plan_.setup.Pieces, cells, s, q);
-        CompactBoard board(plan_.setup.Pieces, cells);
-        TScores unused{}; // the scores follow from the owners (Plan::PlayerGain)
-        MakeMove(board, IndexX(q), IndexY(q), unused, false, plan_.input.Rules);
+        LayPiece(plan_.setup.pieces, cells, s, q);
+        CompactBoard board(plan_.setup.pieces, cells);
+        Scores unused{}; // the scores follow from the owners (Plan::PlayerGain)
+        MakeMove(board, IndexX(q), IndexY(q), unused, false, plan_.input.rules);
         ++laid_;
     }
 
@@ -241,7 +241,7 @@ class Worker {
         Position n = from;
         LayAndCapture(n.cells, s, q);
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
-        n.layout += static_cast<std::uint32_t>(plan_.setup.ClassOf[s] + 1) * kPow11[q];
+        n.layout += static_cast<std::uint32_t>(plan_.setup.classOf[s] + 1) * kPow11[q];
         return n;
     }
 
@@ -500,16 +500,16 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
         }
     }
     for (const FirstMove& t : tasks)
-        out.Moves.push_back({t.slot + 1, SquareCode(IndexX(t.square), IndexY(t.square)), {}});
+        out.moves.push_back({t.slot + 1, SquareCode(IndexX(t.square), IndexY(t.square)), {}});
     if (progress)
-        progress->Start(out.Moves);
+        progress->Start(out.moves);
 
     // 2. Lines that never finish have no value: nothing to search.
     if (!plan->finishes || tasks.empty()) {
-        for (std::size_t i = 0; i < out.Moves.size() && progress; ++i)
-            progress->Publish(i, out.Moves[i]);
-        out.Searched = !tasks.empty();
-        out.Seconds =
+        for (std::size_t i = 0; i < out.moves.size() && progress; ++i)
+            progress->Publish(i, out.moves[i]);
+        out.searched = !tasks.empty();
+        out.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return out;
     }
@@ -529,7 +529,7 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
         if (kept > 0) {
             try {
                 table = std::make_unique<BoundTable>(BoundTable::BitsFor(kept));
-                out.TableBytes = table->Bytes();
+                out.tableBytes = table->Bytes();
             } catch (const std::bad_alloc&) {
                 // Without the table the values are the same, only slower to come.
             }
@@ -558,10 +558,10 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
                 break;
             {
                 std::lock_guard lock(resultMutex);
-                out.Moves[i].Margin = plan->MarginOf(value);
+                out.moves[i].margin = plan->MarginOf(value);
             }
             if (progress)
-                progress->Publish(i, out.Moves[i]);
+                progress->Publish(i, out.moves[i]);
             finished.fetch_add(1);
         }
         std::lock_guard lock(resultMutex);
@@ -571,13 +571,13 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
     const int ran = RunOnThreads(threads, tasks.size(), work);
 
     const bool complete = finished.load() == tasks.size();
-    out.Cancelled = !complete;
-    out.Searched = complete;
+    out.cancelled = !complete;
+    out.searched = complete;
     if (complete)
-        out.Best = BestByMargin(out.Moves);
-    out.Positions = laidTotal;
-    out.Threads = ran;
-    out.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        out.best = BestByMargin(out.moves);
+    out.positions = laidTotal;
+    out.threads = ran;
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
 }
 

@@ -26,9 +26,9 @@
 namespace kav {
 
 struct PerfectMove {
-    int Slot = 0;              // hand slot 1..10
-    int Square = 0;            // square code 11..33
-    std::optional<int> Margin; // from the side to move; empty when no line finishes
+    int slot = 0;              // hand slot 1..10
+    int square = 0;            // square code 11..33
+    std::optional<int> margin; // from the side to move; empty when no line finishes
 
     friend bool operator==(const PerfectMove&, const PerfectMove&) = default;
 };
@@ -36,16 +36,16 @@ struct PerfectMove {
 struct PerfectOutcome {
     // Every first move of the side to move, in the outcome search's visiting order: slot by
     // slot, squares 11, 12, 13, 21, ..., 33. Margins are complete unless cancelled.
-    std::vector<PerfectMove> Moves;
+    std::vector<PerfectMove> moves;
     // The first move with the highest margin (on equal margins the first in visiting order),
     // or nothing when no move has a margin.
-    std::optional<PerfectMove> Best;
-    bool Searched = false;       // ran to its end and tried at least one first move
-    bool Cancelled = false;      // stopped by the cancel flag
-    std::uint64_t Positions = 0; // cards laid by the search
-    double Seconds = 0;          // wall time
-    int Threads = 0;             // threads that worked
-    std::size_t TableBytes = 0;  // size of the table of bounds
+    std::optional<PerfectMove> best;
+    bool searched = false;       // ran to its end and tried at least one first move
+    bool cancelled = false;      // stopped by the cancel flag
+    std::uint64_t positions = 0; // cards laid by the search
+    double seconds = 0;          // wall time
+    int threads = 0;             // threads that worked
+    std::size_t tableBytes = 0;  // size of the table of bounds
 };
 
 // What a running best-play search shows to another thread: the first moves whose margins are

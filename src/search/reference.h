@@ -14,8 +14,8 @@ namespace kav {
 // What the search writes besides the tally: the kept row per card of the side that moved
 // first, and the position handed to the latest call.
 struct ReferenceSearch {
-    TCardStats CardStats{};
-    TBoard SearchBoard{};
+    CardStats cardStats{};
+    Board searchBoard{};
 };
 
 // Counts, from the player's side, every finished game that follows `Position` with `Side` to
@@ -34,14 +34,14 @@ struct ReferenceSearch {
 //    tally replaces the row when it is better for the side to move (see UpdateRow).
 //
 // Position, the caller's hands and scores are never changed.
-void FindMove(const TBoard& Position, TScores PositionScores, THand PlayerCards,
-              THand OpponentCards, std::uint8_t Side, TMoveTally& Tally, std::uint8_t Depth,
+void FindMove(const Board& Position, Scores PositionScores, Hand PlayerCards,
+              Hand OpponentCards, std::uint8_t Side, MoveTally& Tally, std::uint8_t Depth,
               const RuleOptions& rules, ReferenceSearch& state);
 
 // The row update after one first move at the top level. An empty row (Move 0) takes the
 // tally. Otherwise, for the player (side 1) the tally replaces the row when it has fewer
 // losses or more wins; for the opponent (side 0) when it has fewer wins or more losses.
 // Both tests are strict and either is enough, so the result depends on the visiting order.
-void UpdateRow(TMoveTally& row, const TMoveTally& tally, std::uint8_t side);
+void UpdateRow(MoveTally& row, const MoveTally& tally, std::uint8_t side);
 
 } // namespace kav

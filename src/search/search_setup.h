@@ -12,17 +12,17 @@
 namespace kav {
 
 struct SearchSetup {
-    PieceTable Pieces;
-    CompactCells Root{};          // the field as found, the wall piece in slot 9
-    std::uint16_t Hand = 0;       // bit s: hand slot s + 1 (0..4 opponent, 5..9 player) unplayed
-    std::int8_t HandBonus[10][9]; // elemental bonus of hand slot s laid on square q
-    // ClassOf[s]: the lowest slot of the same side holding a card that behaves alike in
+    PieceTable pieces;
+    CompactCells root{};          // the field as found, the wall piece in slot 9
+    std::uint16_t hand = 0;       // bit s: hand slot s + 1 (0..4 opponent, 5..9 player) unplayed
+    std::int8_t handBonus[10][9]; // elemental bonus of hand slot s laid on square q
+    // classOf[s]: the lowest slot of the same side holding a card that behaves alike in
     // every position (same ranks, element and bonus; the name plays no part).
-    std::uint8_t ClassOf[10];
+    std::uint8_t classOf[10];
 
     // The card of hand slot s + 1.
-    const TCard& HandCard(const SearchInput& in, int s) const {
-        return s < 5 ? in.OpponentHand[s] : in.PlayerHand[s - 5];
+    const Card& HandCard(const SearchInput& in, int s) const {
+        return s < 5 ? in.opponentHand[s] : in.playerHand[s - 5];
     }
 };
 
@@ -34,7 +34,7 @@ void BuildSearchSetup(const SearchInput& in, SearchSetup& setup);
 // MakeMove's to resolve.
 inline void LayPiece(const PieceTable& pieces, CompactCells& cells, int s, int q) {
     cells.SetPiece(q, s);
-    cells.Masks |= (1u << q) | (static_cast<unsigned>(pieces.Owner[s]) << (16 + q));
+    cells.masks |= (1u << q) | (static_cast<unsigned>(pieces.owner[s]) << (16 + q));
 }
 
 } // namespace kav

@@ -6,16 +6,16 @@
 
 namespace kav {
 
-struct TMoveTally {
-    std::uint32_t Move = 0; // square code of the first move, 0: empty record
-    std::uint32_t Losses = 0;
-    std::uint32_t Draws = 0;
-    std::uint32_t Wins = 0;
+struct MoveTally {
+    std::uint32_t move = 0; // square code of the first move, 0: empty record
+    std::uint32_t losses = 0;
+    std::uint32_t draws = 0;
+    std::uint32_t wins = 0;
 
-    friend bool operator==(const TMoveTally&, const TMoveTally&) = default;
+    friend bool operator==(const MoveTally&, const MoveTally&) = default;
 };
 
 // One row per hand slot (1..5 at index 0..4) of the side that was searched.
-using TCardStats = std::array<TMoveTally, 5>;
+using CardStats = std::array<MoveTally, 5>;
 
 } // namespace kav

@@ -54,26 +54,26 @@ std::optional<double> TimeLeftEstimate::SecondsLeft() const {
     return static_cast<double>(total_ - counted) / rate / (kGrowth + 1);
 }
 
-std::optional<MoveChoice> AdvisedMove(const Game& game, int side, const TCardStats& rows,
+std::optional<MoveChoice> AdvisedMove(const Game& game, int side, const CardStats& rows,
                                       bool countsDone, const PerfectOutcome& bestPlay,
                                       bool bestPlayAdvised) {
-    if (!bestPlayAdvised || !bestPlay.Best || !bestPlay.Best->Margin)
+    if (!bestPlayAdvised || !bestPlay.best || !bestPlay.best->margin)
         return ChooseMove(game, side, rows);
-    const int best = *bestPlay.Best->Margin;
+    const int best = *bestPlay.best->margin;
     std::optional<MoveChoice> choice;
     std::uint32_t mostWon = 0;
-    for (const PerfectMove& m : bestPlay.Moves) {
-        if (m.Margin != best)
+    for (const PerfectMove& m : bestPlay.moves) {
+        if (m.margin != best)
             continue;
         if (!choice)
-            choice = MoveChoice{m.Slot, m.Square};
+            choice = MoveChoice{m.slot, m.square};
         if (!countsDone)
             break;
-        const TMoveTally& row = rows[(m.Slot - 1) % 5];
-        const std::uint32_t won = side == kPlayer ? row.Wins : row.Losses;
-        if (static_cast<int>(row.Move) == m.Square && won > mostWon) {
+        const MoveTally& row = rows[(m.slot - 1) % 5];
+        const std::uint32_t won = side == kPlayer ? row.wins : row.losses;
+        if (static_cast<int>(row.move) == m.square && won > mostWon) {
             mostWon = won;
-            choice = MoveChoice{m.Slot, m.Square};
+            choice = MoveChoice{m.slot, m.square};
         }
     }
     return choice;
@@ -109,7 +109,7 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
     job->input = input;
     job->side = side;
     job->revision = session_.PositionRevision();
-    job->progress.Start(input.Board);
+    job->progress.Start(input.board);
     // Tasks posted back check that the analysis is still there. They keep the job alive; the
     // owner joins its thread before letting go of it.
     const std::weak_ptr<char> life = life_;
@@ -141,19 +141,19 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
 
 void Analysis::BestPlayArrived(const std::shared_ptr<Job>& job, const PerfectOutcome& outcome) {
     job->bestPlay = outcome;
-    if (job != user_ || outcome.Cancelled)
+    if (job != user_ || outcome.cancelled)
         return;
     ShowBestPlay(outcome);
     Notify(kStatsChanged);
-    if (bestPlayAdvised_ && outcome.Best && outcome.Best->Margin && !decided_)
+    if (bestPlayAdvised_ && outcome.best && outcome.best->margin && !decided_)
         Decide();
 }
 
 void Analysis::ShowBestPlay(const PerfectOutcome& outcome) {
     bestPlay_ = outcome;
     bestMoveCard_ =
-        outcome.Best
-            ? ProposalFor(session_.Records(), {outcome.Best->Slot, outcome.Best->Square}).Card
+        outcome.best
+            ? ProposalFor(session_.Records(), {outcome.best->slot, outcome.best->square}).card
             : "";
 }
 
@@ -170,16 +170,16 @@ void Analysis::CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcom
             std::erase(retired_, job); // an ahead search finished is kept for the press
         return;
     }
-    TCardStats completed;
+    CardStats completed;
     job->progress.Read(lastBoard_, completed);
-    rows_ = outcome.CardStats; // all rows, or those completed before a stop
+    rows_ = outcome.cardStats; // all rows, or those completed before a stop
     if (decided_) {            // counts going on after the move: their rows are all that was left
         user_.reset();
         Notify(kStatsChanged);
         ScheduleAhead();
         return;
     }
-    if (outcome.Cancelled) { // stopped by the user, or dropped as the table closes
+    if (outcome.cancelled) { // stopped by the user, or dropped as the table closes
         user_.reset();
         if (std::exchange(stopRequested_, false)) {
             session_.EndSearch();
@@ -193,7 +193,7 @@ void Analysis::CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcom
 void Analysis::Decide() {
     const std::shared_ptr<Job> job = user_;
     decided_ = true;
-    const bool countsDone = job->counts && !job->counts->Cancelled;
+    const bool countsDone = job->counts && !job->counts->cancelled;
     if (countsDone)
         user_.reset();
     const Game& game = session_.Records();
@@ -209,7 +209,7 @@ void Analysis::Decide() {
     // the session is still locked: the rows are out first, the lock goes after the card.
     Notify(kStatsChanged);
     if (advised_)
-        session_.PlayComputerCard(advised_->Slot, advised_->Square);
+        session_.PlayComputerCard(advised_->slot, advised_->square);
     session_.EndSearch();
     Notify(kStatsChanged | kSearchEnded);
 }
@@ -256,9 +256,9 @@ bool Analysis::Start(int side) {
     Notify(kStatsChanged);
     const std::shared_ptr<Job> job = user_;
     if (job->counts) { // the rows first: a choice by best play may weigh their wins
-        TCardStats completed;
+        CardStats completed;
         job->progress.Read(lastBoard_, completed);
-        rows_ = job->counts->CardStats;
+        rows_ = job->counts->cardStats;
     }
     if (job->bestPlay)
         BestPlayArrived(job, *job->bestPlay);
@@ -372,24 +372,24 @@ void Analysis::SessionChanged(unsigned changes) {
 
 StatsView Analysis::Statistics() const {
     StatsView view;
-    view.SearchRunning = Counting();
-    if (view.SearchRunning) {
-        user_->progress.Read(view.SearchBoard, view.CardStats);
-        view.GamesCounted = user_->progress.GamesCounted();
-        view.GamesTotal = user_->progress.GamesTotal();
+    view.searchRunning = Counting();
+    if (view.searchRunning) {
+        user_->progress.Read(view.searchBoard, view.cardStats);
+        view.gamesCounted = user_->progress.GamesCounted();
+        view.gamesTotal = user_->progress.GamesTotal();
         const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-        user_->timeLeft.Sample(now, view.GamesCounted, view.GamesTotal);
+        user_->timeLeft.Sample(now, view.gamesCounted, view.gamesTotal);
         view.secondsLeft = user_->timeLeft.SecondsLeft();
     } else {
-        view.CardStats = rows_;
-        view.SearchBoard = lastBoard_;
+        view.cardStats = rows_;
+        view.searchBoard = lastBoard_;
     }
-    view.ProposalCell = proposal_.Cell;
-    view.ProposalCard = proposal_.Card;
-    view.SearchSide = side_;
-    view.Margins = bestPlay_.Moves;
-    view.BestMove = bestPlay_.Best;
-    view.BestMoveCard = bestMoveCard_;
+    view.proposalCell = proposal_.cell;
+    view.proposalCard = proposal_.card;
+    view.searchSide = side_;
+    view.margins = bestPlay_.moves;
+    view.bestMove = bestPlay_.best;
+    view.bestMoveCard = bestMoveCard_;
     view.advised = advised_;
     return view;
 }

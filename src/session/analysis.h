@@ -62,25 +62,25 @@ class TimeLeftEstimate {
 
 // What the statistics window shows of the searches.
 struct StatsView {
-    TCardStats CardStats{}; // rows of the side searched last (while it runs: those completed)
-    TBoard SearchBoard{};   // the position the running search examines (live view)
-    bool SearchRunning = false;
+    CardStats cardStats{}; // rows of the side searched last (while it runs: those completed)
+    Board searchBoard{};   // the position the running search examines (live view)
+    bool searchRunning = false;
     // While a search runs: finished games counted so far, games it counts in all (0 until
     // known) and the time it still needs, when that can be told.
-    std::uint64_t GamesCounted = 0;
-    std::uint64_t GamesTotal = 0;
+    std::uint64_t gamesCounted = 0;
+    std::uint64_t gamesTotal = 0;
     std::optional<double> secondsLeft;
     // The suggestion, worded by the window in its language: its square code as two digits
     // ("" when none stands) and the suggested card's name.
-    std::string ProposalCell;
-    std::string ProposalCard;
+    std::string proposalCell;
+    std::string proposalCard;
 
-    // Best play of the last search, from the side that was to move (SearchSide): every first
+    // Best play of the last search, from the side that was to move (searchSide): every first
     // move's margin and the best move, none until the best-play search is done.
-    int SearchSide = kPlayer;
-    std::vector<PerfectMove> Margins;
-    std::optional<PerfectMove> BestMove;
-    std::string BestMoveCard; // the best move's card, named as the hand stood at the search
+    int searchSide = kPlayer;
+    std::vector<PerfectMove> margins;
+    std::optional<PerfectMove> bestMove;
+    std::string bestMoveCard; // the best move's card, named as the hand stood at the search
     // The move the search chose (suggested or played), once chosen.
     std::optional<MoveChoice> advised;
 };
@@ -89,7 +89,7 @@ struct StatsView {
 // the rows' choice (ChooseMove). With it, a move of the highest margin: when `countsDone`,
 // among those the one its card's row keeps with the most games won by `side`, else (and on
 // ties) the first in the search's order.
-std::optional<MoveChoice> AdvisedMove(const Game& game, int side, const TCardStats& rows,
+std::optional<MoveChoice> AdvisedMove(const Game& game, int side, const CardStats& rows,
                                       bool countsDone, const PerfectOutcome& bestPlay,
                                       bool bestPlayAdvised);
 
@@ -178,8 +178,8 @@ class Analysis : public SessionObserver {
 
     // What stands when no search runs.
     int side_ = kOpponent;
-    TCardStats rows_{};
-    TBoard lastBoard_{};
+    CardStats rows_{};
+    Board lastBoard_{};
     Proposal proposal_;
     PerfectOutcome bestPlay_;
     std::string bestMoveCard_;

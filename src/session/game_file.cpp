@@ -74,13 +74,13 @@ void ReadRules(const json& root, SavedGame& game) {
         const std::string where = "rules[" + std::to_string(i) + "]";
         const std::string& name = GetString(rules[i], where);
         if (name == "Elemental")
-            game.Rules.Elemental = true;
+            game.rules.elemental = true;
         else if (name == "Same")
-            game.Rules.Same = true;
+            game.rules.same = true;
         else if (name == "Plus")
-            game.Rules.Plus = true;
+            game.rules.plus = true;
         else if (name == "Same Wall")
-            game.SameWall = true;
+            game.sameWall = true;
         else
             Fail(GameFileFault::BadValue, where, Quoted(name));
     }
@@ -99,7 +99,7 @@ void ReadElements(const json& root, SavedGame& game) {
         if (!digits)
             Fail(GameFileFault::BadValue, where);
         const int square = (key[0] - '0') * 10 + (key[1] - '0');
-        game.SquareElements[SquareIndex(square)] = GetElement(value, where);
+        game.squareElements[SquareIndex(square)] = GetElement(value, where);
     }
 }
 
@@ -119,10 +119,10 @@ void ReadHands(const json& root, SavedGame& game) {
         CheckKeys(c, {"name", "left", "up", "right", "down", "element"}, where);
         if (!c.contains("name"))
             Fail(GameFileFault::Missing, where + ".name");
-        CardFace& face = game.Hands[i];
-        face.Name = GetString(c["name"], where + ".name");
+        CardFace& face = game.hands[i];
+        face.name = GetString(c["name"], where + ".name");
         const std::pair<const char*, std::string*> ranks[] = {
-            {"left", &face.Left}, {"up", &face.Up}, {"right", &face.Right}, {"down", &face.Down}};
+            {"left", &face.left}, {"up", &face.up}, {"right", &face.right}, {"down", &face.down}};
         for (auto [key, rank] : ranks) {
             if (!c.contains(key))
                 continue;
@@ -132,7 +132,7 @@ void ReadHands(const json& root, SavedGame& game) {
                 Fail(GameFileFault::BadValue, where + "." + key, Quoted(*rank));
         }
         if (c.contains("element"))
-            face.Element = GetElement(c["element"], where + ".element");
+            face.element = GetElement(c["element"], where + ".element");
     }
 }
 
@@ -145,10 +145,10 @@ void ReadMoves(const json& root, SavedGame& game) {
         Fail(GameFileFault::WrongType, "moves", "list");
     Game records;
     for (int slot = 1; slot <= 10; ++slot)
-        if (!game.Hands[slot - 1].Empty())
-            records.Slot(slot) = RecordOfFace(game.Hands[slot - 1], slot);
-    ResetGameRecords(records, game.SquareElements);
-    SetSameWall(records.Board, game.SameWall);
+        if (!game.hands[slot - 1].Empty())
+            records.Slot(slot) = RecordOfFace(game.hands[slot - 1], slot);
+    ResetGameRecords(records, game.squareElements);
+    SetSameWall(records.board, game.sameWall);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const std::string where = "moves[" + std::to_string(i) + "]";
         const json& m = moves[i];
@@ -161,10 +161,10 @@ void ReadMoves(const json& root, SavedGame& game) {
             Fail(GameFileFault::Missing, where + ".square");
         const MoveChoice move{GetInt(m["slot"], where + ".slot"),
                               GetInt(m["square"], where + ".square")};
-        const PlayRefusal refusal = PlayCard(records, move.Slot, move.Square, game.Rules).refusal;
+        const PlayRefusal refusal = PlayCard(records, move.slot, move.square, game.rules).refusal;
         if (refusal != PlayRefusal::None)
             Fail(GameFileFault::BadMove, where, {}, refusal);
-        game.Moves.push_back(move);
+        game.moves.push_back(move);
     }
 }
 
@@ -173,7 +173,7 @@ void ReadMoves(const json& root, SavedGame& game) {
 GameFileContents ParseGameText(std::string_view text) {
     GameFileContents contents;
     if (text.size() > kGameFileLimit) {
-        contents.Error = {GameFileFault::TooLarge, {}, std::to_string(kGameFileLimit)};
+        contents.error = {GameFileFault::TooLarge, {}, std::to_string(kGameFileLimit)};
         return contents;
     }
     try {
@@ -189,7 +189,7 @@ GameFileContents ParseGameText(std::string_view text) {
         if (!root.is_object())
             Fail(GameFileFault::WrongType, {}, "object");
         CheckKeys(root, {"hands", "rules", "elements", "moves", "side"}, "");
-        SavedGame& game = contents.Game;
+        SavedGame& game = contents.game;
         ReadRules(root, game);
         ReadElements(root, game);
         ReadHands(root, game);
@@ -198,14 +198,14 @@ GameFileContents ParseGameText(std::string_view text) {
             const std::string& side = GetString(root["side"], "side");
             if (side != "player" && side != "opponent")
                 Fail(GameFileFault::BadValue, "side", Quoted(side));
-            game.Side = side == "player" ? kPlayer : kOpponent;
+            game.side = side == "player" ? kPlayer : kOpponent;
         }
     } catch (const Fault& fault) {
-        contents.Error = fault.error;
-        contents.Game = {};
+        contents.error = fault.error;
+        contents.game = {};
     } catch (const std::exception& e) { // nothing a file holds should get here
-        contents.Error = {GameFileFault::NotJson, {}, e.what()};
-        contents.Game = {};
+        contents.error = {GameFileFault::NotJson, {}, e.what()};
+        contents.game = {};
     }
     return contents;
 }
@@ -214,27 +214,27 @@ GameFileContents ReadGameFile(const std::filesystem::path& path) {
     GameFileContents contents;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        contents.Error = {GameFileFault::CannotOpen, {}, std::strerror(ENOENT)};
+        contents.error = {GameFileFault::CannotOpen, {}, std::strerror(ENOENT)};
         return contents;
     }
     if (!std::filesystem::is_regular_file(path, ec)) {
-        contents.Error = {GameFileFault::CannotOpen, {}, "not a regular file"};
+        contents.error = {GameFileFault::CannotOpen, {}, "not a regular file"};
         return contents;
     }
     if (std::filesystem::file_size(path, ec) > kGameFileLimit && !ec) {
-        contents.Error = {GameFileFault::TooLarge, {}, std::to_string(kGameFileLimit)};
+        contents.error = {GameFileFault::TooLarge, {}, std::to_string(kGameFileLimit)};
         return contents;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        contents.Error = {GameFileFault::CannotOpen, {}, std::strerror(errno)};
+        contents.error = {GameFileFault::CannotOpen, {}, std::strerror(errno)};
         return contents;
     }
     // At most one byte past the limit is read, whatever the file grew to meanwhile.
     std::string text(kGameFileLimit + 1, '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (file.bad()) {
-        contents.Error = {GameFileFault::CannotOpen, {}, std::strerror(errno)};
+        contents.error = {GameFileFault::CannotOpen, {}, std::strerror(errno)};
         return contents;
     }
     text.resize(static_cast<std::size_t>(file.gcount()));
@@ -244,38 +244,38 @@ GameFileContents ReadGameFile(const std::filesystem::path& path) {
 std::string GameFileText(const SavedGame& game) {
     json root;
     json hands = json::array();
-    for (const CardFace& face : game.Hands) {
-        json card = {{"name", face.Name},
-                     {"left", face.Left},
-                     {"up", face.Up},
-                     {"right", face.Right},
-                     {"down", face.Down}};
-        if (!face.Element.empty())
-            card["element"] = face.Element;
+    for (const CardFace& face : game.hands) {
+        json card = {{"name", face.name},
+                     {"left", face.left},
+                     {"up", face.up},
+                     {"right", face.right},
+                     {"down", face.down}};
+        if (!face.element.empty())
+            card["element"] = face.element;
         hands.push_back(card);
     }
     root["hands"] = hands;
     json rules = json::array();
-    if (game.Rules.Elemental)
+    if (game.rules.elemental)
         rules.push_back("Elemental");
-    if (game.Rules.Same)
+    if (game.rules.same)
         rules.push_back("Same");
-    if (game.Rules.Plus)
+    if (game.rules.plus)
         rules.push_back("Plus");
-    if (game.SameWall)
+    if (game.sameWall)
         rules.push_back("Same Wall");
     root["rules"] = rules;
     json elements = json::object();
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            if (const auto& e = game.SquareElements[SquareIndex(x, y)]; !e.empty())
+            if (const auto& e = game.squareElements[SquareIndex(x, y)]; !e.empty())
                 elements[std::to_string(SquareCode(x, y))] = e.str();
     root["elements"] = elements;
     json moves = json::array();
-    for (const MoveChoice& move : game.Moves)
-        moves.push_back({{"slot", move.Slot}, {"square", move.Square}});
+    for (const MoveChoice& move : game.moves)
+        moves.push_back({{"slot", move.slot}, {"square", move.square}});
     root["moves"] = moves;
-    root["side"] = game.Side == kPlayer ? "player" : "opponent";
+    root["side"] = game.side == kPlayer ? "player" : "opponent";
     return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

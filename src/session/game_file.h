@@ -28,17 +28,17 @@ enum class GameFileFault {
 };
 
 struct GameFileError {
-    GameFileFault Fault = GameFileFault::None;
-    std::string Where;  // the place in the file, as "hands[3].element"
-    std::string Detail; // see GameFileFault
-    PlayRefusal Refusal = PlayRefusal::None;
+    GameFileFault fault = GameFileFault::None;
+    std::string where;  // the place in the file, as "hands[3].element"
+    std::string detail; // see GameFileFault
+    PlayRefusal refusal = PlayRefusal::None;
 
-    explicit operator bool() const { return Fault != GameFileFault::None; }
+    explicit operator bool() const { return fault != GameFileFault::None; }
 };
 
 struct GameFileContents {
-    SavedGame Game;
-    GameFileError Error; // when set, Game is to be ignored
+    SavedGame game;
+    GameFileError error; // when set, game is to be ignored
 };
 
 inline constexpr std::uintmax_t kGameFileLimit = 1u << 20;

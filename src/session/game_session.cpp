@@ -8,17 +8,17 @@
 namespace kav {
 
 CardFace FaceOfEntry(const CardEntry& entry) {
-    return {entry.Name, entry.Left, entry.Up, entry.Right, entry.Down, std::string(entry.Code())};
+    return {entry.name, entry.left, entry.up, entry.right, entry.down, std::string(entry.Code())};
 }
 
-TCard RecordOfFace(const CardFace& face, int slot) {
+Card RecordOfFace(const CardFace& face, int slot) {
     CardEntry entry;
-    entry.Name = face.Name;
-    entry.Left = face.Left;
-    entry.Up = face.Up;
-    entry.Right = face.Right;
-    entry.Down = face.Down;
-    entry.Element = std::max(0, ElementNumber(face.Element));
+    entry.name = face.name;
+    entry.left = face.left;
+    entry.up = face.up;
+    entry.right = face.right;
+    entry.down = face.down;
+    entry.element = std::max(0, ElementNumber(face.element));
     return HandCardFromEntry(entry, slot);
 }
 
@@ -41,9 +41,9 @@ DealDraws DrawDeal(std::uint32_t seed, std::size_t cardCount, bool drawElements,
                    int elementChoices) {
     std::mt19937 random(seed);
     DealDraws draws;
-    draws.Elements.fill(-1);
+    draws.elements.fill(-1);
     if (drawElements && elementChoices > 0) {
-        for (int& element : draws.Elements) {
+        for (int& element : draws.elements) {
             const double u = static_cast<double>(random()) / 4294967296.0;
             if (u > 0.66)
                 element =
@@ -51,7 +51,7 @@ DealDraws DrawDeal(std::uint32_t seed, std::size_t cardCount, bool drawElements,
         }
     }
     if (cardCount > 0)
-        for (std::size_t& card : draws.Cards)
+        for (std::size_t& card : draws.cards)
             card = Below(random,
                          static_cast<std::uint32_t>(std::min<std::size_t>(cardCount, UINT32_MAX)));
     return draws;
@@ -69,24 +69,24 @@ void GameSession::Notify(unsigned changes) {
 }
 
 bool GameSession::CanDrag(int slot) const {
-    return IsHandSlot(slot) && !faces_[slot].Empty() && !game_.Slot(slot).Used;
+    return IsHandSlot(slot) && !faces_[slot].Empty() && !game_.Slot(slot).used;
 }
 
 int GameSession::SquareOf(int slot) const {
-    if (!IsHandSlot(slot) || !game_.Slot(slot).Used)
+    if (!IsHandSlot(slot) || !game_.Slot(slot).used)
         return 0;
     const std::string tag = std::to_string(slot);
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y) {
-            const TCell& cell = game_.Board.Cells[x][y];
-            if (cell.Card.Used && cell.CardTag == tag)
+            const Cell& cell = game_.board.cells[x][y];
+            if (cell.card.used && cell.cardTag == tag)
                 return SquareCode(x, y);
         }
     return 0;
 }
 
 void GameSession::ApplyWallFlags() {
-    kav::SetSameWall(game_.Board, sameWall_);
+    kav::SetSameWall(game_.board, sameWall_);
 }
 
 // The common part of every new game: records reset around the current hands, history gone.
@@ -107,29 +107,29 @@ GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::ui
     std::array<ElementCodeText, 9> elements{};
     faces_.fill({});
     if (catalogue) {
-        report.LeftOut = catalogue->CardsWithBadRanks();
+        report.leftOut = catalogue->CardsWithBadRanks();
         std::vector<std::string> names;
         for (std::string& name : catalogue->CardNames())
-            if (std::find(report.LeftOut.begin(), report.LeftOut.end(), name) ==
-                report.LeftOut.end())
+            if (std::find(report.leftOut.begin(), report.leftOut.end(), name) ==
+                report.leftOut.end())
                 names.push_back(std::move(name));
         const DealDraws draws = DrawDeal(seed, names.size(), drawElements, elementChoices);
         for (int i = 0; i < 9; ++i)
-            if (draws.Elements[i] >= 0)
-                elements[i] = ElementCodeOf(draws.Elements[i]);
-        report.Dealt = !names.empty();
-        if (report.Dealt) {
+            if (draws.elements[i] >= 0)
+                elements[i] = ElementCodeOf(draws.elements[i]);
+        report.dealt = !names.empty();
+        if (report.dealt) {
             for (int slot = 1; slot <= 10; ++slot) {
-                const std::string& name = names[draws.Cards[slot - 1]];
+                const std::string& name = names[draws.cards[slot - 1]];
                 CardEntry entry = catalogue->ReadEntry(name);
-                entry.Name = name;
+                entry.name = name;
                 faces_[slot] = FaceOfEntry(entry);
             }
         }
     }
     // Hands without a card hold no record either, so "holds a card" has one answer.
     for (int slot = 1; slot <= 10; ++slot)
-        game_.Slot(slot) = faces_[slot].Empty() ? TCard{} : RecordOfFace(faces_[slot], slot);
+        game_.Slot(slot) = faces_[slot].Empty() ? Card{} : RecordOfFace(faces_[slot], slot);
     StartOver(elements);
     Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
     return report;
@@ -141,19 +141,19 @@ bool GameSession::ReplayDeal() {
     std::array<ElementCodeText, 9> elements;
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            elements[SquareIndex(x, y)] = states_.front().Board.Cells[x][y].FieldElement;
+            elements[SquareIndex(x, y)] = states_.front().board.cells[x][y].fieldElement;
     for (int slot = 1; slot <= 10; ++slot)
-        game_.Slot(slot) = faces_[slot].Empty() ? TCard{} : RecordOfFace(faces_[slot], slot);
+        game_.Slot(slot) = faces_[slot].Empty() ? Card{} : RecordOfFace(faces_[slot], slot);
     StartOver(elements);
     Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
     return true;
 }
 
 bool GameSession::SetHandCard(int slot, const CardFace& face) {
-    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).Used)
+    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).used)
         return false;
     faces_[slot] = face;
-    const TCard record = face.Empty() ? TCard{} : RecordOfFace(face, slot);
+    const Card record = face.Empty() ? Card{} : RecordOfFace(face, slot);
     // Unplayed now means unplayed in every earlier position: the card joins them all.
     for (std::size_t i = 0; i <= position_; ++i)
         states_[i].Slot(slot) = record;
@@ -168,11 +168,11 @@ bool GameSession::SetSquareElement(int square, std::string_view code) {
     if (searchRunning_ || !IsSquareCode(square) || ElementNumber(code) < 0)
         return false;
     const int x = SquareX(square), y = SquareY(square);
-    if (game_.Board.Cells[x][y].Card.Used)
+    if (game_.board.cells[x][y].card.used)
         return false;
     for (std::size_t i = 0; i <= position_; ++i)
-        states_[i].Board.Cells[x][y].FieldElement = code;
-    game_.Board.Cells[x][y].FieldElement = code;
+        states_[i].board.cells[x][y].fieldElement = code;
+    game_.board.cells[x][y].fieldElement = code;
     states_.resize(position_ + 1);
     moves_.resize(position_);
     Notify(kCardsChanged | kHistoryChanged);
@@ -222,10 +222,10 @@ PlayOutcome GameSession::PlayComputerCard(int slot, int square) {
 }
 
 int GameSession::ElementEffect(int square) const {
-    if (!IsSquareCode(square) || !rules_.Elemental)
+    if (!IsSquareCode(square) || !rules_.elemental)
         return 0;
-    const TCell& cell = game_.Board.Cells[SquareX(square)][SquareY(square)];
-    return cell.Card.Used ? ElementalBonus(cell.FieldElement, cell.Card.Element) : 0;
+    const Cell& cell = game_.board.cells[SquareX(square)][SquareY(square)];
+    return cell.card.used ? ElementalBonus(cell.fieldElement, cell.card.element) : 0;
 }
 
 bool GameSession::CanTakeBack() const {
@@ -257,14 +257,14 @@ bool GameSession::Redo() {
 SavedGame GameSession::Save() const {
     SavedGame saved;
     for (int slot = 1; slot <= 10; ++slot)
-        saved.Hands[slot - 1] = faces_[slot];
-    const TBoard& start = states_.front().Board;
+        saved.hands[slot - 1] = faces_[slot];
+    const Board& start = states_.front().board;
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            saved.SquareElements[SquareIndex(x, y)] = start.Cells[x][y].FieldElement;
-    saved.Rules = rules_;
-    saved.SameWall = sameWall_;
-    saved.Moves.assign(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(position_));
+            saved.squareElements[SquareIndex(x, y)] = start.cells[x][y].fieldElement;
+    saved.rules = rules_;
+    saved.sameWall = sameWall_;
+    saved.moves.assign(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(position_));
     return saved;
 }
 
@@ -275,14 +275,14 @@ bool GameSession::Open(const SavedGame& saved) {
     Game game;
     std::array<CardFace, 11> faces{};
     for (int slot = 1; slot <= 10; ++slot) {
-        faces[slot] = saved.Hands[slot - 1];
-        game.Slot(slot) = faces[slot].Empty() ? TCard{} : RecordOfFace(faces[slot], slot);
+        faces[slot] = saved.hands[slot - 1];
+        game.Slot(slot) = faces[slot].Empty() ? Card{} : RecordOfFace(faces[slot], slot);
     }
-    ResetGameRecords(game, saved.SquareElements);
-    kav::SetSameWall(game.Board, saved.SameWall);
+    ResetGameRecords(game, saved.squareElements);
+    kav::SetSameWall(game.board, saved.sameWall);
     std::vector<Game> states{game};
-    for (const MoveChoice& move : saved.Moves) {
-        if (!kav::PlayCard(game, move.Slot, move.Square, saved.Rules).played())
+    for (const MoveChoice& move : saved.moves) {
+        if (!kav::PlayCard(game, move.slot, move.square, saved.rules).played())
             return false;
         states.push_back(game);
     }
@@ -290,11 +290,11 @@ bool GameSession::Open(const SavedGame& saved) {
     game_ = game;
     faces_ = faces;
     states_ = std::move(states);
-    moves_ = saved.Moves;
+    moves_ = saved.moves;
     position_ = moves_.size();
-    const bool rulesChanged = rules_ != saved.Rules || sameWall_ != saved.SameWall;
-    rules_ = saved.Rules;
-    sameWall_ = saved.SameWall;
+    const bool rulesChanged = rules_ != saved.rules || sameWall_ != saved.sameWall;
+    rules_ = saved.rules;
+    sameWall_ = saved.sameWall;
     Notify(kCardsChanged | kHistoryChanged | kPositionReplaced |
            (rulesChanged ? kRulesChanged : 0u));
     return true;
@@ -312,7 +312,7 @@ std::optional<SearchInput> GameSession::SearchInputFor(int side) const {
 int GameSession::NextSide() const {
     if (position_ == 0)
         return kOpponent;
-    return SlotOwner(moves_[position_ - 1].Slot) == kOpponent ? kPlayer : kOpponent;
+    return SlotOwner(moves_[position_ - 1].slot) == kOpponent ? kPlayer : kOpponent;
 }
 
 std::optional<SearchInput> GameSession::StartSearch(int side) {

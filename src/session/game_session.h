@@ -27,17 +27,17 @@ struct CardEntry;
 // A hand card as its card box shows it: whole texts (the record keeps the first 14
 // characters of the name and the first character of each rank). An empty name: no card.
 struct CardFace {
-    std::string Name;
-    std::string Left, Up, Right, Down;
-    std::string Element; // element code, "" for none
+    std::string name;
+    std::string left, up, right, down;
+    std::string element; // element code, "" for none
 
-    bool Empty() const { return Name.empty(); }
+    bool Empty() const { return name.empty(); }
     friend bool operator==(const CardFace&, const CardFace&) = default;
 };
 
 CardFace FaceOfEntry(const CardEntry& entry);
 // The hand record of `slot` 1..10 behind a face (unplayed, owner by slot, no bonus).
-TCard RecordOfFace(const CardFace& face, int slot);
+Card RecordOfFace(const CardFace& face, int slot);
 
 // What a change touched; the observer redraws those parts.
 enum SessionChange : unsigned {
@@ -61,8 +61,8 @@ class SessionObserver {
 // The draws of one deal: an element index per square (11, 12, 13, 21, ..., 33; -1 when the
 // square gets none drawn) and a catalogue index per hand slot 1..10.
 struct DealDraws {
-    std::array<int, 9> Elements{};
-    std::array<std::size_t, 10> Cards{};
+    std::array<int, 9> elements{};
+    std::array<std::size_t, 10> cards{};
 };
 
 // The deal's draws from `seed` with std::mt19937 and this program's own mapping of its
@@ -76,12 +76,12 @@ DealDraws DrawDeal(std::uint32_t seed, std::size_t cardCount, bool drawElements,
 
 // Everything a saved game holds.
 struct SavedGame {
-    std::array<CardFace, 10> Hands{};                // slots 1..10
-    std::array<ElementCodeText, 9> SquareElements{}; // by SquareIndex
-    RuleOptions Rules{};
-    bool SameWall = false;
-    std::vector<MoveChoice> Moves;
-    int Side = kPlayer; // the side a search of the saved position is for
+    std::array<CardFace, 10> hands{};                // slots 1..10
+    std::array<ElementCodeText, 9> squareElements{}; // by SquareIndex
+    RuleOptions rules{};
+    bool sameWall = false;
+    std::vector<MoveChoice> moves;
+    int side = kPlayer; // the side a search of the saved position is for
 
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
@@ -108,8 +108,8 @@ class GameSession {
     // squares get no element. Cards whose ranks the rules would not play as written are left
     // out of the deal. Refused during a search (nothing dealt, nothing left out).
     struct DealReport {
-        bool Dealt = false;               // ten cards dealt (false without a catalogue)
-        std::vector<std::string> LeftOut; // catalogue cards left out for their ranks
+        bool dealt = false;               // ten cards dealt (false without a catalogue)
+        std::vector<std::string> leftOut; // catalogue cards left out for their ranks
     };
     DealReport NewGame(const Catalogue* catalogue, std::uint32_t seed, bool drawElements,
                        int elementChoices = kElementCount);

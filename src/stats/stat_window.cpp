@@ -242,12 +242,12 @@ void StatisticsWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void StatisticsWindow::Refresh() {
-    if (!view_.SearchRunning || !liveReader_)
+    if (!view_.searchRunning || !liveReader_)
         return;
     const StatsView live = liveReader_();
-    view_.SearchBoard = live.SearchBoard;
-    view_.GamesCounted = live.GamesCounted;
-    view_.GamesTotal = live.GamesTotal;
+    view_.searchBoard = live.searchBoard;
+    view_.gamesCounted = live.gamesCounted;
+    view_.gamesTotal = live.gamesTotal;
     view_.secondsLeft = live.secondsLeft;
     DrawSquaresAndProgress();
 }
@@ -256,10 +256,10 @@ void StatisticsWindow::DrawSquaresAndProgress() {
     const StatsView& view = view_;
     // The progress of a running search: games counted out of all, and the time left when
     // it can be told.
-    ShowSearchRunning(view.SearchRunning);
-    if (view.SearchRunning && view.GamesTotal > 0) {
-        const std::uint64_t counted = std::min(view.GamesCounted, view.GamesTotal);
-        const double share = static_cast<double>(counted) / static_cast<double>(view.GamesTotal);
+    ShowSearchRunning(view.searchRunning);
+    if (view.searchRunning && view.gamesTotal > 0) {
+        const std::uint64_t counted = std::min(view.gamesCounted, view.gamesTotal);
+        const double share = static_cast<double>(counted) / static_cast<double>(view.gamesTotal);
         gamesBar_->setValue(static_cast<int>(share * kBarSteps));
         const int percent = static_cast<int>(share * 100);
         if (view.secondsLeft)
@@ -272,21 +272,21 @@ void StatisticsWindow::DrawSquaresAndProgress() {
     // The squares, unless the user froze them.
     if (!refreshSquaresCheck_->isChecked())
         return;
-    const int proposalSquare = SquareFromText(view.ProposalCell);
+    const int proposalSquare = SquareFromText(view.proposalCell);
     const QColor plain = palette().color(QPalette::Button);
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) {
             const int code = SquareCode(x, y);
-            if (view.SearchRunning) {
-                const TCard& card = view.SearchBoard.Cells[x][y].Card;
-                if (card.Used == 0)
+            if (view.searchRunning) {
+                const Card& card = view.searchBoard.cells[x][y].card;
+                if (card.used == 0)
                     ShowSquare(code, plain, QString());
                 else
                     ShowSquare(code,
-                               card.Owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
-                               FromUtf8(card.Name.view()));
+                               card.owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
+                               FromUtf8(card.name.view()));
             } else if (proposalSquare == code) {
-                ShowSquare(code, ui::kPlayerColour, FromUtf8(view.ProposalCard));
+                ShowSquare(code, ui::kPlayerColour, FromUtf8(view.proposalCard));
             } else {
                 ShowSquare(code, plain, QString());
             }
@@ -300,39 +300,39 @@ void StatisticsWindow::Show(const StatsView& view) {
 
     // The counts table.
     for (int r = 1; r <= 5; ++r) {
-        const TMoveTally& row = view.CardStats[r - 1];
-        const std::uint32_t values[4] = {row.Move, row.Losses, row.Draws, row.Wins};
+        const MoveTally& row = view.cardStats[r - 1];
+        const std::uint32_t values[4] = {row.move, row.losses, row.draws, row.wins};
         for (int c = 0; c <= 3; ++c)
             countLabels_[r - 1][c]->setText(QString::number(values[c]));
     }
 
     // Whose rows: the counts are always the player's, the margins the side's that moved.
     marginHeader_->setToolTip(
-        (view.SearchSide == kPlayer ? tr("Итог партии для игрока (правая рука): разница очков в "
+        (view.searchSide == kPlayer ? tr("Итог партии для игрока (правая рука): разница очков в "
                                          "конце при лучшей игре обеих сторон.")
                                     : tr("Итог партии для соперника (левая рука): разница очков "
                                          "в конце при лучшей игре обеих сторон.")) +
         ' ' + tr("В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана."));
 
     // The suggestion as a sentence.
-    const int proposalSquare = SquareFromText(view.ProposalCell);
-    FitText(proposalLabel_, MoveWords(FromUtf8(view.ProposalCard), proposalSquare));
+    const int proposalSquare = SquareFromText(view.proposalCell);
+    FitText(proposalLabel_, MoveWords(FromUtf8(view.proposalCard), proposalSquare));
 
     // Best play: the margin of each card's kept square; until the counts have kept one, the
     // card's best margin on any square, in brackets. Then the best move, named when it is not
     // the suggestion.
     for (int r = 1; r <= 5; ++r) {
-        const int slot = view.SearchSide == kPlayer ? r + 5 : r;
-        const int kept = static_cast<int>(view.CardStats[r - 1].Move);
+        const int slot = view.searchSide == kPlayer ? r + 5 : r;
+        const int kept = static_cast<int>(view.cardStats[r - 1].move);
         QString text;
         std::optional<int> cardBest;
-        for (const PerfectMove& m : view.Margins) {
-            if (m.Slot != slot)
+        for (const PerfectMove& m : view.margins) {
+            if (m.slot != slot)
                 continue;
-            if (m.Square == kept)
-                text = m.Margin ? MarginText(*m.Margin) : QStringLiteral("-");
-            if (m.Margin && (!cardBest || *m.Margin > *cardBest))
-                cardBest = m.Margin;
+            if (m.square == kept)
+                text = m.margin ? MarginText(*m.margin) : QStringLiteral("-");
+            if (m.margin && (!cardBest || *m.margin > *cardBest))
+                cardBest = m.margin;
         }
         if (kept == 0 && cardBest)
             text = QStringLiteral("(%1)").arg(MarginText(*cardBest));
@@ -340,20 +340,20 @@ void StatisticsWindow::Show(const StatsView& view) {
     }
     // The best move; when the search's own move keeps less than it, the line says by how much.
     QString best;
-    if (view.BestMove && view.BestMove->Margin) {
-        const int bestMargin = *view.BestMove->Margin;
+    if (view.bestMove && view.bestMove->margin) {
+        const int bestMargin = *view.bestMove->margin;
         const QString words = MarginWords(bestMargin);
-        const QString move = MoveWords(FromUtf8(view.BestMoveCard), view.BestMove->Square);
+        const QString move = MoveWords(FromUtf8(view.bestMoveCard), view.bestMove->square);
         std::optional<int> advisedMargin;
         if (view.advised)
-            for (const PerfectMove& m : view.Margins)
-                if (m.Slot == view.advised->Slot && m.Square == view.advised->Square)
-                    advisedMargin = m.Margin;
+            for (const PerfectMove& m : view.margins)
+                if (m.slot == view.advised->slot && m.square == view.advised->square)
+                    advisedMargin = m.margin;
         if (advisedMargin && *advisedMargin < bestMargin)
             best = tr("Лучший ход даёт %1: %2, %3")
                        .arg(PointsMore(bestMargin - *advisedMargin), move, words);
-        else if (advisedMargin || (proposalSquare != 0 && proposalSquare == view.BestMove->Square &&
-                                   view.ProposalCard == view.BestMoveCard))
+        else if (advisedMargin || (proposalSquare != 0 && proposalSquare == view.bestMove->square &&
+                                   view.proposalCard == view.bestMoveCard))
             best = tr("Лучший ход: %1").arg(words); // the move chosen is as good
         else
             best = tr("Лучший ход: %1, %2").arg(move, words);

@@ -371,7 +371,7 @@ void MainWindow::SessionChanged(unsigned changes) {
     if ((changes & kStatsChanged) && statistics_)
         statistics_->Show(analysis_.Statistics());
     if (changes & kGameOver)
-        AnnounceResult(ResultOf(session_.Records().Scores));
+        AnnounceResult(ResultOf(session_.Records().scores));
     if (changes & kSearchEnded)
         emit SearchDone();
 }
@@ -384,17 +384,17 @@ void MainWindow::DrawCards() {
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) {
             const int code = SquareCode(x, y);
-            const TCell& cell = game.Board.Cells[x][y];
+            const Cell& cell = game.board.cells[x][y];
             const QString xy = QString::number(code);
             QGroupBox* square = Square(code);
             square->findChild<QLabel*>("lElement" + xy)
-                ->setText(FromUtf8(cell.FieldElement.view()));
+                ->setText(FromUtf8(cell.fieldElement.view()));
             const int effect = session_.ElementEffect(code);
             square->findChild<QLabel*>("lEffect" + xy)
                 ->setText(effect > 0   ? "+1"
                           : effect < 0 ? "-1"
                                        : "");
-            square->setEnabled(!cell.Card.Used);
+            square->setEnabled(!cell.card.used);
         }
     }
     for (int slot = 1; slot <= 10; ++slot) {
@@ -403,12 +403,12 @@ void MainWindow::DrawCards() {
         QGroupBox* card = CardBox(slot);
         const CardFace& face = session_.Face(slot);
         const QString k = QString::number(slot);
-        card->setTitle(AsTitle(FromUtf8(face.Name)));
-        const std::pair<const char*, const std::string*> texts[] = {{"lLeft", &face.Left},
-                                                                    {"lUp", &face.Up},
-                                                                    {"lRight", &face.Right},
-                                                                    {"lDown", &face.Down},
-                                                                    {"lElement", &face.Element}};
+        card->setTitle(AsTitle(FromUtf8(face.name)));
+        const std::pair<const char*, const std::string*> texts[] = {{"lLeft", &face.left},
+                                                                    {"lUp", &face.up},
+                                                                    {"lRight", &face.right},
+                                                                    {"lDown", &face.down},
+                                                                    {"lElement", &face.element}};
         for (auto [prefix, text] : texts)
             card->findChild<QLabel*>(prefix + k)->setText(FromUtf8(*text));
 
@@ -424,19 +424,19 @@ void MainWindow::DrawCards() {
         card->show();
         int owner = SlotOwner(slot);
         if (square)
-            owner = game.Board.Cells[SquareX(square)][SquareY(square)].Card.Owner;
+            owner = game.board.cells[SquareX(square)][SquareY(square)].card.owner;
         ui::SetFill(card->findChild<QWidget*>("sCardColor" + k),
                     owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour);
     }
-    ui::SetFittedText(opponentScoreLabel_, QString::number(game.Scores[kOpponent]), 43);
-    ui::SetFittedText(playerScoreLabel_, QString::number(game.Scores[kPlayer]), 43);
+    ui::SetFittedText(opponentScoreLabel_, QString::number(game.scores[kOpponent]), 43);
+    ui::SetFittedText(playerScoreLabel_, QString::number(game.scores[kPlayer]), 43);
 }
 
 void MainWindow::DrawRuleOptions() {
     const RuleOptions rules = session_.Rules();
-    const std::pair<QCheckBox*, bool> options[] = {{elementalCheck_, rules.Elemental},
-                                                   {sameCheck_, rules.Same},
-                                                   {plusCheck_, rules.Plus},
+    const std::pair<QCheckBox*, bool> options[] = {{elementalCheck_, rules.elemental},
+                                                   {sameCheck_, rules.same},
+                                                   {plusCheck_, rules.plus},
                                                    {sameWallCheck_, session_.SameWall()}};
     for (auto [box, on] : options) {
         const QSignalBlocker blocker(box);
@@ -511,20 +511,20 @@ void MainWindow::ReplayDeal() {
 void MainWindow::ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report) {
     const QString path = QDir::toNativeSeparators(FromUtf8(catalogue.Path().string()));
     QStringList lines;
-    if (!report.Dealt) {
+    if (!report.dealt) {
         if (!catalogue.ReadError().ok())
             lines << CatalogueMessages::Text(catalogue.ReadError());
         else if (!catalogue.Found())
             lines << tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1").arg(path);
-        else if (report.LeftOut.empty())
+        else if (report.leftOut.empty())
             lines << tr("В каталоге карт нет ни одной карты:\n%1").arg(path);
         else
             lines << tr("В каталоге карт нет ни одной карты, которой можно играть:\n%1").arg(path);
     }
-    if (!report.LeftOut.empty() && (!report.Dealt || !leftOutCardsNamed_)) {
+    if (!report.leftOut.empty() && (!report.dealt || !leftOutCardsNamed_)) {
         leftOutCardsNamed_ = true;
         QStringList names;
-        for (const std::string& name : report.LeftOut)
+        for (const std::string& name : report.leftOut)
             names << FromUtf8(name);
         constexpr qsizetype kShown = 10;
         QString list = QStringList(names.mid(0, kShown)).join(", ");
@@ -536,17 +536,17 @@ void MainWindow::ReportDeal(const Catalogue& catalogue, const GameSession::DealR
     }
     if (lines.isEmpty())
         return;
-    if (!report.Dealt)
+    if (!report.dealt)
         lines << tr("Карты не розданы.");
     QMessageBox box(QMessageBox::Warning, tr("Новая игра"), lines.join("\n\n"), QMessageBox::Ok,
                     this);
-    box.setObjectName(report.Dealt ? "mCardsLeftOut" : "mNothingToDeal");
+    box.setObjectName(report.dealt ? "mCardsLeftOut" : "mNothingToDeal");
     box.exec();
 }
 
 void MainWindow::ChooseCard(int slot) {
     QGroupBox* card = CardBox(slot);
-    if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).Used)
+    if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).used)
         return;
     const std::filesystem::path file = app::CatalogueForReading(settings_.catalogue);
     // Only whether the file is there: the picker reads the catalogue itself.
@@ -568,7 +568,7 @@ void MainWindow::ChooseCard(int slot) {
         return;
     // The file is read again: it is the catalogue as it stands now that fills the slot.
     CardEntry entry = Catalogue(file).ReadEntry(name.toStdString());
-    entry.Name = name.toStdString();
+    entry.name = name.toStdString();
     session_.SetHandCard(slot, FaceOfEntry(entry));
 }
 
@@ -576,7 +576,7 @@ void MainWindow::ChooseElement(int square) {
     QGroupBox* box = Square(square);
     if (!elementPicker_ || !box || !box->isEnabled())
         return;
-    if (session_.Records().Board.Cells[SquareX(square)][SquareY(square)].Card.Used)
+    if (session_.Records().board.cells[SquareX(square)][SquareY(square)].card.used)
         return;
     ui::MoveOnScreen(elementPicker_, QCursor::pos());
     elementPicker_->exec(); // however it closes, its current item is the choice
@@ -662,7 +662,7 @@ void MainWindow::SaveGame() {
         return;
     QMessageBox box(QMessageBox::Warning, tr("Сохранить партию"),
                     tr("Партия не сохранена в файл\n%1\n\n%2")
-                        .arg(QDir::toNativeSeparators(file), FromUtf8(error.Detail)),
+                        .arg(QDir::toNativeSeparators(file), FromUtf8(error.detail)),
                     QMessageBox::Ok, this);
     box.setObjectName("mSaveFailed");
     box.exec();
@@ -676,17 +676,17 @@ void MainWindow::OpenGame() {
         return;
     lastGameFolder_ = QFileInfo(file).absolutePath();
     const GameFileContents contents = ReadGameFile(file.toStdString());
-    if (contents.Error) {
-        ReportBadGameFile(file, contents.Error);
+    if (contents.error) {
+        ReportBadGameFile(file, contents.error);
         return;
     }
     drag_.reset();
-    session_.Open(contents.Game);
+    session_.Open(contents.game);
 }
 
 void MainWindow::ReportBadGameFile(const QString& file, const GameFileError& error) {
-    const QString where = FromUtf8(error.Where);
-    const QString detail = FromUtf8(error.Detail);
+    const QString where = FromUtf8(error.where);
+    const QString detail = FromUtf8(error.detail);
     auto typeName = [this](const QString& type) {
         if (type == "string")
             return tr("текст");
@@ -697,7 +697,7 @@ void MainWindow::ReportBadGameFile(const QString& file, const GameFileError& err
         return tr("объект");
     };
     QString problem;
-    switch (error.Fault) {
+    switch (error.fault) {
     case GameFileFault::None:
         return;
     case GameFileFault::CannotOpen:
@@ -727,7 +727,7 @@ void MainWindow::ReportBadGameFile(const QString& file, const GameFileError& err
         break;
     case GameFileFault::BadMove: {
         QString why;
-        switch (error.Refusal) {
+        switch (error.refusal) {
         case PlayRefusal::BadSlot:
             why = tr("нет такой карты в руках (номера 1-10)");
             break;

@@ -58,11 +58,11 @@ int List(const std::string& file, std::ostream& out) {
     for (const std::string& name : catalogue.CardNames()) {
         const CardEntry e = catalogue.ReadEntry(name);
         const std::string_view element =
-            e.Element >= 0 && e.Element < kElementCount ? ElementName[e.Element] : "";
-        out << Printable(name) << '\t' << RankShown(e.Left) << '\t' << RankShown(e.Up) << '\t'
-            << RankShown(e.Right) << '\t' << RankShown(e.Down) << '\t'
-            << (e.Element == 0    ? std::string("none")
-                : element.empty() ? std::to_string(e.Element)
+            e.element >= 0 && e.element < kElementCount ? ElementName[e.element] : "";
+        out << Printable(name) << '\t' << RankShown(e.left) << '\t' << RankShown(e.up) << '\t'
+            << RankShown(e.right) << '\t' << RankShown(e.down) << '\t'
+            << (e.element == 0    ? std::string("none")
+                : element.empty() ? std::to_string(e.element)
                                   : std::string(element))
             << '\n';
     }
@@ -103,24 +103,24 @@ int Set(const std::vector<std::string>& a, std::ostream& out) {
         Fail("set: expected FILE NAME LEFT UP RIGHT DOWN ELEMENT, got " +
              std::to_string(a.size() - 1) + " arguments");
     CardEntry entry;
-    entry.Name = a[2];
-    entry.Left = ParseRank(a[3], "LEFT");
-    entry.Up = ParseRank(a[4], "UP");
-    entry.Right = ParseRank(a[5], "RIGHT");
-    entry.Down = ParseRank(a[6], "DOWN");
-    entry.Element = ParseElement(a[7]);
+    entry.name = a[2];
+    entry.left = ParseRank(a[3], "LEFT");
+    entry.up = ParseRank(a[4], "UP");
+    entry.right = ParseRank(a[5], "RIGHT");
+    entry.down = ParseRank(a[6], "DOWN");
+    entry.element = ParseElement(a[7]);
     CatalogueError refusal;
-    refusal.fault = Catalogue::CheckCardName(entry.Name);
-    refusal.card = entry.Name;
+    refusal.fault = Catalogue::CheckCardName(entry.name);
+    refusal.card = entry.name;
     if (refusal)
         Fail(DescribeCatalogueError(refusal));
 
     Catalogue catalogue(a[1]);
     const std::vector<std::string> names = catalogue.CardNames();
-    const bool existed = std::find(names.begin(), names.end(), entry.Name) != names.end();
+    const bool existed = std::find(names.begin(), names.end(), entry.name) != names.end();
     if (const CatalogueError error = catalogue.WriteCard(entry); error)
         Fail(DescribeCatalogueError(error));
-    out << "card " << Quoted(entry.Name) << (existed ? " replaced" : " added") << '\n';
+    out << "card " << Quoted(entry.name) << (existed ? " replaced" : " added") << '\n';
     return 0;
 }
 

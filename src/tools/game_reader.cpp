@@ -122,11 +122,11 @@ bool ParseRules(const json& root, RuleOptions& rules) {
         const std::string where = "rules[" + std::to_string(i) + "]";
         const std::string& name = GetString(list[i], where);
         if (name == "Elemental")
-            rules.Elemental = true;
+            rules.elemental = true;
         else if (name == "Same")
-            rules.Same = true;
+            rules.same = true;
         else if (name == "Plus")
-            rules.Plus = true;
+            rules.plus = true;
         else if (name == "Same Wall")
             sameWall = true;
         else
@@ -172,17 +172,17 @@ void ParseHands(const json& root, Game& game) {
         CheckKeys(c, {"name", "left", "up", "right", "down", "element"}, where);
         if (!c.contains("name"))
             Fail(where + ".name: missing");
-        TCard& card = game.Slot(slot);
-        card = TCard{};
-        card.Name = GetString(c["name"], where + ".name");
+        Card& card = game.Slot(slot);
+        card = Card{};
+        card.name = GetString(c["name"], where + ".name");
         const std::pair<const char*, Rank*> ranks[] = {
-            {"left", &card.Left}, {"up", &card.Up}, {"right", &card.Right}, {"down", &card.Down}};
+            {"left", &card.left}, {"up", &card.up}, {"right", &card.right}, {"down", &card.down}};
         for (auto [key, rank] : ranks)
             if (c.contains(key))
                 *rank = GetRank(c[key], where + "." + key);
         if (c.contains("element"))
-            card.Element = GetElement(c["element"], where + ".element");
-        card.Owner = SlotOwner(slot);
+            card.element = GetElement(c["element"], where + ".element");
+        card.owner = SlotOwner(slot);
     }
 }
 
@@ -245,7 +245,7 @@ ParsedGame ParseGame(const std::string& text) {
     ParsedGame p;
     const bool sameWall = ParseRules(root, p.rules);
     ResetGameRecords(p.game, ParseSquareElements(root));
-    SetSameWall(p.game.Board, sameWall);
+    SetSameWall(p.game.board, sameWall);
     ParseHands(root, p.game);
     PlayMoves(root, p);
     if (root.contains("side"))

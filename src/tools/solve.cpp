@@ -130,7 +130,7 @@ json Text(std::string_view s) {
 // What a search of the side to move found.
 struct Analysis {
     bool searched = false;
-    TCardStats stats{};
+    CardStats stats{};
     std::uint64_t games = 0; // the engine's count; 0 for the reference search
     int threads = 1;
     double seconds = 0;
@@ -147,17 +147,17 @@ Analysis Analyse(const ParsedGame& p, const Options& options) {
     const auto started = std::chrono::steady_clock::now();
     if (counting && options.reference) {
         ReferenceSearch state;
-        TMoveTally tally{};
-        FindMove(game.Board, game.Scores, game.PlayerHand, game.OpponentHand,
+        MoveTally tally{};
+        FindMove(game.board, game.scores, game.playerHand, game.opponentHand,
                  static_cast<std::uint8_t>(p.side), tally, 0, p.rules, state);
-        a.stats = state.CardStats;
+        a.stats = state.cardStats;
     } else if (counting) {
         const std::atomic<bool> cancel{false};
         const SearchOutcome o =
             Search(MakeSearchInput(game, p.side, p.rules), cancel, nullptr, options.threads);
-        a.stats = o.CardStats;
-        a.games = o.Games;
-        a.threads = o.Threads;
+        a.stats = o.cardStats;
+        a.games = o.games;
+        a.threads = o.threads;
     }
     a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (counting)
@@ -176,25 +176,25 @@ void PrintJson(const ParsedGame& p, const Options& options, const Analysis& a, s
     j["side"] = SideName(p.side);
     j["searched"] = a.searched;
     j["search"] = options.reference ? "reference" : "engine";
-    j["scores"] = {game.Scores[0], game.Scores[1]};
+    j["scores"] = {game.scores[0], game.scores[1]};
     json owners = json::object();
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            if (game.Board.Cells[x][y].Card.Used)
-                owners[std::to_string(SquareCode(x, y))] = game.Board.Cells[x][y].Card.Owner;
+            if (game.board.cells[x][y].card.used)
+                owners[std::to_string(SquareCode(x, y))] = game.board.cells[x][y].card.owner;
     j["owners"] = owners;
     json rows = json::array();
     for (int k = 0; k < 5; ++k)
         rows.push_back({{"slot", firstSlot + k},
-                        {"move", a.stats[k].Move},
-                        {"losses", a.stats[k].Losses},
-                        {"draws", a.stats[k].Draws},
-                        {"wins", a.stats[k].Wins}});
+                        {"move", a.stats[k].move},
+                        {"losses", a.stats[k].losses},
+                        {"draws", a.stats[k].draws},
+                        {"wins", a.stats[k].wins}});
     if (!options.perfectOnly) {
         j["stats"] = rows;
         j["choice"] =
-            a.choice ? json{{"slot", a.choice->Slot}, {"square", a.choice->Square}} : json();
-        j["proposal"] = Text(a.proposal ? a.proposal->Text : "");
+            a.choice ? json{{"slot", a.choice->slot}, {"square", a.choice->square}} : json();
+        j["proposal"] = Text(a.proposal ? a.proposal->text : "");
     }
     if (a.perfect)
         j["perfect"] = PerfectJson(*a.perfect);
@@ -212,7 +212,7 @@ void PrintText(const ParsedGame& p, const Options& options, const Analysis& a, s
     const int firstSlot = p.side == kPlayer ? 6 : 1;
     out << "Side to move: " << SideName(p.side)
         << (p.side == kPlayer ? " (suggestion)" : " (computer move)") << "\n";
-    out << "Scores: opponent " << int(game.Scores[0]) << ", player " << int(game.Scores[1]) << "\n";
+    out << "Scores: opponent " << int(game.scores[0]) << ", player " << int(game.scores[1]) << "\n";
     if (!a.searched) {
         out << "Nothing searched: a hand slot holds no card, the field is full, or the side has "
                "no card left.\n";
@@ -224,25 +224,25 @@ void PrintText(const ParsedGame& p, const Options& options, const Analysis& a, s
         return;
     out << "Slot  Card            Move    Losses     Draws      Wins\n";
     for (int k = 0; k < 5; ++k) {
-        const TMoveTally& r = a.stats[k];
-        const CardName& name = game.Slot(firstSlot + k).Name;
+        const MoveTally& r = a.stats[k];
+        const CardName& name = game.Slot(firstSlot + k).name;
         const std::string shown = Printable(name.view());
         const auto chars = static_cast<std::size_t>(
             std::count_if(shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; }));
         out << std::setw(4) << firstSlot + k << "  " << shown
-            << std::string(chars < 14 ? 14 - chars : 0, ' ') << std::setw(6) << r.Move
-            << std::setw(10) << r.Losses << std::setw(10) << r.Draws << std::setw(10) << r.Wins
+            << std::string(chars < 14 ? 14 - chars : 0, ' ') << std::setw(6) << r.move
+            << std::setw(10) << r.losses << std::setw(10) << r.draws << std::setw(10) << r.wins
             << "\n";
     }
     if (a.choice)
-        out << "Choice: slot " << a.choice->Slot << " onto square " << a.choice->Square << "\n";
+        out << "Choice: slot " << a.choice->slot << " onto square " << a.choice->square << "\n";
     else
         out << "Choice: none\n";
     if (a.proposal && options.russian)
-        out << "Предложение: " << Printable(a.proposal->Text) << "\n";
+        out << "Предложение: " << Printable(a.proposal->text) << "\n";
     else if (a.proposal)
-        out << "Proposal: " << Printable(a.proposal->Card) << " to the "
-            << SquareWords(a.choice->Square) << "\n";
+        out << "Proposal: " << Printable(a.proposal->card) << " to the "
+            << SquareWords(a.choice->square) << "\n";
     out << "Search: " << (options.reference ? "reference" : "engine") << ", " << a.threads
         << (a.threads == 1 ? " thread" : " threads");
     if (!options.reference)

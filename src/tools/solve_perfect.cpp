@@ -22,9 +22,9 @@ PerfectOutcome RunPerfectSearch(const Game& game, int side, const RuleOptions& r
 namespace {
 
 nlohmann::json MoveJson(const PerfectMove& m) {
-    return {{"slot", m.Slot},
-            {"square", m.Square},
-            {"margin", m.Margin ? nlohmann::json(*m.Margin) : nlohmann::json()}};
+    return {{"slot", m.slot},
+            {"square", m.square},
+            {"margin", m.margin ? nlohmann::json(*m.margin) : nlohmann::json()}};
 }
 
 std::string MarginText(const std::optional<int>& margin) {
@@ -40,10 +40,10 @@ std::string MarginText(const std::optional<int>& margin) {
 
 nlohmann::json PerfectJson(const PerfectOutcome& outcome) {
     nlohmann::json moves = nlohmann::json::array();
-    for (const PerfectMove& m : outcome.Moves)
+    for (const PerfectMove& m : outcome.moves)
         moves.push_back(MoveJson(m));
     return {{"moves", moves},
-            {"choice", outcome.Best ? MoveJson(*outcome.Best) : nlohmann::json()}};
+            {"choice", outcome.best ? MoveJson(*outcome.best) : nlohmann::json()}};
 }
 
 void PrintPerfect(std::ostream& out, const Game& game, const PerfectOutcome& outcome) {
@@ -53,10 +53,10 @@ void PrintPerfect(std::ostream& out, const Game& game, const PerfectOutcome& out
         for (int y = 1; y <= 3; ++y)
             out << std::setw(5) << SquareCode(x, y);
     out << "\n";
-    for (std::size_t i = 0; i < outcome.Moves.size();) {
-        const int slot = outcome.Moves[i].Slot;
+    for (std::size_t i = 0; i < outcome.moves.size();) {
+        const int slot = outcome.moves[i].slot;
         // Names come from the game file: control characters are shown escaped.
-        const std::string name = Printable(game.Slot(slot).Name.view());
+        const std::string name = Printable(game.Slot(slot).name.view());
         const auto chars = static_cast<std::size_t>(
             std::count_if(name.begin(), name.end(), [](char c) { return (c & 0xC0) != 0x80; }));
         out << std::setw(4) << slot << "  " << name
@@ -64,21 +64,21 @@ void PrintPerfect(std::ostream& out, const Game& game, const PerfectOutcome& out
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y) {
                 std::string cell = ".";
-                if (i < outcome.Moves.size() && outcome.Moves[i].Slot == slot &&
-                    outcome.Moves[i].Square == SquareCode(x, y))
-                    cell = MarginText(outcome.Moves[i++].Margin);
+                if (i < outcome.moves.size() && outcome.moves[i].slot == slot &&
+                    outcome.moves[i].square == SquareCode(x, y))
+                    cell = MarginText(outcome.moves[i++].margin);
                 out << std::setw(5) << cell;
             }
         out << "\n";
     }
-    if (outcome.Best)
-        out << "Best move: slot " << outcome.Best->Slot << " onto square " << outcome.Best->Square
-            << ", margin " << MarginText(outcome.Best->Margin) << "\n";
+    if (outcome.best)
+        out << "Best move: slot " << outcome.best->slot << " onto square " << outcome.best->square
+            << ", margin " << MarginText(outcome.best->margin) << "\n";
     else
         out << "Best move: none\n";
-    out << "Best-play search: " << outcome.Threads
-        << (outcome.Threads == 1 ? " thread" : " threads") << ", " << std::fixed
-        << std::setprecision(2) << outcome.Seconds << " s\n";
+    out << "Best-play search: " << outcome.threads
+        << (outcome.threads == 1 ? " thread" : " threads") << ", " << std::fixed
+        << std::setprecision(2) << outcome.seconds << " s\n";
 }
 
 } // namespace kav

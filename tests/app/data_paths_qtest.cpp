@@ -126,7 +126,7 @@ class DataPathsTest : public QObject {
         // A second write goes to the same copy and makes no new one from the installed file.
         kav::Catalogue again(kav::app::CatalogueToWrite(places));
         QVERIFY(again.WriteCard({"Ash Wolf", "9", "9", "9", "9", 0}).ok());
-        QCOMPARE(kav::Catalogue(kav::app::CatalogueToRead(places)).ReadEntry("Ash Wolf").Left,
+        QCOMPARE(kav::Catalogue(kav::app::CatalogueToRead(places)).ReadEntry("Ash Wolf").left,
                  std::string("9"));
         QCOMPARE(box.Read("share", "Cards.ini"), kInstalled);
     }

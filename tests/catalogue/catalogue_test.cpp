@@ -65,12 +65,12 @@ CardEntry Entry(std::string name, std::string l, std::string u, std::string r, s
 }
 
 void ExpectSameEntry(const CardEntry& got, const CardEntry& want) {
-    EXPECT_EQ(got.Name, want.Name);
-    EXPECT_EQ(got.Left, want.Left) << want.Name;
-    EXPECT_EQ(got.Up, want.Up) << want.Name;
-    EXPECT_EQ(got.Right, want.Right) << want.Name;
-    EXPECT_EQ(got.Down, want.Down) << want.Name;
-    EXPECT_EQ(got.Element, want.Element) << want.Name;
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.left, want.left) << want.name;
+    EXPECT_EQ(got.up, want.up) << want.name;
+    EXPECT_EQ(got.right, want.right) << want.name;
+    EXPECT_EQ(got.down, want.down) << want.name;
+    EXPECT_EQ(got.element, want.element) << want.name;
 }
 
 TEST_F(CatalogueFile, CardsWrittenAreListedInWriteOrderAndReadBackUnchanged) {
@@ -96,10 +96,10 @@ TEST_F(CatalogueFile, CardsWrittenAreListedInWriteOrderAndReadBackUnchanged) {
     Catalogue c(file);
     std::vector<std::string> names;
     for (const CardEntry& e : cards)
-        names.push_back(e.Name);
+        names.push_back(e.name);
     EXPECT_EQ(c.CardNames(), names);
     for (const CardEntry& e : cards)
-        ExpectSameEntry(c.ReadEntry(e.Name), e);
+        ExpectSameEntry(c.ReadEntry(e.name), e);
 }
 
 TEST_F(CatalogueFile, NamesComeInFileOrderOnceEach) {
@@ -167,7 +167,7 @@ TEST(CardEntryCode, ElementNumbersOutsideTheTableGiveNoElement) {
         {0, ""}, {1, "F"}, {4, "W"}, {5, "w"}, {8, "H"}, {9, ""}, {-1, ""}, {1LL << 40, ""}};
     for (const auto& [number, code] : cases) {
         CardEntry e;
-        e.Element = number;
+        e.element = number;
         EXPECT_EQ(e.Code(), code) << number;
     }
 }
@@ -175,19 +175,19 @@ TEST(CardEntryCode, ElementNumbersOutsideTheTableGiveNoElement) {
 TEST(HandCardFromEntry, FillsEveryFieldOfTheSlotRecord) {
     const CardEntry e = Entry("Страж северных перевалов", "7x", "", "A", "Жук", 5);
     for (int slot : {1, 5, 6, 10}) {
-        const TCard c = HandCardFromEntry(e, slot);
-        EXPECT_EQ(c.Name, "Страж северных"); // 14 characters, 27 bytes
-        EXPECT_EQ(c.Used, 0);
-        EXPECT_EQ(c.Owner, slot > 5 ? kPlayer : kOpponent) << slot;
-        EXPECT_EQ(c.ElementBonus, 0);
-        EXPECT_EQ(c.Left, "7");
-        EXPECT_TRUE(c.Up.empty());
-        EXPECT_EQ(c.Right, "A");
-        EXPECT_EQ(c.Down, "Ж");
-        EXPECT_EQ(c.Element, "w");
+        const Card c = HandCardFromEntry(e, slot);
+        EXPECT_EQ(c.name, "Страж северных"); // 14 characters, 27 bytes
+        EXPECT_EQ(c.used, 0);
+        EXPECT_EQ(c.owner, slot > 5 ? kPlayer : kOpponent) << slot;
+        EXPECT_EQ(c.elementBonus, 0);
+        EXPECT_EQ(c.left, "7");
+        EXPECT_TRUE(c.up.empty());
+        EXPECT_EQ(c.right, "A");
+        EXPECT_EQ(c.down, "Ж");
+        EXPECT_EQ(c.element, "w");
     }
     EXPECT_EQ(HandCardFromEntry(Entry("Plain", "1", "2", "3", "4", 12), 6),
-              (TCard{"Plain", 0, kPlayer, 0, "1", "2", "3", "4", ""}));
+              (Card{"Plain", 0, kPlayer, 0, "1", "2", "3", "4", ""}));
 }
 
 // A catalogue with comments everywhere the format allows them.

@@ -134,7 +134,7 @@ class SelectCardTest : public QObject {
         t.Click(t.Label("lUp9"));
         QVERIFY(!t.selectCard.isVisible());
         QCOMPARE(t.main.CardBox(9)->title(), QString("Alpha"));
-        QCOMPARE(t.Records().Slot(9).Name, "Alpha");
+        QCOMPARE(t.Records().Slot(9).name, "Alpha");
         QCOMPARE(t.Text("lLeft9"), QString("5"));
     }
 
@@ -160,7 +160,7 @@ class SelectCardTest : public QObject {
         QVERIFY(stayed);
         QVERIFY(!t.selectCard.isVisible());
         QCOMPARE(t.main.CardBox(2)->title(), QString("beta"));
-        QCOMPARE(t.Records().Slot(2).Up, "3");
+        QCOMPARE(t.Records().Slot(2).up, "3");
     }
 
     // A card whose ranks would not play as written is marked, with the reason as its tip,
@@ -218,7 +218,7 @@ class SelectCardTest : public QObject {
         QCOMPARE(items, 0);
         QVERIFY(!t.selectCard.isVisible());
         QCOMPARE(t.main.CardBox(4)->title(), QString("Alpha"));
-        QCOMPARE(t.Records().Slot(4).Name, "Alpha");
+        QCOMPARE(t.Records().Slot(4).name, "Alpha");
         QCOMPARE(t.Text("lUp4"), QString("5"));
         QVERIFY(t.CanDrag(4));
     }
@@ -234,16 +234,16 @@ class SelectCardTest : public QObject {
         t.PickCard(7, lord, "lLeft");
         for (int slot : {3, 7}) {
             const QString k = QString::number(slot);
-            const kav::TCard& card = t.Records().Slot(slot);
+            const kav::Card& card = t.Records().Slot(slot);
             QCOMPARE(t.main.CardBox(slot)->title(), lord);
-            QCOMPARE(QString::fromUtf8(card.Name.str()), U("Повелитель Бур"));
+            QCOMPARE(QString::fromUtf8(card.name.str()), U("Повелитель Бур"));
             QCOMPARE(t.Text("lLeft" + k), QString("7"));
-            QCOMPARE(card.Left, "7");
+            QCOMPARE(card.left, "7");
             QCOMPARE(t.Text("lRight" + k), QString());
-            QVERIFY(card.Right.empty());
+            QVERIFY(card.right.empty());
             QCOMPARE(t.Text("lElement" + k), QString("w"));
-            QCOMPARE(card.Element, "w");
-            QCOMPARE(card.Owner, slot <= 5 ? kav::kOpponent : kav::kPlayer);
+            QCOMPARE(card.element, "w");
+            QCOMPARE(card.owner, slot <= 5 ? kav::kOpponent : kav::kPlayer);
             QVERIFY(t.CanDrag(slot));
         }
         // Filling a slot leaves the scores, colours and field alone.

@@ -48,7 +48,7 @@ class SelectElementTest : public QObject {
         t.Click(t.Label("lElement31"));
         QCOMPARE(shown, name);
         QCOMPARE(t.Text("lElement31"), code);
-        QCOMPARE(t.Records().Board.Cells[3][1].FieldElement, code.toStdString());
+        QCOMPARE(t.Records().board.cells[3][1].fieldElement, code.toStdString());
         QVERIFY(!t.selectElement.isVisible());
     }
 
@@ -79,7 +79,7 @@ class SelectElementTest : public QObject {
         QCOMPARE(items, (QStringList{"", "Fire", "Ice", "Thunder", "Water", "Wind", "Earth",
                                      "Poison", "Holy"}));
         QCOMPARE(t.Text("lElement22"), QString());
-        QVERIFY(t.Records().Board.Cells[2][2].FieldElement.empty());
+        QVERIFY(t.Records().board.cells[2][2].fieldElement.empty());
     }
 
     // Opened at the pointer in the screen's bottom-right corner, the picker moves back so

@@ -15,9 +15,9 @@ namespace kav {
 namespace {
 
 struct ShippedCard {
-    std::string Name;
-    int Level = 0;                 // from the "; Level N" comment above its level
-    std::vector<std::string> Keys; // in file order
+    std::string name;
+    int level = 0;                 // from the "; level N" comment above its level
+    std::vector<std::string> keys; // in file order
 };
 
 // The file's own layout, line by line: which level each card is under, and its keys.
@@ -31,7 +31,7 @@ std::vector<ShippedCard> ReadLayout(const std::filesystem::path& file) {
         else if (line.starts_with("[") && line.ends_with("]"))
             cards.push_back({line.substr(1, line.size() - 2), level, {}});
         else if (!cards.empty() && line.find('=') != std::string::npos && !line.starts_with(";"))
-            cards.back().Keys.push_back(line.substr(0, line.find('=')));
+            cards.back().keys.push_back(line.substr(0, line.find('=')));
     }
     return cards;
 }
@@ -52,25 +52,25 @@ TEST(ShippedCatalogue, HoldsTenGradedLevelsOfWellFormedCards) {
     const std::vector<std::string> keyOrder = {"Left", "Up", "Right", "Down", "Element"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
-        EXPECT_EQ(layout[i].Name, name);
-        EXPECT_EQ(layout[i].Keys, keyOrder) << name;
+        EXPECT_EQ(layout[i].name, name);
+        EXPECT_EQ(layout[i].keys, keyOrder) << name;
         EXPECT_EQ(Catalogue::CheckCardName(name), CatalogueFault::None) << name;
         EXPECT_TRUE(prefixes.insert(CardName(name)).second) << "first 14 characters: " << name;
 
         const CardEntry e = catalogue.ReadEntry(name);
         int sum = 0;
-        for (const std::string& rank : {e.Left, e.Up, e.Right, e.Down}) {
+        for (const std::string& rank : {e.left, e.up, e.right, e.down}) {
             ASSERT_EQ(rank.size(), 1u) << name;
             const int value = RankValue[static_cast<unsigned char>(rank[0])];
             EXPECT_GT(value, 0) << name << " rank " << rank;
             sum += value;
             withTen += value == 10;
         }
-        EXPECT_GE(e.Element, 0) << name;
-        EXPECT_LE(e.Element, 8) << name;
-        withElement += e.Element != 0;
+        EXPECT_GE(e.element, 0) << name;
+        EXPECT_LE(e.element, 8) << name;
+        withElement += e.element != 0;
 
-        const int level = layout[i].Level;
+        const int level = layout[i].level;
         auto [it, fresh] = sumRange.try_emplace(level, sum, sum);
         it->second.first = std::min(it->second.first, sum);
         it->second.second = std::max(it->second.second, sum);
@@ -81,7 +81,7 @@ TEST(ShippedCatalogue, HoldsTenGradedLevelsOfWellFormedCards) {
     EXPECT_EQ(sumRange.begin()->first, 1);
     EXPECT_EQ(sumRange.rbegin()->first, 10);
     EXPECT_TRUE(std::is_sorted(layout.begin(), layout.end(),
-                               [](const auto& a, const auto& b) { return a.Level < b.Level; }));
+                               [](const auto& a, const auto& b) { return a.level < b.level; }));
     for (auto it = std::next(sumRange.begin()); it != sumRange.end(); ++it)
         EXPECT_GT(it->second.first, std::prev(it)->second.second) << "level " << it->first;
     EXPECT_GE(sumRange[1].first, 10);

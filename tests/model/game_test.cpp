@@ -9,34 +9,34 @@ namespace {
 TEST(NewGame, ResetsSquaresScoresAndHandsButKeepsSameWallAndOldCardData) {
     Game g = test::Dealt(
         {"1111", "1111", "1111", "1111", "1111", "2222", "2222", "2222", "2222", "2222"});
-    SetSameWall(g.Board, true);
+    SetSameWall(g.board, true);
     ASSERT_TRUE(PlayCard(g, 6, 22, {}).played());
     std::array<ElementCodeText, 9> elements{};
     elements[0] = "F"; // square 11
 
     ResetGameRecords(g, elements);
 
-    EXPECT_EQ(g.Board.MoveCount, 0);
-    EXPECT_EQ(g.Scores, (TScores{5, 5}));
-    EXPECT_FALSE(g.PlayerHand[0].Used);
-    EXPECT_EQ(g.PlayerHand[0].Name, "card 6"); // hand records keep their cards
-    const TCell& centre = g.Board.Cells[2][2];
-    EXPECT_FALSE(centre.Card.Used);
-    EXPECT_TRUE(centre.CardTag.empty());
-    EXPECT_EQ(centre.Card.Name, "card 6"); // stale, never read while the square is free
-    EXPECT_EQ(g.Board.Cells[1][1].FieldElement, "F");
-    EXPECT_TRUE(g.Board.Cells[1][2].FieldElement.empty());
-    EXPECT_TRUE(g.Board.Cells[0][2].Card.Used); // Same Wall survives
-    EXPECT_EQ(g.Board.Cells[0][2].Card.Right, "A");
-    EXPECT_EQ(g.Board.Cells[4][2].Card.Left, "A");
-    EXPECT_EQ(g.Board.Cells[2][0].Card.Up, "A");
-    EXPECT_EQ(g.Board.Cells[2][4].Card.Down, "A");
-    EXPECT_TRUE(g.Board.Cells[0][2].Card.Left.empty());
+    EXPECT_EQ(g.board.moveCount, 0);
+    EXPECT_EQ(g.scores, (Scores{5, 5}));
+    EXPECT_FALSE(g.playerHand[0].used);
+    EXPECT_EQ(g.playerHand[0].name, "card 6"); // hand records keep their cards
+    const Cell& centre = g.board.cells[2][2];
+    EXPECT_FALSE(centre.card.used);
+    EXPECT_TRUE(centre.cardTag.empty());
+    EXPECT_EQ(centre.card.name, "card 6"); // stale, never read while the square is free
+    EXPECT_EQ(g.board.cells[1][1].fieldElement, "F");
+    EXPECT_TRUE(g.board.cells[1][2].fieldElement.empty());
+    EXPECT_TRUE(g.board.cells[0][2].card.used); // Same Wall survives
+    EXPECT_EQ(g.board.cells[0][2].card.right, "A");
+    EXPECT_EQ(g.board.cells[4][2].card.left, "A");
+    EXPECT_EQ(g.board.cells[2][0].card.up, "A");
+    EXPECT_EQ(g.board.cells[2][4].card.down, "A");
+    EXPECT_TRUE(g.board.cells[0][2].card.left.empty());
     EXPECT_TRUE(CheckGame(g).empty());
 }
 
 TEST(SameWall, FlagsExactlyTheTwelveWallCellsNextToTheField) {
-    TBoard b = test::FreshBoard();
+    Board b = test::FreshBoard();
     SetSameWall(b, true);
     int set = 0;
     for (int x = 0; x <= 4; ++x)
@@ -44,8 +44,8 @@ TEST(SameWall, FlagsExactlyTheTwelveWallCellsNextToTheField) {
             const bool wall = x == 0 || x == 4 || y == 0 || y == 4;
             const bool corner = (x == 0 || x == 4) && (y == 0 || y == 4);
             const bool expected = wall && !corner;
-            EXPECT_EQ(b.Cells[x][y].Card.Used != 0, expected) << x << y;
-            set += b.Cells[x][y].Card.Used;
+            EXPECT_EQ(b.cells[x][y].card.used != 0, expected) << x << y;
+            set += b.cells[x][y].card.used;
         }
     EXPECT_EQ(set, 12);
     SetSameWall(b, false);
@@ -59,19 +59,19 @@ TEST(CheckGame, FindsBrokenInvariants) {
     ASSERT_TRUE(CheckGame(g).empty());
 
     Game scores = g;
-    scores.Scores = {6, 4};
+    scores.scores = {6, 4};
     EXPECT_NE(CheckGame(scores), "");
     Game owner = g;
-    owner.Board.Cells[1][1].Card.Owner = kPlayer;
+    owner.board.cells[1][1].card.owner = kPlayer;
     EXPECT_NE(CheckGame(owner), "");
     Game face = g;
-    face.Board.Cells[1][1].Card.Up = "9";
+    face.board.cells[1][1].card.up = "9";
     EXPECT_NE(CheckGame(face), "");
     Game tag = g;
-    tag.Board.Cells[1][1].CardTag = "2";
+    tag.board.cells[1][1].cardTag = "2";
     EXPECT_NE(CheckGame(tag), "");
     Game count = g;
-    count.Board.MoveCount = 2;
+    count.board.moveCount = 2;
     EXPECT_NE(CheckGame(count), "");
 }
 
@@ -84,35 +84,35 @@ namespace {
 // A face is the four ranks and the element: an element alone tells two faces apart, while
 // the name and the fields of play do not.
 TEST(SameCardFace, RanksAndElementMakeTheFace) {
-    TCard base;
-    base.Name = "Сова";
-    base.Left = "5";
-    base.Up = "A";
-    base.Right = "1";
-    base.Down = "9";
-    base.Element = "F";
+    Card base;
+    base.name = "Сова";
+    base.left = "5";
+    base.up = "A";
+    base.right = "1";
+    base.down = "9";
+    base.element = "F";
     struct Case {
         const char* what;
-        void (*change)(TCard&);
+        void (*change)(Card&);
         bool same;
     };
     const Case cases[] = {
-        {"nothing changed", [](TCard&) {}, true},
-        {"another name", [](TCard& c) { c.Name = "Филин"; }, true},
+        {"nothing changed", [](Card&) {}, true},
+        {"another name", [](Card& c) { c.name = "Филин"; }, true},
         {"played, owned, with a bonus",
-         [](TCard& c) {
-             c.Used = 1;
-             c.Owner = kPlayer;
-             c.ElementBonus = -1;
+         [](Card& c) {
+             c.used = 1;
+             c.owner = kPlayer;
+             c.elementBonus = -1;
          },
          true},
-        {"another element", [](TCard& c) { c.Element = "I"; }, false},
-        {"no element", [](TCard& c) { c.Element = ""; }, false},
-        {"another left rank", [](TCard& c) { c.Left = "6"; }, false},
-        {"another down rank", [](TCard& c) { c.Down = "8"; }, false},
+        {"another element", [](Card& c) { c.element = "I"; }, false},
+        {"no element", [](Card& c) { c.element = ""; }, false},
+        {"another left rank", [](Card& c) { c.left = "6"; }, false},
+        {"another down rank", [](Card& c) { c.down = "8"; }, false},
     };
     for (const Case& k : cases) {
-        TCard other = base;
+        Card other = base;
         k.change(other);
         EXPECT_EQ(SameCardFace(base, other), k.same) << k.what;
         EXPECT_EQ(SameCardFace(other, base), k.same) << k.what;

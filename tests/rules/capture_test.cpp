@@ -28,11 +28,11 @@ struct CaptureCase {
 };
 
 constexpr RuleOptions kBasic{};
-constexpr RuleOptions kElemental{.Elemental = true};
-constexpr RuleOptions kSame{.Same = true};
-constexpr RuleOptions kPlus{.Plus = true};
-constexpr RuleOptions kPlusElemental{.Elemental = true, .Plus = true};
-constexpr RuleOptions kSameElemental{.Elemental = true, .Same = true};
+constexpr RuleOptions kElemental{.elemental = true};
+constexpr RuleOptions kSame{.same = true};
+constexpr RuleOptions kPlus{.plus = true};
+constexpr RuleOptions kPlusElemental{.elemental = true, .plus = true};
+constexpr RuleOptions kSameElemental{.elemental = true, .same = true};
 
 // The middle-row layout of a Same capture that chains: T at 22 matches 12 and 23; 12 beats
 // 11 below it, and 11 beats 21 beside it.
@@ -163,7 +163,7 @@ const CaptureCase kCases[] = {
     {"ComboStepSkipsSameAndPlus",
      {{12, "1131", 'o'}, {23, "1113", 'o'}},
      {22, "3311", 'p'},
-     {.Elemental = false, .Same = true, .Plus = true},
+     {.elemental = false, .same = true, .plus = true},
      false,
      ".o./op./...",
      true},
@@ -184,14 +184,14 @@ class Capture : public testing::TestWithParam<CaptureCase> {};
 
 TEST_P(Capture, ResolvesOwnersAndMovesOnePointPerCapture) {
     const CaptureCase& c = GetParam();
-    TBoard board = test::FreshBoard(c.sameWall);
+    Board board = test::FreshBoard(c.sameWall);
     for (const Placed& p : c.before)
-        test::Put(board, p.square, test::Card("n", p.face), p.owner == 'p' ? kPlayer : kOpponent,
+        test::Put(board, p.square, test::MakeCard("n", p.face), p.owner == 'p' ? kPlayer : kOpponent,
                   p.bonus);
     const std::uint8_t side = c.laid.owner == 'p' ? kPlayer : kOpponent;
-    test::Put(board, c.laid.square, test::Card("t", c.laid.face), side, c.laid.bonus);
-    const TBoard before = board;
-    TScores scores = {5, 5};
+    test::Put(board, c.laid.square, test::MakeCard("t", c.laid.face), side, c.laid.bonus);
+    const Board before = board;
+    Scores scores = {5, 5};
 
     MakeMove(board, SquareX(c.laid.square), SquareY(c.laid.square), scores, c.combo, c.rules);
 
@@ -199,10 +199,10 @@ TEST_P(Capture, ResolvesOwnersAndMovesOnePointPerCapture) {
     int flipped = 0;
     for (int x = 0; x <= 4; ++x)
         for (int y = 0; y <= 4; ++y) {
-            TCell expected = before.Cells[x][y];
-            expected.Card.Owner = board.Cells[x][y].Card.Owner; // only owners may change
-            EXPECT_EQ(board.Cells[x][y], expected) << x << y;
-            flipped += board.Cells[x][y].Card.Owner != before.Cells[x][y].Card.Owner;
+            Cell expected = before.cells[x][y];
+            expected.card.owner = board.cells[x][y].card.owner; // only owners may change
+            EXPECT_EQ(board.cells[x][y], expected) << x << y;
+            flipped += board.cells[x][y].card.owner != before.cells[x][y].card.owner;
         }
     EXPECT_EQ(scores[side], 5 + flipped);
     EXPECT_EQ(scores[0] + scores[1], 10);
@@ -212,23 +212,23 @@ TEST_P(Capture, ResolvesOwnersAndMovesOnePointPerCapture) {
 // once by its combo. MakeMove works with sets of squares instead; on any board both must
 // leave the same owners and scores.
 struct StepByStep {
-    TBoard& b;
-    TScores& scores;
+    Board& b;
+    Scores& scores;
     const RuleOptions& rules;
 
-    static const Rank& RankOn(const TCard& c, int edge) {
-        return edge == 0 ? c.Left : edge == 1 ? c.Up : edge == 2 ? c.Right : c.Down;
+    static const Rank& RankOn(const Card& c, int edge) {
+        return edge == 0 ? c.left : edge == 1 ? c.up : edge == 2 ? c.right : c.down;
     }
     static constexpr int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, 1, 0, -1};
 
     bool Inside(int x, int y) const { return x >= 1 && x <= 3 && y >= 1 && y <= 3; }
-    const TCard& At(int x, int y) const { return b.Cells[x][y].Card; }
+    const Card& At(int x, int y) const { return b.cells[x][y].card; }
 
     void Take(int x, int y, std::uint8_t side, bool chain) {
-        TCard& c = b.Cells[x][y].Card;
-        if (!Inside(x, y) || !c.Used || c.Owner == side)
+        Card& c = b.cells[x][y].card;
+        if (!Inside(x, y) || !c.used || c.owner == side)
             return;
-        c.Owner = side;
+        c.owner = side;
         ++scores[side];
         --scores[1 - side];
         if (chain)
@@ -236,25 +236,25 @@ struct StepByStep {
     }
 
     void Lay(int x, int y, bool combo) {
-        const TCard& t = At(x, y);
-        const std::uint8_t side = t.Owner;
+        const Card& t = At(x, y);
+        const std::uint8_t side = t.owner;
         auto same = [&](int e) {
-            const TCard& n = At(x + dx[e], y + dy[e]);
-            return n.Used && RankOn(n, (e + 2) % 4) == RankOn(t, e);
+            const Card& n = At(x + dx[e], y + dy[e]);
+            return n.used && RankOn(n, (e + 2) % 4) == RankOn(t, e);
         };
         auto sum = [&](int e) {
             return ValueOf(RankOn(t, e)) + ValueOf(RankOn(At(x + dx[e], y + dy[e]), (e + 2) % 4));
         };
         auto field = [&](int e) {
-            return Inside(x + dx[e], y + dy[e]) && At(x + dx[e], y + dy[e]).Used;
+            return Inside(x + dx[e], y + dy[e]) && At(x + dx[e], y + dy[e]).used;
         };
         // Same, then Plus: every matching pair of neighbours, each member taken with a combo.
         for (int phase = 0; phase < 2 && !combo; ++phase)
             for (int e1 = 0; e1 < 4; ++e1)
                 for (int e2 = e1 + 1; e2 < 4; ++e2) {
                     const bool pair =
-                        phase == 0 ? rules.Same && same(e1) && same(e2)
-                                   : rules.Plus && field(e1) && field(e2) && sum(e1) == sum(e2);
+                        phase == 0 ? rules.same && same(e1) && same(e2)
+                                   : rules.plus && field(e1) && field(e2) && sum(e1) == sum(e2);
                     if (pair) {
                         Take(x + dx[e1], y + dy[e1], side, true);
                         Take(x + dx[e2], y + dy[e2], side, true);
@@ -264,11 +264,11 @@ struct StepByStep {
         for (int e = 0; e < 4; ++e) {
             if (!field(e))
                 continue;
-            const TCard& n = At(x + dx[e], y + dy[e]);
+            const Card& n = At(x + dx[e], y + dy[e]);
             const Rank& mine = RankOn(t, e);
             const Rank& theirs = RankOn(n, (e + 2) % 4);
             const bool beats =
-                rules.Elemental ? ValueOf(mine) + t.ElementBonus > ValueOf(theirs) + n.ElementBonus
+                rules.elemental ? ValueOf(mine) + t.elementBonus > ValueOf(theirs) + n.elementBonus
                                 : theirs < mine;
             if (beats)
                 Take(x + dx[e], y + dy[e], side, combo);
@@ -280,28 +280,28 @@ TEST(Capture, MatchesAStepByStepReadingOfTheRulesOnRandomBoards) {
     std::mt19937 rng(20261215);
     const std::string_view ranks[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "", "x"};
     for (int trial = 0; trial < 20000; ++trial) {
-        TBoard board = test::FreshBoard(rng() % 2 != 0);
+        Board board = test::FreshBoard(rng() % 2 != 0);
         const RuleOptions rules{rng() % 2 != 0, rng() % 2 != 0, rng() % 2 != 0};
         // Few distinct ranks, so that Same, Plus and combos come up often.
         auto rank = [&] { return ranks[rng() % 3 == 0 ? rng() % 12 : rng() % 4]; };
         for (int sq = 0; sq < 9; ++sq) {
             if (rng() % 4 == 0)
                 continue;
-            TCard c;
-            c.Name = "c";
-            c.Left = rank();
-            c.Up = rank();
-            c.Right = rank();
-            c.Down = rank();
+            Card c;
+            c.name = "c";
+            c.left = rank();
+            c.up = rank();
+            c.right = rank();
+            c.down = rank();
             test::Put(board, 10 * (sq / 3 + 1) + sq % 3 + 1, c,
                       static_cast<std::uint8_t>(rng() % 2), static_cast<int>(rng() % 3) - 1);
         }
         const int x = static_cast<int>(rng() % 3) + 1, y = static_cast<int>(rng() % 3) + 1;
-        if (!board.Cells[x][y].Card.Used)
+        if (!board.cells[x][y].card.used)
             continue;
         const bool combo = rng() % 8 == 0;
-        TBoard expected = board;
-        TScores scores{5, 5}, expectedScores{5, 5};
+        Board expected = board;
+        Scores scores{5, 5}, expectedScores{5, 5};
         StepByStep{expected, expectedScores, rules}.Lay(x, y, combo);
 
         MakeMove(board, x, y, scores, combo, rules);

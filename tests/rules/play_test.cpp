@@ -14,51 +14,51 @@ const std::array<std::string_view, 10> kFaces = {"1111", "1111", "1111", "1111",
 
 TEST(PlayCard, LaysTheSlotsOwnCardWithTagOwnerAndBonus) {
     Game g = Dealt(kFaces);
-    g.Slot(7).Element = "W";
-    g.Board.Cells[2][2].FieldElement = "W";
-    g.Board.Cells[1][1].FieldElement = "w";
-    g.Board.Cells[3][3].FieldElement = "F";
+    g.Slot(7).element = "W";
+    g.board.cells[2][2].fieldElement = "W";
+    g.board.cells[1][1].fieldElement = "w";
+    g.board.cells[3][3].fieldElement = "F";
 
     ASSERT_TRUE(PlayCard(g, 7, 22, {}).played());
     ASSERT_TRUE(PlayCard(g, 6, 11, {}).played()); // no element on a square with one: -1
     ASSERT_TRUE(PlayCard(g, 2, 33, {}).played());
     ASSERT_TRUE(PlayCard(g, 3, 31, {}).played()); // square without element: 0
 
-    const TCell& centre = g.Board.Cells[2][2];
-    EXPECT_EQ(centre.CardTag, "7");
-    EXPECT_EQ(centre.Card.Name, "card 7");
-    EXPECT_EQ(centre.Card.Owner, kPlayer);
-    EXPECT_EQ(centre.Card.Used, 1);
-    EXPECT_EQ(centre.Card.ElementBonus, 1);
-    EXPECT_TRUE(g.Slot(7).Used);
-    EXPECT_EQ(g.Board.Cells[1][1].Card.ElementBonus, -1); // Water is not Wind
-    EXPECT_EQ(g.Board.Cells[3][3].Card.ElementBonus, -1);
-    EXPECT_EQ(g.Board.Cells[3][3].CardTag, "2");
-    EXPECT_EQ(g.Board.Cells[3][1].Card.ElementBonus, 0);
-    EXPECT_EQ(g.Board.MoveCount, 4);
-    EXPECT_EQ(g.Slot(7).ElementBonus, 0); // the hand record keeps no bonus
+    const Cell& centre = g.board.cells[2][2];
+    EXPECT_EQ(centre.cardTag, "7");
+    EXPECT_EQ(centre.card.name, "card 7");
+    EXPECT_EQ(centre.card.owner, kPlayer);
+    EXPECT_EQ(centre.card.used, 1);
+    EXPECT_EQ(centre.card.elementBonus, 1);
+    EXPECT_TRUE(g.Slot(7).used);
+    EXPECT_EQ(g.board.cells[1][1].card.elementBonus, -1); // Water is not Wind
+    EXPECT_EQ(g.board.cells[3][3].card.elementBonus, -1);
+    EXPECT_EQ(g.board.cells[3][3].cardTag, "2");
+    EXPECT_EQ(g.board.cells[3][1].card.elementBonus, 0);
+    EXPECT_EQ(g.board.moveCount, 4);
+    EXPECT_EQ(g.Slot(7).elementBonus, 0); // the hand record keeps no bonus
 }
 
 TEST(PlayCard, ADroppedBoxPlaysItsOwnSlotEvenWhenNamesAgreeIn14Characters) {
     Game g = Dealt(kFaces);
     // Two different cards whose names share their first 14 characters.
-    g.Slot(6) = test::Card("Thornback Warden of the North", "1111");
-    g.Slot(7) = test::Card("Thornback Warden of the South", "AAAA");
-    g.Slot(6).Owner = g.Slot(7).Owner = kPlayer;
-    ASSERT_EQ(g.Slot(6).Name, g.Slot(7).Name);
+    g.Slot(6) = test::MakeCard("Thornback Warden of the North", "1111");
+    g.Slot(7) = test::MakeCard("Thornback Warden of the South", "AAAA");
+    g.Slot(6).owner = g.Slot(7).owner = kPlayer;
+    ASSERT_EQ(g.Slot(6).name, g.Slot(7).name);
 
     ASSERT_TRUE(PlayCard(g, 7, 22, {}).played());
-    EXPECT_EQ(g.Board.Cells[2][2].Card.Left, "A");
-    EXPECT_EQ(g.Board.Cells[2][2].CardTag, "7");
-    EXPECT_FALSE(g.Slot(6).Used);
-    EXPECT_TRUE(g.Slot(7).Used);
+    EXPECT_EQ(g.board.cells[2][2].card.left, "A");
+    EXPECT_EQ(g.board.cells[2][2].cardTag, "7");
+    EXPECT_FALSE(g.Slot(6).used);
+    EXPECT_TRUE(g.Slot(7).used);
     EXPECT_TRUE(PlayCard(g, 6, 11, {}).played()); // the other box still has its card
 }
 
 TEST(PlayCard, RefusedDropsChangeNothing) {
     Game g = Dealt(kFaces);
     ASSERT_TRUE(PlayCard(g, 1, 22, {}).played());
-    g.Slot(8).Name = ""; // a slot that holds no card
+    g.Slot(8).name = ""; // a slot that holds no card
     struct {
         int slot, square;
         PlayRefusal why;
@@ -71,10 +71,10 @@ TEST(PlayCard, RefusedDropsChangeNothing) {
     for (const auto& c : cases) {
         Game copy = g;
         EXPECT_EQ(PlayCard(copy, c.slot, c.square, {}).refusal, c.why) << c.slot << " " << c.square;
-        EXPECT_EQ(copy.Board, g.Board);
-        EXPECT_EQ(copy.OpponentHand, g.OpponentHand);
-        EXPECT_EQ(copy.PlayerHand, g.PlayerHand);
-        EXPECT_EQ(copy.Scores, g.Scores);
+        EXPECT_EQ(copy.board, g.board);
+        EXPECT_EQ(copy.opponentHand, g.opponentHand);
+        EXPECT_EQ(copy.playerHand, g.playerHand);
+        EXPECT_EQ(copy.scores, g.scores);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(PlayCard, TheNinthCardEndsTheGameWithTheResultOfTheScores) {
     struct {
         const char* name;
         std::vector<std::pair<int, int>> moves;
-        TScores scores;
+        Scores scores;
         GameResult result;
     } const cases[] = {
         // The weak cards come last and take nothing: 5 to 5.
@@ -111,7 +111,7 @@ TEST(PlayCard, TheNinthCardEndsTheGameWithTheResultOfTheScores) {
     for (const auto& c : cases) {
         Game g = Dealt(kFaces);
         EXPECT_EQ(PlayOut(g, c.moves), c.result) << c.name;
-        EXPECT_EQ(g.Scores, c.scores) << c.name;
+        EXPECT_EQ(g.scores, c.scores) << c.name;
         EXPECT_EQ(PlayCard(g, 10, 11, {}).refusal, PlayRefusal::FieldFull);
     }
     // Opponent ahead: the same game with the faces swapped between the sides.
@@ -122,7 +122,7 @@ TEST(PlayCard, TheNinthCardEndsTheGameWithTheResultOfTheScores) {
     EXPECT_EQ(PlayOut(g, {{6, 11}, {1, 12}, {7, 31}, {2, 32}, {8, 22}, {3, 21}, {9, 13}, {4, 23},
                           {10, 33}}),
               GameResult::OpponentAhead);
-    EXPECT_EQ(g.Scores, (TScores{9, 1}));
+    EXPECT_EQ(g.scores, (Scores{9, 1}));
 }
 
 } // namespace

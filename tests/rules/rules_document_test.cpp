@@ -127,8 +127,8 @@ int SquareOf(std::size_t index) {
     return SquareCode(static_cast<int>(index % 3) + 1, 3 - static_cast<int>(index / 3));
 }
 
-char OwnerChar(const TCard& card) {
-    return card.Owner == kPlayer ? 'p' : 'o';
+char OwnerChar(const Card& card) {
+    return card.owner == kPlayer ? 'p' : 'o';
 }
 
 // Lays the example's marked card on its "before" picture with the example's rules and checks
@@ -138,9 +138,9 @@ void CheckExample(const Example& ex, const std::string& where) {
     ASSERT_EQ(ex.before.size(), 9u);
     ASSERT_EQ(ex.after.size(), 9u);
     RuleOptions rules;
-    rules.Elemental = ex.rules.find("elemental") != std::string::npos;
-    rules.Same = ex.rules.find("same") != std::string::npos;
-    rules.Plus = ex.rules.find("plus") != std::string::npos;
+    rules.elemental = ex.rules.find("elemental") != std::string::npos;
+    rules.same = ex.rules.find("same") != std::string::npos;
+    rules.plus = ex.rules.find("plus") != std::string::npos;
 
     std::array<ElementCodeText, 9> elements;
     for (std::size_t i = 0; i < 9; ++i) {
@@ -149,7 +149,7 @@ void CheckExample(const Example& ex, const std::string& where) {
     }
     Game game;
     ResetGameRecords(game, elements);
-    SetSameWall(game.Board, ex.rules.find("samewall") != std::string::npos);
+    SetSameWall(game.board, ex.rules.find("samewall") != std::string::npos);
 
     // The cards already down are played hand slots as a game would hold them (slot 6 is kept
     // for the laid card): tagged squares, slots marked played, scores and move count to match.
@@ -161,27 +161,27 @@ void CheckExample(const Example& ex, const std::string& where) {
             continue;
         EXPECT_TRUE(sq.effect.empty()) << "a 'before' picture shows an effect at " << SquareOf(i);
         const std::uint8_t owner = sq.owner == 'p' ? kPlayer : kOpponent;
-        const TCard card = test::Card("card", sq.face, sq.cardElement);
+        const Card card = test::MakeCard("card", sq.face, sq.cardElement);
         if (sq.laid) {
             laidSquare = SquareOf(i);
             ++laidCount;
             EXPECT_EQ(owner, kPlayer);
             game.Slot(6) = card;
-            game.Slot(6).Owner = kPlayer;
+            game.Slot(6).owner = kPlayer;
             continue;
         }
         const int slot = nextSlot[owner]++;
         ASSERT_LE(slot, owner == kPlayer ? 10 : 5) << "too many cards down for one side";
         game.Slot(slot) = card;
-        game.Slot(slot).Owner = owner;
-        game.Slot(slot).Used = 1;
-        TCell& cell = game.Board.Cells[SquareX(SquareOf(i))][SquareY(SquareOf(i))];
-        test::Put(game.Board, SquareOf(i), card, owner);
-        cell.CardTag = std::to_string(slot);
-        ++game.Board.MoveCount;
+        game.Slot(slot).owner = owner;
+        game.Slot(slot).used = 1;
+        Cell& cell = game.board.cells[SquareX(SquareOf(i))][SquareY(SquareOf(i))];
+        test::Put(game.board, SquareOf(i), card, owner);
+        cell.cardTag = std::to_string(slot);
+        ++game.board.moveCount;
         // The card counts for the side that owns it now, no longer for its hand's side.
-        game.Scores[owner] += 1;
-        game.Scores[SlotOwner(slot)] -= 1;
+        game.scores[owner] += 1;
+        game.scores[SlotOwner(slot)] -= 1;
     }
     ASSERT_EQ(laidCount, 1);
     ASSERT_EQ(CheckGame(game), "");
@@ -192,7 +192,7 @@ void CheckExample(const Example& ex, const std::string& where) {
         SCOPED_TRACE("square " + std::to_string(code));
         const Square& before = ex.before[i];
         const Square& after = ex.after[i];
-        const TCard& card = game.Board.Cells[SquareX(code)][SquareY(code)].Card;
+        const Card& card = game.board.cells[SquareX(code)][SquareY(code)].card;
         // The picture changes only colours and effect labels.
         EXPECT_EQ(after.hasCard, before.hasCard);
         EXPECT_EQ(after.face, before.face);
@@ -205,7 +205,7 @@ void CheckExample(const Example& ex, const std::string& where) {
         }
         EXPECT_EQ(after.owner, OwnerChar(card));
         // The effect label as the table shows it for a laid card.
-        const std::string effect = !rules.Elemental || after.element.empty()
+        const std::string effect = !rules.elemental || after.element.empty()
                                        ? ""
                                        : (after.element == after.cardElement ? "+1" : "-1");
         if (after.laid) {

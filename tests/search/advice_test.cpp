@@ -30,27 +30,27 @@ TEST(ChooseMove, FollowsTheChoiceRuleOfEachSide) {
     };
     for (const ChoiceCase& c : cases) {
         Game g = test::Dealt(kFaces);
-        TCardStats stats{};
+        CardStats stats{};
         for (int k = 1; k <= 5; ++k)
             if (k != c.a && k != c.b)
-                g.HandOf(c.side)[k - 1].Used = 1;
+                g.HandOf(c.side)[k - 1].used = 1;
         // Played slots carry rows that would win, to show they are skipped.
-        for (TMoveTally& row : stats)
+        for (MoveTally& row : stats)
             row = {33, c.side == kPlayer ? 0u : 100u, 0, c.side == kPlayer ? 100u : 0u};
         stats[c.a - 1] = {11, c.rowA.first, 0, c.rowA.second};
         stats[c.b - 1] = {22, c.rowB.first, 0, c.rowB.second};
         const auto choice = ChooseMove(g, c.side, stats);
         ASSERT_TRUE(choice.has_value());
-        EXPECT_EQ(choice->Slot, c.chosen)
+        EXPECT_EQ(choice->slot, c.chosen)
             << "side " << c.side << " rows (" << c.rowA.first << "," << c.rowA.second << ") ("
             << c.rowB.first << "," << c.rowB.second << ")";
-        EXPECT_EQ(choice->Square, choice->Slot % 5 == c.a % 5 ? 11 : 22);
+        EXPECT_EQ(choice->square, choice->slot % 5 == c.a % 5 ? 11 : 22);
     }
 }
 
 TEST(ChooseMove, NoChoiceWithoutAnUnplayedCardOrASearchedRow) {
     Game g = test::Dealt(kFaces);
-    TCardStats stats{};
+    CardStats stats{};
     EXPECT_FALSE(ChooseMove(g, kPlayer, stats)); // nothing searched: rows empty
     stats[0] = {12, 0, 0, 1};
     EXPECT_EQ(ChooseMove(g, kPlayer, stats), (MoveChoice{6, 12}));
@@ -58,8 +58,8 @@ TEST(ChooseMove, NoChoiceWithoutAnUnplayedCardOrASearchedRow) {
     EXPECT_FALSE(ChooseMove(g, kOpponent, stats));
     stats[1] = stats[2] = stats[3] = stats[4] = {13, 0, 0, 1};
     EXPECT_EQ(ChooseMove(g, kOpponent, stats), (MoveChoice{1, 12}));
-    for (TCard& c : g.OpponentHand)
-        c.Used = 1;
+    for (Card& c : g.opponentHand)
+        c.used = 1;
     EXPECT_FALSE(ChooseMove(g, kOpponent, stats));
 }
 
@@ -76,12 +76,12 @@ TEST(CellName, NamesEverySquareAndNothingElse) {
 
 TEST(ProposalFor, NamesTheCardAsStoredAndTheSquare) {
     Game g = test::Dealt(kFaces);
-    g.Slot(8).Name = "Thornback Warden of the North"; // stored with its first 14 characters
+    g.Slot(8).name = "Thornback Warden of the North"; // stored with its first 14 characters
     const Proposal p = ProposalFor(g, {8, 22});
-    EXPECT_EQ(p.Card, "Thornback Ward");
-    EXPECT_EQ(p.Cell, "22");
-    EXPECT_EQ(p.Text, "Thornback Ward в центральную клетку");
-    EXPECT_EQ(ProposalFor(g, {6, 31}).Text, "card 6 в правый нижний угол");
+    EXPECT_EQ(p.card, "Thornback Ward");
+    EXPECT_EQ(p.cell, "22");
+    EXPECT_EQ(p.text, "Thornback Ward в центральную клетку");
+    EXPECT_EQ(ProposalFor(g, {6, 31}).text, "card 6 в правый нижний угол");
 }
 
 TEST(CanSearch, NeedsTenCardsAFreeSquareAndACardOfTheSide) {
@@ -91,7 +91,7 @@ TEST(CanSearch, NeedsTenCardsAFreeSquareAndACardOfTheSide) {
 
     for (int slot : {1, 3, 5, 6, 10}) {
         Game unnamed = dealt;
-        unnamed.Slot(slot).Name = "";
+        unnamed.Slot(slot).name = "";
         EXPECT_FALSE(CanSearch(unnamed, kPlayer)) << slot;
         EXPECT_FALSE(CanSearch(unnamed, kOpponent)) << slot;
     }
@@ -114,15 +114,15 @@ TEST(CanSearch, NeedsTenCardsAFreeSquareAndACardOfTheSide) {
 
 TEST(MakeSearchInput, CopiesTheGameAndTheSide) {
     Game g = test::Dealt(kFaces);
-    SetSameWall(g.Board, true);
+    SetSameWall(g.board, true);
     ASSERT_TRUE(PlayCard(g, 7, 22, {}).played());
     const SearchInput in = MakeSearchInput(g, kOpponent, {true, false, true});
-    EXPECT_EQ(in.Board, g.Board);
-    EXPECT_EQ(in.Scores, g.Scores);
-    EXPECT_EQ(in.PlayerHand, g.PlayerHand);
-    EXPECT_EQ(in.OpponentHand, g.OpponentHand);
-    EXPECT_EQ(in.Side, kOpponent);
-    EXPECT_EQ(in.Rules, (RuleOptions{true, false, true}));
+    EXPECT_EQ(in.board, g.board);
+    EXPECT_EQ(in.scores, g.scores);
+    EXPECT_EQ(in.playerHand, g.playerHand);
+    EXPECT_EQ(in.opponentHand, g.opponentHand);
+    EXPECT_EQ(in.side, kOpponent);
+    EXPECT_EQ(in.rules, (RuleOptions{true, false, true}));
 }
 
 } // namespace

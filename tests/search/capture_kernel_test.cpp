@@ -24,21 +24,21 @@ struct KernelSetup {
 std::unique_ptr<KernelSetup> SetUpSearch(const test::GeneratedPosition& p) {
     auto k = std::make_unique<KernelSetup>();
     const SearchInput in = MakeSearchInput(p.game, p.side, p.rules);
-    std::array<const TCard*, 10> hand{};
+    std::array<const Card*, 10> hand{};
     for (int s = 0; s < 10; ++s) {
-        hand[s] = s < 5 ? &in.OpponentHand[s] : &in.PlayerHand[s - 5];
-        if (!hand[s]->Used)
+        hand[s] = s < 5 ? &in.opponentHand[s] : &in.playerHand[s - 5];
+        if (!hand[s]->used)
             k->hand |= 1u << s;
     }
-    FillPieceTable(in.Board, hand, k->pieces, k->handBonus);
+    FillPieceTable(in.board, hand, k->pieces, k->handBonus);
     for (int q = 0; q < 9; ++q)
         k->start.SetPiece(q, kNoPiece);
     k->start.SetPiece(9, kWallPiece);
     for (int q = 0; q < 9; ++q) {
-        const TCard& c = in.Board.Cells[q / 3 + 1][q % 3 + 1].Card;
-        if (c.Used) {
+        const Card& c = in.board.cells[q / 3 + 1][q % 3 + 1].card;
+        if (c.used) {
             k->start.SetPiece(q, kFirstBoardPiece + q);
-            k->start.Masks |= (1u << q) | ((c.Owner & 1u) << (16 + q));
+            k->start.masks |= (1u << q) | ((c.owner & 1u) << (16 + q));
         }
     }
     k->rules = p.rules;
@@ -71,10 +71,10 @@ TEST(CaptureKernel, TakesWhatMakeMoveTakesOnRandomPositions) {
                 const int s = std::countr_zero(m);
                 unplaced &= ~(1u << s);
                 cells.SetPiece(q, s);
-                cells.Masks |= 1u << q;
+                cells.masks |= 1u << q;
             }
             // Random owners on every card, then a free square and an unplaced piece to lay.
-            cells.Masks = (cells.Masks & 0xFFFFu) |
+            cells.masks = (cells.masks & 0xFFFFu) |
                           ((static_cast<unsigned>(rng.Next()) & cells.Used()) << 16);
             const unsigned free = ~cells.Used() & 0x1FFu;
             if (free == 0 || unplaced == 0)
@@ -90,16 +90,16 @@ TEST(CaptureKernel, TakesWhatMakeMoveTakesOnRandomPositions) {
 
             CompactCells want = cells;
             want.SetPiece(q, s);
-            want.Masks |= (1u << q) | (static_cast<unsigned>(k->pieces.Owner[s]) << (16 + q));
+            want.masks |= (1u << q) | (static_cast<unsigned>(k->pieces.owner[s]) << (16 + q));
             CompactBoard board(k->pieces, want);
-            TScores scores{5, 5};
+            Scores scores{5, 5};
             MakeMove(board, q / 3 + 1, q % 3 + 1, scores, false, k->rules);
 
             CompactCells got = cells;
             const int taken = kernel.Play(got, s, q);
-            ASSERT_EQ(got.Pieces, want.Pieces) << "setup " << setup << " trial " << trial;
-            ASSERT_EQ(got.Masks, want.Masks) << "setup " << setup << " trial " << trial;
-            ASSERT_EQ(taken, scores[k->pieces.Owner[s]] - 5);
+            ASSERT_EQ(got.pieces, want.pieces) << "setup " << setup << " trial " << trial;
+            ASSERT_EQ(got.masks, want.masks) << "setup " << setup << " trial " << trial;
+            ASSERT_EQ(taken, scores[k->pieces.owner[s]] - 5);
             ++compared;
             combos += ((got.Owners() ^ cells.Owners()) & ~NeighbourMask(q) & ~(1u << q)) != 0;
         }

@@ -17,26 +17,26 @@ namespace {
 using test::GeneratedPosition;
 
 struct ReferenceResult {
-    TCardStats stats{};
-    TMoveTally tally{};
+    CardStats stats{};
+    MoveTally tally{};
 };
 
 ReferenceResult RunReference(const SearchInput& in) {
     ReferenceSearch state;
     ReferenceResult r;
-    FindMove(in.Board, in.Scores, in.PlayerHand, in.OpponentHand, in.Side, r.tally, 0, in.Rules,
+    FindMove(in.board, in.scores, in.playerHand, in.opponentHand, in.side, r.tally, 0, in.rules,
              state);
-    r.stats = state.CardStats;
+    r.stats = state.cardStats;
     return r;
 }
 
-std::string Describe(const TCardStats& stats, const TMoveTally& tally) {
+std::string Describe(const CardStats& stats, const MoveTally& tally) {
     std::string s;
-    for (const TMoveTally& t : stats)
-        s += std::to_string(t.Move) + ":" + std::to_string(t.Losses) + "/" +
-             std::to_string(t.Draws) + "/" + std::to_string(t.Wins) + " ";
-    return s + "tally " + std::to_string(tally.Move) + ":" + std::to_string(tally.Losses) + "/" +
-           std::to_string(tally.Draws) + "/" + std::to_string(tally.Wins);
+    for (const MoveTally& t : stats)
+        s += std::to_string(t.move) + ":" + std::to_string(t.losses) + "/" +
+             std::to_string(t.draws) + "/" + std::to_string(t.wins) + " ";
+    return s + "tally " + std::to_string(tally.move) + ":" + std::to_string(tally.losses) + "/" +
+           std::to_string(tally.draws) + "/" + std::to_string(tally.wins);
 }
 
 // The engine must give every row, the final tally and the choice exactly as the reference,
@@ -54,12 +54,12 @@ TEST(Engine, EqualsTheReferenceOnGeneratedPositions) {
         const SearchOutcome got = Search(in, cancel, nullptr, 1 + attempt % 3);
         SCOPED_TRACE("attempt " + std::to_string(attempt) + ", reference " +
                      Describe(want.stats, want.tally));
-        ASSERT_EQ(got.CardStats, want.stats) << Describe(got.CardStats, got.Tally);
-        ASSERT_EQ(got.Tally, want.tally);
-        ASSERT_FALSE(got.Cancelled);
-        ASSERT_EQ(ChooseMove(p.game, p.side, got.CardStats),
+        ASSERT_EQ(got.cardStats, want.stats) << Describe(got.cardStats, got.tally);
+        ASSERT_EQ(got.tally, want.tally);
+        ASSERT_FALSE(got.cancelled);
+        ASSERT_EQ(ChooseMove(p.game, p.side, got.cardStats),
                   ChooseMove(p.game, p.side, want.stats));
-        withGames += got.Games > 0;
+        withGames += got.games > 0;
     }
     EXPECT_GT(withGames, 150); // most positions count games; the rest end early
 }
@@ -111,10 +111,10 @@ TEST(Engine, EqualsTheReferenceOnHandMadePositions) {
         SCOPED_TRACE(c.name);
         Game g = test::Dealt(c.faces);
         for (int slot = 1; slot <= 10; ++slot)
-            g.Slot(slot).Element = c.elements[slot - 1];
+            g.Slot(slot).element = c.elements[slot - 1];
         for (int i = 0; i < 9; ++i)
-            g.Board.Cells[1 + i / 3][1 + i % 3].FieldElement = c.squares[i];
-        SetSameWall(g.Board, c.sameWall);
+            g.board.cells[1 + i / 3][1 + i % 3].fieldElement = c.squares[i];
+        SetSameWall(g.board, c.sameWall);
         for (const auto& [slot, square] : c.moves)
             ASSERT_TRUE(PlayCard(g, slot, square, c.rules).played());
         const SearchInput in = MakeSearchInput(g, c.side, c.rules);
@@ -124,43 +124,43 @@ TEST(Engine, EqualsTheReferenceOnHandMadePositions) {
         if (c.differingRows.first >= 0) { // else the row would not catch a merge of the two
             ASSERT_NE(want.stats[c.differingRows.first], want.stats[c.differingRows.second]);
         }
-        EXPECT_EQ(got.CardStats, want.stats) << Describe(got.CardStats, got.Tally);
-        EXPECT_EQ(got.Tally, want.tally);
-        EXPECT_EQ(got.Games, test::GamesUnder(g, c.side));
-        EXPECT_GT(got.TableBytes, 0u);
-        EXPECT_TRUE(got.Searched);
+        EXPECT_EQ(got.cardStats, want.stats) << Describe(got.cardStats, got.tally);
+        EXPECT_EQ(got.tally, want.tally);
+        EXPECT_EQ(got.games, test::GamesUnder(g, c.side));
+        EXPECT_GT(got.tableBytes, 0u);
+        EXPECT_TRUE(got.searched);
     }
 }
 
 TEST(Engine, NothingToTryLeavesEveryRowEmpty) {
     const Game g = test::OpponentPlayedOut();
-    ASSERT_EQ(g.Board.MoveCount, 5);
+    ASSERT_EQ(g.board.moveCount, 5);
     std::atomic<bool> cancel{false};
     const SearchOutcome out = Search(MakeSearchInput(g, kOpponent, {}), cancel);
-    EXPECT_EQ(out.CardStats, TCardStats{});
-    EXPECT_EQ(out.Tally, TMoveTally{});
-    EXPECT_FALSE(out.Searched);
-    EXPECT_FALSE(out.Cancelled);
+    EXPECT_EQ(out.cardStats, CardStats{});
+    EXPECT_EQ(out.tally, MoveTally{});
+    EXPECT_FALSE(out.searched);
+    EXPECT_FALSE(out.cancelled);
 }
 
 // A search long enough to be interrupted, polled from another thread meanwhile.
 TEST(Engine, CancelStopsTheSearchAndProgressIsReadableMeanwhile) {
     Game g = test::Dealt(
         {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
-    SetSameWall(g.Board, true);
+    SetSameWall(g.board, true);
     const SearchInput in = MakeSearchInput(g, kOpponent, {true, true, true});
     std::atomic<bool> cancel{false};
     SearchProgress progress;
     SearchOutcome out;
     std::thread search([&] { out = Search(in, cancel, &progress, 2); });
-    TBoard seen;
-    TCardStats rows;
+    Board seen;
+    CardStats rows;
     bool moved = false;
     std::uint64_t counted = 0;
     bool rising = true;
     for (int i = 0; i < 4000 && !(moved && counted > 0); ++i) {
         progress.Read(seen, rows);
-        moved = seen.MoveCount > 0; // the search has published a position of its own
+        moved = seen.moveCount > 0; // the search has published a position of its own
         const std::uint64_t now = progress.GamesCounted();
         rising = rising && now >= counted;
         counted = now;
@@ -178,11 +178,11 @@ TEST(Engine, CancelStopsTheSearchAndProgressIsReadableMeanwhile) {
     EXPECT_EQ(progress.GamesTotal(), 5'225'472'000u);
     EXPECT_GT(counted, 0u);
     EXPECT_LT(progress.GamesCounted(), 116'121'600u);
-    EXPECT_TRUE(out.Cancelled);
-    EXPECT_FALSE(out.Searched);
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_FALSE(out.searched);
     progress.Read(seen, rows);
-    EXPECT_EQ(rows, out.CardStats); // the rows completed before the cancel, no more
-    EXPECT_EQ(out.Tally, TMoveTally{});
+    EXPECT_EQ(rows, out.cardStats); // the rows completed before the cancel, no more
+    EXPECT_EQ(out.tally, MoveTally{});
 }
 
 TEST(Engine, ProgressEndsWithTheRowsOfTheSearch) {
@@ -192,13 +192,13 @@ TEST(Engine, ProgressEndsWithTheRowsOfTheSearch) {
     SearchProgress progress;
     const SearchInput in = MakeSearchInput(p.game, kPlayer, p.rules);
     const SearchOutcome out = Search(in, cancel, &progress, 2);
-    TBoard board;
-    TCardStats rows;
+    Board board;
+    CardStats rows;
     progress.Read(board, rows);
-    EXPECT_EQ(rows, out.CardStats);
-    EXPECT_EQ(progress.GamesCounted(), out.Games);
-    EXPECT_EQ(progress.GamesTotal(), out.Games);
-    EXPECT_EQ(out.Games, test::GamesUnder(p.game, kPlayer));
+    EXPECT_EQ(rows, out.cardStats);
+    EXPECT_EQ(progress.GamesCounted(), out.games);
+    EXPECT_EQ(progress.GamesTotal(), out.games);
+    EXPECT_EQ(out.games, test::GamesUnder(p.game, kPlayer));
 }
 
 // Alike cards are counted once and weighed; the count shown must still reach the total, for
@@ -207,7 +207,7 @@ TEST(Engine, ProgressCountsEveryGameWithAlikeCards) {
     for (int played : {0, 3, 6}) {
         Game g = test::Dealt(
             {"5A19", "5A19", "2A64", "5A19", "4786", "A315", "A315", "3948", "A315", "1657"});
-        SetSameWall(g.Board, true);
+        SetSameWall(g.board, true);
         const RuleOptions rules{true, true, true};
         const int slots[6] = {2, 7, 5, 9, 1, 10};
         const int squares[6] = {22, 11, 33, 13, 31, 12};
@@ -215,7 +215,7 @@ TEST(Engine, ProgressCountsEveryGameWithAlikeCards) {
             ASSERT_TRUE(PlayCard(g, slots[i], squares[i], rules).played());
         if (played == 0) // keep the search short: two cards each set aside
             for (int slot : {3, 4, 6, 8})
-                g.Slot(slot).Used = 1;
+                g.Slot(slot).used = 1;
         const int side = played % 2 == 0 ? kOpponent : kPlayer;
         std::atomic<bool> cancel{false};
         SearchProgress progress;
@@ -223,7 +223,7 @@ TEST(Engine, ProgressCountsEveryGameWithAlikeCards) {
         SCOPED_TRACE("cards played " + std::to_string(played));
         EXPECT_EQ(progress.GamesTotal(), test::GamesUnder(g, side));
         EXPECT_EQ(progress.GamesCounted(), progress.GamesTotal());
-        EXPECT_EQ(out.Games, progress.GamesTotal());
+        EXPECT_EQ(out.games, progress.GamesTotal());
     }
 }
 

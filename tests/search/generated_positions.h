@@ -41,9 +41,9 @@ struct GeneratedPosition {
 inline std::uint64_t GamesUnder(const Game& g, int side) {
     int avail[2] = {0, 0};
     for (int s = 1; s <= 10; ++s)
-        avail[SlotOwner(s)] += g.Slot(s).Used ? 0 : 1;
+        avail[SlotOwner(s)] += g.Slot(s).used ? 0 : 1;
     std::uint64_t games = 1;
-    for (int free = 9 - g.Board.MoveCount; free > 0; --free, side = 1 - side) {
+    for (int free = 9 - g.board.moveCount; free > 0; --free, side = 1 - side) {
         if (avail[side] == 0)
             return 0;
         games *= static_cast<std::uint64_t>(avail[side]--) * static_cast<std::uint64_t>(free);
@@ -55,9 +55,9 @@ inline std::uint64_t GamesUnder(const Game& g, int side) {
 inline std::uint64_t CardsLaidUnder(const Game& g, int side) {
     int avail[2] = {0, 0};
     for (int s = 1; s <= 10; ++s)
-        avail[SlotOwner(s)] += g.Slot(s).Used ? 0 : 1;
+        avail[SlotOwner(s)] += g.Slot(s).used ? 0 : 1;
     std::uint64_t level = 1, laid = 0;
-    for (int free = 9 - g.Board.MoveCount; free > 0 && avail[side] > 0; --free, side = 1 - side) {
+    for (int free = 9 - g.board.moveCount; free > 0 && avail[side] > 0; --free, side = 1 - side) {
         level *= static_cast<std::uint64_t>(avail[side]--) * static_cast<std::uint64_t>(free);
         laid += level;
     }
@@ -75,34 +75,34 @@ inline GeneratedPosition Generate(Rng& rng, int freeSquares, std::uint64_t maxLa
     for (auto& e : squares)
         e = rng.Chance(30) ? ElementCode[1 + rng.Below(8)] : "";
     ResetGameRecords(p.game, squares);
-    SetSameWall(p.game.Board, rng.Chance(50));
+    SetSameWall(p.game.board, rng.Chance(50));
     p.rules = {rng.Chance(50), rng.Chance(50), rng.Chance(50)};
     for (int slot = 1; slot <= 10; ++slot) {
-        TCard& c = p.game.Slot(slot);
+        Card& c = p.game.Slot(slot);
         if (slot > 1 && rng.Chance(15)) { // a repeated card, from either hand
             c = p.game.Slot(1 + rng.Below(slot - 1));
         } else {
-            c = TCard{};
+            c = Card{};
             std::string name = rng.Chance(20) ? "A card with a rather long name " : "c";
             name += std::to_string(slot);
-            c.Name = name;
-            for (Rank* r : {&c.Left, &c.Up, &c.Right, &c.Down})
+            c.name = name;
+            for (Rank* r : {&c.left, &c.up, &c.right, &c.down})
                 *r = kRanks[rng.Below(static_cast<int>(kRanks.size()))];
-            c.Element = rng.Chance(40) ? ElementCode[1 + rng.Below(8)] : "";
+            c.element = rng.Chance(40) ? ElementCode[1 + rng.Below(8)] : "";
         }
-        c.Owner = SlotOwner(slot);
-        c.Used = 0;
+        c.owner = SlotOwner(slot);
+        c.used = 0;
     }
     // Lay cards of random sides, often several of one side in a row.
-    while (9 - p.game.Board.MoveCount > freeSquares) {
+    while (9 - p.game.board.moveCount > freeSquares) {
         const int slot = 1 + rng.Below(10);
         const int square = SquareCode(1 + rng.Below(3), 1 + rng.Below(3));
         PlayCard(p.game, slot, square, p.rules);
     }
     p.side = rng.Below(2);
     while (CardsLaidUnder(p.game, p.side) > maxLaid) {
-        TCard& c = p.game.Slot(1 + rng.Below(10));
-        c.Used = 1;
+        Card& c = p.game.Slot(1 + rng.Below(10));
+        c.used = 1;
     }
     return p;
 }

@@ -23,7 +23,7 @@ class PlainMinimax {
     // The margin of every first move of `side`, in visiting order.
     std::vector<PerfectMove> FirstMoves(const Game& g, int side) const {
         std::vector<PerfectMove> moves;
-        ForEachMove(g.Board, g.Scores, g.PlayerHand, g.OpponentHand, side,
+        ForEachMove(g.board, g.scores, g.playerHand, g.opponentHand, side,
                     [&](int slot, int square, std::optional<int> margin) {
                         moves.push_back({slot, square, margin});
                     });
@@ -33,42 +33,42 @@ class PlainMinimax {
   private:
     // Calls `visit(slot, square, margin)` for every move of `side`, the margin from `side`.
     template <class Visit>
-    void ForEachMove(const TBoard& pos, const TScores& scores, THand player, THand opponent,
+    void ForEachMove(const Board& pos, const Scores& scores, Hand player, Hand opponent,
                      int side, Visit&& visit) const {
-        THand& hand = side == kPlayer ? player : opponent;
+        Hand& hand = side == kPlayer ? player : opponent;
         for (int k = 0; k < 5; ++k) {
-            if (hand[k].Used)
+            if (hand[k].used)
                 continue;
             for (int x = 1; x <= 3; ++x)
                 for (int y = 1; y <= 3; ++y) {
-                    if (pos.Cells[x][y].Card.Used)
+                    if (pos.cells[x][y].card.used)
                         continue;
-                    TBoard board = pos;
-                    TScores s = scores;
-                    TCell& cell = board.Cells[x][y];
-                    cell.Card = hand[k];
-                    cell.Card.Used = 1;
-                    if (!cell.FieldElement.empty())
-                        cell.Card.ElementBonus =
-                            ElementalBonus(cell.FieldElement, cell.Card.Element);
-                    ++board.MoveCount;
+                    Board board = pos;
+                    Scores s = scores;
+                    Cell& cell = board.cells[x][y];
+                    cell.card = hand[k];
+                    cell.card.used = 1;
+                    if (!cell.fieldElement.empty())
+                        cell.card.elementBonus =
+                            ElementalBonus(cell.fieldElement, cell.card.element);
+                    ++board.moveCount;
                     MakeMove(board, x, y, s, false, rules_);
-                    hand[k].Used = 1;
+                    hand[k].used = 1;
                     std::optional<int> margin;
-                    if (board.MoveCount == 9) {
+                    if (board.moveCount == 9) {
                         margin = int(s[side]) - int(s[1 - side]);
-                    } else if (board.MoveCount < 9) {
+                    } else if (board.moveCount < 9) {
                         if (const auto v = Value(board, s, player, opponent, 1 - side))
                             margin = -*v;
                     }
-                    hand[k].Used = 0;
+                    hand[k].used = 0;
                     visit(side == kPlayer ? k + 6 : k + 1, SquareCode(x, y), margin);
                 }
         }
     }
 
-    std::optional<int> Value(const TBoard& pos, const TScores& scores, const THand& player,
-                             const THand& opponent, int side) const {
+    std::optional<int> Value(const Board& pos, const Scores& scores, const Hand& player,
+                             const Hand& opponent, int side) const {
         std::optional<int> best;
         ForEachMove(pos, scores, player, opponent, side, [&](int, int, std::optional<int> margin) {
             if (margin && (!best || *margin > *best))
@@ -84,7 +84,7 @@ class PlainMinimax {
 std::optional<PerfectMove> ExpectedBest(const std::vector<PerfectMove>& moves) {
     std::optional<PerfectMove> best;
     for (const PerfectMove& m : moves)
-        if (m.Margin && (!best || *m.Margin > *best->Margin))
+        if (m.margin && (!best || *m.margin > *best->margin))
             best = m;
     return best;
 }
@@ -92,8 +92,8 @@ std::optional<PerfectMove> ExpectedBest(const std::vector<PerfectMove>& moves) {
 std::string Describe(const std::vector<PerfectMove>& moves) {
     std::string s;
     for (const PerfectMove& m : moves)
-        s += std::to_string(m.Slot) + "@" + std::to_string(m.Square) + ":" +
-             (m.Margin ? std::to_string(*m.Margin) : "-") + " ";
+        s += std::to_string(m.slot) + "@" + std::to_string(m.square) + ":" +
+             (m.margin ? std::to_string(*m.margin) : "-") + " ";
     return s;
 }
 
@@ -112,15 +112,15 @@ TEST(Perfect, EqualsPlainMinimaxOnGeneratedPositions) {
         const PerfectOutcome got = SearchPerfect(MakeSearchInput(p.game, p.side, p.rules), cancel,
                                                  nullptr, 1 + attempt % 3);
         SCOPED_TRACE("attempt " + std::to_string(attempt) + ", minimax " + Describe(want));
-        ASSERT_EQ(got.Moves, want) << Describe(got.Moves);
-        ASSERT_EQ(got.Best, ExpectedBest(want));
-        ASSERT_TRUE(got.Searched);
-        ASSERT_FALSE(got.Cancelled);
+        ASSERT_EQ(got.moves, want) << Describe(got.moves);
+        ASSERT_EQ(got.best, ExpectedBest(want));
+        ASSERT_TRUE(got.searched);
+        ASSERT_FALSE(got.cancelled);
         const auto best = ExpectedBest(want);
         withMargins += best.has_value();
         withoutMargins += !best.has_value();
         tiedBest += best && std::count_if(want.begin(), want.end(), [&](const PerfectMove& m) {
-                                return m.Margin == best->Margin;
+                                return m.margin == best->margin;
                             }) > 1;
     }
     // The generator must have reached each kind of position.
@@ -134,11 +134,11 @@ TEST(Perfect, EqualsPlainMinimaxOnGeneratedPositions) {
 TEST(Perfect, EqualsPlainMinimaxWithSixFreeSquares) {
     Game g = test::Dealt(
         {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
-    g.Board.Cells[1][1].FieldElement = "F";
-    g.Board.Cells[2][2].FieldElement = "W";
-    g.Slot(1).Element = "F";
-    g.Slot(8).Element = "W";
-    SetSameWall(g.Board, true);
+    g.board.cells[1][1].fieldElement = "F";
+    g.board.cells[2][2].fieldElement = "W";
+    g.Slot(1).element = "F";
+    g.Slot(8).element = "W";
+    SetSameWall(g.board, true);
     const RuleOptions rules{true, true, true};
     ASSERT_TRUE(PlayCard(g, 3, 21, rules).played());
     ASSERT_TRUE(PlayCard(g, 7, 33, rules).played());
@@ -147,9 +147,9 @@ TEST(Perfect, EqualsPlainMinimaxWithSixFreeSquares) {
     const PerfectOutcome got =
         SearchPerfect(MakeSearchInput(g, kPlayer, rules), cancel, nullptr, 2);
     const std::vector<PerfectMove> want = PlainMinimax(rules).FirstMoves(g, kPlayer);
-    EXPECT_EQ(got.Moves, want) << Describe(got.Moves) << "\nminimax " << Describe(want);
-    EXPECT_EQ(got.Best, ExpectedBest(want));
-    EXPECT_GT(got.TableBytes, 0u);
+    EXPECT_EQ(got.moves, want) << Describe(got.moves) << "\nminimax " << Describe(want);
+    EXPECT_EQ(got.best, ExpectedBest(want));
+    EXPECT_GT(got.tableBytes, 0u);
 }
 
 // When the other side has no card left after the first move, no line finishes: every move is
@@ -163,23 +163,23 @@ TEST(Perfect, LinesThatNeverFinishHaveNoMargin) {
     ASSERT_TRUE(PlayCard(g, 1, 32, {}).played());
     std::atomic<bool> cancel{false};
     const PerfectOutcome out = SearchPerfect(MakeSearchInput(g, kOpponent, {}), cancel);
-    ASSERT_EQ(out.Moves.size(), 4u * 3u); // four cards, three free squares
-    for (const PerfectMove& m : out.Moves)
-        EXPECT_FALSE(m.Margin) << m.Slot << "@" << m.Square;
-    EXPECT_EQ(out.Moves.front(), (PerfectMove{2, 23, {}}));
-    EXPECT_FALSE(out.Best);
-    EXPECT_TRUE(out.Searched);
+    ASSERT_EQ(out.moves.size(), 4u * 3u); // four cards, three free squares
+    for (const PerfectMove& m : out.moves)
+        EXPECT_FALSE(m.margin) << m.slot << "@" << m.square;
+    EXPECT_EQ(out.moves.front(), (PerfectMove{2, 23, {}}));
+    EXPECT_FALSE(out.best);
+    EXPECT_TRUE(out.searched);
 }
 
 TEST(Perfect, NothingToTryMeansNoMoves) {
     const Game g = test::OpponentPlayedOut();
-    ASSERT_EQ(g.Board.MoveCount, 5);
+    ASSERT_EQ(g.board.moveCount, 5);
     std::atomic<bool> cancel{false};
     const PerfectOutcome out = SearchPerfect(MakeSearchInput(g, kOpponent, {}), cancel);
-    EXPECT_TRUE(out.Moves.empty());
-    EXPECT_FALSE(out.Best);
-    EXPECT_FALSE(out.Searched);
-    EXPECT_FALSE(out.Cancelled);
+    EXPECT_TRUE(out.moves.empty());
+    EXPECT_FALSE(out.best);
+    EXPECT_FALSE(out.searched);
+    EXPECT_FALSE(out.cancelled);
 }
 
 // Cancelled before its end, the search says so, names no best move, and every margin it
@@ -187,16 +187,16 @@ TEST(Perfect, NothingToTryMeansNoMoves) {
 TEST(Perfect, CancelStopsTheSearchAndKeepsWhatIsFinished) {
     Game g = test::Dealt(
         {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
-    SetSameWall(g.Board, true);
+    SetSameWall(g.board, true);
     ASSERT_TRUE(PlayCard(g, 1, 22, {true, true, true}).played());
     const SearchInput in = MakeSearchInput(g, kPlayer, {true, true, true});
     std::atomic<bool> cancel{true};
     PerfectProgress progress;
     const PerfectOutcome stopped = SearchPerfect(in, cancel, &progress, 2);
-    EXPECT_TRUE(stopped.Cancelled);
-    EXPECT_FALSE(stopped.Searched);
-    EXPECT_FALSE(stopped.Best);
-    EXPECT_EQ(stopped.Moves.size(), 40u);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_FALSE(stopped.searched);
+    EXPECT_FALSE(stopped.best);
+    EXPECT_EQ(stopped.moves.size(), 40u);
 
     std::atomic<bool> raised{false};
     PerfectOutcome midway;
@@ -208,11 +208,11 @@ TEST(Perfect, CancelStopsTheSearchAndKeepsWhatIsFinished) {
 
     cancel = false;
     const PerfectOutcome full = SearchPerfect(in, cancel, &progress, 2);
-    ASSERT_TRUE(full.Searched);
-    EXPECT_EQ(progress.Finished(), full.Moves);
-    for (std::size_t i = 0; i < midway.Moves.size(); ++i) {
-        if (midway.Moves[i].Margin) {
-            EXPECT_EQ(midway.Moves[i], full.Moves[i]);
+    ASSERT_TRUE(full.searched);
+    EXPECT_EQ(progress.Finished(), full.moves);
+    for (std::size_t i = 0; i < midway.moves.size(); ++i) {
+        if (midway.moves[i].margin) {
+            EXPECT_EQ(midway.moves[i], full.moves[i]);
         }
     }
 }

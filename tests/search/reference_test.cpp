@@ -30,27 +30,27 @@ TEST(UpdateRow, EitherStrictTestReplacesTheRowSoTheOrderMatters) {
         {kPlayer, {{{0, 0}, {0, 0}, {0, 1}}}, 13},   // a first win
     };
     for (const RowCase& c : cases) {
-        TMoveTally row{};
+        MoveTally row{};
         std::uint32_t square = 11;
         for (auto [losses, wins] : c.tallies)
-            UpdateRow(row, TMoveTally{square++, losses, 1, wins}, c.side);
-        EXPECT_EQ(row.Move, c.keptMove) << "side " << int(c.side) << ", first tally "
+            UpdateRow(row, MoveTally{square++, losses, 1, wins}, c.side);
+        EXPECT_EQ(row.move, c.keptMove) << "side " << int(c.side) << ", first tally "
                                         << c.tallies[0].first << "/" << c.tallies[0].second;
     }
 }
 
 struct ReferenceRun {
-    TCardStats stats{};
-    TMoveTally tally{};
+    CardStats stats{};
+    MoveTally tally{};
     ReferenceSearch state;
 };
 
-ReferenceRun Reference(const Game& g, int side, const RuleOptions& rules, TMoveTally tally = {}) {
+ReferenceRun Reference(const Game& g, int side, const RuleOptions& rules, MoveTally tally = {}) {
     ReferenceRun r;
     r.tally = tally;
-    FindMove(g.Board, g.Scores, g.PlayerHand, g.OpponentHand, static_cast<std::uint8_t>(side),
+    FindMove(g.board, g.scores, g.playerHand, g.opponentHand, static_cast<std::uint8_t>(side),
              r.tally, 0, rules, r.state);
-    r.stats = r.state.CardStats;
+    r.stats = r.state.cardStats;
     return r;
 }
 
@@ -66,14 +66,14 @@ TEST(FindMove, OneFreeSquareCountsOneGamePerCard) {
         ASSERT_TRUE(PlayCard(g, slot, square, {}).played());
     const Game before = g;
     const ReferenceRun r = Reference(g, kOpponent, {});
-    EXPECT_EQ(r.stats[0], TMoveTally{}); // played before the search: row stays empty
-    EXPECT_EQ(r.stats[3], TMoveTally{});
-    EXPECT_EQ(r.stats[4].Move, 22u);
-    EXPECT_EQ(r.stats[4].Losses + r.stats[4].Draws + r.stats[4].Wins, 1u);
+    EXPECT_EQ(r.stats[0], MoveTally{}); // played before the search: row stays empty
+    EXPECT_EQ(r.stats[3], MoveTally{});
+    EXPECT_EQ(r.stats[4].move, 22u);
+    EXPECT_EQ(r.stats[4].losses + r.stats[4].draws + r.stats[4].wins, 1u);
     EXPECT_EQ(r.tally, r.stats[4]);
-    EXPECT_EQ(r.state.SearchBoard, g.Board); // the last call was the top one: no deeper level
-    EXPECT_EQ(g.Board, before.Board);
-    EXPECT_EQ(g.PlayerHand, before.PlayerHand);
+    EXPECT_EQ(r.state.searchBoard, g.board); // the last call was the top one: no deeper level
+    EXPECT_EQ(g.board, before.board);
+    EXPECT_EQ(g.playerHand, before.playerHand);
 }
 
 TEST(FindMove, NoCardForTheOtherSideCountsNothingAndKeepsTheFirstSquare) {
@@ -83,8 +83,8 @@ TEST(FindMove, NoCardForTheOtherSideCountsNothingAndKeepsTheFirstSquare) {
         ASSERT_TRUE(PlayCard(g, slot, square, {}).played());
     const ReferenceRun r = Reference(g, kOpponent, {});
     for (int k = 2; k < 5; ++k)
-        EXPECT_EQ(r.stats[k], (TMoveTally{22, 0, 0, 0})) << "row " << k;
-    EXPECT_EQ(r.tally, (TMoveTally{33, 0, 0, 0}));
+        EXPECT_EQ(r.stats[k], (MoveTally{22, 0, 0, 0})) << "row " << k;
+    EXPECT_EQ(r.tally, (MoveTally{33, 0, 0, 0}));
     EXPECT_EQ(ChooseMove(g, kOpponent, r.stats), (MoveChoice{3, 22}));
 }
 
@@ -97,9 +97,9 @@ TEST(FindMove, CountsFromThePlayersSideWhenTheOpponentMoves) {
     const ReferenceRun r = Reference(g, kOpponent, {});
     // Whatever the opponent lays, the player's last 9999 wins: each card's two squares count
     // one win each (the player's), and the first is kept.
-    EXPECT_EQ(r.stats[3], (TMoveTally{22, 0, 0, 1}));
-    EXPECT_EQ(r.stats[4], (TMoveTally{22, 0, 0, 1}));
-    EXPECT_EQ(r.tally, (TMoveTally{23, 0, 0, 1}));
+    EXPECT_EQ(r.stats[3], (MoveTally{22, 0, 0, 1}));
+    EXPECT_EQ(r.stats[4], (MoveTally{22, 0, 0, 1}));
+    EXPECT_EQ(r.tally, (MoveTally{23, 0, 0, 1}));
 }
 
 TEST(FindMove, CountsWhatPlayingTheCardForRealGives) {
@@ -108,8 +108,8 @@ TEST(FindMove, CountsWhatPlayingTheCardForRealGives) {
     for (std::string_view element : {"W", "F", ""}) {
         Game g = test::Dealt(
             {"9999", "9999", "9999", "9999", "9999", "1111", "1111", "1111", "1111", "9999"});
-        g.Slot(10).Element = element;
-        g.Board.Cells[2][2].FieldElement = "W";
+        g.Slot(10).element = element;
+        g.board.cells[2][2].fieldElement = "W";
         const RuleOptions rules{true, false, false};
         const int plays[][2] = {{1, 12}, {6, 11}, {2, 21}, {7, 13},
                                 {3, 23}, {8, 31}, {4, 32}, {9, 33}};
@@ -117,11 +117,11 @@ TEST(FindMove, CountsWhatPlayingTheCardForRealGives) {
             ASSERT_TRUE(PlayCard(g, slot, square, rules).played());
         const ReferenceRun r = Reference(g, kPlayer, rules);
         ASSERT_TRUE(PlayCard(g, 10, 22, rules).played());
-        const GameResult real = ResultOf(g.Scores);
-        const TMoveTally want{22, real == GameResult::OpponentAhead, real == GameResult::Draw,
+        const GameResult real = ResultOf(g.scores);
+        const MoveTally want{22, real == GameResult::OpponentAhead, real == GameResult::Draw,
                               real == GameResult::PlayerAhead};
         EXPECT_EQ(r.stats[4], want) << "element '" << element << "'";
-        EXPECT_EQ(g.Board.Cells[2][2].Card.ElementBonus, element == "W" ? 1 : -1);
+        EXPECT_EQ(g.board.cells[2][2].card.elementBonus, element == "W" ? 1 : -1);
     }
 }
 

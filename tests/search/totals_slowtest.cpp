@@ -17,16 +17,16 @@ TEST(EngineTotals, EmptyFieldCountsEveryGame) {
     for (int side : {kOpponent, kPlayer}) {
         Game g = test::Dealt(
             {"5A19", "5A19", "5A19", "5A19", "5A19", "7338", "7338", "7338", "7338", "7338"});
-        SetSameWall(g.Board, true);
+        SetSameWall(g.board, true);
         std::atomic<bool> cancel{false};
         const SearchOutcome out =
             Search(MakeSearchInput(g, side, {true, true, true}), cancel, nullptr, 2);
-        ASSERT_TRUE(out.Searched);
-        EXPECT_EQ(out.Games, 5'225'472'000u);
-        for (const TMoveTally& row : out.CardStats)
-            EXPECT_EQ(std::uint64_t{row.Losses} + row.Draws + row.Wins, 116'121'600u);
-        EXPECT_EQ(std::uint64_t{out.Tally.Losses} + out.Tally.Draws + out.Tally.Wins, 116'121'600u);
-        EXPECT_EQ(out.Tally.Move, 33u);
+        ASSERT_TRUE(out.searched);
+        EXPECT_EQ(out.games, 5'225'472'000u);
+        for (const MoveTally& row : out.cardStats)
+            EXPECT_EQ(std::uint64_t{row.losses} + row.draws + row.wins, 116'121'600u);
+        EXPECT_EQ(std::uint64_t{out.tally.losses} + out.tally.draws + out.tally.wins, 116'121'600u);
+        EXPECT_EQ(out.tally.move, 33u);
     }
 }
 
@@ -34,10 +34,10 @@ TEST(EngineTotals, EmptyFieldCountsEveryGame) {
 TEST(EngineTotals, EqualsTheReferenceWithSevenFreeSquares) {
     Game g = test::Dealt(
         {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
-    g.Board.Cells[1][1].FieldElement = "W";
-    g.Board.Cells[3][2].FieldElement = "F";
-    g.Slot(7).Element = "W";
-    SetSameWall(g.Board, true);
+    g.board.cells[1][1].fieldElement = "W";
+    g.board.cells[3][2].fieldElement = "F";
+    g.Slot(7).element = "W";
+    SetSameWall(g.board, true);
     const RuleOptions rules{true, true, true};
     ASSERT_TRUE(PlayCard(g, 4, 22, rules).played());
     ASSERT_TRUE(PlayCard(g, 9, 13, rules).played());
@@ -45,12 +45,12 @@ TEST(EngineTotals, EqualsTheReferenceWithSevenFreeSquares) {
     std::atomic<bool> cancel{false};
     const SearchOutcome got = Search(in, cancel, nullptr, 2);
     ReferenceSearch state;
-    TMoveTally tally{};
-    FindMove(in.Board, in.Scores, in.PlayerHand, in.OpponentHand, in.Side, tally, 0, in.Rules,
+    MoveTally tally{};
+    FindMove(in.board, in.scores, in.playerHand, in.opponentHand, in.side, tally, 0, in.rules,
              state);
-    EXPECT_EQ(got.CardStats, state.CardStats);
-    EXPECT_EQ(got.Tally, tally);
-    EXPECT_EQ(got.Games, 2'903'040u);
+    EXPECT_EQ(got.cardStats, state.cardStats);
+    EXPECT_EQ(got.tally, tally);
+    EXPECT_EQ(got.games, 2'903'040u);
 }
 
 } // namespace

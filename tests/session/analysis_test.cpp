@@ -101,7 +101,7 @@ struct Table {
         analysis.SetObserver(&seen);
         for (int slot = 1; slot <= 10; ++slot)
             EXPECT_TRUE(session.SetHandCard(slot, Face(slot)));
-        session.SetRules({.Elemental = false, .Same = true, .Plus = true});
+        session.SetRules({.elemental = false, .same = true, .plus = true});
         for (auto [slot, square] :
              {std::pair{1, 11}, std::pair{6, 12}, std::pair{2, 13}, std::pair{7, 21}})
             EXPECT_TRUE(session.PlayCard(slot, square).played());
@@ -112,11 +112,11 @@ struct Table {
     }
 
     // The counts and the advised move of a search started afresh on the table as it stands.
-    std::pair<TCardStats, std::optional<MoveChoice>> Fresh(int side) const {
+    std::pair<CardStats, std::optional<MoveChoice>> Fresh(int side) const {
         std::atomic<bool> cancel{false};
         const SearchOutcome outcome =
             Search(MakeSearchInput(session.Records(), side, session.Rules()), cancel, nullptr, 1);
-        return {outcome.CardStats, ChooseMove(session.Records(), side, outcome.CardStats)};
+        return {outcome.cardStats, ChooseMove(session.Records(), side, outcome.cardStats)};
     }
     bool AheadFinished() {
         return owner.RunUntil([&] { return Ahead() == Finished; });
@@ -144,15 +144,15 @@ TEST(ThinkAhead, SearchesTheSideToMoveAndThePressTakesTheResultAtOnce) {
         EXPECT_EQ(t.seen.Count(kSearchEnded), 1);
         EXPECT_EQ(t.analysis.Ahead(), Analysis::AheadState::None);
         const StatsView view = t.analysis.Statistics();
-        EXPECT_EQ(view.CardStats, rows);
-        EXPECT_TRUE(view.BestMove);
+        EXPECT_EQ(view.cardStats, rows);
+        EXPECT_TRUE(view.bestMove);
         if (side == kOpponent) {
-            EXPECT_EQ(t.session.SquareOf(choice->Slot), choice->Square);
-            EXPECT_TRUE(view.ProposalCell.empty());
+            EXPECT_EQ(t.session.SquareOf(choice->slot), choice->square);
+            EXPECT_TRUE(view.proposalCell.empty());
         } else {
-            EXPECT_EQ(t.session.Records().Board, before.Board);
-            EXPECT_EQ(view.ProposalCell, ProposalFor(before, *choice).Cell);
-            EXPECT_EQ(view.ProposalCard, ProposalFor(before, *choice).Card);
+            EXPECT_EQ(t.session.Records().board, before.board);
+            EXPECT_EQ(view.proposalCell, ProposalFor(before, *choice).cell);
+            EXPECT_EQ(view.proposalCard, ProposalFor(before, *choice).card);
         }
     }
 }
@@ -166,7 +166,7 @@ TEST(ThinkAhead, ThePressOfTheOtherSideSearchesAfresh) {
     EXPECT_TRUE(t.analysis.Running());
     EXPECT_EQ(t.analysis.Ahead(), Analysis::AheadState::None);
     ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
-    EXPECT_EQ(t.analysis.Statistics().CardStats, t.Fresh(kPlayer).first);
+    EXPECT_EQ(t.analysis.Statistics().cardStats, t.Fresh(kPlayer).first);
 }
 
 // Every change of what a search would see drops the search ahead at once; the next turn of the
@@ -199,10 +199,10 @@ TEST(ThinkAhead, AnyChangeOfThePositionDropsIt) {
         ASSERT_TRUE(t.AheadFinished());
         const int side = t.session.NextSide();
         EXPECT_EQ(t.analysis.AheadSide(), side);
-        const TCardStats rows = t.Fresh(side).first;
+        const CardStats rows = t.Fresh(side).first;
         ASSERT_TRUE(t.analysis.Start(side));
         EXPECT_FALSE(t.analysis.Running()); // taken over: the new position's result
-        EXPECT_EQ(t.analysis.Statistics().CardStats, rows);
+        EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
     }
 }
 
@@ -220,9 +220,9 @@ TEST(ThinkAhead, ASearchDroppedWhileRunningEndsAndIsNeverTakenOver) {
     t.session.PlayCard(7, 21);
     ASSERT_TRUE(t.AheadFinished()); // the position of the four cards
     ASSERT_TRUE(t.owner.RunUntil([&] { return t.analysis.ThreadsAlive() == 0; }, 10s));
-    const TCardStats rows = t.Fresh(kOpponent).first;
+    const CardStats rows = t.Fresh(kOpponent).first;
     ASSERT_TRUE(t.analysis.Start(kOpponent));
-    EXPECT_EQ(t.analysis.Statistics().CardStats, rows);
+    EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
 }
 
 TEST(ThinkAhead, NotAgainForThePositionTheUserJustSearched) {
@@ -252,8 +252,8 @@ TEST(Analysis, TheComputerMoveIsLaidUnderTheLock) {
     t.seen.changes.clear();
     t.seen.lockedAt.clear();
     ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
-    EXPECT_EQ(t.session.SquareOf(choice->Slot), choice->Square);
-    EXPECT_EQ(t.analysis.Statistics().CardStats, rows);
+    EXPECT_EQ(t.session.SquareOf(choice->slot), choice->square);
+    EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
     std::size_t laid = 0, ended = 0, rowsOut = t.seen.changes.size();
     for (std::size_t i = 0; i < t.seen.changes.size(); ++i) {
         const unsigned c = t.seen.changes[i];
@@ -282,8 +282,8 @@ TEST(Analysis, StopChoosesNothingAndUnlocks) {
         ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }, 10s));
         EXPECT_EQ(t.session.MovesMade(), 0);
         const StatsView view = t.analysis.Statistics();
-        EXPECT_TRUE(view.ProposalCell.empty());
-        EXPECT_FALSE(view.SearchRunning);
+        EXPECT_TRUE(view.proposalCell.empty());
+        EXPECT_FALSE(view.searchRunning);
         EXPECT_EQ(t.seen.Count(kSearchEnded), side == kOpponent ? 1 : 2);
     }
 }
@@ -296,7 +296,7 @@ TEST(AdvisedMove, OneAdviceForBothSides) {
     ResetGameRecords(game);
     for (int slot = 1; slot <= 10; ++slot)
         game.Slot(slot) = RecordOfFace(Face(slot), slot);
-    TCardStats rows{};
+    CardStats rows{};
     rows[0] = {11, 6, 0, 0}; // the rows' choice for the opponent: the first card, onto 11
     rows[1] = {31, 5, 0, 3};
     rows[2] = {31, 2, 0, 9};
@@ -308,7 +308,7 @@ TEST(AdvisedMove, OneAdviceForBothSides) {
             {s + 1, 11, -2}, {s + 1, 12, 0}, {s + 2, 31, 0}, {s + 3, 31, 0}, {s + 3, 12, -4}};
     };
     PerfectOutcome noMargins;
-    noMargins.Moves = {{1, 11, {}}};
+    noMargins.moves = {{1, 11, {}}};
     struct Case {
         const char* what;
         int side;
@@ -326,8 +326,8 @@ TEST(AdvisedMove, OneAdviceForBothSides) {
     for (const Case& c : cases) {
         PerfectOutcome outcome;
         if (c.margins) {
-            outcome.Moves = moves(c.side);
-            outcome.Best = BestByMargin(outcome.Moves);
+            outcome.moves = moves(c.side);
+            outcome.best = BestByMargin(outcome.moves);
         } else {
             outcome = noMargins;
         }
@@ -342,20 +342,20 @@ TEST(Analysis, BestPlayAdvisedMovesAtOnceAndTheCountsGoOn) {
     Table t(false);
     t.session.TakeBack(); // five free squares and the player's card back: counts take a while
     t.analysis.SetBestPlayAdvised(true);
-    const TCardStats rows = t.Fresh(kOpponent).first;
+    const CardStats rows = t.Fresh(kOpponent).first;
     std::atomic<bool> cancel{false};
     const PerfectOutcome bestPlay = SearchPerfect(
         MakeSearchInput(t.session.Records(), kOpponent, t.session.Rules()), cancel, nullptr, 1);
-    ASSERT_TRUE(bestPlay.Best);
+    ASSERT_TRUE(bestPlay.best);
     ASSERT_TRUE(t.analysis.Start(kOpponent));
     ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
-    EXPECT_EQ(t.session.SquareOf(bestPlay.Best->Slot), bestPlay.Best->Square);
+    EXPECT_EQ(t.session.SquareOf(bestPlay.best->slot), bestPlay.best->square);
     EXPECT_EQ(t.analysis.Statistics().advised,
-              (MoveChoice{bestPlay.Best->Slot, bestPlay.Best->Square}));
+              (MoveChoice{bestPlay.best->slot, bestPlay.best->square}));
     EXPECT_EQ(t.seen.Count(kSearchEnded), 1);
     ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Counting(); }));
-    EXPECT_EQ(t.analysis.Statistics().CardStats, rows);
-    EXPECT_EQ(t.analysis.Statistics().BestMove, bestPlay.Best);
+    EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
+    EXPECT_EQ(t.analysis.Statistics().bestMove, bestPlay.best);
 }
 
 // A new or opened game, a take-back or a redo empties the rows and the best move at once.
@@ -369,16 +369,16 @@ TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
         Table t(false, true);
         ASSERT_TRUE(t.analysis.Start(kPlayer));
         ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
-        ASSERT_TRUE(t.analysis.Statistics().BestMove);
-        ASSERT_FALSE(t.analysis.Statistics().ProposalCell.empty());
+        ASSERT_TRUE(t.analysis.Statistics().bestMove);
+        ASSERT_FALSE(t.analysis.Statistics().proposalCell.empty());
         const int told = t.seen.Count(kStatsChanged);
         replace(t.session);
         EXPECT_GT(t.seen.Count(kStatsChanged), told);
         const StatsView view = t.analysis.Statistics();
-        EXPECT_EQ(view.CardStats, TCardStats{});
-        EXPECT_FALSE(view.BestMove);
-        EXPECT_TRUE(view.Margins.empty());
-        EXPECT_TRUE(view.ProposalCell.empty());
+        EXPECT_EQ(view.cardStats, CardStats{});
+        EXPECT_FALSE(view.bestMove);
+        EXPECT_TRUE(view.margins.empty());
+        EXPECT_TRUE(view.proposalCell.empty());
         EXPECT_FALSE(view.advised);
     }
 }

@@ -12,22 +12,22 @@ namespace {
 SavedGame Sample() {
     SavedGame g;
     for (int i = 0; i < 10; ++i)
-        g.Hands[i] = {"card " + std::to_string(i + 1), "1", "2", "3", "4", i == 3 ? "F" : ""};
-    g.Hands[7] = {"Повелитель Бурь Севера", "9", "A", "", "2", "W"};
-    g.SquareElements[4] = "W"; // square 22
-    g.SquareElements[8] = "H"; // square 33
-    g.Rules = {.Elemental = true, .Same = false, .Plus = true};
-    g.SameWall = true;
-    g.Moves = {{1, 22}, {8, 11}, {4, 33}};
-    g.Side = kOpponent;
+        g.hands[i] = {"card " + std::to_string(i + 1), "1", "2", "3", "4", i == 3 ? "F" : ""};
+    g.hands[7] = {"Повелитель Бурь Севера", "9", "A", "", "2", "W"};
+    g.squareElements[4] = "W"; // square 22
+    g.squareElements[8] = "H"; // square 33
+    g.rules = {.elemental = true, .same = false, .plus = true};
+    g.sameWall = true;
+    g.moves = {{1, 22}, {8, 11}, {4, 33}};
+    g.side = kOpponent;
     return g;
 }
 
 TEST(GameFile, TextRoundTrip) {
     const SavedGame g = Sample();
     const GameFileContents read = ParseGameText(GameFileText(g));
-    ASSERT_FALSE(read.Error) << read.Error.Where << " " << read.Error.Detail;
-    EXPECT_EQ(read.Game, g);
+    ASSERT_FALSE(read.error) << read.error.where << " " << read.error.detail;
+    EXPECT_EQ(read.game, g);
 }
 
 TEST(GameFile, WriteIsAtomicAndReadsBack) {
@@ -37,16 +37,16 @@ TEST(GameFile, WriteIsAtomicAndReadsBack) {
     const std::filesystem::path file = dir / "game.json";
     { std::ofstream(file) << "old"; }
     ASSERT_FALSE(WriteGameFile(file, Sample()));
-    EXPECT_EQ(ReadGameFile(file).Game, Sample());
+    EXPECT_EQ(ReadGameFile(file).game, Sample());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no leftovers
 
     // A write that cannot happen leaves the old file as it was.
     const GameFileError refused = WriteGameFile(dir / "no such folder" / "game.json", Sample());
-    EXPECT_EQ(refused.Fault, GameFileFault::CannotWrite);
-    EXPECT_EQ(ReadGameFile(dir / "missing.json").Error.Fault, GameFileFault::CannotOpen);
-    EXPECT_EQ(ReadGameFile(dir).Error.Fault, GameFileFault::CannotOpen);
+    EXPECT_EQ(refused.fault, GameFileFault::CannotWrite);
+    EXPECT_EQ(ReadGameFile(dir / "missing.json").error.fault, GameFileFault::CannotOpen);
+    EXPECT_EQ(ReadGameFile(dir).error.fault, GameFileFault::CannotOpen);
     std::filesystem::resize_file(file, kGameFileLimit + 1);
-    EXPECT_EQ(ReadGameFile(file).Error.Fault, GameFileFault::TooLarge);
+    EXPECT_EQ(ReadGameFile(file).error.fault, GameFileFault::TooLarge);
     std::filesystem::remove_all(dir);
 }
 
@@ -98,10 +98,10 @@ TEST(GameFile, BadFilesAreNamedAndGiveNoGame) {
     };
     for (const auto& c : cases) {
         const GameFileContents read = ParseGameText(c.text);
-        EXPECT_EQ(read.Error.Fault, c.fault) << c.text;
-        EXPECT_EQ(read.Error.Where, c.where) << c.text;
-        EXPECT_EQ(read.Error.Refusal, c.refusal) << c.text;
-        EXPECT_EQ(read.Game, SavedGame{}) << c.text;
+        EXPECT_EQ(read.error.fault, c.fault) << c.text;
+        EXPECT_EQ(read.error.where, c.where) << c.text;
+        EXPECT_EQ(read.error.refusal, c.refusal) << c.text;
+        EXPECT_EQ(read.game, SavedGame{}) << c.text;
     }
 
     // A slot without a card cannot be played.
@@ -111,7 +111,7 @@ TEST(GameFile, BadFilesAreNamedAndGiveNoGame) {
     hands += "]";
     const GameFileContents empty =
         ParseGameText(Game(R"(,"moves":[{"slot":6,"square":11}])", hands));
-    EXPECT_EQ(empty.Error.Refusal, PlayRefusal::SlotEmpty);
+    EXPECT_EQ(empty.error.refusal, PlayRefusal::SlotEmpty);
 }
 
 } // namespace

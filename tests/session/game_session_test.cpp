@@ -60,7 +60,7 @@ TEST(GameSession, PlaysCardsAndRefusesWhatCannotBePlayed) {
     const Game before = s.Records();
     for (const auto& c : cases) {
         EXPECT_EQ(s.PlayCard(c.slot, c.square).refusal, c.why) << c.slot << " " << c.square;
-        EXPECT_EQ(s.Records().Board, before.Board);
+        EXPECT_EQ(s.Records().board, before.board);
     }
     EXPECT_EQ(seen.changes.size(), 1u); // refusals report nothing
     EXPECT_EQ(s.MovesMade(), 1);
@@ -75,8 +75,8 @@ TEST(GameSession, TheComputersCardIsTheOnlyPlayDuringASearch) {
     EXPECT_EQ(s.PlayCard(6, 22).refusal, PlayRefusal::Locked);
     EXPECT_FALSE(s.CanTakeBack());
     EXPECT_FALSE(s.SetHandCard(7, Face("x", "1111")));
-    EXPECT_FALSE(s.NewGame(nullptr, 1, false).Dealt);
-    EXPECT_EQ(s.Face(6).Name, "card 6");  // the table stays as it was
+    EXPECT_FALSE(s.NewGame(nullptr, 1, false).dealt);
+    EXPECT_EQ(s.Face(6).name, "card 6");  // the table stays as it was
     EXPECT_FALSE(s.StartSearch(kPlayer)); // one search at a time
 
     EXPECT_TRUE(s.PlayComputerCard(2, 13).played());
@@ -91,19 +91,19 @@ TEST(GameSession, TheComputersCardIsTheOnlyPlayDuringASearch) {
 TEST(GameSession, SearchInput) {
     GameSession s;
     FillHands(s, {"1111"}, {"9999", "8888"});
-    s.SetRules({.Elemental = true, .Same = false, .Plus = true});
+    s.SetRules({.elemental = true, .same = false, .plus = true});
     s.SetSameWall(true);
     ASSERT_TRUE(s.PlayCard(1, 11).played());
 
     const std::optional<SearchInput> in = s.StartSearch(kPlayer);
     ASSERT_TRUE(in);
-    EXPECT_EQ(in->Side, kPlayer);
-    EXPECT_EQ(in->Board, s.Records().Board);
-    EXPECT_EQ(in->PlayerHand, s.Records().PlayerHand);
-    EXPECT_EQ(in->OpponentHand, s.Records().OpponentHand);
-    EXPECT_EQ(in->Scores, s.Records().Scores);
-    EXPECT_EQ(in->Rules, s.Rules());
-    EXPECT_EQ(in->Board.Cells[2][0].Card.Used, 1); // the wall counts
+    EXPECT_EQ(in->side, kPlayer);
+    EXPECT_EQ(in->board, s.Records().board);
+    EXPECT_EQ(in->playerHand, s.Records().playerHand);
+    EXPECT_EQ(in->opponentHand, s.Records().opponentHand);
+    EXPECT_EQ(in->scores, s.Records().scores);
+    EXPECT_EQ(in->rules, s.Rules());
+    EXPECT_EQ(in->board.cells[2][0].card.used, 1); // the wall counts
 }
 
 // The observer hears which changes leave the old position behind (the analysis drops what it
@@ -120,7 +120,7 @@ TEST(GameSession, ReportsReplacedPositionsAndTheEndOfTheGame) {
     EXPECT_TRUE(last() & kPositionReplaced);
     ASSERT_TRUE(s.Redo());
     EXPECT_TRUE(last() & kPositionReplaced);
-    s.SetRules({.Elemental = false, .Same = true, .Plus = false});
+    s.SetRules({.elemental = false, .same = true, .plus = false});
     EXPECT_FALSE(last() & kPositionReplaced);
     const int squares[] = {11, 12, 13, 21, 23, 31, 32, 33};
     const int slots[] = {1, 7, 2, 8, 3, 9, 4, 10};
@@ -142,7 +142,7 @@ TEST(GameSession, ElementEffectFollowsTheRules) {
     ASSERT_TRUE(s.PlayCard(1, 11).played()); // no element on a square with one
     ASSERT_TRUE(s.PlayCard(2, 33).played()); // a square without element
     EXPECT_EQ(s.ElementEffect(22), 0);       // Elemental off
-    s.SetRules({.Elemental = true, .Same = false, .Plus = false});
+    s.SetRules({.elemental = true, .same = false, .plus = false});
     EXPECT_EQ(s.ElementEffect(22), 1);
     EXPECT_EQ(s.ElementEffect(11), -1);
     EXPECT_EQ(s.ElementEffect(33), 0);
@@ -176,7 +176,7 @@ TEST(GameSession, NextSideAndPositionRevision) {
     EXPECT_EQ(s.NextSide(), kPlayer);
     EXPECT_TRUE(changed());
     RuleOptions rules = s.Rules();
-    rules.Plus = !rules.Plus;
+    rules.plus = !rules.plus;
     s.SetRules(rules);
     EXPECT_TRUE(changed());
     const std::optional<SearchInput> ahead = s.SearchInputFor(kPlayer);
@@ -184,7 +184,7 @@ TEST(GameSession, NextSideAndPositionRevision) {
     EXPECT_FALSE(s.SearchRunning());
     const std::optional<SearchInput> started = s.StartSearch(kPlayer);
     ASSERT_TRUE(started);
-    EXPECT_EQ(started->Board, ahead->Board);
+    EXPECT_EQ(started->board, ahead->board);
     EXPECT_FALSE(changed());
     EXPECT_FALSE(s.SearchInputFor(kPlayer)); // one search at a time
 }
@@ -234,23 +234,23 @@ TEST_P(TakeBack, AndRedoGiveBackEveryPositionExactly) {
     }
     ASSERT_TRUE(s.PlayCard(6, 22).played());
     positions.push_back(s.Records());
-    ASSERT_EQ(test::Owners(s.Records().Board), c.owners);
-    ASSERT_GT(s.Records().Scores[kPlayer], 6); // more than the basic rule takes
+    ASSERT_EQ(test::Owners(s.Records().board), c.owners);
+    ASSERT_GT(s.Records().scores[kPlayer], 6); // more than the basic rule takes
 
     EXPECT_FALSE(s.CanRedo());
     for (std::size_t i = positions.size() - 1; i > 0; --i) {
         ASSERT_TRUE(s.TakeBack());
-        EXPECT_EQ(s.Records().Board, positions[i - 1].Board) << i;
-        EXPECT_EQ(s.Records().OpponentHand, positions[i - 1].OpponentHand) << i;
-        EXPECT_EQ(s.Records().PlayerHand, positions[i - 1].PlayerHand) << i;
-        EXPECT_EQ(s.Records().Scores, positions[i - 1].Scores) << i;
+        EXPECT_EQ(s.Records().board, positions[i - 1].board) << i;
+        EXPECT_EQ(s.Records().opponentHand, positions[i - 1].opponentHand) << i;
+        EXPECT_EQ(s.Records().playerHand, positions[i - 1].playerHand) << i;
+        EXPECT_EQ(s.Records().scores, positions[i - 1].scores) << i;
     }
     EXPECT_FALSE(s.CanTakeBack());
     EXPECT_EQ(s.SquareOf(6), 0);
     for (std::size_t i = 1; i < positions.size(); ++i) {
         ASSERT_TRUE(s.Redo());
-        EXPECT_EQ(s.Records().Board, positions[i].Board) << i;
-        EXPECT_EQ(s.Records().Scores, positions[i].Scores) << i;
+        EXPECT_EQ(s.Records().board, positions[i].board) << i;
+        EXPECT_EQ(s.Records().scores, positions[i].scores) << i;
     }
     EXPECT_FALSE(s.Redo());
 
@@ -260,8 +260,8 @@ TEST_P(TakeBack, AndRedoGiveBackEveryPositionExactly) {
     EXPECT_FALSE(s.CanRedo());
 }
 
-constexpr RuleOptions kSame{.Same = true};
-constexpr RuleOptions kPlus{.Plus = true};
+constexpr RuleOptions kSame{.same = true};
+constexpr RuleOptions kPlus{.plus = true};
 
 INSTANTIATE_TEST_SUITE_P(
     Captures, TakeBack,
@@ -282,10 +282,10 @@ TEST(GameSession, TakeBackKeepsTheSameWallOptionAndLaterSetUp) {
     ASSERT_TRUE(s.SetHandCard(9, Face("late", "AAAA")));
     ASSERT_TRUE(s.SetSquareElement(33, "H"));
     ASSERT_TRUE(s.TakeBack());
-    EXPECT_EQ(s.Records().Board.Cells[0][2].Card.Used, 1);
-    EXPECT_EQ(s.Records().Slot(9).Name, "late");
-    EXPECT_EQ(s.Face(9).Name, "late");
-    EXPECT_EQ(s.Records().Board.Cells[3][3].FieldElement, "H");
+    EXPECT_EQ(s.Records().board.cells[0][2].card.used, 1);
+    EXPECT_EQ(s.Records().Slot(9).name, "late");
+    EXPECT_EQ(s.Face(9).name, "late");
+    EXPECT_EQ(s.Records().board.cells[3][3].fieldElement, "H");
     // Set-up on a square that holds a card, or of a played slot, is refused.
     ASSERT_TRUE(s.Redo());
     EXPECT_FALSE(s.SetSquareElement(11, "F"));
@@ -305,12 +305,12 @@ TEST(GameSession, SaveThenOpenGivesTheSameGame) {
     ASSERT_TRUE(s.TakeBack()); // not saved: the game as it stands
 
     const SavedGame saved = s.Save();
-    EXPECT_EQ(saved.Moves.size(), 4u);
+    EXPECT_EQ(saved.moves.size(), 4u);
     GameSession opened;
     ASSERT_TRUE(opened.Open(saved));
-    EXPECT_EQ(opened.Records().Board, s.Records().Board);
-    EXPECT_EQ(opened.Records().PlayerHand, s.Records().PlayerHand);
-    EXPECT_EQ(opened.Records().Scores, s.Records().Scores);
+    EXPECT_EQ(opened.Records().board, s.Records().board);
+    EXPECT_EQ(opened.Records().playerHand, s.Records().playerHand);
+    EXPECT_EQ(opened.Records().scores, s.Records().scores);
     EXPECT_EQ(opened.Rules(), s.Rules());
     EXPECT_TRUE(opened.SameWall());
     EXPECT_EQ(opened.Face(8), s.Face(8)); // whole texts
@@ -318,11 +318,11 @@ TEST(GameSession, SaveThenOpenGivesTheSameGame) {
     // Every opened move can be taken back.
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(opened.TakeBack());
-    EXPECT_EQ(opened.Records().Scores, (TScores{5, 5}));
+    EXPECT_EQ(opened.Records().scores, (Scores{5, 5}));
 
     // A game whose moves cannot be played is refused whole.
     SavedGame broken = saved;
-    broken.Moves.push_back({2, 33}); // slot 2 is on the field
+    broken.moves.push_back({2, 33}); // slot 2 is on the field
     EXPECT_FALSE(opened.Open(broken));
     EXPECT_EQ(opened.MovesMade(), 0);
     EXPECT_TRUE(opened.CanRedo());
@@ -342,12 +342,12 @@ TEST(Deal, GoldenSeeds) {
     };
     for (const auto& g : golden) {
         const DealDraws d = DrawDeal(g.seed, 3, true);
-        EXPECT_EQ(d.Elements, g.elements) << g.seed;
-        EXPECT_EQ(d.Cards, g.cards) << g.seed;
+        EXPECT_EQ(d.elements, g.elements) << g.seed;
+        EXPECT_EQ(d.cards, g.cards) << g.seed;
     }
     // Without elements no draw is made for the squares: the cards come first.
     const DealDraws plain = DrawDeal(7, 3, false);
-    EXPECT_EQ(plain.Elements, (std::array<int, 9>{-1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(plain.elements, (std::array<int, 9>{-1, -1, -1, -1, -1, -1, -1, -1, -1}));
 }
 
 TEST(Deal, NewGameDealsFromTheCatalogue) {
@@ -366,41 +366,41 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
     const std::string names[] = {"Ash", "Storm Lord of the North", "Moss"};
     GameSession s;
     const GameSession::DealReport report = s.NewGame(&catalogue, 7, true);
-    ASSERT_TRUE(report.Dealt);
-    EXPECT_EQ(report.LeftOut, (std::vector<std::string>{"Ten"}));
+    ASSERT_TRUE(report.dealt);
+    EXPECT_EQ(report.leftOut, (std::vector<std::string>{"Ten"}));
     const DealDraws d = DrawDeal(7, 3, true);
     for (int slot = 1; slot <= 10; ++slot) {
-        const std::string& name = names[d.Cards[slot - 1]];
-        EXPECT_EQ(s.Face(slot).Name, name);
-        EXPECT_EQ(s.Records().Slot(slot).Name, std::string_view(name).substr(0, 14));
-        EXPECT_EQ(s.Records().Slot(slot).Owner, SlotOwner(slot));
+        const std::string& name = names[d.cards[slot - 1]];
+        EXPECT_EQ(s.Face(slot).name, name);
+        EXPECT_EQ(s.Records().Slot(slot).name, std::string_view(name).substr(0, 14));
+        EXPECT_EQ(s.Records().Slot(slot).owner, SlotOwner(slot));
         if (name == "Ash") {
-            EXPECT_EQ(s.Face(slot).Left, "7");
-            EXPECT_EQ(s.Face(slot).Down, "");
-            EXPECT_EQ(s.Face(slot).Element, "w");
+            EXPECT_EQ(s.Face(slot).left, "7");
+            EXPECT_EQ(s.Face(slot).down, "");
+            EXPECT_EQ(s.Face(slot).element, "w");
         }
     }
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(s.Records().Board.Cells[IndexX(i)][IndexY(i)].FieldElement,
-                  d.Elements[i] < 0 ? "" : ElementCode[d.Elements[i]]);
+        EXPECT_EQ(s.Records().board.cells[IndexX(i)][IndexY(i)].fieldElement,
+                  d.elements[i] < 0 ? "" : ElementCode[d.elements[i]]);
 
     // Replaying the deal keeps cards and elements; a game without the deal empties the hands.
     ASSERT_TRUE(s.PlayCard(1, 22).played());
     const Game dealt = s.Records();
     ASSERT_TRUE(s.ReplayDeal());
     EXPECT_EQ(s.MovesMade(), 0);
-    EXPECT_EQ(s.Records().Slot(1).Used, 0);
-    EXPECT_EQ(s.Records().Slot(1).Name, dealt.Slot(1).Name);
-    EXPECT_EQ(s.Records().Board.Cells[1][1].FieldElement, dealt.Board.Cells[1][1].FieldElement);
-    ASSERT_FALSE(s.NewGame(nullptr, 7, false).Dealt);
+    EXPECT_EQ(s.Records().Slot(1).used, 0);
+    EXPECT_EQ(s.Records().Slot(1).name, dealt.Slot(1).name);
+    EXPECT_EQ(s.Records().board.cells[1][1].fieldElement, dealt.board.cells[1][1].fieldElement);
+    ASSERT_FALSE(s.NewGame(nullptr, 7, false).dealt);
     for (int slot = 1; slot <= 10; ++slot) {
         EXPECT_TRUE(s.Face(slot).Empty());
-        EXPECT_TRUE(s.Records().Slot(slot).Name.empty());
+        EXPECT_TRUE(s.Records().Slot(slot).name.empty());
     }
 
     // A catalogue without cards deals nothing, and says so.
     const Catalogue missing(dir / "none.ini");
-    EXPECT_FALSE(s.NewGame(&missing, 7, true).Dealt);
+    EXPECT_FALSE(s.NewGame(&missing, 7, true).dealt);
     EXPECT_TRUE(s.Face(1).Empty());
     std::filesystem::remove_all(dir);
 }

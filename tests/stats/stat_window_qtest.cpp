@@ -64,10 +64,10 @@ class StatWindowTest : public QObject {
     }
     static StatsView Suggestion() {
         StatsView v;
-        v.CardStats = {
+        v.cardStats = {
             {{22, 3, 1, 7}, {0, 0, 0, 0}, {23, 4000000000u, 12, 5}, {11, 1, 2, 3}, {33, 9, 8, 7}}};
-        v.ProposalCell = "22";
-        v.ProposalCard = "Лунная сова";
+        v.proposalCell = "22";
+        v.proposalCard = "Лунная сова";
         return v;
     }
 
@@ -135,9 +135,9 @@ class StatWindowTest : public QObject {
         QFETCH(int, bar);
         QFETCH(QString, text);
         StatsView view;
-        view.SearchRunning = true;
-        view.GamesCounted = counted;
-        view.GamesTotal = total;
+        view.searchRunning = true;
+        view.gamesCounted = counted;
+        view.gamesTotal = total;
         if (secondsLeft >= 0)
             view.secondsLeft = secondsLeft;
         Tick(view);
@@ -216,7 +216,7 @@ class StatWindowTest : public QObject {
 
         // A computer move empties the suggestion: the square goes plain again.
         StatsView afterMove = Suggestion();
-        afterMove.ProposalCell.clear();
+        afterMove.proposalCell.clear();
         Tick(afterMove);
         ExpectPlainExcept({});
         QCOMPARE(Text("lPropose"), QString());
@@ -261,20 +261,20 @@ class StatWindowTest : public QObject {
         QFETCH(QString, firstRowMargin);
         QFETCH(QString, bestLine);
         StatsView v = Suggestion(); // rows: slot 1 (or 6) keeps 22, the second is empty
-        v.SearchSide = side;
+        v.searchSide = side;
         const int first = side == kPlayer ? 6 : 1;
-        v.Margins = {{first, 11, side == kPlayer ? 0 : 2},
+        v.margins = {{first, 11, side == kPlayer ? 0 : 2},
                      {first, 22, side == kPlayer ? 2 : -4},
                      {first + 2, 23, {}},
                      {first + 3, 11, -2}};
         if (bestSlot) {
-            v.BestMove = PerfectMove{bestSlot, bestSquare, bestMargin};
-            v.BestMoveCard = "Лунная сова";
+            v.bestMove = PerfectMove{bestSlot, bestSquare, bestMargin};
+            v.bestMoveCard = "Лунная сова";
         }
         if (advisedSquare)
             v.advised = MoveChoice{first, advisedSquare};
         if (side == kOpponent) {
-            v.ProposalCell.clear();
+            v.proposalCell.clear();
         }
         Tick(v);
         QCOMPARE(Text("lMargin1"), firstRowMargin);
@@ -292,19 +292,19 @@ class StatWindowTest : public QObject {
         QCOMPARE(Text("lPropose"),
                  side == kPlayer ? QStringLiteral("Лунная сова в центральную клетку") : QString());
         // While the counts have kept no square for a card, its best margin stands in brackets.
-        v.CardStats[0] = {};
+        v.cardStats[0] = {};
         Tick(v);
         QCOMPARE(Text("lMargin1"), QStringLiteral("(+2)"));
     }
 
     void liveViewColoursCardsByOwner() {
         StatsView v = Suggestion(); // a suggestion that stands must not show during a search
-        v.SearchRunning = true;
-        test::Put(v.SearchBoard, 13, test::Card("Ворон", "1234"), kOpponent);
-        test::Put(v.SearchBoard, 31, test::Card("Кит", "5678"), kPlayer);
-        test::Put(v.SearchBoard, 23, test::Card("Долгоносик-боец", "9A12"), kPlayer);
+        v.searchRunning = true;
+        test::Put(v.searchBoard, 13, test::MakeCard("Ворон", "1234"), kOpponent);
+        test::Put(v.searchBoard, 31, test::MakeCard("Кит", "5678"), kPlayer);
+        test::Put(v.searchBoard, 23, test::MakeCard("Долгоносик-боец", "9A12"), kPlayer);
         // Leftovers of an earlier game on a free square are not shown.
-        v.SearchBoard.Cells[1][1].Card = test::Card("Старая", "1111");
+        v.searchBoard.cells[1][1].card = test::MakeCard("Старая", "1111");
         Tick(v);
         QCOMPARE(Colour(13), kPink);
         QCOMPARE(SeenColour(13), kPink);
@@ -319,7 +319,7 @@ class StatWindowTest : public QObject {
         ExpectPlainExcept({13, 31, 23});
 
         // The search ends: back to the suggestion view.
-        v.SearchRunning = false;
+        v.searchRunning = false;
         Tick(v);
         QCOMPARE(Colour(22), kSkyBlue);
         ExpectPlainExcept({22});
@@ -331,11 +331,11 @@ class StatWindowTest : public QObject {
         QVERIFY(!Child<QCheckBox>("cbRefresh")->isChecked());
 
         StatsView live;
-        live.SearchRunning = true;
-        live.CardStats[0] = {31, 5, 6, 7};
-        live.ProposalCell = "13";
-        live.ProposalCard = "Кит";
-        test::Put(live.SearchBoard, 11, test::Card("Ворон", "1234"), kOpponent);
+        live.searchRunning = true;
+        live.cardStats[0] = {31, 5, 6, 7};
+        live.proposalCell = "13";
+        live.proposalCard = "Кит";
+        test::Put(live.searchBoard, 11, test::MakeCard("Ворон", "1234"), kOpponent);
         Tick(live);
         QCOMPARE(Colour(22), kSkyBlue);
         QCOMPARE(Name(22), QStringLiteral("Лунная сова"));
@@ -386,15 +386,15 @@ class StatWindowTest : public QObject {
     // rows and the suggestion are only what the window was told.
     void timerTicksRedrawTheLiveView() {
         StatsView told;
-        told.SearchRunning = true;
-        told.GamesTotal = 1000;
+        told.searchRunning = true;
+        told.gamesTotal = 1000;
         Tick(told);
         StatsView live = Suggestion();
-        live.SearchRunning = true;
-        live.GamesCounted = 500;
-        live.GamesTotal = 1000;
+        live.searchRunning = true;
+        live.gamesCounted = 500;
+        live.gamesTotal = 1000;
         live.secondsLeft = 5;
-        test::Put(live.SearchBoard, 13, test::Card("Ворон", "1234"), kOpponent);
+        test::Put(live.searchBoard, 13, test::MakeCard("Ворон", "1234"), kOpponent);
         stat_->SetLiveReader([&live] { return live; });
         Child<QTimer>("Timer1")->setInterval(1); // the wiring, without waiting a second
         QTRY_COMPARE(Name(13), QStringLiteral("Ворон"));
@@ -403,7 +403,7 @@ class StatWindowTest : public QObject {
         QCOMPARE(Text("lPropose"), QString());
 
         Tick(Suggestion()); // the search has ended: the timer reads nothing more
-        live.SearchBoard = {};
+        live.searchBoard = {};
         QTest::qWait(20);
         QCOMPARE(Name(22), QStringLiteral("Лунная сова"));
         ExpectPlainExcept({22});

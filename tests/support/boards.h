@@ -13,33 +13,33 @@
 
 namespace kav::test {
 
-inline TCard Card(std::string_view name, std::string_view lurd, std::string_view element = "") {
-    TCard c;
-    c.Name = name;
+inline Card MakeCard(std::string_view name, std::string_view lurd, std::string_view element = "") {
+    Card c;
+    c.name = name;
     auto rank = [&](int i) { return lurd[i] == '-' ? std::string_view{} : lurd.substr(i, 1); };
-    c.Left = rank(0);
-    c.Up = rank(1);
-    c.Right = rank(2);
-    c.Down = rank(3);
-    c.Element = element;
+    c.left = rank(0);
+    c.up = rank(1);
+    c.right = rank(2);
+    c.down = rank(3);
+    c.element = element;
     return c;
 }
 
 // Puts a card straight onto a square (no capture), as if it had been laid earlier.
-inline void Put(TBoard& b, int square, const TCard& card, std::uint8_t owner, int bonus = 0) {
-    TCard& c = b.Cells[SquareX(square)][SquareY(square)].Card;
+inline void Put(Board& b, int square, const Card& card, std::uint8_t owner, int bonus = 0) {
+    Card& c = b.cells[SquareX(square)][SquareY(square)].card;
     c = card;
-    c.Used = 1;
-    c.Owner = owner;
-    c.ElementBonus = static_cast<std::int8_t>(bonus);
+    c.used = 1;
+    c.owner = owner;
+    c.elementBonus = static_cast<std::int8_t>(bonus);
 }
 
-inline std::string Owners(const TBoard& b) {
+inline std::string Owners(const Board& b) {
     std::string s;
     for (int y = 3; y >= 1; --y) {
         for (int x = 1; x <= 3; ++x) {
-            const TCard& c = b.Cells[x][y].Card;
-            s += !c.Used ? '.' : c.Owner == kPlayer ? 'p' : 'o';
+            const Card& c = b.cells[x][y].card;
+            s += !c.used ? '.' : c.owner == kPlayer ? 'p' : 'o';
         }
         if (y > 1)
             s += '/';
@@ -48,11 +48,11 @@ inline std::string Owners(const TBoard& b) {
 }
 
 // A board after a new game: wall ranks set, nothing laid.
-inline TBoard FreshBoard(bool sameWall = false) {
+inline Board FreshBoard(bool sameWall = false) {
     Game g;
     ResetGameRecords(g);
-    SetSameWall(g.Board, sameWall);
-    return g.Board;
+    SetSameWall(g.board, sameWall);
+    return g.board;
 }
 
 // Ten named cards dealt into the hands: opponent's faces first, then the player's.
@@ -60,8 +60,8 @@ inline Game Dealt(const std::array<std::string_view, 10>& faces) {
     Game g;
     ResetGameRecords(g);
     for (int slot = 1; slot <= 10; ++slot) {
-        g.Slot(slot) = Card("card " + std::to_string(slot), faces[slot - 1]);
-        g.Slot(slot).Owner = SlotOwner(slot);
+        g.Slot(slot) = MakeCard("card " + std::to_string(slot), faces[slot - 1]);
+        g.Slot(slot).owner = SlotOwner(slot);
     }
     return g;
 }

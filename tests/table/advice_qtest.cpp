@@ -26,7 +26,7 @@ const char* kLocked[] = {"gCardBox1", "gCardBox2", "gFieldBox", "gRules",
 
 // The answer of the core for the table's game as it stands.
 struct Expected {
-    kav::TCardStats stats;
+    kav::CardStats stats;
     std::optional<kav::MoveChoice> choice;
 };
 Expected CoreAnswer(const kav::MainWindow& main, int side) {
@@ -34,7 +34,7 @@ Expected CoreAnswer(const kav::MainWindow& main, int side) {
     const kav::Game& game = main.Session().Records();
     const kav::SearchOutcome outcome =
         kav::Search(kav::MakeSearchInput(game, side, main.Session().Rules()), cancel);
-    return {outcome.CardStats, kav::ChooseMove(game, side, outcome.CardStats)};
+    return {outcome.cardStats, kav::ChooseMove(game, side, outcome.cardStats)};
 }
 
 kav::PerfectOutcome CoreBestPlay(const kav::MainWindow& main, int side) {
@@ -89,18 +89,18 @@ class AdviceTest : public QObject {
 
         QVERIFY(!t->main.Session().SearchRunning());
         QVERIFY(Locked(*t, false));
-        const kav::TCell& cell =
-            t->Records().Board.Cells[expected.choice->Square / 10][expected.choice->Square % 10];
-        QVERIFY(cell.Card.Used);
-        QCOMPARE(cell.CardTag.str(), std::to_string(expected.choice->Slot));
-        QCOMPARE(t->Records().Board.MoveCount, 4);
+        const kav::Cell& cell =
+            t->Records().board.cells[expected.choice->square / 10][expected.choice->square % 10];
+        QVERIFY(cell.card.used);
+        QCOMPARE(cell.cardTag.str(), std::to_string(expected.choice->slot));
+        QCOMPARE(t->Records().board.moveCount, 4);
         // The card box sits on its square, which now refuses further drops.
-        QGroupBox* square = t->main.Square(expected.choice->Square);
-        QCOMPARE(t->main.CardBox(expected.choice->Slot)->parentWidget(), square);
+        QGroupBox* square = t->main.Square(expected.choice->square);
+        QCOMPARE(t->main.CardBox(expected.choice->slot)->parentWidget(), square);
         QVERIFY(!square->isEnabled());
         const kav::StatsView view = t->main.Analysis().Statistics();
-        QVERIFY(view.CardStats == expected.stats);
-        QVERIFY(view.ProposalCell.empty());
+        QVERIFY(view.cardStats == expected.stats);
+        QVERIFY(view.proposalCell.empty());
     }
 
     void suggestionIsPublishedAndPlaysNothing() {
@@ -115,40 +115,40 @@ class AdviceTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
 
         QVERIFY(Locked(*t, false));
-        QVERIFY(t->Records().Board == before.Board);
+        QVERIFY(t->Records().board == before.board);
         const kav::StatsView view = t->main.Analysis().Statistics();
-        QVERIFY(view.CardStats == expected.stats);
+        QVERIFY(view.cardStats == expected.stats);
         const kav::Proposal proposal = kav::ProposalFor(before, *expected.choice);
-        QCOMPARE(view.ProposalCell, proposal.Cell);
-        QCOMPARE(view.ProposalCard, proposal.Card);
-        QVERIFY(!view.SearchRunning);
+        QCOMPARE(view.proposalCell, proposal.cell);
+        QCOMPARE(view.proposalCard, proposal.card);
+        QVERIFY(!view.searchRunning);
         // The statistics window is told: the sentence and the suggested square.
         kav::StatisticsWindow stat(t->main);
         t->main.SetStatisticsWindow(&stat);
         QCOMPARE(stat.findChild<QLabel*>("lPropose")->text(),
-                 QString::fromStdString(proposal.Text));
-        QCOMPARE(stat.findChild<QLabel*>("l" + QString::fromStdString(proposal.Cell))->text(),
-                 QString::fromStdString(proposal.Card));
+                 QString::fromStdString(proposal.text));
+        QCOMPARE(stat.findChild<QLabel*>("l" + QString::fromStdString(proposal.cell))->text(),
+                 QString::fromStdString(proposal.card));
         QCOMPARE(stat.findChild<QLabel*>("lStat10")->text(),
-                 QString::number(expected.stats[0].Move));
+                 QString::number(expected.stats[0].move));
         // Beside the counts, each kept move's margin under best play; below, the best move.
         const kav::PerfectOutcome bestPlay = CoreBestPlay(t->main, kav::kPlayer);
-        QVERIFY(bestPlay.Best && bestPlay.Best->Margin);
+        QVERIFY(bestPlay.best && bestPlay.best->margin);
         for (int r = 1; r <= 5; ++r) {
             QString margin;
-            for (const kav::PerfectMove& m : bestPlay.Moves)
-                if (m.Slot == r + 5 && m.Square == static_cast<int>(expected.stats[r - 1].Move))
-                    margin = kav::StatisticsWindow::MarginText(*m.Margin);
+            for (const kav::PerfectMove& m : bestPlay.moves)
+                if (m.slot == r + 5 && m.square == static_cast<int>(expected.stats[r - 1].move))
+                    margin = kav::StatisticsWindow::MarginText(*m.margin);
             QCOMPARE(stat.findChild<QLabel*>(QStringLiteral("lMargin%1").arg(r))->text(), margin);
         }
         QVERIFY(stat.findChild<QLabel*>("lBestMove")
                     ->text()
-                    .endsWith(kav::StatisticsWindow::MarginWords(*bestPlay.Best->Margin)));
+                    .endsWith(kav::StatisticsWindow::MarginWords(*bestPlay.best->margin)));
 
         // A computer move afterwards withdraws the suggestion.
         t->Click(t->Button("bMove1"));
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 30000);
-        QVERIFY(t->main.Analysis().Statistics().ProposalCell.empty());
+        QVERIFY(t->main.Analysis().Statistics().proposalCell.empty());
     }
 
     // Off by default and remembered between runs; on, the computer plays the best move by
@@ -161,8 +161,8 @@ class AdviceTest : public QObject {
         QCOMPARE(option->text(), QStringLiteral("Лучшая игра"));
         const Expected counts = CoreAnswer(t->main, kav::kOpponent);
         const kav::PerfectOutcome bestPlay = CoreBestPlay(t->main, kav::kOpponent);
-        QVERIFY(bestPlay.Best);
-        const kav::MoveChoice best{bestPlay.Best->Slot, bestPlay.Best->Square};
+        QVERIFY(bestPlay.best);
+        const kav::MoveChoice best{bestPlay.best->slot, bestPlay.best->square};
         QVERIFY(counts.choice != best); // the position tells the two apart
 
         option->trigger();
@@ -170,9 +170,9 @@ class AdviceTest : public QObject {
         QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
         t->Click(t->Button("bMove1"));
         QVERIFY(done.wait(30000));
-        const kav::TCell& cell = t->Records().Board.Cells[best.Square / 10][best.Square % 10];
-        QVERIFY(cell.Card.Used);
-        QCOMPARE(cell.CardTag.str(), std::to_string(best.Slot));
+        const kav::Cell& cell = t->Records().board.cells[best.square / 10][best.square % 10];
+        QVERIFY(cell.card.used);
+        QCOMPARE(cell.cardTag.str(), std::to_string(best.slot));
 
         const QString file = t->preferencesDir.filePath("Kavessa.ini");
         auto again = std::make_unique<Table>(
@@ -235,7 +235,7 @@ class AdviceTest : public QObject {
         QVERIFY(*lockedDuringMessage);
         QVERIFY(Locked(*t, false));
         QVERIFY(!t->main.Session().SearchRunning());
-        QCOMPARE(t->Records().Board.MoveCount, 9);
+        QCOMPARE(t->Records().board.moveCount, 9);
     }
 
     // "Стоп" in the statistics window, or Escape in either window, stops a search: the table
@@ -262,9 +262,9 @@ class AdviceTest : public QObject {
         t->Click(t->Button(side == kav::kOpponent ? "bMove1" : "bMove2"));
         QVERIFY(t->main.Session().SearchRunning());
         QCOMPARE(field->cursor().shape(), Qt::BusyCursor);
-        QTRY_VERIFY(t->main.Analysis().Statistics().GamesCounted > 0);
+        QTRY_VERIFY(t->main.Analysis().Statistics().gamesCounted > 0);
         const kav::StatsView running = t->main.Analysis().Statistics();
-        QCOMPARE(running.GamesTotal, 5'225'472'000ull);
+        QCOMPARE(running.gamesTotal, 5'225'472'000ull);
         if (how == 0)
             QTest::mouseClick(stat.findChild<QPushButton*>("bStop"), Qt::LeftButton);
         else if (how == 1)
@@ -276,18 +276,18 @@ class AdviceTest : public QObject {
         QVERIFY(!t->main.Session().SearchRunning());
         QVERIFY(Locked(*t, false));
         QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(t->Records().Board == before.Board);
+        QVERIFY(t->Records().board == before.board);
         const kav::StatsView view = t->main.Analysis().Statistics();
-        QVERIFY(view.ProposalCell.empty());
-        for (const kav::TMoveTally& row : view.CardStats) {
-            const std::uint64_t games = std::uint64_t{row.Losses} + row.Draws + row.Wins;
-            QVERIFY(row.Move == 0 ? games == 0 : games == 116'121'600u);
+        QVERIFY(view.proposalCell.empty());
+        for (const kav::MoveTally& row : view.cardStats) {
+            const std::uint64_t games = std::uint64_t{row.losses} + row.draws + row.wins;
+            QVERIFY(row.move == 0 ? games == 0 : games == 116'121'600u);
         }
         QVERIFY(!stat.findChild<QPushButton*>("bStop")->isEnabled());
 
         // The table answers as before: a card can be played by hand.
         t->DragToSquare(side == kav::kOpponent ? 1 : 6, 22);
-        QCOMPARE(t->Records().Board.MoveCount, 1);
+        QCOMPARE(t->Records().board.moveCount, 1);
     }
 
     void closingTheTableCancelsARunningSearch() {

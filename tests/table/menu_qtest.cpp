@@ -190,7 +190,7 @@ class MenuTest : public QObject {
             QVERIFY2(!Action(t, name)->isEnabled(), name);
         Action(t, "actionTakeBack")->trigger();
         t.main.TakeBack();
-        QCOMPARE(t.Records().Board.MoveCount, 1);
+        QCOMPARE(t.Records().board.moveCount, 1);
         QVERIFY(Action(t, "actionSave")->isEnabled());
         t.main.close(); // cancels the search
     }
@@ -213,14 +213,14 @@ class MenuTest : public QObject {
             catalogue_.Path(), 7, [](const QUrl&) {}, [file](bool) { return file; });
         Action(other, "actionOpen")->trigger();
         QCOMPARE(Shown(other), saved);
-        QVERIFY(other.Records().Board == t.Records().Board);
+        QVERIFY(other.Records().board == t.Records().board);
         Action(other, "actionTakeBack")->trigger();
-        QCOMPARE(other.Records().Board.MoveCount, 2);
+        QCOMPARE(other.Records().board.moveCount, 2);
         QCOMPARE(other.Box("gCard7")->parentWidget(), other.Box("gCardBox2"));
 
         // Over the file again: the write replaces it whole.
         Action(other, "actionSave")->trigger();
-        QCOMPARE(kav::ReadGameFile(file.toStdString()).Game.Moves.size(), 2u);
+        QCOMPARE(kav::ReadGameFile(file.toStdString()).game.moves.size(), 2u);
     }
 
     void badFileChangesNothing_data() {
@@ -268,7 +268,7 @@ class MenuTest : public QObject {
         QVERIFY2(shown.contains(said), qPrintable(shown));
         QVERIFY(shown.contains(QDir::toNativeSeparators(file)));
         QCOMPARE(Shown(t), before);
-        QVERIFY(t.Records().Board == records.Board);
+        QVERIFY(t.Records().board == records.board);
         QVERIFY(Action(t, "actionTakeBack")->isEnabled());
     }
 
@@ -282,7 +282,7 @@ class MenuTest : public QObject {
         t.Play(8, 11);
         Action(t, "actionReplayDeal")->trigger();
         QCOMPARE(Shown(t), dealt);
-        QCOMPARE(t.Records().Board.MoveCount, 0);
+        QCOMPARE(t.Records().board.moveCount, 0);
         QVERIFY(!Action(t, "actionTakeBack")->isEnabled());
     }
 };

@@ -194,7 +194,7 @@ class NewGameTest : public QObject {
             for (const char* l : {"lLeft", "lUp", "lRight", "lDown", "lElement"})
                 QCOMPARE(t.Text(l + k), QString());
             QVERIFY(!t.CanDrag(slot));
-            QVERIFY(t.Records().Slot(slot).Name.empty());
+            QVERIFY(t.Records().Slot(slot).name.empty());
         }
         for (int square : {11, 12, 13, 21, 22, 23, 31, 32, 33})
             QCOMPARE(t.Text("lElement" + QString::number(square)), QString());
@@ -234,12 +234,12 @@ class NewGameTest : public QObject {
         int elements = 0;
         for (int x = 1; x <= 3; ++x) {
             for (int y = 1; y <= 3; ++y) {
-                const int drawn = draws.Elements[(x - 1) * 3 + y - 1];
+                const int drawn = draws.elements[(x - 1) * 3 + y - 1];
                 const QString expected =
                     drawn < 0 ? QString() : QString::fromUtf8(kav::ElementCode[drawn].data());
                 const QString xy = QString::number(10 * x + y);
                 QCOMPARE(t.Text("lElement" + xy), expected);
-                QCOMPARE(QString::fromUtf8(t.Records().Board.Cells[x][y].FieldElement.str()),
+                QCOMPARE(QString::fromUtf8(t.Records().board.cells[x][y].fieldElement.str()),
                          expected);
                 elements += !expected.isEmpty();
             }
@@ -250,28 +250,28 @@ class NewGameTest : public QObject {
         const QString names[] = {U("Ясень"), U("Повелитель Бурь Севера"), "Moss"};
         QSet<QString> dealt;
         for (int slot = 1; slot <= 10; ++slot) {
-            const QString name = names[draws.Cards[slot - 1]];
+            const QString name = names[draws.cards[slot - 1]];
             const QString k = QString::number(slot);
-            const kav::TCard& card = t.Records().Slot(slot);
+            const kav::Card& card = t.Records().Slot(slot);
             dealt << name;
             QCOMPARE(t.Find<QGroupBox>("gCard" + k)->title(), name);
-            QCOMPARE(QString::fromUtf8(card.Name.str()), name.left(14));
-            QCOMPARE(card.Owner, slot <= 5 ? kav::kOpponent : kav::kPlayer);
-            QCOMPARE(card.Used, 0);
+            QCOMPARE(QString::fromUtf8(card.name.str()), name.left(14));
+            QCOMPARE(card.owner, slot <= 5 ? kav::kOpponent : kav::kPlayer);
+            QCOMPARE(card.used, 0);
             QVERIFY(t.CanDrag(slot));
             if (name == U("Ясень")) {
                 QCOMPARE(t.Text("lLeft" + k), QString("7"));
-                QCOMPARE(card.Left, "7");
+                QCOMPARE(card.left, "7");
                 QCOMPARE(t.Text("lDown" + k), QString());
-                QVERIFY(card.Down.empty());
+                QVERIFY(card.down.empty());
                 QCOMPARE(t.Text("lElement" + k), QString("w"));
-                QCOMPARE(card.Element, "w");
+                QCOMPARE(card.element, "w");
             } else if (name == "Moss") { // no Element key
                 QCOMPARE(t.Text("lElement" + k), QString());
-                QVERIFY(card.Element.empty());
+                QVERIFY(card.element.empty());
             } else {
                 QCOMPARE(t.Text("lUp" + k), QString("4"));
-                QCOMPARE(card.Element, "W");
+                QCOMPARE(card.element, "W");
             }
         }
         QVERIFY(dealt.size() > 1);
@@ -339,7 +339,7 @@ class NewGameTest : public QObject {
         }
         QCOMPARE(t.Text("lElement22"), QString());
         QVERIFY(t.Button("bMove1")->isEnabled());
-        QCOMPARE(t.Records().Board.MoveCount, 0);
+        QCOMPARE(t.Records().board.moveCount, 0);
         QCOMPARE(t.Text("lScore1"), QString("5"));
 
         // Without the file a card click says so instead of opening an empty picker.
@@ -396,8 +396,8 @@ class NewGameTest : public QObject {
         QCOMPARE(t.Text("lElement33"), QString());
         QCOMPARE(t.Text("lScore1"), QString("5"));
         QCOMPARE(t.Text("lScore2"), QString("5"));
-        QCOMPARE(t.Records().Board.MoveCount, 0);
-        QCOMPARE(t.Records().Board.Cells[2][4].Card.Used, 1); // Same Wall still on
+        QCOMPARE(t.Records().board.moveCount, 0);
+        QCOMPARE(t.Records().board.cells[2][4].card.used, 1); // Same Wall still on
     }
 
     // The rules document: from the working directory when it is there, else the copy beside

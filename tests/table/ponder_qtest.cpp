@@ -66,27 +66,27 @@ class PonderTest : public QObject {
         // Searching ahead neither locks the table nor shows a search as running.
         QVERIFY(t->Button("bMove1")->isEnabled() && t->Find<QWidget>("gFieldBox")->isEnabled());
         QVERIFY(!t->main.Session().SearchRunning() &&
-                !t->main.Analysis().Statistics().SearchRunning);
+                !t->main.Analysis().Statistics().searchRunning);
 
         const kav::Game before = t->Records();
         const kav::SearchOutcome fresh = FreshSearch(t->main, side);
         const std::optional<kav::MoveChoice> choice =
-            kav::ChooseMove(before, side, fresh.CardStats);
+            kav::ChooseMove(before, side, fresh.cardStats);
         QVERIFY(choice);
         QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
         t->Click(t->Button(side == kav::kOpponent ? "bMove1" : "bMove2"));
         QCOMPARE(done.count(), 1); // no new search: answered within the click
-        QVERIFY(t->main.Analysis().Statistics().CardStats == fresh.CardStats);
+        QVERIFY(t->main.Analysis().Statistics().cardStats == fresh.cardStats);
         if (side == kav::kOpponent) {
-            const kav::TCell& cell =
-                t->Records().Board.Cells[choice->Square / 10][choice->Square % 10];
-            QVERIFY(cell.Card.Used);
-            QCOMPARE(cell.CardTag.str(), std::to_string(choice->Slot));
+            const kav::Cell& cell =
+                t->Records().board.cells[choice->square / 10][choice->square % 10];
+            QVERIFY(cell.card.used);
+            QCOMPARE(cell.cardTag.str(), std::to_string(choice->slot));
         } else {
-            QVERIFY(t->Records().Board == before.Board);
+            QVERIFY(t->Records().board == before.board);
             const kav::Proposal proposal = kav::ProposalFor(before, *choice);
-            QCOMPARE(t->main.Analysis().Statistics().ProposalCard, proposal.Card);
-            QCOMPARE(t->main.Analysis().Statistics().ProposalCell, proposal.Cell);
+            QCOMPARE(t->main.Analysis().Statistics().proposalCard, proposal.card);
+            QCOMPARE(t->main.Analysis().Statistics().proposalCell, proposal.cell);
         }
     }
 

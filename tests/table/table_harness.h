@@ -169,7 +169,7 @@ struct Table {
     // message box is closed with OK).
     QString Play(int slot, int square) {
         auto text = std::make_shared<QString>();
-        bool armed = Records().Board.MoveCount == 8;
+        bool armed = Records().board.moveCount == 8;
         if (armed) {
             OnNextModal([text](QWidget* w) {
                 if (auto* box = qobject_cast<QMessageBox*>(w)) {

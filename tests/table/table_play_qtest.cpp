@@ -108,7 +108,7 @@ class TablePlayTest : public QObject {
         for (int slot = 1; slot <= 9; ++slot)
             pink += t.Fill(slot) == kav::ui::kOpponentColour;
         QCOMPARE(pink, opponentScore);
-        QCOMPARE(t.Records().Board.MoveCount, 9);
+        QCOMPARE(t.Records().board.moveCount, 9);
     }
 
     void ruleOptionsReachTheCaptures_data() {
@@ -190,8 +190,8 @@ class TablePlayTest : public QObject {
         Table t(catalogue.Path());
         t.Click(t.Find<QCheckBox>("cSameWall"));
         t.Click(t.Find<QCheckBox>("cSame"));
-        QCOMPARE(t.Records().Board.Cells[0][2].Card.Used, 1);
-        QCOMPARE(t.Records().Board.Cells[0][0].Card.Used, 0);
+        QCOMPARE(t.Records().board.cells[0][2].card.used, 1);
+        QCOMPARE(t.Records().board.cells[0][0].card.used, 0);
         t.PickCard(1, "Strong");
         t.PickCard(6, "Strong");
         t.Play(1, 11); // opponent's Strong at the bottom-left corner
@@ -199,7 +199,7 @@ class TablePlayTest : public QObject {
         QCOMPARE(t.Text("lScore2"), QString("6"));
         QCOMPARE(t.Fill(1), kav::ui::kPlayerColour);
         t.Click(t.Find<QCheckBox>("cSameWall"));
-        QCOMPARE(t.Records().Board.Cells[0][2].Card.Used, 0);
+        QCOMPARE(t.Records().board.cells[0][2].card.used, 0);
     }
 
     // Drops the game refuses leave the card box where it was and change nothing.
@@ -221,7 +221,7 @@ class TablePlayTest : public QObject {
         t.Drag(2, t.Find<QWidget>("lScore1"));
         QCOMPARE(card2->parentWidget(), hand);
         QCOMPARE(card2->pos(), home);
-        QCOMPARE(t.Records().Board.MoveCount, 1);
+        QCOMPARE(t.Records().board.moveCount, 1);
 
         // An empty slot cannot be lifted at all; a program's dock of it is refused.
         QGroupBox* empty = t.Find<QGroupBox>("gCard3");
@@ -248,8 +248,8 @@ class TablePlayTest : public QObject {
         QTest::qWait(150);
         *watching = false;
         QVERIFY(!pickerOpened);
-        QCOMPARE(t.Records().Board.MoveCount, 1);
-        QVERIFY(t.Records().Slot(2).Used == 0);
+        QCOMPARE(t.Records().board.moveCount, 1);
+        QVERIFY(t.Records().Slot(2).used == 0);
     }
 
     void droppedOnAHandGoesBackHome_data() {
@@ -272,13 +272,13 @@ class TablePlayTest : public QObject {
         t.Drag(6, t.Find<QWidget>(target));
         QCOMPARE(card->parentWidget(), t.Box("gCardBox2"));
         QCOMPARE(card->pos(), home);
-        QCOMPARE(t.Records().Board.MoveCount, 0);
-        QCOMPARE(t.Records().Slot(6).Used, 0);
+        QCOMPARE(t.Records().board.moveCount, 0);
+        QCOMPARE(t.Records().Slot(6).used, 0);
 
         t.Play(6, 33);
         QCOMPARE(card->parentWidget(), t.main.Square(33));
-        QCOMPARE(t.Records().Board.Cells[3][3].Card.Owner, kav::kPlayer);
-        QCOMPARE(t.Records().Board.Cells[3][3].CardTag, "6");
+        QCOMPARE(t.Records().board.cells[3][3].card.owner, kav::kPlayer);
+        QCOMPARE(t.Records().board.cells[3][3].cardTag, "6");
     }
 
     // A card laid by the program (as the computer move lays its card) takes the road of a
