@@ -56,7 +56,7 @@ constexpr bool SameCardFace(const Card& a, const Card& b) {
            a.element == b.element;
 }
 
-using Hand = std::array<Card, 5>;          // slots 1..5 at index 0..4
+using Hand = std::array<Card, 5>;           // slots 1..5 at index 0..4
 using Scores = std::array<std::uint8_t, 2>; // indexed by owner
 
 // The value of each character as a rank: "1".."9" count 1..9, "A" counts 10, all else 0.

@@ -4,8 +4,8 @@
 
 namespace kav {
 
-void FillPieceTable(const Board& start, const std::array<const Card*, 10>& hand,
-                    PieceTable& table, std::int8_t (&handBonus)[10][9]) {
+void FillPieceTable(const Board& start, const std::array<const Card*, 10>& hand, PieceTable& table,
+                    std::int8_t (&handBonus)[10][9]) {
     const Card* card[kPieceCount] = {};
     int bonus[kPieceCount][9] = {};
     for (int s = 0; s < 10; ++s) {

@@ -88,7 +88,7 @@ inline bool Interchangeable(const Card& a, const Card& b) {
 // player's) holds `*hand[s]`: every piece's owner, and the relations of every two pieces that
 // can meet and of every piece and the wall. A hand card gets the square's bonus as when laid
 // there (stored in `handBonus[s][q]`), a card found on the field keeps its own.
-void FillPieceTable(const Board& start, const std::array<const Card*, 10>& hand,
-                    PieceTable& table, std::int8_t (&handBonus)[10][9]);
+void FillPieceTable(const Board& start, const std::array<const Card*, 10>& hand, PieceTable& table,
+                    std::int8_t (&handBonus)[10][9]);
 
 } // namespace kav

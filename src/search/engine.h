@@ -60,8 +60,8 @@ class SearchProgress {
 };
 
 struct SearchOutcome {
-    CardStats cardStats{};      // rows completed (all of them unless cancelled)
-    MoveTally tally{};          // counts of the last first move in visiting order
+    CardStats cardStats{};       // rows completed (all of them unless cancelled)
+    MoveTally tally{};           // counts of the last first move in visiting order
     bool searched = false;       // ran to its end and tried at least one first move
     bool cancelled = false;      // stopped by the cancel flag; cardStats holds the completed rows
     std::uint64_t games = 0;     // finished games counted

@@ -15,9 +15,9 @@ void UpdateRow(MoveTally& row, const MoveTally& tally, std::uint8_t side) {
         row = tally;
 }
 
-void FindMove(const Board& Position, Scores PositionScores, Hand PlayerCards,
-              Hand OpponentCards, std::uint8_t Side, MoveTally& Tally, std::uint8_t Depth,
-              const RuleOptions& rules, ReferenceSearch& state) {
+void FindMove(const Board& Position, Scores PositionScores, Hand PlayerCards, Hand OpponentCards,
+              std::uint8_t Side, MoveTally& Tally, std::uint8_t Depth, const RuleOptions& rules,
+              ReferenceSearch& state) {
     state.searchBoard = Position;
     Hand& hand = Side == kPlayer ? PlayerCards : OpponentCards;
     for (int k = 0; k < 5; ++k) {

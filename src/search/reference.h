@@ -34,9 +34,9 @@ struct ReferenceSearch {
 //    tally replaces the row when it is better for the side to move (see UpdateRow).
 //
 // Position, the caller's hands and scores are never changed.
-void FindMove(const Board& Position, Scores PositionScores, Hand PlayerCards,
-              Hand OpponentCards, std::uint8_t Side, MoveTally& Tally, std::uint8_t Depth,
-              const RuleOptions& rules, ReferenceSearch& state);
+void FindMove(const Board& Position, Scores PositionScores, Hand PlayerCards, Hand OpponentCards,
+              std::uint8_t Side, MoveTally& Tally, std::uint8_t Depth, const RuleOptions& rules,
+              ReferenceSearch& state);
 
 // The row update after one first move at the top level. An empty row (Move 0) takes the
 // tally. Otherwise, for the player (side 1) the tally replaces the row when it has fewer

@@ -186,8 +186,8 @@ TEST_P(Capture, ResolvesOwnersAndMovesOnePointPerCapture) {
     const CaptureCase& c = GetParam();
     Board board = test::FreshBoard(c.sameWall);
     for (const Placed& p : c.before)
-        test::Put(board, p.square, test::MakeCard("n", p.face), p.owner == 'p' ? kPlayer : kOpponent,
-                  p.bonus);
+        test::Put(board, p.square, test::MakeCard("n", p.face),
+                  p.owner == 'p' ? kPlayer : kOpponent, p.bonus);
     const std::uint8_t side = c.laid.owner == 'p' ? kPlayer : kOpponent;
     test::Put(board, c.laid.square, test::MakeCard("t", c.laid.face), side, c.laid.bonus);
     const Board before = board;

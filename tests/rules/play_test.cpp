@@ -63,10 +63,10 @@ TEST(PlayCard, RefusedDropsChangeNothing) {
         int slot, square;
         PlayRefusal why;
     } const cases[] = {
-        {0, 11, PlayRefusal::BadSlot},          {11, 11, PlayRefusal::BadSlot},
-        {6, 10, PlayRefusal::BadSquare},        {6, 34, PlayRefusal::BadSquare},
-        {6, 40, PlayRefusal::BadSquare},        {6, 22, PlayRefusal::SquareOccupied},
-        {1, 11, PlayRefusal::SlotPlayed},       {8, 11, PlayRefusal::SlotEmpty},
+        {0, 11, PlayRefusal::BadSlot},    {11, 11, PlayRefusal::BadSlot},
+        {6, 10, PlayRefusal::BadSquare},  {6, 34, PlayRefusal::BadSquare},
+        {6, 40, PlayRefusal::BadSquare},  {6, 22, PlayRefusal::SquareOccupied},
+        {1, 11, PlayRefusal::SlotPlayed}, {8, 11, PlayRefusal::SlotEmpty},
     };
     for (const auto& c : cases) {
         Game copy = g;
@@ -119,9 +119,10 @@ TEST(PlayCard, TheNinthCardEndsTheGameWithTheResultOfTheScores) {
     for (int i = 0; i < 10; ++i)
         swapped[i] = kFaces[(i + 5) % 10];
     Game g = Dealt(swapped);
-    EXPECT_EQ(PlayOut(g, {{6, 11}, {1, 12}, {7, 31}, {2, 32}, {8, 22}, {3, 21}, {9, 13}, {4, 23},
-                          {10, 33}}),
-              GameResult::OpponentAhead);
+    EXPECT_EQ(
+        PlayOut(g,
+                {{6, 11}, {1, 12}, {7, 31}, {2, 32}, {8, 22}, {3, 21}, {9, 13}, {4, 23}, {10, 33}}),
+        GameResult::OpponentAhead);
     EXPECT_EQ(g.scores, (Scores{9, 1}));
 }
 

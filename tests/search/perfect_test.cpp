@@ -33,8 +33,8 @@ class PlainMinimax {
   private:
     // Calls `visit(slot, square, margin)` for every move of `side`, the margin from `side`.
     template <class Visit>
-    void ForEachMove(const Board& pos, const Scores& scores, Hand player, Hand opponent,
-                     int side, Visit&& visit) const {
+    void ForEachMove(const Board& pos, const Scores& scores, Hand player, Hand opponent, int side,
+                     Visit&& visit) const {
         Hand& hand = side == kPlayer ? player : opponent;
         for (int k = 0; k < 5; ++k) {
             if (hand[k].used)

@@ -119,7 +119,7 @@ TEST(FindMove, CountsWhatPlayingTheCardForRealGives) {
         ASSERT_TRUE(PlayCard(g, 10, 22, rules).played());
         const GameResult real = ResultOf(g.scores);
         const MoveTally want{22, real == GameResult::OpponentAhead, real == GameResult::Draw,
-                              real == GameResult::PlayerAhead};
+                             real == GameResult::PlayerAhead};
         EXPECT_EQ(r.stats[4], want) << "element '" << element << "'";
         EXPECT_EQ(g.board.cells[2][2].card.elementBonus, element == "W" ? 1 : -1);
     }
