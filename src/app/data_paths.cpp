@@ -1,6 +1,6 @@
 #include "app/data_paths.h"
 
-#include "app/language.h"
+#include "widgets/language.h"
 #include "catalogue/catalogue.h"
 
 #include <QDir>

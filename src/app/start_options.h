@@ -6,7 +6,7 @@
 //   --help, --version
 // Qt's own options (-platform and the like) are taken by QApplication before these.
 
-#include "app/language.h"
+#include "widgets/language.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,11 +2,11 @@
 // English from the built translation; and the rules document that "Правила" opens in each.
 
 #include "app/data_paths.h"
-#include "app/language.h"
-#include "catalogue/card_editor_window.h"
-#include "catalogue/select_card_window.h"
-#include "catalogue/select_element_window.h"
-#include "stats/stat_window.h"
+#include "widgets/language.h"
+#include "cards/card_editor_window.h"
+#include "cards/card_picker_window.h"
+#include "cards/element_picker_window.h"
+#include "stats/statistics_window.h"
 #include "table/main_window.h"
 
 #include <QAbstractButton>

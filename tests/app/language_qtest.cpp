@@ -1,7 +1,7 @@
 // The interface language: chosen from the locale or the command line, and the English
 // translation loaded from the built .qm files.
 
-#include "app/language.h"
+#include "widgets/language.h"
 #include "app/start_options.h"
 
 #include <QCoreApplication>

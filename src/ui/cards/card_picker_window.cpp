@@ -1,0 +1,167 @@
+#include "cards/card_picker_window.h"
+
+#include "app/data_paths.h"
+#include "cards/catalogue_messages.h"
+#include "widgets/ui_style.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+QLabel* PreviewLabel(QWidget* parent, const char* name, int x, int y) {
+    return kav::ui::MakeLabel(parent, name, QRect(x, y, 17, 17), kav::ui::DefaultFont(), 0);
+}
+
+using kav::ui::FromUtf8;
+
+} // namespace
+
+namespace kav {
+
+CardPickerWindow::CardPickerWindow(std::filesystem::path catalogue, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      path_(std::move(catalogue)) {
+    setObjectName("fSelectCard");
+    setWindowTitle(tr("Выбор карты"));
+    setFont(kav::ui::DefaultFont());
+    setFixedSize(137, 73);
+    setModal(true);
+
+    pCardName = new QComboBox(this);
+    pCardName->setObjectName("pCardName");
+    pCardName->setEditable(false);
+    pCardName->setGeometry(0, 0, 137, 21);
+    pCardName->installEventFilter(this);
+
+    lup = PreviewLabel(this, "lup", 16, 24);
+    lLeft = PreviewLabel(this, "lLeft", 0, 40);
+    lElement = PreviewLabel(this, "lElement", 16, 40);
+    lRight = PreviewLabel(this, "lRight", 32, 40);
+    lDown = PreviewLabel(this, "lDown", 16, 56);
+
+    bOK = new QPushButton(tr("OK"), this);
+    bOK->setObjectName("bOK");
+    bOK->setGeometry(56, 24, 81, 49);
+    bOK->setAutoDefault(false);
+
+    connect(pCardName, &QComboBox::currentIndexChanged, this, &CardPickerWindow::PreviewCard);
+    connect(bOK, &QPushButton::clicked, this, &CardPickerWindow::Confirm);
+}
+
+QString CardPickerWindow::ChosenName() const {
+    return result() == Accepted ? pCardName->currentText() : QString();
+}
+
+void CardPickerWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        PrepareShowing();
+}
+
+// Every showing starts afresh: no choice, an empty preview, OK disabled, and the list read
+// anew from the catalogue as it is now, sorted by name.
+void CardPickerWindow::PrepareShowing() {
+    const QSignalBlocker blocker(pCardName);
+    pCardName->setCurrentIndex(-1);
+    pCardName->setFocus();
+    for (QLabel* label : {lup, lLeft, lElement, lRight, lDown})
+        label->clear();
+    bOK->setEnabled(false);
+
+    catalogue_.emplace(kav::app::CatalogueForReading(path_));
+    QStringList names;
+    for (const std::string& name : catalogue_->CardNames())
+        names << FromUtf8(name);
+    // Alphabetical without regard to letter case, case deciding only between equal names;
+    // independent of the desktop's locale, so the order is the same on every machine.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    pCardName->clear();
+    pCardName->addItems(names);
+    MarkBadRanks();
+    pCardName->setCurrentIndex(-1);
+    empty_ = names.isEmpty();
+}
+
+// A card whose ranks the rules would not play as written ("10", "Z", "7x") is marked with a
+// warning sign, in red, with the reason as its tip.
+void CardPickerWindow::MarkBadRanks() {
+    auto* model = qobject_cast<QStandardItemModel*>(pCardName->model());
+    if (!model)
+        return;
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        QStandardItem* item = model->item(i);
+        const kav::CardEntry entry = catalogue_->ReadEntry(item->text().toStdString());
+        if (entry.HasPlayableRanks())
+            continue;
+        QStringList bad;
+        for (const std::string* rank : {&entry.left, &entry.up, &entry.right, &entry.down})
+            if (!kav::CardEntry::IsPlayableRank(*rank))
+                bad << QStringLiteral("«%1»").arg(FromUtf8(*rank));
+        item->setIcon(warning);
+        item->setForeground(QColor(Qt::darkRed));
+        item->setToolTip(tr("Недопустимый ранг %1: ранг — это цифра от 1 до 9 или A. В игре "
+                            "карта сыграет так, как показано. Исправьте её в редакторе карт.")
+                             .arg(bad.join(QStringLiteral(", "))));
+    }
+}
+
+void CardPickerWindow::PreviewCard(int index) {
+    if (index < 0 || !catalogue_)
+        return;
+    const kav::CardEntry entry = catalogue_->ReadEntry(pCardName->itemText(index).toStdString());
+    // The ranks as the card plays them: a rank text of more than one character plays as
+    // its first one.
+    const kav::Card played = kav::HandCardFromEntry(entry, 6);
+    lLeft->setText(FromUtf8(played.left.view()));
+    lup->setText(FromUtf8(played.up.view()));
+    lRight->setText(FromUtf8(played.right.view()));
+    lDown->setText(FromUtf8(played.down.view()));
+    lElement->setText(FromUtf8(std::string(entry.Code())));
+    bOK->setEnabled(true);
+}
+
+void CardPickerWindow::Confirm() {
+    if (!bOK->isEnabled())
+        return;
+    catalogue_.reset();
+    accept();
+}
+
+void CardPickerWindow::SetChoiceRequired(bool required) {
+    choiceRequired_ = required;
+}
+
+void CardPickerWindow::reject() {
+    if (choiceRequired_ && !empty_) {
+        if (bOK->isEnabled())
+            Confirm();
+        return;
+    }
+    catalogue_.reset();
+    QDialog::reject();
+}
+
+// Enter in the card list never reaches the list or the dialog; it confirms a choice.
+bool CardPickerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pCardName && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Confirm();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kav

@@ -1,0 +1,116 @@
+#include "cards/catalogue_messages.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace kav {
+
+namespace {
+
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QString CatalogueMessages::Reason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return tr("отказано в доступе");
+    case EROFS:
+        return tr("файловая система доступна только для чтения");
+    case ENOSPC:
+        return tr("на диске нет места");
+    case EDQUOT:
+        return tr("превышена дисковая квота");
+    case ENOENT:
+        return tr("папка не существует");
+    case ENOTDIR:
+        return tr("часть пути не является папкой");
+    case EISDIR:
+        return tr("по этому пути находится папка");
+    case EIO:
+        return tr("ошибка ввода-вывода");
+    case ENAMETOOLONG:
+        return tr("слишком длинный путь");
+    case ELOOP:
+        return tr("слишком много символических ссылок");
+    case EMFILE:
+    case ENFILE:
+        return tr("открыто слишком много файлов");
+    case EBUSY:
+    case ETXTBSY:
+        return tr("файл занят");
+    default:
+        return tr("системная ошибка %1 (%2)")
+            .arg(error)
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+QString CatalogueMessages::Text(const CatalogueError& e) {
+    const QString path = Utf8(e.path);
+    const QString card = Utf8(e.card);
+    const QString key = Utf8(e.key);
+    switch (e.fault) {
+    case CatalogueFault::None:
+        return {};
+    case CatalogueFault::EmptyName:
+        return tr("Имя карты не может быть пустым.");
+    case CatalogueFault::NameBracket:
+        return tr("Имя карты не может содержать квадратные скобки «[» и «]».");
+    case CatalogueFault::NameNotUtf8:
+        return tr("Имя карты должно быть текстом в кодировке UTF-8.");
+    case CatalogueFault::NameControl:
+        return tr("Имя карты не может содержать переводы строк, табуляцию и другие управляющие "
+                  "символы.");
+    case CatalogueFault::NameOuterSpace:
+        return tr("Имя карты не может начинаться или заканчиваться пробелом.");
+    case CatalogueFault::NameClash:
+        return tr("Имя карты «%1» совпадает в первых 14 символах с картой «%2», а в руке от "
+                  "имени остаются только 14 символов. Выберите другое имя.")
+            .arg(card, Utf8(e.other));
+    case CatalogueFault::BadKey:
+        return tr("Недопустимое имя ключа «%1» в каталоге карт.").arg(key);
+    case CatalogueFault::ValueNotUtf8:
+        return tr("Значение ключа «%1» должно быть текстом в кодировке UTF-8.").arg(key);
+    case CatalogueFault::ValueControl:
+        return tr("Значение ключа «%1» не может содержать переводы строк и другие управляющие "
+                  "символы.")
+            .arg(key);
+    case CatalogueFault::ValueOuterSpace:
+        return tr("Значение ключа «%1» не может начинаться или заканчиваться пробелом.").arg(key);
+    case CatalogueFault::NotRegularFile:
+        return tr("Каталог карт «%1» не является обычным файлом (это папка, устройство, канал "
+                  "или ссылка в никуда); с ним ничего не сделано.")
+            .arg(path);
+    case CatalogueFault::ReadOnly:
+        return tr("Не удалось записать каталог карт «%1»: файл доступен только для чтения.")
+            .arg(path);
+    case CatalogueFault::ReadFailed:
+        return tr("Не удалось прочитать каталог карт «%1»: %2; запись отменена, чтобы не "
+                  "потерять его содержимое.")
+            .arg(path, Reason(e.error));
+    case CatalogueFault::WriteFailed:
+        return tr("Не удалось записать каталог карт «%1»: %2.").arg(path, Reason(e.error));
+    case CatalogueFault::Busy:
+        return tr("Каталог карт «%1» слишком долго занят другой программой; попробуйте ещё раз.")
+            .arg(path);
+    case CatalogueFault::DuplicateSection:
+        return tr("Карта «%1» записана в каталоге «%2» дважды, второй раз в строке %3: «%4». "
+                  "Исправьте файл вручную; запись отменена, чтобы ничего не потерять.")
+            .arg(card, path)
+            .arg(e.line)
+            .arg(Utf8(e.lineText));
+    case CatalogueFault::DuplicateKey:
+        return tr("Ключ «%1» карты «%2» повторяется в каталоге «%3», строка %4: «%5». Исправьте "
+                  "файл вручную; запись отменена, чтобы ничего не потерять.")
+            .arg(key, card, path)
+            .arg(e.line)
+            .arg(Utf8(e.lineText));
+    }
+    return {};
+}
+
+} // namespace kav

@@ -1,0 +1,71 @@
+#include "cards/element_picker_window.h"
+
+#include "model/records.h"
+#include "widgets/ui_style.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace kav {
+
+ElementPickerWindow::ElementPickerWindow(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName("fSelectElement");
+    setWindowTitle(tr("Выбор элемента"));
+    setFont(kav::ui::DefaultFont());
+    setFixedSize(161, 21);
+    setModal(true);
+
+    pElement = new QComboBox(this);
+    pElement->setObjectName("pElement");
+    pElement->setEditable(false);
+    pElement->setGeometry(0, 0, 137, 21);
+    // The item's position is the element number.
+    for (std::string_view name : kav::ElementName)
+        pElement->addItem(kav::ui::FromUtf8(name));
+    pElement->installEventFilter(this);
+
+    bOK = new QPushButton("OK", this);
+    bOK->setObjectName("bOK");
+    bOK->setGeometry(136, 0, 25, 21);
+    bOK->setAutoDefault(false);
+    connect(bOK, &QPushButton::clicked, this, &ElementPickerWindow::Confirm);
+}
+
+int ElementPickerWindow::ChosenElement() const {
+    return std::max(0, pElement->currentIndex());
+}
+
+int ElementPickerWindow::ElementCount() const {
+    return pElement->count();
+}
+
+void ElementPickerWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        PrepareShowing();
+}
+
+void ElementPickerWindow::PrepareShowing() {
+    pElement->setCurrentIndex(0);
+    pElement->setFocus();
+}
+
+void ElementPickerWindow::Confirm() {
+    accept();
+}
+
+// pElementKeyPress: Enter closes the picker with the current choice.
+bool ElementPickerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pElement && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Confirm();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kav

@@ -1,0 +1,441 @@
+#include "stats/statistics_window.h"
+
+#include "model/game.h"
+#include "widgets/ui_style.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <optional>
+#include <tuple>
+
+namespace kav {
+
+namespace {
+
+// The window of the counts and the suggestion, grown to the right by the margin column and at
+// the bottom by the best-move line and the progress of a running search; everything else
+// keeps its place.
+constexpr int kClientWidth = 329;
+constexpr int kClientHeight = 507;
+constexpr int kMarginLeft = 280;
+constexpr int kMarginWidth = 41;
+constexpr int kProgressTop = 463;
+constexpr int kRowTop[5] = {328, 344, 360, 376, 392};
+constexpr int kColumnLeft[4] = {24, 64, 136, 208};
+constexpr int kColumnWidth[4] = {33, 65, 65, 65};
+constexpr int kHeaderTop = 304;
+constexpr int kHeaderHeight = 13;
+
+using kav::ui::FromUtf8;
+
+constexpr int kBarSteps = 1000;
+
+// A square code given as its two digits ("22"); 0 for any other text.
+int SquareFromText(const std::string& text) {
+    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
+        return 0;
+    const int code = (text[0] - '0') * 10 + (text[1] - '0');
+    return IsSquareCode(code) ? code : 0;
+}
+
+// A duration as hours:minutes:seconds, or minutes:seconds under an hour.
+QString Clock(double seconds) {
+    const auto whole = static_cast<long long>(seconds + 0.5);
+    const QString mmss = QStringLiteral("%1:%2")
+                             .arg(whole / 60 % 60, whole >= 3600 ? 2 : 1, 10, QLatin1Char('0'))
+                             .arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return whole >= 3600 ? QStringLiteral("%1:%2").arg(whole / 3600).arg(mmss) : mmss;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
+                  Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QFrame* MakeRule(QWidget* parent, const char* name, int top) {
+    auto* rule = new QFrame(parent);
+    rule->setObjectName(QString::fromLatin1(name));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setGeometry(8, top, 265, 2);
+    return rule;
+}
+
+// The outer (frame) width of a window; its client width until the frame is known.
+int OuterWidth(const QWidget& w) {
+    return w.frameGeometry().width();
+}
+int OuterHeight(const QWidget& w) {
+    return w.frameGeometry().height();
+}
+
+QRect ScreenOf(const QWidget& w) {
+    return w.screen()->geometry();
+}
+
+} // namespace
+
+StatisticsWindow::StatisticsWindow(const QWidget& mainWindow, QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("fStat"));
+    setWindowTitle(tr("Статистика"));
+    QFont dialogFont(QStringLiteral("MS Sans Serif"));
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    refreshSquaresCheck_ = new QCheckBox(tr("Обновлять поля"), this);
+    refreshSquaresCheck_->setObjectName(QStringLiteral("cbRefresh"));
+    refreshSquaresCheck_->setGeometry(8, 8, 265, 17);
+    refreshSquaresCheck_->setChecked(true);
+
+    // The miniature field: column X at left 8 + 88 (X - 1), row Y at top 32 + 88 (3 - Y),
+    // so square 13 is the top-left one and 31 the bottom-right one.
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const QString code = QString::number(SquareCode(x, y));
+            auto* box = new QGroupBox(this);
+            box->setObjectName(QStringLiteral("gb") + code);
+            box->setGeometry(8 + 88 * (x - 1), 32 + 88 * (3 - y), 89, 89);
+            QWidget* shape = ui::MakeShape(box, QStringLiteral("color") + code, {8, 8, 73, 73},
+                                           palette().color(QPalette::Button));
+            auto* label = new QLabel(box);
+            label->setObjectName(QStringLiteral("l") + code);
+            label->setGeometry(8, 32, 73, 25);
+            label->setAlignment(Qt::AlignCenter);
+            squareShapes_[x - 1][y - 1] = shape;
+            squareLabels_[x - 1][y - 1] = label;
+        }
+    }
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    MakeLabel(this, "Label21", QStringLiteral("№"), {8, kHeaderTop, 17, kHeaderHeight},
+              Qt::AlignLeft | Qt::AlignVCenter);
+    MakeLabel(this, "Label11", QStringLiteral("(x, y)"), {24, kHeaderTop, 33, kHeaderHeight},
+              right);
+    const QString countsTip = tr("Партии, сосчитанные по всем продолжениям после хода этой "
+                                 "карты на её клетку; поражения, ничьи и победы — игрока "
+                                 "(правая рука), за какую бы сторону ни считали.");
+    for (auto [name, text, left] :
+         {std::tuple{"Label22", tr("Поражений"), 64}, std::tuple{"Label23", tr("Ничьих"), 136},
+          std::tuple{"Label24", tr("Побед"), 208}})
+        MakeLabel(this, name, text, {left, kHeaderTop, 65, kHeaderHeight}, right)
+            ->setToolTip(countsTip);
+    marginHeader_ = MakeLabel(this, "lMarginHeader", tr("Итог"),
+                              {kMarginLeft, kHeaderTop, kMarginWidth, kHeaderHeight}, right);
+    MakeRule(this, "Bevel1", 320);
+
+    for (int r = 1; r <= 5; ++r) {
+        const int top = kRowTop[r - 1];
+        MakeLabel(this, ("Label" + std::to_string(r)).c_str(), QStringLiteral("%1:").arg(r),
+                  {8, top, 17, 17}, Qt::AlignLeft | Qt::AlignVCenter);
+        for (int c = 0; c <= 3; ++c) {
+            countLabels_[r - 1][c] =
+                MakeLabel(this, ("lStat" + std::to_string(10 * r + c)).c_str(), QStringLiteral("0"),
+                          {kColumnLeft[c], top, kColumnWidth[c], 17}, right);
+        }
+        marginLabels_[r - 1] = MakeLabel(this, ("lMargin" + std::to_string(r)).c_str(), QString(),
+                                         {kMarginLeft, top, kMarginWidth, 17}, right);
+    }
+    MakeRule(this, "Bevel2", 408);
+
+    proposalLabel_ = MakeLabel(this, "lPropose", QString(), {8, 416, 265, 17}, Qt::AlignCenter);
+    bestMoveLabel_ =
+        MakeLabel(this, "lBestMove", QString(), {8, 436, kClientWidth - 16, 17}, Qt::AlignCenter);
+
+    MakeRule(this, "Bevel3", kProgressTop - 4);
+    gamesBar_ = new QProgressBar(this);
+    gamesBar_->setObjectName(QStringLiteral("pbGames"));
+    gamesBar_->setGeometry(8, kProgressTop + 2, kClientWidth - 89, 17);
+    gamesBar_->setRange(0, kBarSteps);
+    gamesBar_->setValue(0);
+    gamesBar_->setTextVisible(false);
+    stopButton_ = new QPushButton(tr("Стоп"), this);
+    stopButton_->setObjectName(QStringLiteral("bStop"));
+    stopButton_->setGeometry(kClientWidth - 73, kProgressTop, 65, 21);
+    stopButton_->setEnabled(false);
+    connect(stopButton_, &QPushButton::clicked, this, &StatisticsWindow::StopRequested);
+    timeLeftLabel_ =
+        MakeLabel(this, "lTimeLeft", QString(), {8, kProgressTop + 24, kClientWidth - 16, 17},
+                  Qt::AlignLeft | Qt::AlignVCenter);
+
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setObjectName(QStringLiteral("Timer1"));
+    refreshTimer_->setInterval(1000);
+    connect(refreshTimer_, &QTimer::timeout, this, &StatisticsWindow::Refresh);
+
+    show();
+    PlaceBeside(mainWindow);
+}
+
+// Beside the main window's right edge when the main window stands where its show handler
+// puts it (the pair centred), and centred vertically.
+void StatisticsWindow::PlaceBeside(const QWidget& mainWindow) {
+    const QRect screen = ScreenOf(mainWindow);
+    const int left = (screen.width() + OuterWidth(mainWindow) - OuterWidth(*this)) / 2;
+    const int top = (screen.height() - OuterHeight(*this)) / 2;
+    move(screen.x() + left, screen.y() + top);
+}
+
+void StatisticsWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshTimer_->start();
+}
+
+void StatisticsWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    refreshTimer_->stop();
+}
+
+// The user cannot close this window (only the main window's button hides it): a close request
+// from the window system is refused. A close made by the program itself is let through, above
+// all the one the application sends every window when it quits after the main window closed;
+// refusing that one would keep the program running.
+void StatisticsWindow::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
+}
+
+// In the window's font, or smaller when that is needed to fit the label's width: a card name
+// of 14 characters is wider than a square.
+void StatisticsWindow::FitText(QLabel* label, const QString& text) {
+    if (label->text() != text)
+        ui::SetFittedText(label, text, QFontInfo(font()).pixelSize());
+}
+
+void StatisticsWindow::ShowSquare(int code, const QColor& colour, const QString& text) {
+    ui::SetFill(squareShapes_[SquareX(code) - 1][SquareY(code) - 1], colour);
+    FitText(squareLabels_[SquareX(code) - 1][SquareY(code) - 1], text);
+}
+
+void StatisticsWindow::ShowSearchRunning(bool running) {
+    stopButton_->setEnabled(running);
+    if (!running) {
+        gamesBar_->setValue(0);
+        timeLeftLabel_->clear();
+    }
+}
+
+void StatisticsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        emit StopRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StatisticsWindow::Refresh() {
+    if (!view_.searchRunning || !liveReader_)
+        return;
+    const StatsView live = liveReader_();
+    view_.searchBoard = live.searchBoard;
+    view_.gamesCounted = live.gamesCounted;
+    view_.gamesTotal = live.gamesTotal;
+    view_.secondsLeft = live.secondsLeft;
+    DrawSquaresAndProgress();
+}
+
+void StatisticsWindow::DrawSquaresAndProgress() {
+    const StatsView& view = view_;
+    // The progress of a running search: games counted out of all, and the time left when
+    // it can be told.
+    ShowSearchRunning(view.searchRunning);
+    if (view.searchRunning && view.gamesTotal > 0) {
+        const std::uint64_t counted = std::min(view.gamesCounted, view.gamesTotal);
+        const double share = static_cast<double>(counted) / static_cast<double>(view.gamesTotal);
+        gamesBar_->setValue(static_cast<int>(share * kBarSteps));
+        const int percent = static_cast<int>(share * 100);
+        if (view.secondsLeft)
+            timeLeftLabel_->setText(
+                tr("%1 % игр, осталось около %2").arg(percent).arg(Clock(*view.secondsLeft)));
+        else
+            timeLeftLabel_->setText(tr("%1 % игр").arg(percent));
+    }
+
+    // The squares, unless the user froze them.
+    if (!refreshSquaresCheck_->isChecked())
+        return;
+    const int proposalSquare = SquareFromText(view.proposalCell);
+    const QColor plain = palette().color(QPalette::Button);
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const int code = SquareCode(x, y);
+            if (view.searchRunning) {
+                const Card& card = view.searchBoard.cells[x][y].card;
+                if (card.used == 0)
+                    ShowSquare(code, plain, QString());
+                else
+                    ShowSquare(code,
+                               card.owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
+                               FromUtf8(card.name.view()));
+            } else if (proposalSquare == code) {
+                ShowSquare(code, ui::kPlayerColour, FromUtf8(view.proposalCard));
+            } else {
+                ShowSquare(code, plain, QString());
+            }
+        }
+    }
+}
+
+void StatisticsWindow::Show(const StatsView& view) {
+    view_ = view;
+    DrawSquaresAndProgress();
+
+    // The counts table.
+    for (int r = 1; r <= 5; ++r) {
+        const MoveTally& row = view.cardStats[r - 1];
+        const std::uint32_t values[4] = {row.move, row.losses, row.draws, row.wins};
+        for (int c = 0; c <= 3; ++c)
+            countLabels_[r - 1][c]->setText(QString::number(values[c]));
+    }
+
+    // Whose rows: the counts are always the player's, the margins the side's that moved.
+    marginHeader_->setToolTip(
+        (view.searchSide == kPlayer ? tr("Итог партии для игрока (правая рука): разница очков в "
+                                         "конце при лучшей игре обеих сторон.")
+                                    : tr("Итог партии для соперника (левая рука): разница очков "
+                                         "в конце при лучшей игре обеих сторон.")) +
+        ' ' + tr("В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана."));
+
+    // The suggestion as a sentence.
+    const int proposalSquare = SquareFromText(view.proposalCell);
+    FitText(proposalLabel_, MoveWords(FromUtf8(view.proposalCard), proposalSquare));
+
+    // Best play: the margin of each card's kept square; until the counts have kept one, the
+    // card's best margin on any square, in brackets. Then the best move, named when it is not
+    // the suggestion.
+    for (int r = 1; r <= 5; ++r) {
+        const int slot = view.searchSide == kPlayer ? r + 5 : r;
+        const int kept = static_cast<int>(view.cardStats[r - 1].move);
+        QString text;
+        std::optional<int> cardBest;
+        for (const PerfectMove& m : view.margins) {
+            if (m.slot != slot)
+                continue;
+            if (m.square == kept)
+                text = m.margin ? MarginText(*m.margin) : QStringLiteral("-");
+            if (m.margin && (!cardBest || *m.margin > *cardBest))
+                cardBest = m.margin;
+        }
+        if (kept == 0 && cardBest)
+            text = QStringLiteral("(%1)").arg(MarginText(*cardBest));
+        marginLabels_[r - 1]->setText(text);
+    }
+    // The best move; when the search's own move keeps less than it, the line says by how much.
+    QString best;
+    if (view.bestMove && view.bestMove->margin) {
+        const int bestMargin = *view.bestMove->margin;
+        const QString words = MarginWords(bestMargin);
+        const QString move = MoveWords(FromUtf8(view.bestMoveCard), view.bestMove->square);
+        std::optional<int> advisedMargin;
+        if (view.advised)
+            for (const PerfectMove& m : view.margins)
+                if (m.slot == view.advised->slot && m.square == view.advised->square)
+                    advisedMargin = m.margin;
+        if (advisedMargin && *advisedMargin < bestMargin)
+            best = tr("Лучший ход даёт %1: %2, %3")
+                       .arg(PointsMore(bestMargin - *advisedMargin), move, words);
+        else if (advisedMargin || (proposalSquare != 0 && proposalSquare == view.bestMove->square &&
+                                   view.proposalCard == view.bestMoveCard))
+            best = tr("Лучший ход: %1").arg(words); // the move chosen is as good
+        else
+            best = tr("Лучший ход: %1, %2").arg(move, words);
+    }
+    FitText(bestMoveLabel_, best);
+}
+
+QString StatisticsWindow::MarginText(int margin) {
+    if (margin > 0)
+        return QStringLiteral("+%1").arg(margin);
+    if (margin < 0)
+        return QStringLiteral("\u2212%1").arg(-margin);
+    return QStringLiteral("0");
+}
+
+QString StatisticsWindow::MarginWords(int margin) {
+    if (margin > 0)
+        //: The side that moved wins by %1 points under best play.
+        return tr("выигрыш %1").arg(margin);
+    if (margin < 0)
+        //: The side that moved loses by %1 points under best play.
+        return tr("проигрыш %1").arg(-margin);
+    return tr("ничья");
+}
+
+QString StatisticsWindow::PointsMore(int points) {
+    // Russian says "на 2 очка", "на 5 очков", "на 21 очко"; English needs one form here.
+    const int last = points % 10, lastTwo = points % 100;
+    if (last == 1 && lastTwo != 11)
+        return tr("на %1 очко больше").arg(points);
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return tr("на %1 очка больше").arg(points);
+    return tr("на %1 очков больше").arg(points);
+}
+
+QString StatisticsWindow::SquareWords(int square) {
+    switch (square) {
+    case 11:
+        return tr("левый нижний угол");
+    case 12:
+        return tr("левую клетку");
+    case 13:
+        return tr("левый верхний угол");
+    case 21:
+        return tr("нижнюю клетку");
+    case 22:
+        return tr("центральную клетку");
+    case 23:
+        return tr("верхнюю клетку");
+    case 31:
+        return tr("правый нижний угол");
+    case 32:
+        return tr("правую клетку");
+    case 33:
+        return tr("правый верхний угол");
+    default:
+        return {};
+    }
+}
+
+QString StatisticsWindow::MoveWords(const QString& card, int square) {
+    const QString where = SquareWords(square);
+    if (card.isEmpty() || where.isEmpty())
+        return {};
+    //: A suggested move: %1 is the card's name, %2 the square as SquareWords names it.
+    return tr("%1 в %2").arg(card, where);
+}
+
+void ToggleStatistics(StatisticsWindow& stat, QWidget& mainWindow) {
+    // Show or hide; the timer follows (the show and hide handlers already do this; a
+    // running timer is left alone so its next tick is not pushed back).
+    stat.setVisible(!stat.isVisible());
+    if (!stat.isVisible())
+        stat.refreshTimer_->stop();
+    else if (!stat.refreshTimer_->isActive())
+        stat.refreshTimer_->start();
+
+    // Only the main window's left edge moves.
+    const QRect screen = ScreenOf(mainWindow);
+    const int pairWidth =
+        stat.isVisible() ? OuterWidth(stat) + OuterWidth(mainWindow) : OuterWidth(mainWindow);
+    mainWindow.move(screen.x() + (screen.width() - pairWidth) / 2, mainWindow.pos().y());
+}
+
+} // namespace kav

@@ -1,0 +1,57 @@
+// Whole searches, too long for the sanitizer runs.
+#include "search/advice.h"
+#include "search/engine.h"
+#include "core/search/generated_positions.h"
+#include "search/reference.h"
+#include "support/boards.h"
+
+#include <gtest/gtest.h>
+
+namespace kav {
+namespace {
+
+// From an empty field every first move has 116,121,600 finished games under it, and the 45
+// of them 5,225,472,000. Cards alike in each hand keep this quick; the counts do not depend
+// on the cards.
+TEST(EngineTotals, EmptyFieldCountsEveryGame) {
+    for (int side : {kOpponent, kPlayer}) {
+        Game g = test::Dealt(
+            {"5A19", "5A19", "5A19", "5A19", "5A19", "7338", "7338", "7338", "7338", "7338"});
+        SetSameWall(g.board, true);
+        std::atomic<bool> cancel{false};
+        const SearchOutcome out =
+            Search(MakeSearchInput(g, side, {true, true, true}), cancel, nullptr, 2);
+        ASSERT_TRUE(out.searched);
+        EXPECT_EQ(out.games, 5'225'472'000u);
+        for (const MoveTally& row : out.cardStats)
+            EXPECT_EQ(std::uint64_t{row.losses} + row.draws + row.wins, 116'121'600u);
+        EXPECT_EQ(std::uint64_t{out.tally.losses} + out.tally.draws + out.tally.wins, 116'121'600u);
+        EXPECT_EQ(out.tally.move, 33u);
+    }
+}
+
+// Seven free squares with full hands: about three million games through memo and threads.
+TEST(EngineTotals, EqualsTheReferenceWithSevenFreeSquares) {
+    Game g = test::Dealt(
+        {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
+    g.board.cells[1][1].fieldElement = "W";
+    g.board.cells[3][2].fieldElement = "F";
+    g.Slot(7).element = "W";
+    SetSameWall(g.board, true);
+    const RuleOptions rules{true, true, true};
+    ASSERT_TRUE(PlayCard(g, 4, 22, rules).played());
+    ASSERT_TRUE(PlayCard(g, 9, 13, rules).played());
+    const SearchInput in = MakeSearchInput(g, kOpponent, rules);
+    std::atomic<bool> cancel{false};
+    const SearchOutcome got = Search(in, cancel, nullptr, 2);
+    ReferenceSearch state;
+    MoveTally tally{};
+    FindMove(in.board, in.scores, in.playerHand, in.opponentHand, in.side, tally, 0, in.rules,
+             state);
+    EXPECT_EQ(got.cardStats, state.cardStats);
+    EXPECT_EQ(got.tally, tally);
+    EXPECT_EQ(got.games, 2'903'040u);
+}
+
+} // namespace
+} // namespace kav

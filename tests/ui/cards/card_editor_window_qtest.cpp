@@ -1,0 +1,367 @@
+// The card editor as the user drives it: typing into its fields, choosing an element,
+// pressing "Обновить", and reading back what reached the catalogue file.
+
+#include "cards/card_editor_window.h"
+#include "catalogue/catalogue.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+using namespace kav;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Types `text` key by key, as a keyboard would (any script, not only ASCII).
+void Type(QWidget* widget, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const char* const kTwoCards = "[Ворон]\nLeft=1\nUp=2\nRight=3\nDown=4\nElement=6\n\n"
+                              "[Кит]\nLeft=A\nUp=A\nRight=9\nDown=8\nElement=4\n";
+
+} // namespace
+
+class CardEditorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    fs::path path_;
+    std::unique_ptr<kav::CardEditorWindow> editor_;
+
+    template <class T> T* Child(const char* name) {
+        T* child = editor_->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("no child %s", name);
+        return child;
+    }
+    QLineEdit* Field(const char* name) { return Child<QLineEdit>(name); }
+    QComboBox* Element() { return Child<QComboBox>("pElement"); }
+
+    // Fills the fields as a user would; an empty element name leaves no element chosen.
+    void Fill(const QString& name, const QString& lurd, const QString& element) {
+        const char* ranks[4] = {"pLeft", "pUp", "pRight", "pDown"};
+        for (int i = 0; i < 4; ++i) {
+            Field(ranks[i])->clear();
+            if (lurd[i] != u'-')
+                Type(Field(ranks[i]), lurd.mid(i, 1));
+        }
+        Element()->setCurrentIndex(element.isEmpty() ? -1 : Element()->findText(element));
+        Field("pName")->setText(name);
+    }
+
+    // Runs `action`; a warning box it raises is closed and its text returned ("" when none
+    // came); a question whether to replace a card is answered with `reply` and its text
+    // (question and values) kept in `question`.
+    QString WarningDuring(const std::function<void()>& action,
+                          QMessageBox::StandardButton reply = QMessageBox::Yes,
+                          QString* question = nullptr) {
+        QString text;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            for (auto* box : editor_->findChildren<QMessageBox*>()) {
+                if (!box->isVisible())
+                    continue;
+                if (box->icon() == QMessageBox::Warning) {
+                    text = box->text();
+                    box->accept();
+                } else if (box->icon() == QMessageBox::Question) {
+                    if (question)
+                        *question = box->text() + u'\n' + box->informativeText();
+                    box->button(reply)->click();
+                }
+            }
+        });
+        answer.start();
+        action();
+        return text;
+    }
+    QString Status() { return Child<QLabel>("lStatus")->text(); }
+
+    void ExpectCard(const std::string& name, const std::string& lurd, long long element) {
+        const Catalogue catalogue(path_);
+        const char* keys[4] = {"Left", "Up", "Right", "Down"};
+        for (int i = 0; i < 4; ++i) {
+            const std::string expected = lurd[i] == '-' ? "" : lurd.substr(i, 1);
+            // A missing key would read as the fallback: each key must be there.
+            QCOMPARE(catalogue.ReadText(name, keys[i], "missing"), expected);
+        }
+        QCOMPARE(catalogue.ReadInt(name, "Element", -1), element);
+    }
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        path_ = fs::path(dir_->path().toStdString()) / "Cards.ini";
+        editor_ = std::make_unique<kav::CardEditorWindow>(path_);
+    }
+    void cleanup() {
+        editor_.reset();
+        dir_.reset();
+    }
+
+    void windowAndControls() {
+        QCOMPARE(editor_->windowTitle(), QStringLiteral("Редактор карт"));
+        QVERIFY(!editor_->isVisible());
+        QCOMPARE(editor_->size(), QSize(249, 105));
+        QCOMPARE(editor_->minimumSize(), editor_->maximumSize());
+        const Qt::WindowFlags flags = editor_->windowFlags();
+        QVERIFY(flags.testFlag(Qt::Tool));
+        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+        // Choices only, in element-number order, none chosen at first.
+        QVERIFY(!Element()->isEditable());
+        QStringList items;
+        for (int i = 0; i < Element()->count(); ++i)
+            items << Element()->itemText(i);
+        QCOMPARE(items, QStringList({"Fire", "Ice", "Thunder", "Water", "Wind", "Earth", "Poison",
+                                     "Holy"}));
+        QCOMPARE(Element()->currentIndex(), -1);
+        QCOMPARE(Child<QPushButton>("bAddCard")->text(), QStringLiteral("Обновить"));
+
+        // Places in the cross of a card, and the tab order through them.
+        const std::pair<const char*, QRect> places[] = {
+            {"pLeft", {8, 48, 17, 17}},      {"pUp", {24, 32, 17, 17}},
+            {"pRight", {40, 48, 17, 17}},    {"pDown", {24, 64, 17, 17}},
+            {"pElement", {64, 48, 105, 21}}, {"pName", {8, 8, 161, 21}},
+            {"bAddCard", {176, 8, 65, 73}}};
+        QCOMPARE(Child<QLabel>("lStatus")->geometry(), QRect(8, 86, 233, 16));
+        QCOMPARE(Status(), QString());
+        QWidget* expectedNext = nullptr;
+        for (const auto& [name, place] : places) {
+            auto* control = Child<QWidget>(name);
+            QCOMPARE(control->geometry(), place);
+            if (expectedNext)
+                QCOMPARE(expectedNext->objectName(), control->objectName());
+            expectedNext = control->nextInFocusChain();
+            while (expectedNext->focusPolicy() == Qt::NoFocus)
+                expectedNext = expectedNext->nextInFocusChain();
+        }
+    }
+
+    void writesWhatTheFieldsHold_data() {
+        QTest::addColumn<QString>("typed");   // left, up, right, down; '-' types nothing
+        QTest::addColumn<QString>("element"); // "" chooses none
+        QTest::addColumn<QString>("stored");  // the ranks the file holds, '-' for empty
+        QTest::addColumn<int>("number");
+        QTest::newRow("all ranks, Fire") << "5A19"
+                                         << "Fire"
+                                         << "5A19" << 1;
+        QTest::newRow("lower-case a is ten") << "a2a3"
+                                             << "Wind"
+                                             << "A2A3" << 5;
+        QTest::newRow("Holy") << "9999"
+                              << "Holy"
+                              << "9999" << 8;
+        QTest::newRow("Water is not Wind") << "1111"
+                                           << "Water"
+                                           << "1111" << 4;
+        QTest::newRow("nothing but the name") << "----"
+                                              << ""
+                                              << "----" << 0;
+        QTest::newRow("some ranks empty") << "7--A"
+                                          << "Earth"
+                                          << "7--A" << 6;
+    }
+    void writesWhatTheFieldsHold() {
+        QFETCH(QString, typed);
+        QFETCH(QString, element);
+        QFETCH(QString, stored);
+        QFETCH(int, number);
+        WriteFile(path_, kTwoCards);
+        editor_->show();
+        Fill(QStringLiteral("Лунная сова"), typed, element);
+        QCOMPARE(WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }), QString());
+        ExpectCard("Лунная сова", stored.toStdString(), number);
+        QVERIFY(editor_->isVisible());
+        QCOMPARE(Status(), QStringLiteral("Карта «Лунная сова» добавлена."));
+        // The new card joins the others, which stay as they were.
+        QCOMPARE(Catalogue(path_).CardNames(),
+                 (std::vector<std::string>{"Ворон", "Кит", "Лунная сова"}));
+        ExpectCard("Ворон", "1234", 6);
+        ExpectCard("Кит", "AA98", 4);
+    }
+
+    // An existing card is replaced only when the user agrees, having seen both sets of
+    // values; a refusal leaves the file alone.
+    void replacesAnExistingCardOnlyWhenAskedTo() {
+        WriteFile(path_, kTwoCards);
+        editor_->show();
+        Fill(QStringLiteral("Ворон"), "9-8a", "Poison");
+        QString question;
+        WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }, QMessageBox::No, &question);
+        QVERIFY2(question.contains(QStringLiteral("Ворон")) &&
+                     question.contains(QStringLiteral("слева 1, сверху 2, справа 3, снизу 4, "
+                                                      "элемент Earth")) &&
+                     question.contains(QStringLiteral("слева 9, сверху –, справа 8, снизу A, "
+                                                      "элемент Poison")),
+                 qPrintable(question));
+        QCOMPARE(FileText(path_), std::string(kTwoCards));
+        QCOMPARE(Status(), QString());
+
+        WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }, QMessageBox::Yes);
+        ExpectCard("Ворон", "9-8A", 7);
+        ExpectCard("Кит", "AA98", 4);
+        QCOMPARE(Catalogue(path_).CardNames(), (std::vector<std::string>{"Ворон", "Кит"}));
+        QCOMPARE(Status(), QStringLiteral("Карта «Ворон» заменена."));
+
+        // A second press with the same fields leaves the file as it is.
+        const std::string once = FileText(path_);
+        WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }, QMessageBox::Yes);
+        QCOMPARE(FileText(path_), once);
+    }
+
+    void rankFieldsRefuseOtherCharacters_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero") << "0"
+                              << "";
+        QTest::newRow("B") << "B"
+                           << "";
+        QTest::newRow("lower-case b") << "b"
+                                      << "";
+        QTest::newRow("Cyrillic а") << "а"
+                                    << "";
+        QTest::newRow("space") << " "
+                               << "";
+        QTest::newRow("ten in digits") << "10"
+                                       << "1";
+        QTest::newRow("second character") << "7A"
+                                          << "7";
+        QTest::newRow("refused then good") << "x4"
+                                           << "4";
+    }
+    void rankFieldsRefuseOtherCharacters() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        for (const char* name : {"pLeft", "pUp", "pRight", "pDown"}) {
+            Field(name)->clear();
+            Type(Field(name), typed);
+            QCOMPARE(Field(name)->text(), shown);
+        }
+    }
+
+    void refusedNameIsReportedAndNothingWritten_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("bracket") << "Ворон]";
+        QTest::newRow("leading space") << " Ворон";
+        QTest::newRow("trailing space") << "Ворон ";
+        QTest::newRow("tab") << "Во\tрон";
+        QTest::newRow("first 14 characters of another card") << "Glacier Mammoth II";
+    }
+    void refusedNameIsReportedAndNothingWritten() {
+        QFETCH(QString, name);
+        const std::string before = std::string(kTwoCards) + "\n[Glacier Mammoth]\nLeft=1\n";
+        WriteFile(path_, before);
+        editor_->show();
+        Fill(name, "1234", "Fire");
+        const QString message = WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); });
+        QVERIFY2(message.contains(QStringLiteral("Имя карты")), qPrintable(message));
+        if (name.startsWith(u'G'))
+            QVERIFY2(message.contains(QStringLiteral("«Glacier Mammoth»")), qPrintable(message));
+        QCOMPARE(FileText(path_), before);
+        QCOMPARE(Status(), QString());
+        QVERIFY(editor_->isVisible());
+        QCOMPARE(Field("pName")->text(), name); // kept for correcting
+    }
+
+    // The catalogue's folder cannot exist: its place is taken by a regular file. This holds
+    // for every user, root included.
+    void refusedWriteIsReportedAndEditorStaysOpen() {
+        const fs::path blocker = fs::path(dir_->path().toStdString()) / "blocker";
+        WriteFile(blocker, "not a folder");
+        editor_ = std::make_unique<kav::CardEditorWindow>(blocker / "Cards.ini");
+        editor_->show();
+        Fill(QStringLiteral("Ворон"), "1234", "Fire");
+        const QString message = WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); });
+        QVERIFY2(message.contains(QStringLiteral("Ворон")) &&
+                     message.contains(QStringLiteral("не записан")),
+                 qPrintable(message));
+        QVERIFY(editor_->isVisible());
+        QCOMPARE(FileText(blocker), std::string("not a folder"));
+
+        // A read-only catalogue is refused as well, and stays exactly as it was.
+        WriteFile(path_, kTwoCards);
+        fs::permissions(path_,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        editor_ = std::make_unique<kav::CardEditorWindow>(path_);
+        editor_->show();
+        Fill(QStringLiteral("Ворон"), "9999", "Holy");
+        QVERIFY(!WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }).isEmpty());
+        QCOMPARE(FileText(path_), std::string(kTwoCards));
+        fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+    }
+
+    // Opened modally, several cards written in one opening, closed by its close box; the next
+    // opening shows the same fields with the keyboard on the left rank, centred on the screen.
+    void modalOpeningsKeepFieldsAndFocus() {
+        bool wasModal = false;
+        QTimer::singleShot(0, this, [&] {
+            wasModal = QApplication::activeModalWidget() == editor_.get();
+            Fill(QStringLiteral("Ворон"), "1234", "Fire");
+            Child<QPushButton>("bAddCard")->click();
+            Fill(QStringLiteral("Кит"), "a5--", "Holy");
+            Child<QPushButton>("bAddCard")->click();
+            Field("pName")->setFocus();
+            editor_->close();
+        });
+        editor_->ShowModal();
+        QVERIFY(wasModal);
+        QVERIFY(!editor_->isVisible());
+        ExpectCard("Ворон", "1234", 1);
+        ExpectCard("Кит", "A5--", 8);
+
+        QWidget* focus = nullptr;
+        QStringList fields;
+        QRect frame;
+        QTimer::singleShot(0, this, [&] {
+            focus = editor_->focusWidget();
+            for (const char* name : {"pName", "pLeft", "pUp", "pRight", "pDown"})
+                fields << Field(name)->text();
+            fields << Element()->currentText();
+            frame = editor_->frameGeometry();
+            editor_->close();
+        });
+        editor_->ShowModal();
+        QCOMPARE(focus, Field("pLeft"));
+        QCOMPARE(fields, QStringList({"Кит", "A", "5", "", "", "Holy"}));
+        const QRect screen = editor_->screen()->geometry();
+        QCOMPARE(frame.topLeft(),
+                 screen.topLeft() + QPoint((screen.width() - frame.width()) / 2,
+                                           (screen.height() - frame.height()) / 2));
+    }
+};
+
+QTEST_MAIN(CardEditorTest)
+#include "card_editor_window_qtest.moc"

@@ -1,0 +1,256 @@
+// The card picker, opened from the table's hand labels: its sorted list, a fresh start at
+// every showing, no way out without a choice unless there is nothing to choose, and what
+// the chosen card puts into the slot.
+
+#include "ui/table/table_harness.h"
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+using kav::test::CatalogueDir;
+using kav::test::OnNextModal;
+using kav::test::Table;
+
+namespace {
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+const QByteArray kCards = R"([zeta]
+Left=1
+Up=2
+Right=3
+Down=4
+Element=2
+[Повелитель Бурь Севера]
+Left=7
+Up=A
+Right=
+Down=9
+Element=5
+[Alpha]
+Left=5
+Up=5
+Right=5
+Down=5
+Element=4
+[beta]
+Left=3
+Up=3
+Right=3
+Down=3
+[Гром]
+Left=A
+Up=1
+Right=1
+Down=1
+[Десятка]
+Left=1
+Up=10
+Right=Z
+Down=1
+)";
+
+QStringList Items(const kav::CardPickerWindow* picker) {
+    QStringList items;
+    for (int i = 0; i < picker->pCardName->count(); ++i)
+        items << picker->pCardName->itemText(i);
+    return items;
+}
+
+QStringList Preview(const kav::CardPickerWindow* picker) {
+    return {picker->lLeft->text(), picker->lup->text(), picker->lRight->text(),
+            picker->lDown->text(), picker->lElement->text()};
+}
+
+} // namespace
+
+class SelectCardTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { kav::ui::InstallFontSubstitutes(); }
+
+    // Sorted whatever the file's order; each showing starts with nothing chosen, an empty
+    // preview and OK disabled, whatever the showing before left.
+    void sortedListAndFreshStart() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        QStringList first;
+        QStringList preview;
+        QString title;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            title = picker->windowTitle();
+            first = Items(picker);
+            picker->pCardName->setCurrentIndex(picker->pCardName->findText("zeta"));
+            preview = Preview(picker);
+            picker->bOK->click();
+        });
+        t.Click(t.Label("lElement3"));
+        QCOMPARE(title, U("Выбор карты"));
+        QCOMPARE(first, (QStringList{"Alpha", "beta", "zeta", U("Гром"), U("Десятка"),
+                                     U("Повелитель Бурь Севера")}));
+        QCOMPARE(preview, (QStringList{"1", "2", "3", "4", "I"}));
+
+        bool fresh = false;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            fresh = picker->pCardName->currentIndex() == -1 && !picker->bOK->isEnabled() &&
+                    Preview(picker) == QStringList(5, QString()) && picker->pCardName->hasFocus();
+            picker->pCardName->setCurrentIndex(0);
+            picker->bOK->click();
+        });
+        t.Click(t.Label("lDown8"));
+        QVERIFY(fresh);
+        QCOMPARE(t.main.CardBox(8)->title(), QString("Alpha"));
+    }
+
+    // Escape or a close request, before or after a choice, leaves the slot as it was.
+    void escapeOrCloseLeavesTheSlotAsItWas_data() {
+        QTest::addColumn<bool>("escape"); // else a close request
+        QTest::addColumn<bool>("choose"); // a card chosen first
+        QTest::newRow("Escape") << true << false;
+        QTest::newRow("Escape after a choice") << true << true;
+        QTest::newRow("close request") << false << false;
+        QTest::newRow("close request after a choice") << false << true;
+    }
+    void escapeOrCloseLeavesTheSlotAsItWas() {
+        QFETCH(bool, escape);
+        QFETCH(bool, choose);
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        t.PickCard(9, "Alpha");
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            if (choose)
+                picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Гром")));
+            if (escape)
+                QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+            else
+                picker->close();
+        });
+        t.Click(t.Label("lUp9"));
+        QVERIFY(!t.selectCard.isVisible());
+        QCOMPARE(t.main.CardBox(9)->title(), QString("Alpha"));
+        QCOMPARE(t.Records().Slot(9).name, "Alpha");
+        QCOMPARE(t.Text("lLeft9"), QString("5"));
+    }
+
+    // A caller that needs a card: before a choice neither a close request nor Escape nor
+    // Enter ends the picker; after a choice made with the keyboard, Enter confirms it.
+    void aRequiredChoiceHasNoWayOutWithoutOne() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        t.selectCard.SetChoiceRequired(true);
+        bool stayed = false;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            picker->close();
+            QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+            QTest::keyClick(picker->pCardName, Qt::Key_Return);
+            stayed = picker->isVisible();
+            QTest::keyClick(picker->pCardName, Qt::Key_Down); // the first card
+            QTest::keyClick(picker->pCardName, Qt::Key_Down); // the second
+            QTest::keyClick(picker->pCardName, Qt::Key_Return);
+        });
+        t.Click(t.Label("lRight2"));
+        t.selectCard.SetChoiceRequired(false);
+        QVERIFY(stayed);
+        QVERIFY(!t.selectCard.isVisible());
+        QCOMPARE(t.main.CardBox(2)->title(), QString("beta"));
+        QCOMPARE(t.Records().Slot(2).up, "3");
+    }
+
+    // A card whose ranks would not play as written is marked, with the reason as its tip,
+    // and its preview shows the ranks as they play.
+    void aCardWithBadRanksIsMarkedAndPreviewedAsItPlays() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        QString tip, goodTip;
+        bool marked = false, goodMarked = true;
+        QStringList preview;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            const auto* model = qobject_cast<QStandardItemModel*>(picker->pCardName->model());
+            const QStandardItem* bad = model->item(picker->pCardName->findText(U("Десятка")));
+            const QStandardItem* good = model->item(picker->pCardName->findText("Alpha"));
+            marked = !bad->icon().isNull() && bad->isEnabled();
+            tip = bad->toolTip();
+            goodMarked = !good->icon().isNull();
+            goodTip = good->toolTip();
+            picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Десятка")));
+            preview = Preview(picker);
+            QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+        });
+        t.Click(t.Label("lUp3"));
+        QVERIFY(marked);
+        QVERIFY2(tip.contains(U("«10», «Z»")), qPrintable(tip));
+        QVERIFY(!goodMarked);
+        QVERIFY(goodTip.isEmpty());
+        QCOMPARE(preview, (QStringList{"1", "1", "Z", "1", ""}));
+        QVERIFY(t.main.CardBox(3)->title().isEmpty());
+    }
+
+    // With nothing to offer, Escape closes the picker and the slot keeps its card.
+    void emptyCatalogueCanBeLeft_data() {
+        QTest::addColumn<bool>("escape"); // else a close request
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close request") << false;
+    }
+    void emptyCatalogueCanBeLeft() {
+        QFETCH(bool, escape);
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        t.PickCard(4, "Alpha");
+        QFile::resize(catalogue.dir.filePath("Cards.ini"), 0);
+        int items = -1;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            items = picker->pCardName->count();
+            if (escape)
+                QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+            else
+                picker->close();
+        });
+        t.Click(t.Label("lUp4"));
+        QCOMPARE(items, 0);
+        QVERIFY(!t.selectCard.isVisible());
+        QCOMPARE(t.main.CardBox(4)->title(), QString("Alpha"));
+        QCOMPARE(t.Records().Slot(4).name, "Alpha");
+        QCOMPARE(t.Text("lUp4"), QString("5"));
+        QVERIFY(t.CanDrag(4));
+    }
+
+    // A long name fills the caption whole and the record with 14 characters; a filled slot
+    // is replaced entirely and stays draggable; either side's slot takes the same card.
+    void chosenCardFillsTheSlot() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        const QString lord = U("Повелитель Бурь Севера");
+        t.PickCard(3, "zeta");
+        t.PickCard(3, lord, "lElement");
+        t.PickCard(7, lord, "lLeft");
+        for (int slot : {3, 7}) {
+            const QString k = QString::number(slot);
+            const kav::Card& card = t.Records().Slot(slot);
+            QCOMPARE(t.main.CardBox(slot)->title(), lord);
+            QCOMPARE(QString::fromUtf8(card.name.str()), U("Повелитель Бур"));
+            QCOMPARE(t.Text("lLeft" + k), QString("7"));
+            QCOMPARE(card.left, "7");
+            QCOMPARE(t.Text("lRight" + k), QString());
+            QVERIFY(card.right.empty());
+            QCOMPARE(t.Text("lElement" + k), QString("w"));
+            QCOMPARE(card.element, "w");
+            QCOMPARE(card.owner, slot <= 5 ? kav::kOpponent : kav::kPlayer);
+            QVERIFY(t.CanDrag(slot));
+        }
+        // Filling a slot leaves the scores, colours and field alone.
+        QCOMPARE(t.Fill(3), kav::ui::kOpponentColour);
+        QCOMPARE(t.Text("lScore1"), QString("5"));
+    }
+};
+
+QTEST_MAIN(SelectCardTest)
+#include "select_card_qtest.moc"

@@ -1,0 +1,291 @@
+// The menu bar: its commands and shortcuts, take-back and redo on the table, saving and
+// opening a game, a bad file refused with nothing changed, and replaying the deal.
+
+#include "ui/table/table_harness.h"
+
+#include "session/game_file.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+using kav::test::CatalogueDir;
+using kav::test::Table;
+
+namespace {
+
+const QByteArray kCards = R"([Weak]
+Left=1
+Up=1
+Right=1
+Down=1
+[Pair]
+Left=1
+Up=2
+Right=1
+Down=1
+Element=1
+[Threes]
+Left=3
+Up=3
+Right=1
+Down=1
+[Down Two]
+Left=1
+Up=1
+Right=1
+Down=2
+[Повелитель Бурь Севера]
+Left=9
+Up=A
+Right=
+Down=2
+Element=4
+)";
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// What the table shows of the game: each card box's place, title, texts and colour, each
+// square's labels and whether it takes a card, the scores and the rule boxes.
+QStringList Shown(const Table& t) {
+    QStringList shown;
+    for (int slot = 1; slot <= 10; ++slot) {
+        const QString k = QString::number(slot);
+        QGroupBox* card = t.Box("gCard" + k);
+        QString line = card->parentWidget()->objectName() + " " +
+                       QString("%1,%2 ").arg(card->x()).arg(card->y()) + card->title();
+        for (const char* label : {"lLeft", "lUp", "lRight", "lDown", "lElement"})
+            line += "|" + t.Text(label + k);
+        line += "|" + t.Fill(slot).name();
+        shown << line;
+    }
+    for (int square : {11, 12, 13, 21, 22, 23, 31, 32, 33}) {
+        const QString xy = QString::number(square);
+        shown << xy + t.Text("lElement" + xy) + "|" + t.Text("lEffect" + xy) + "|" +
+                     QString::number(t.Box("Field" + xy)->isEnabled());
+    }
+    shown << t.Text("lScore1") + ":" + t.Text("lScore2");
+    for (const char* box : {"cElemental", "cSame", "cPlus", "cSameWall"})
+        shown << QString::number(t.Find<QCheckBox>(box)->isChecked());
+    return shown;
+}
+
+QAction* Action(const Table& t, const char* name) {
+    return t.main.findChild<QAction*>(name);
+}
+
+} // namespace
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+    CatalogueDir catalogue_{kCards};
+    QTemporaryDir files_;
+
+    // Hands set up by hand with Same and Elemental on, square 22 of Fire.
+    void SetUp(Table& t) {
+        t.Click(t.Find<QCheckBox>("cRandomize")); // off
+        const char* opponent[] = {"Threes", "Down Two", "Weak", "Weak", "Weak"};
+        const char* player[] = {"Pair", "Повелитель Бурь Севера", "Weak", "Weak", "Weak"};
+        for (int i = 0; i < 5; ++i) {
+            t.PickCard(i + 1, U(opponent[i]));
+            t.PickCard(i + 6, U(player[i]));
+        }
+        t.PickElement(22, 1);
+        t.Click(t.Find<QCheckBox>("cSame"));
+        t.Click(t.Find<QCheckBox>("cElemental"));
+    }
+
+  private slots:
+    void initTestCase() { kav::ui::InstallFontSubstitutes(); }
+
+    void commands_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("shortcut");
+        auto row = [](const char* menu, const char* action, const char* text,
+                      QKeySequence shortcut) {
+            QTest::newRow(action) << menu << action << U(text) << shortcut;
+        };
+        row("menuGame", "actionNewGame", "Новая игра", QKeySequence(QKeySequence::New));
+        row("menuGame", "actionOpen", "Открыть партию...", QKeySequence(QKeySequence::Open));
+        row("menuGame", "actionSave", "Сохранить партию...", QKeySequence(QKeySequence::Save));
+        row("menuGame", "actionTakeBack", "Взять ход назад", QKeySequence(QKeySequence::Undo));
+        row("menuGame", "actionRedo", "Вернуть ход", QKeySequence(QKeySequence::Redo));
+        row("menuGame", "actionReplayDeal", "Переиграть расклад", QKeySequence());
+        row("menuGame", "actionQuit", "Выход", QKeySequence(QKeySequence::Quit));
+        row("menuHelp", "actionRules", "Правила", QKeySequence(QKeySequence::HelpContents));
+        row("menuHelp", "actionAbout", "О программе", QKeySequence());
+    }
+
+    // Each command sits in its menu with its text and the desktop's standard shortcut.
+    void commands() {
+        QFETCH(QString, menu);
+        QFETCH(QString, action);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, shortcut);
+        Table t(catalogue_.Path());
+        auto* m = t.main.findChild<QMenu*>(menu);
+        QVERIFY(m);
+        QVERIFY(t.main.menuBar()->actions().contains(m->menuAction()));
+        QAction* a = t.main.findChild<QAction*>(action);
+        QVERIFY(a);
+        QVERIFY(m->actions().contains(a));
+        QCOMPARE(a->text(), text);
+        QCOMPARE(a->shortcut(), shortcut);
+    }
+
+    // Each card taken back leaves the table exactly as it was before that card, captures by
+    // Same and Combo included; redo brings each position back; the keyboard does the same.
+    void takeBackAndRedo() {
+        Table t(catalogue_.Path());
+        SetUp(t);
+        QVERIFY(!Action(t, "actionTakeBack")->isEnabled());
+        QList<QStringList> before;
+        const std::pair<int, int> plays[] = {{3, 13}, {1, 12}, {2, 23}, {6, 22}};
+        for (auto [slot, square] : plays) {
+            before << Shown(t);
+            t.Play(slot, square);
+        }
+        QCOMPARE(t.Text("lScore2"), QString("8")); // Same takes 12 and 23, Combo then 13
+        const QStringList end = Shown(t);
+
+        for (int i = 3; i >= 0; --i) {
+            QVERIFY(Action(t, "actionTakeBack")->isEnabled());
+            Action(t, "actionTakeBack")->trigger();
+            QCOMPARE(Shown(t), before[i]);
+        }
+        QVERIFY(!Action(t, "actionTakeBack")->isEnabled());
+        for (int i = 1; i < 4; ++i) {
+            Action(t, "actionRedo")->trigger();
+            QCOMPARE(Shown(t), before[i]);
+        }
+        t.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t.main));
+        QTest::keySequence(&t.main, QKeySequence::Redo);
+        QCOMPARE(Shown(t), end);
+        QVERIFY(!Action(t, "actionRedo")->isEnabled());
+        QTest::keySequence(&t.main, QKeySequence::Undo);
+        QCOMPARE(Shown(t), before[3]);
+        // A card played after a take-back: nothing left to redo.
+        t.Play(7, 33);
+        QVERIFY(!Action(t, "actionRedo")->isEnabled());
+    }
+
+    // While a search runs nothing can be taken back, and no game started or opened.
+    void lockedDuringASearch() {
+        Table t(catalogue_.Path());
+        t.Click(t.Button("bReset")); // dealt
+        t.Play(1, 22);
+        t.Button("bMove2")->click(); // a long search from one card down
+        QVERIFY(t.main.Session().SearchRunning());
+        for (const char* name :
+             {"actionTakeBack", "actionNewGame", "actionOpen", "actionReplayDeal", "actionRedo"})
+            QVERIFY2(!Action(t, name)->isEnabled(), name);
+        Action(t, "actionTakeBack")->trigger();
+        t.main.TakeBack();
+        QCOMPARE(t.Records().board.moveCount, 1);
+        QVERIFY(Action(t, "actionSave")->isEnabled());
+        t.main.close(); // cancels the search
+    }
+
+    // A saved game opens as it was saved: cards with their whole texts, elements, rule
+    // boxes, every card on its square, and the moves can be taken back.
+    void saveThenOpen() {
+        const QString file = files_.filePath("game.json");
+        Table t(
+            catalogue_.Path(), 7, [](const QUrl&) {}, [file](bool) { return file; });
+        SetUp(t);
+        t.Click(t.Find<QCheckBox>("cSameWall"));
+        for (auto [slot, square] : {std::pair{3, 13}, {1, 12}, {7, 33}})
+            t.Play(slot, square);
+        const QStringList saved = Shown(t);
+        Action(t, "actionSave")->trigger();
+        QVERIFY(QFileInfo(file).isFile());
+
+        Table other(
+            catalogue_.Path(), 7, [](const QUrl&) {}, [file](bool) { return file; });
+        Action(other, "actionOpen")->trigger();
+        QCOMPARE(Shown(other), saved);
+        QVERIFY(other.Records().board == t.Records().board);
+        Action(other, "actionTakeBack")->trigger();
+        QCOMPARE(other.Records().board.moveCount, 2);
+        QCOMPARE(other.Box("gCard7")->parentWidget(), other.Box("gCardBox2"));
+
+        // Over the file again: the write replaces it whole.
+        Action(other, "actionSave")->trigger();
+        QCOMPARE(kav::ReadGameFile(file.toStdString()).game.moves.size(), 2u);
+    }
+
+    void badFileChangesNothing_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("not JSON") << QByteArray("[Weak]\nLeft=1\n") << U("не текст JSON");
+        QTest::newRow("nine cards")
+            << QByteArray(R"({"hands": [{"name": "a"}]})") << U("должно быть 10 карт, а их 1");
+        QByteArray hands = R"({"hands": [)";
+        for (int i = 0; i < 10; ++i)
+            hands += QByteArray(i ? "," : "") + R"({"name": "c"})";
+        QTest::newRow("occupied square")
+            << hands + R"(], "moves": [{"slot": 1, "square": 22}, {"slot": 2, "square": 22}]})"
+            << U("Ход moves[1] сделать нельзя: клетка уже занята");
+        QTest::newRow("unknown rule")
+            << hands + R"(], "rules": ["Reverse"]})" << U("Недопустимое значение \"Reverse\"");
+        QTest::newRow("missing file") << QByteArray() << U("Файл не прочитан");
+    }
+
+    // A file that is no game is named with its problem, and the table stays as it was.
+    void badFileChangesNothing() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, said);
+        const QString file = files_.filePath(QTest::currentDataTag());
+        if (!text.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        Table t(
+            catalogue_.Path(), 7, [](const QUrl&) {}, [file](bool) { return file; });
+        t.Click(t.Button("bReset"));
+        t.Play(6, 13);
+        const QStringList before = Shown(t);
+        const kav::Game records = t.Records();
+        QString shown;
+        kav::test::OnNextModal([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                shown = box->objectName() + ": " + box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        Action(t, "actionOpen")->trigger();
+        QVERIFY2(shown.startsWith("mBadGameFile: "), qPrintable(shown));
+        QVERIFY2(shown.contains(said), qPrintable(shown));
+        QVERIFY(shown.contains(QDir::toNativeSeparators(file)));
+        QCOMPARE(Shown(t), before);
+        QVERIFY(t.Records().board == records.board);
+        QVERIFY(Action(t, "actionTakeBack")->isEnabled());
+    }
+
+    // The same ten cards and square elements again, nothing played.
+    void replayDeal() {
+        Table t(catalogue_.Path(), 11);
+        t.Click(t.Find<QCheckBox>("cElemental"));
+        t.Click(t.Button("bReset"));
+        const QStringList dealt = Shown(t);
+        t.Play(2, 22);
+        t.Play(8, 11);
+        Action(t, "actionReplayDeal")->trigger();
+        QCOMPARE(Shown(t), dealt);
+        QCOMPARE(t.Records().board.moveCount, 0);
+        QVERIFY(!Action(t, "actionTakeBack")->isEnabled());
+    }
+};
+
+QTEST_MAIN(MenuTest)
+#include "menu_qtest.moc"

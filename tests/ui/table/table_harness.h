@@ -1,0 +1,186 @@
+#pragma once
+// Driving the game table as a person would, for the window tests: a catalogue written for
+// the test, the table with its pickers, clicks that open the pickers and choices made in
+// them, drags with the mouse, and reading the end-of-game message.
+
+// Mouse events go through the window system, so the table sees presses, moves and releases
+// exactly as under a real pointer (the widget under it, the grab of a pressed button).
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "cards/card_picker_window.h"
+#include "cards/element_picker_window.h"
+#include "table/main_window.h"
+#include "widgets/ui_style.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace kav::test {
+
+// A catalogue of ten different cards, so that every choice a search makes is a real one.
+inline QByteArray TenDistinctCards() {
+    const char* faces[] = {"1357", "2468", "3579", "4681", "5792",
+                           "6813", "7924", "8135", "9246", "A357"};
+    QByteArray text;
+    for (int i = 0; i < 10; ++i) {
+        text += "[Card " + QByteArray::number(i) + "]\n";
+        const char* keys[] = {"Left", "Up", "Right", "Down"};
+        for (int k = 0; k < 4; ++k)
+            text += QByteArray(keys[k]) + "=" + faces[i][k] + "\n";
+        text += "Element=" + QByteArray::number(i % 9) + "\n";
+    }
+    return text;
+}
+
+// Runs `action` on the next modal window once it is up (polled from the event loop that
+// the modal window's exec runs), for at most `tries` polls 5 ms apart (by default long
+// enough for a loaded machine). The action must close the window. Setting the returned flag
+// to false stops the polling, so a poll that found nothing cannot reach a later window.
+inline std::shared_ptr<bool> OnNextModal(std::function<void(QWidget*)> action, int tries = 4000,
+                                         std::shared_ptr<bool> armed = nullptr) {
+    if (!armed)
+        armed = std::make_shared<bool>(true);
+    QTimer::singleShot(5, [action, tries, armed] {
+        if (!*armed)
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible())
+            action(modal);
+        else if (tries > 1)
+            OnNextModal(action, tries - 1, armed);
+    });
+    return armed;
+}
+
+// A folder with a Cards.ini of the given text.
+struct CatalogueDir {
+    QTemporaryDir dir;
+    explicit CatalogueDir(const QByteArray& text = {}, bool write = true) {
+        if (!write)
+            return;
+        QFile file(dir.filePath("Cards.ini"));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    std::filesystem::path Path() const { return dir.filePath("Cards.ini").toStdString(); }
+};
+
+// The table with both pickers on a catalogue, shown on the screen.
+struct Table {
+    // The user's settings live in a file of the test's own unless a test names one to share.
+    QTemporaryDir preferencesDir;
+    kav::MainWindow main;
+    kav::CardPickerWindow selectCard;
+    kav::ElementPickerWindow selectElement;
+
+    explicit Table(
+        const std::filesystem::path& catalogue, std::optional<std::uint32_t> seed = 7,
+        std::function<void(const QUrl&)> openUrl = [](const QUrl&) {},
+        std::function<QString(bool)> chooseGameFile = {}, QString preferencesFile = {})
+        : main(Settings(catalogue, seed, std::move(openUrl), std::move(chooseGameFile),
+                        preferencesFile.isEmpty() ? preferencesDir.filePath("Kavessa.ini")
+                                                  : preferencesFile)),
+          selectCard(catalogue, &main), selectElement(&main) {
+        main.SetPickers(&selectCard, &selectElement);
+        main.show();
+        (void)QTest::qWaitForWindowExposed(&main);
+    }
+
+    static kav::MainWindowSettings Settings(const std::filesystem::path& catalogue,
+                                            std::optional<std::uint32_t> seed,
+                                            std::function<void(const QUrl&)> openUrl,
+                                            std::function<QString(bool)> chooseGameFile,
+                                            QString preferencesFile) {
+        kav::MainWindowSettings settings;
+        settings.preferencesFile = std::move(preferencesFile);
+        settings.catalogue = catalogue;
+        settings.seed = seed;
+        settings.openUrl = std::move(openUrl);
+        settings.chooseGameFile = std::move(chooseGameFile);
+        return settings;
+    }
+
+    template <class W = QWidget> W* Find(const QString& name) const {
+        return main.findChild<W*>(name);
+    }
+    QLabel* Label(const QString& name) const { return Find<QLabel>(name); }
+    QPushButton* Button(const QString& name) const { return Find<QPushButton>(name); }
+    QGroupBox* Box(const QString& name) const { return Find<QGroupBox>(name); }
+    const kav::Game& Records() const { return main.Session().Records(); }
+    bool CanDrag(int slot) const { return main.Session().CanDrag(slot); }
+    QString Text(const QString& name) const { return Label(name)->text(); }
+    QColor Fill(int slot) const {
+        return kav::ui::FillOf(Find<QWidget>("sCardColor" + QString::number(slot)));
+    }
+
+    void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+    // Clicks a label of hand slot `slot` and chooses `name` in the card picker.
+    void PickCard(int slot, const QString& name, const char* label = "lUp") {
+        OnNextModal([name](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            if (!picker)
+                return;
+            picker->pCardName->setCurrentIndex(picker->pCardName->findText(name));
+            QTest::mouseClick(picker->bOK, Qt::LeftButton);
+        });
+        Click(Label(label + QString::number(slot)));
+    }
+
+    // Clicks the element label of `square` and chooses element number `element`.
+    void PickElement(int square, int element) {
+        OnNextModal([element](QWidget* w) {
+            auto* picker = qobject_cast<kav::ElementPickerWindow*>(w);
+            if (!picker)
+                return;
+            picker->pElement->setCurrentIndex(element);
+            QTest::mouseClick(picker->bOK, Qt::LeftButton);
+        });
+        Click(Label("lElement" + QString::number(square)));
+    }
+
+    // Presses on a card box's upper label, drags it in steps to the centre of `target`
+    // and lets go there.
+    void Drag(int slot, QWidget* target) {
+        QLabel* grip = Label("lUp" + QString::number(slot));
+        const QPoint from = main.mapFromGlobal(grip->mapToGlobal(grip->rect().center()));
+        const QPoint to = main.mapFromGlobal(target->mapToGlobal(target->rect().center()));
+        QTest::mousePress(grip, Qt::LeftButton, {}, grip->rect().center());
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(&main, from + (to - from) * step / 4);
+        QTest::mouseRelease(&main, Qt::LeftButton, {}, to);
+    }
+    void DragToSquare(int slot, int square) {
+        Drag(slot, Find<QGroupBox>("Field" + QString::number(square)));
+    }
+
+    // Plays with the mouse; if the play ends the game, returns the end-of-game text (the
+    // message box is closed with OK).
+    QString Play(int slot, int square) {
+        auto text = std::make_shared<QString>();
+        bool armed = Records().board.moveCount == 8;
+        if (armed) {
+            OnNextModal([text](QWidget* w) {
+                if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                    *text = box->windowTitle() + "|" + box->text();
+                    box->button(QMessageBox::Ok)->click();
+                }
+            });
+        }
+        DragToSquare(slot, square);
+        return *text;
+    }
+};
+
+} // namespace kav::test
