@@ -485,7 +485,37 @@ The game has not changed.</translation>
     </message>
     <message>
         <source>Ход компьютера и подсказка — лучший ход по итогу партии, сразу как он найден; подсчёт партий идёт дальше в окне статистики.</source>
-        <translation>The computer's move and the suggestion are the best move by the game's final margin, as soon as it is found; the counting of games goes on in the statistics window.</translation>
+        <translation>The computer&apos;s move and the suggestion are the best move by the game&apos;s final margin, as soon as it is found; the counting of games goes on in the statistics window.</translation>
+    </message>
+    <message>
+        <source>Оценки на поле</source>
+        <translation>Show margins on the field</translation>
+    </message>
+    <message>
+        <source>Пока карту стороны, которая ходит, держат или на неё наводят, на каждой свободной клетке — итог партии при лучшей игре после её хода туда.</source>
+        <translation>While a card of the side to move is held or pointed at, every free square shows the game's result under best play after that card is laid there.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть правила: не найдено программы для просмотра страниц (браузера или справки). Файл правил:
+%1</source>
+        <translation>The rules could not be opened: no program to show web pages (a browser or help viewer) was found. The rules file:
+%1</translation>
+    </message>
+    <message>
+        <source>Партия на столе не сохранена (сделано ходов: %1) и пропадёт.</source>
+        <translation>The game on the table is not saved (moves made: %1) and will be lost.</translation>
+    </message>
+    <message>
+        <source>Больше не спрашивать</source>
+        <translation>Don't ask again</translation>
+    </message>
+    <message>
+        <source>лучший ход</source>
+        <translation>best move</translation>
+    </message>
+    <message>
+        <source>подсказка</source>
+        <translation>suggested</translation>
     </message>
 </context>
 <context>
@@ -591,7 +621,7 @@ The game has not changed.</translation>
     </message>
     <message>
         <source>Партии, сосчитанные по всем продолжениям после хода этой карты на её клетку; поражения, ничьи и победы — игрока (правая рука), за какую бы сторону ни считали.</source>
-        <translation>Games counted over every continuation after this card is laid on its square; losses, draws and wins are the player's (right hand), whichever side was searched.</translation>
+        <translation>Games counted over every continuation after this card is laid on its square; losses, draws and wins are the player&apos;s (right hand), whichever side was searched.</translation>
     </message>
     <message>
         <source>Итог партии для игрока (правая рука): разница очков в конце при лучшей игре обеих сторон.</source>

@@ -64,7 +64,7 @@ std::optional<StartOptions> ParseStartOptions(const QStringList& arguments, QStr
     StartOptions options;
     if (p.parser.isSet(p.lang)) {
         const QString code = p.parser.value(p.lang);
-        options.language = LanguageFromCode(code);
+        options.language = ui::LanguageFromCode(code);
         if (!options.language) {
             *error = QCoreApplication::translate("kav::app::StartOptions",
                                                  "Неизвестный язык «%1»: ожидается ru или en.")
@@ -89,8 +89,9 @@ std::optional<int> StartUp(QApplication& app, StartOptions& options) {
     QString error;
     const std::optional<StartOptions> parsed = ParseStartOptions(app.arguments(), &error);
     // A mistake is reported in the language the system asks for.
-    const Language language = parsed && parsed->language ? *parsed->language : SystemLanguage();
-    const QString missing = SetInterfaceLanguage(app, language);
+    const ui::Language language =
+        parsed && parsed->language ? *parsed->language : ui::SystemLanguage();
+    const QString missing = ui::SetInterfaceLanguage(app, language);
     if (!parsed) {
         ParseStartOptions(app.arguments(), &error); // the message again, now translated
         Print(stderr, program + QStringLiteral(": ") + error + QLatin1Char('\n'));

@@ -18,7 +18,7 @@ class QApplication;
 namespace kav::app {
 
 struct StartOptions {
-    std::optional<Language> language; // empty: the user's locale decides
+    std::optional<ui::Language> language; // empty: the user's locale decides
     bool quitAfterStart = false;
     bool help = false;
     bool version = false;

@@ -1,15 +1,13 @@
 #include "tools/cards.h"
 
+#include "catalogue/data_places.h"
+
 #include "tools/input.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
-
-#ifndef KAVESSA_DATA_FROM_BIN
-#define KAVESSA_DATA_FROM_BIN "../share/kavessa"
-#endif
 
 namespace kav {
 namespace {
@@ -126,37 +124,6 @@ int Set(const std::vector<std::string>& a, std::ostream& out) {
 
 } // namespace
 
-CataloguePlaces ToolPlaces() {
-    CataloguePlaces places;
-    places.programDir = Catalogue::DefaultPath().parent_path();
-    places.userDir = UserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    std::error_code ec;
-    const std::filesystem::path installed =
-        (places.programDir / KAVESSA_DATA_FROM_BIN).lexically_normal();
-    if (std::filesystem::is_directory(installed, ec))
-        places.installedDir = installed;
-    return places;
-}
-
-std::filesystem::path UserDataDir(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome && std::filesystem::path(xdgDataHome).is_absolute())
-        return std::filesystem::path(xdgDataHome) / "Kavessa";
-    if (home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "Kavessa";
-    return {};
-}
-
-std::filesystem::path DefaultCatalogue(const CataloguePlaces& places) {
-    const std::filesystem::path beside = places.programDir / "Cards.ini";
-    for (const std::filesystem::path& dir :
-         {places.programDir, places.userDir, places.installedDir}) {
-        std::error_code ec;
-        if (!dir.empty() && std::filesystem::is_regular_file(dir / "Cards.ini", ec))
-            return dir / "Cards.ini";
-    }
-    return beside;
-}
-
 std::string DescribeCatalogueError(const CatalogueError& e) {
     const std::string card = Quoted(e.card);
     const std::string file = Quoted(e.path);
@@ -245,7 +212,7 @@ int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 Fail(command + ": expected at most one FILE, got " +
                      std::to_string(args.size() - 1) + " arguments");
             const std::string file =
-                args.size() == 2 ? args[1] : DefaultCatalogue(ToolPlaces()).string();
+                args.size() == 2 ? args[1] : CatalogueToRead(ProgramPlaces()).string();
             return command == "check" ? Check(file, out) : List(file, out);
         }
         if (command == "set")

@@ -11,7 +11,7 @@
 //                                (or "a") or "" for none; ELEMENT is 0..8 or an element's
 //                                name ("Fire" .. "Holy", "none")
 //
-// Without FILE, check and list read the catalogue the program reads (DefaultCatalogue). set
+// Without FILE, check and list read the catalogue the program reads (CatalogueToRead). set
 // always takes FILE, so the tool never writes a file it was not named, and never under the
 // install prefix on its own. Text taken from the file is printed with its control characters
 // escaped. Bad input or a refused write: one line on `err` naming the
@@ -28,23 +28,6 @@ namespace kav {
 
 // Runs the tool with `args` (without the program name); returns the exit status.
 int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// The folders the program takes its catalogue from: its own folder, the user's data folder
-// for it and the installed data folder (empty when there is none).
-struct CataloguePlaces {
-    std::filesystem::path programDir;
-    std::filesystem::path userDir;
-    std::filesystem::path installedDir;
-};
-// Those of the running tool: beside its executable, the user's folder as UserDataDir finds
-// it, and the data folder at the installed layout's place relative to the executable.
-CataloguePlaces ToolPlaces();
-// The user's data folder for the program: $XDG_DATA_HOME/Kavessa when that is an absolute
-// path, else ~/.local/share/Kavessa; empty without either.
-std::filesystem::path UserDataDir(const char* xdgDataHome, const char* home);
-// The catalogue the program reads: Cards.ini beside the executable when present, else the
-// user's copy, else the installed one; when none exists, the one beside the executable.
-std::filesystem::path DefaultCatalogue(const CataloguePlaces& places);
 
 // A catalogue fault in English, in one line.
 std::string DescribeCatalogueError(const CatalogueError& error);

@@ -1,13 +1,12 @@
 // The windows' captions in both interface languages: Russian, the texts of the code, and
 // English from the built translation; and the rules document that "Правила" opens in each.
 
-#include "app/data_paths.h"
-#include "widgets/language.h"
 #include "cards/card_editor_window.h"
 #include "cards/card_picker_window.h"
 #include "cards/element_picker_window.h"
 #include "stats/statistics_window.h"
 #include "table/main_window.h"
+#include "widgets/language.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +18,7 @@
 #include <QUrl>
 #include <QtTest>
 
-using kav::app::Language;
+using kav::ui::Language;
 
 Q_DECLARE_METATYPE(Language)
 
@@ -68,7 +67,7 @@ class InterfaceLanguageTest : public QObject {
 
   private slots:
     void cleanup() {
-        kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), Language::Russian);
+        kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(), Language::Russian);
     }
 
     void tableCaptions_data() {
@@ -79,8 +78,7 @@ class InterfaceLanguageTest : public QObject {
 
     void tableCaptions() {
         QFETCH(Language, language);
-        QCOMPARE(kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), language),
-                 QString());
+        QCOMPARE(kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(), language), QString());
         QTemporaryDir dir;
         kav::MainWindowSettings settings;
         settings.catalogue = QDir(dir.path()).filePath("Cards.ini").toStdString();
@@ -142,7 +140,7 @@ class InterfaceLanguageTest : public QObject {
         QFETCH(QString, english);
         const QString card = QStringLiteral("Moon Owl");
         for (Language language : {Language::Russian, Language::English}) {
-            QCOMPARE(kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), language),
+            QCOMPARE(kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(), language),
                      QString());
             const bool ru = language == Language::Russian;
             const QString words = ru ? russian : english;
@@ -172,7 +170,7 @@ class InterfaceLanguageTest : public QObject {
         QFETCH(Language, language);
         QFETCH(QStringList, present);
         QFETCH(QString, opened);
-        kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), language);
+        kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(), language);
         QTemporaryDir dir;
         for (const QString& name : present) {
             QFile file(QDir(dir.path()).filePath(name));
@@ -182,7 +180,10 @@ class InterfaceLanguageTest : public QObject {
         kav::MainWindowSettings settings;
         settings.catalogue = QDir(dir.path()).filePath("Cards.ini").toStdString();
         settings.rulesFolders = {dir.path()};
-        settings.openUrl = [&](const QUrl& url) { urls << url; };
+        settings.openUrl = [&](const QUrl& url) {
+            urls << url;
+            return true;
+        };
         kav::MainWindow table(settings);
 
         table.findChild<QAbstractButton*>("bShowRules")->click();

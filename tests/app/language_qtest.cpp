@@ -1,15 +1,15 @@
 // The interface language: chosen from the locale or the command line, and the English
 // translation loaded from the built .qm files.
 
-#include "widgets/language.h"
 #include "app/start_options.h"
+#include "widgets/language.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using kav::app::Language;
+using kav::ui::Language;
 
 Q_DECLARE_METATYPE(Language)
 
@@ -18,7 +18,7 @@ class LanguageTest : public QObject {
 
   private slots:
     void cleanup() {
-        kav::app::SetInterfaceLanguage(*QCoreApplication::instance(), Language::Russian);
+        kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(), Language::Russian);
     }
 
     void languageForLocale_data() {
@@ -35,7 +35,7 @@ class LanguageTest : public QObject {
     void languageForLocale() {
         QFETCH(QString, locale);
         QFETCH(Language, language);
-        QCOMPARE(kav::app::LanguageForLocale(QLocale(locale)), language);
+        QCOMPARE(kav::ui::LanguageForLocale(QLocale(locale)), language);
     }
 
     void commandLine_data() {
@@ -81,22 +81,22 @@ class LanguageTest : public QObject {
         const char* context = "kav::app::StartOptions";
         const char* source = "Показать эту справку.";
 
-        QCOMPARE(kav::app::SetInterfaceLanguage(app, Language::English), QString());
-        QCOMPARE(kav::app::InterfaceLanguage(), Language::English);
+        QCOMPARE(kav::ui::SetInterfaceLanguage(app, Language::English), QString());
+        QCOMPARE(kav::ui::InterfaceLanguage(), Language::English);
         QCOMPARE(QCoreApplication::translate(context, source), QString("Show this help."));
 
-        QCOMPARE(kav::app::SetInterfaceLanguage(app, Language::Russian), QString());
-        QCOMPARE(kav::app::InterfaceLanguage(), Language::Russian);
+        QCOMPARE(kav::ui::SetInterfaceLanguage(app, Language::Russian), QString());
+        QCOMPARE(kav::ui::InterfaceLanguage(), Language::Russian);
         QCOMPARE(QCoreApplication::translate(context, source), QString::fromUtf8(source));
     }
 
     // Without the .qm file the program says so and stays Russian.
     void missingTranslationStaysRussian() {
         QTemporaryDir empty;
-        const QString why = kav::app::SetInterfaceLanguage(*QCoreApplication::instance(),
-                                                           Language::English, {empty.path()});
+        const QString why = kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(),
+                                                          Language::English, {empty.path()});
         QVERIFY(why.contains("kavessa_en.qm"));
-        QCOMPARE(kav::app::InterfaceLanguage(), Language::Russian);
+        QCOMPARE(kav::ui::InterfaceLanguage(), Language::Russian);
     }
 };
 

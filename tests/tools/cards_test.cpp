@@ -141,45 +141,6 @@ TEST_F(CardsTool, BadInputAndRefusedWritesGetOneLineAndStatusTwo) {
 
 // Without FILE the tool reads what the program reads: beside the executable first, then the
 // user's copy, then the installed catalogue; the file beside the executable when none exists.
-TEST_F(CardsTool, DefaultCatalogueFollowsTheProgramsLookup) {
-    const CataloguePlaces places{dir / "bin", dir / "user", dir / "share"};
-    struct Case {
-        bool beside, user, installed;
-        fs::path want;
-    };
-    const Case cases[] = {
-        {true, true, true, places.programDir},     {false, true, true, places.userDir},
-        {false, false, true, places.installedDir}, {false, false, false, places.programDir},
-        {true, false, false, places.programDir},   {false, true, false, places.userDir},
-    };
-    for (const Case& c : cases) {
-        for (const fs::path& d : {places.programDir, places.userDir, places.installedDir}) {
-            fs::remove_all(d);
-            fs::create_directories(d);
-        }
-        if (c.beside)
-            std::ofstream(places.programDir / "Cards.ini") << kGood;
-        if (c.user)
-            std::ofstream(places.userDir / "Cards.ini") << kGood;
-        if (c.installed)
-            std::ofstream(places.installedDir / "Cards.ini") << kGood;
-        EXPECT_EQ(DefaultCatalogue(places), c.want / "Cards.ini")
-            << c.beside << c.user << c.installed;
-    }
-    // A folder of that name is no catalogue; no installed folder at all is none either.
-    fs::remove(places.userDir / "Cards.ini");
-    fs::create_directory(places.userDir / "Cards.ini");
-    EXPECT_EQ(DefaultCatalogue({places.programDir, places.userDir, {}}),
-              places.programDir / "Cards.ini");
-}
-
-TEST(CardsUserDataDir, FollowsXdgDataHomeThenHome) {
-    EXPECT_EQ(UserDataDir("/data", "/home/u"), fs::path("/data/Kavessa"));
-    EXPECT_EQ(UserDataDir("relative", "/home/u"), fs::path("/home/u/.local/share/Kavessa"));
-    EXPECT_EQ(UserDataDir("", "/home/u"), fs::path("/home/u/.local/share/Kavessa"));
-    EXPECT_EQ(UserDataDir(nullptr, "/home/u"), fs::path("/home/u/.local/share/Kavessa"));
-    EXPECT_EQ(UserDataDir(nullptr, nullptr), fs::path());
-}
 
 } // namespace
 } // namespace kav

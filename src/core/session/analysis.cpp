@@ -141,6 +141,8 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
 
 void Analysis::BestPlayArrived(const std::shared_ptr<Job>& job, const PerfectOutcome& outcome) {
     job->bestPlay = outcome;
+    if (job == ahead_ && !outcome.cancelled)
+        Notify(kBestPlayKnown);
     if (job != user_ || outcome.cancelled)
         return;
     ShowBestPlay(outcome);
@@ -239,6 +241,7 @@ bool Analysis::Start(int side) {
     stopRequested_ = false;
     decided_ = false;
     side_ = side;
+    revision_ = revision;
     ClearShown();
     if (!takeOver) {
         DropAhead();
@@ -368,6 +371,24 @@ void Analysis::SessionChanged(unsigned changes) {
     if ((changes & (kCardsChanged | kRulesChanged | kHistoryChanged)) && !session_.SearchRunning())
         ScheduleAhead();
     Notify(changes);
+}
+
+const PerfectOutcome* Analysis::BestPlayHere() const {
+    const int side = session_.NextSide();
+    const std::uint64_t revision = session_.PositionRevision();
+    if (ahead_ && ahead_->side == side && ahead_->revision == revision && ahead_->bestPlay &&
+        !ahead_->bestPlay->cancelled)
+        return &*ahead_->bestPlay;
+    if (side_ == side && revision_ == revision && bestPlay_.searched)
+        return &bestPlay_;
+    return nullptr;
+}
+
+std::optional<MoveChoice> Analysis::SuggestionHere() const {
+    if (side_ != kPlayer || revision_ != session_.PositionRevision() || !advised_ ||
+        proposal_.cell.empty())
+        return std::nullopt;
+    return advised_;
 }
 
 StatsView Analysis::Statistics() const {

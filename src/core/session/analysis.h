@@ -138,6 +138,13 @@ class Analysis : public SessionObserver {
     // when the position is replaced (new or opened game, take-back, redo).
     StatsView Statistics() const;
 
+    // Best play of the present position for the side whose turn it is, once a search has
+    // found it (the search ahead, or the user's own search of this very position); null
+    // until then.
+    const PerfectOutcome* BestPlayHere() const;
+    // The suggested move when it stands for the present position.
+    std::optional<MoveChoice> SuggestionHere() const;
+
     void SessionChanged(unsigned changes) override;
 
   private:
@@ -178,6 +185,7 @@ class Analysis : public SessionObserver {
 
     // What stands when no search runs.
     int side_ = kOpponent;
+    std::uint64_t revision_ = 0; // of the position searched
     CardStats rows_{};
     Board lastBoard_{};
     Proposal proposal_;

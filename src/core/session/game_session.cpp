@@ -254,6 +254,36 @@ bool GameSession::Redo() {
     return true;
 }
 
+std::vector<GameSession::MoveRecord> GameSession::MoveList() const {
+    std::vector<MoveRecord> list;
+    list.reserve(moves_.size());
+    for (std::size_t i = 0; i < moves_.size(); ++i) {
+        MoveRecord record{moves_[i].slot, moves_[i].square, SlotOwner(moves_[i].slot), {}};
+        const Board& before = states_[i].board;
+        const Board& after = states_[i + 1].board;
+        for (int x = 1; x <= 3; ++x)
+            for (int y = 1; y <= 3; ++y)
+                if (before.cells[x][y].card.used &&
+                    before.cells[x][y].card.owner != after.cells[x][y].card.owner)
+                    record.taken.push_back(SquareCode(x, y));
+        std::sort(record.taken.begin(), record.taken.end());
+        list.push_back(std::move(record));
+    }
+    return list;
+}
+
+bool GameSession::GoToMove(int count) {
+    if (searchRunning_ || count < 0 || count > static_cast<int>(moves_.size()))
+        return false;
+    if (static_cast<std::size_t>(count) == position_)
+        return true;
+    position_ = static_cast<std::size_t>(count);
+    game_ = states_[position_];
+    ApplyWallFlags();
+    Notify(kCardsChanged | kHistoryChanged);
+    return true;
+}
+
 SavedGame GameSession::Save() const {
     SavedGame saved;
     for (int slot = 1; slot <= 10; ++slot)

@@ -50,6 +50,7 @@ enum SessionChange : unsigned {
     kPositionReplaced = 1u << 4,
     kGameOver = 1u << 5,    // the card just laid filled the field: the result stands
     kSearchEnded = 1u << 6, // a search the user asked for has ended (done, played or stopped)
+    kBestPlayKnown = 1u << 7, // best play of the present position became known (analysis.h)
 };
 
 class SessionObserver {
@@ -136,6 +137,20 @@ class GameSession {
     bool Redo();
     int MovesMade() const { return static_cast<int>(position_); }
     const std::vector<MoveChoice>& Moves() const { return moves_; }
+    // Every move of the game, made or taken back (those from MovesMade() on can be redone),
+    // in order, with the side that laid it and the squares whose cards it took (ascending).
+    struct MoveRecord {
+        int slot = 0;
+        int square = 0;
+        int side = kOpponent;
+        std::vector<int> taken;
+
+        friend bool operator==(const MoveRecord&, const MoveRecord&) = default;
+    };
+    std::vector<MoveRecord> MoveList() const;
+    // Takes back or redoes cards until `count` of the moves above are made. False, changing
+    // nothing, when `count` is out of range or a search is running.
+    bool GoToMove(int count);
 
     // The game as it would be saved (moves up to the current one), and a saved game opened:
     // faces, elements, rules and every move replayed, so each can be taken back. Opening

@@ -1,8 +1,8 @@
 #include "cards/card_editor_window.h"
 
-#include "app/data_paths.h"
-#include "catalogue/catalogue.h"
 #include "cards/catalogue_messages.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/data_places.h"
 #include "model/records.h"
 #include "widgets/ui_style.h"
 
@@ -166,7 +166,7 @@ void CardEditorWindow::WriteCard() {
     // 3. A name that clashes with another card is refused; an existing card is replaced
     //    only when the user agrees, having seen its values and the new ones.
     // (An installed program writes the user's copy of the catalogue, made here if need be.)
-    Catalogue catalogue(app::CatalogueForWriting(path_));
+    Catalogue catalogue(CatalogueForWriting(path_));
     if (catalogue.ReadError()) {
         Warn(tr("Карта «%1» не записана.").arg(pName_->text()) + u'\n' +
              CatalogueMessages::Text(catalogue.ReadError()));
@@ -197,7 +197,7 @@ CatalogueError CardEditorWindow::WriteOffThread(const CardEntry& entry) {
     lStatus_->setText(tr("Запись карты «%1»…").arg(pName_->text()));
     CatalogueError result;
     QEventLoop loop;
-    std::thread writer([&result, &loop, path = app::CatalogueForWriting(path_), entry] {
+    std::thread writer([&result, &loop, path = CatalogueForWriting(path_), entry] {
         Catalogue catalogue(path);
         result = catalogue.WriteCard(entry);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);

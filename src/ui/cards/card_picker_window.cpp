@@ -1,7 +1,7 @@
 #include "cards/card_picker_window.h"
 
-#include "app/data_paths.h"
 #include "cards/catalogue_messages.h"
+#include "catalogue/data_places.h"
 #include "widgets/ui_style.h"
 
 #include <QComboBox>
@@ -75,7 +75,7 @@ void CardPickerWindow::PrepareShowing() {
         label->clear();
     bOK->setEnabled(false);
 
-    catalogue_.emplace(kav::app::CatalogueForReading(path_));
+    catalogue_.emplace(kav::CatalogueForReading(path_));
     QStringList names;
     for (const std::string& name : catalogue_->CardNames())
         names << FromUtf8(name);

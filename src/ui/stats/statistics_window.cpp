@@ -89,9 +89,8 @@ QRect ScreenOf(const QWidget& w) {
 
 } // namespace
 
-StatisticsWindow::StatisticsWindow(const QWidget& mainWindow, QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
+    : QWidget(&mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("fStat"));
     setWindowTitle(tr("Статистика"));
     QFont dialogFont(QStringLiteral("MS Sans Serif"));

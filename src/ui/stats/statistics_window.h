@@ -25,9 +25,10 @@ class StatisticsWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // `mainWindow` is only used to place this window beside it once, at creation. The window
-    // is visible when the constructor returns, and its timer runs.
-    explicit StatisticsWindow(const QWidget& mainWindow, QWidget* parent = nullptr);
+    // A window of `mainWindow`'s own: kept above it (not above other programs), placed beside
+    // it once, at creation. The window is visible when the constructor returns, and its timer
+    // runs.
+    explicit StatisticsWindow(QWidget& mainWindow);
 
     // Shows what the searches found, in full.
     void Show(const StatsView& view);

@@ -1,12 +1,13 @@
 #include "table/main_window.h"
 
-#include "app/data_paths.h"
 #include "cards/card_editor_window.h"
-#include "cards/catalogue_messages.h"
 #include "cards/card_picker_window.h"
+#include "cards/catalogue_messages.h"
 #include "cards/element_picker_window.h"
+#include "catalogue/data_places.h"
 #include "session/game_file.h"
 #include "stats/statistics_window.h"
+#include "widgets/language.h"
 #include "widgets/ui_style.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace kav {
 
@@ -44,6 +47,8 @@ using ui::TagOf;
 
 constexpr const char* kStrongOpponentKey = "strongOpponent";
 constexpr const char* kPonderKey = "ponder";
+constexpr const char* kFieldMarginsKey = "fieldMargins";
+constexpr const char* kAskBeforeDiscardingKey = "askBeforeDiscarding";
 
 // Properties that tell the event filter what a watched control is.
 const char* const kCardPart = "cardPart";         // a card box or one of its labels
@@ -255,6 +260,17 @@ void MainWindow::BuildMenus() {
     ponderAction_->setObjectName("actionPonder");
     ponderAction_->setCheckable(true);
     ponderAction_->setChecked(Preferences()->value(kPonderKey, true).toBool());
+    fieldMarginsAction_ = gameMenu_->addAction(tr("Оценки на поле"));
+    fieldMarginsAction_->setObjectName("actionFieldMargins");
+    fieldMarginsAction_->setCheckable(true);
+    fieldMarginsAction_->setChecked(Preferences()->value(kFieldMarginsKey, false).toBool());
+    fieldMarginsAction_->setToolTip(
+        tr("Пока карту стороны, которая ходит, держат или на неё наводят, на каждой свободной "
+           "клетке — итог партии при лучшей игре после её хода туда."));
+    connect(fieldMarginsAction_, &QAction::toggled, this, [this](bool on) {
+        Preferences()->setValue(kFieldMarginsKey, on);
+        ShowFieldMargins();
+    });
     analysis_.SetThinkAhead(ponderAction_->isChecked());
     connect(ponderAction_, &QAction::toggled, this, &MainWindow::OnPonderToggled);
     gameMenu_->addSeparator();
@@ -326,6 +342,14 @@ QGroupBox* MainWindow::BuildSquare(int square, QWidget* parent) {
     element->setProperty(kSquareElement, true);
     element->installEventFilter(this);
     ui::MakeLabel(box, "lEffect" + xy, QRect(0, 0, 25, 17), ui::DefaultFont(), square);
+    // Best play on this square for the card held (the option "Оценки на поле"); under the
+    // card box a drop lays here, and never in the way of the mouse.
+    QLabel* margin =
+        ui::MakeLabel(box, "lFieldMargin" + xy, QRect(12, 30, 105, 90), ui::DefaultFont(), square);
+    margin->setAlignment(Qt::AlignCenter);
+    margin->setTextFormat(Qt::RichText);
+    margin->setAttribute(Qt::WA_TransparentForMouseEvents);
+    margin->hide();
     return box;
 }
 
@@ -370,6 +394,8 @@ void MainWindow::SessionChanged(unsigned changes) {
         SetSearchLock(analysis_.Running());
     if ((changes & kStatsChanged) && statistics_)
         statistics_->Show(analysis_.Statistics());
+    if (changes & (kCardsChanged | kRulesChanged | kStatsChanged | kBestPlayKnown))
+        ShowFieldMargins();
     if (changes & kGameOver)
         AnnounceResult(ResultOf(session_.Records().scores));
     if (changes & kSearchEnded)
@@ -474,7 +500,7 @@ void MainWindow::SetSearchLock(bool locked) {
 }
 
 void MainWindow::StartNewGame() {
-    if (analysis_.Running())
+    if (analysis_.Running() || !MayDiscardGame(tr("Новая игра")))
         return;
     drag_.reset(); // a new game from the keyboard while a card box is held drops it
     const std::uint32_t seed = settings_.seed.value_or(
@@ -484,7 +510,7 @@ void MainWindow::StartNewGame() {
     const bool deal = randomDealCheck_->isChecked();
     std::optional<Catalogue> catalogue;
     if (deal)
-        catalogue.emplace(app::CatalogueForReading(settings_.catalogue));
+        catalogue.emplace(CatalogueForReading(settings_.catalogue));
     const int elementChoices = elementPicker_ ? elementPicker_->ElementCount() : kElementCount;
     const GameSession::DealReport report =
         session_.NewGame(catalogue ? &*catalogue : nullptr, seed,
@@ -500,7 +526,7 @@ void MainWindow::StartNewGame() {
 }
 
 void MainWindow::ReplayDeal() {
-    if (analysis_.Running())
+    if (analysis_.Running() || !MayDiscardGame(tr("Переиграть расклад")))
         return;
     drag_.reset();
     session_.ReplayDeal();
@@ -548,7 +574,7 @@ void MainWindow::ChooseCard(int slot) {
     QGroupBox* card = CardBox(slot);
     if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).used)
         return;
-    const std::filesystem::path file = app::CatalogueForReading(settings_.catalogue);
+    const std::filesystem::path file = CatalogueForReading(settings_.catalogue);
     // Only whether the file is there: the picker reads the catalogue itself.
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
@@ -584,20 +610,31 @@ void MainWindow::ChooseElement(int square) {
 }
 
 void MainWindow::OnRulesDocumentClicked() {
-    const QStringList folders =
-        !settings_.rulesFolders.isEmpty() ? settings_.rulesFolders : app::RulesFolders();
+    std::vector<std::filesystem::path> folders;
+    for (const QString& folder : settings_.rulesFolders)
+        folders.emplace_back(folder.toStdString());
+    if (folders.empty())
+        folders = RulesFolders(ProgramPlaces());
     QStringList lookedAt;
     // The document in the interface's language first, then the Russian one.
-    for (const QString& path :
-         app::RulesDocumentCandidates(folders, app::InterfaceLanguageCode())) {
+    for (const std::filesystem::path& candidate :
+         RulesDocumentCandidates(folders, ui::InterfaceLanguageCode().toStdString())) {
+        const QString path = QString::fromStdString(candidate.string());
         lookedAt << QDir::toNativeSeparators(path);
         if (!QFileInfo(path).isFile())
             continue;
         const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-        if (settings_.openUrl)
-            settings_.openUrl(url);
-        else
-            QDesktopServices::openUrl(url);
+        const bool opened =
+            settings_.openUrl ? settings_.openUrl(url) : QDesktopServices::openUrl(url);
+        if (!opened) {
+            QMessageBox box(QMessageBox::Warning, tr("Правила"),
+                            tr("Не удалось открыть правила: не найдено программы для просмотра "
+                               "страниц (браузера или справки). Файл правил:\n%1")
+                                .arg(QDir::toNativeSeparators(path)),
+                            QMessageBox::Ok, this);
+            box.setObjectName("mNoViewer");
+            box.exec();
+        }
         return;
     }
     QMessageBox box(
@@ -628,7 +665,91 @@ void MainWindow::AnnounceResult(GameResult result) {
                                                       : tr("Победа - это здорово!");
     QMessageBox box(QMessageBox::Information, tr("Конец игры"), text, QMessageBox::Ok, this);
     box.setObjectName("mGameOver");
+    // A box as narrow as its short text leaves too little of the title bar for the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(box.fontMetrics().horizontalAdvance(box.windowTitle() + text) + 120, 0,
+                            QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
+}
+
+bool MainWindow::GameUnsaved() const {
+    return session_.MovesMade() > 0 && (!savedGame_ || *savedGame_ != session_.Save());
+}
+
+bool MainWindow::MayDiscardGame(const QString& action) {
+    if (!GameUnsaved() || !Preferences()->value(kAskBeforeDiscardingKey, true).toBool())
+        return true;
+    QMessageBox box(QMessageBox::Question, action,
+                    tr("Партия на столе не сохранена (сделано ходов: %1) и пропадёт.")
+                        .arg(session_.MovesMade()),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setObjectName("mDiscardGame");
+    box.button(QMessageBox::Ok)->setText(action);
+    box.button(QMessageBox::Ok)->setObjectName("bDiscard");
+    box.setDefaultButton(QMessageBox::Cancel);
+    auto* dontAsk = new QCheckBox(tr("Больше не спрашивать"), &box);
+    dontAsk->setObjectName("cDontAskAgain");
+    box.setCheckBox(dontAsk);
+    if (box.exec() != QMessageBox::Ok)
+        return false;
+    if (dontAsk->isChecked())
+        Preferences()->setValue(kAskBeforeDiscardingKey, false);
+    return true;
+}
+
+// Best play on every free square for the card held or pointed at, when the option is on, the
+// card is of the side whose turn it is and best play of the position is known: the margin
+// (always as a number, the tint only adds to it: blue for a win, orange for a loss, deeper
+// the larger), and the squares of the best move and of the suggestion marked in words.
+void MainWindow::ShowFieldMargins() {
+    const int slot = drag_ && drag_->moving ? drag_->slot : hoveredSlot_;
+    const PerfectOutcome* bestPlay = analysis_.BestPlayHere();
+    const bool show = fieldMarginsAction_ && fieldMarginsAction_->isChecked() && slot != 0 &&
+                      session_.CanDrag(slot) && SlotOwner(slot) == session_.NextSide() && bestPlay;
+    const std::optional<MoveChoice> suggested = analysis_.SuggestionHere();
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const int code = SquareCode(x, y);
+            auto* label = Square(code)->findChild<QLabel*>("lFieldMargin" + QString::number(code));
+            const PerfectMove* move = nullptr;
+            if (show)
+                for (const PerfectMove& m : bestPlay->moves)
+                    if (m.slot == slot && m.square == code)
+                        move = &m;
+            if (!move || session_.Records().board.cells[x][y].card.used) {
+                label->hide();
+                continue;
+            }
+            QStringList marks;
+            if (bestPlay->best && bestPlay->best->slot == slot && bestPlay->best->square == code)
+                marks << tr("лучший ход");
+            if (suggested && suggested->slot == slot && suggested->square == code)
+                marks << tr("подсказка");
+            QString number = QStringLiteral("\u2013");
+            QColor tint(236, 236, 228);
+            if (move->margin) {
+                const int m = *move->margin;
+                number = StatisticsWindow::MarginText(m);
+                const double depth = 0.35 + 0.65 * std::min(1.0, std::abs(m) / 10.0);
+                const QColor full = m > 0 ? QColor(86, 150, 230) : QColor(240, 150, 60);
+                if (m != 0)
+                    tint = QColor::fromRgbF(1 - depth * (1 - full.redF()),
+                                            1 - depth * (1 - full.greenF()),
+                                            1 - depth * (1 - full.blueF()));
+            }
+            label->setText(QStringLiteral("<div style='font-size:26px; font-weight:bold'>%1</div>"
+                                          "<div style='font-size:10px'>%2</div>")
+                               .arg(number, marks.join(QStringLiteral("<br>"))));
+            label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; "
+                                                "border-radius: 6px; color: black; }")
+                                     .arg(tint.name(), marks.isEmpty() ? tint.darker(120).name()
+                                                                       : QStringLiteral("black")));
+            label->show();
+            label->raise();
+        }
+    }
 }
 
 void MainWindow::TakeBack() {
@@ -657,9 +778,12 @@ void MainWindow::SaveGame() {
     if (file.isEmpty())
         return;
     lastGameFolder_ = QFileInfo(file).absolutePath();
-    const GameFileError error = WriteGameFile(file.toStdString(), session_.Save());
-    if (!error)
+    const SavedGame saved = session_.Save();
+    const GameFileError error = WriteGameFile(file.toStdString(), saved);
+    if (!error) {
+        savedGame_ = saved;
         return;
+    }
     QMessageBox box(QMessageBox::Warning, tr("Сохранить партию"),
                     tr("Партия не сохранена в файл\n%1\n\n%2")
                         .arg(QDir::toNativeSeparators(file), FromUtf8(error.detail)),
@@ -681,7 +805,8 @@ void MainWindow::OpenGame() {
         return;
     }
     drag_.reset();
-    session_.Open(contents.game);
+    if (session_.Open(contents.game))
+        savedGame_ = session_.Save();
 }
 
 void MainWindow::ReportBadGameFile(const QString& file, const GameFileError& error) {
@@ -797,6 +922,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!MayDiscardGame(tr("Выход"))) {
+        event->ignore();
+        return;
+    }
     // A search still running is cancelled: the program ends at once instead of after it.
     analysis_.CancelAll();
     QMainWindow::closeEvent(event);
@@ -804,6 +933,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Pointing at a card box shows its margins on the field (the option on).
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) &&
+        watched->property(kCardPart).toBool() && watched == CardBox(TagOf(watched))) {
+        hoveredSlot_ = event->type() == QEvent::Enter ? TagOf(watched) : 0;
+        ShowFieldMargins();
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
@@ -891,6 +1026,7 @@ void MainWindow::StartMoving(QGroupBox* card) {
     card->setParent(table_);
     card->show();
     card->raise();
+    ShowFieldMargins();
     // The pressed button's implicit grab keeps the moves and the release coming here.
 }
 
@@ -899,9 +1035,11 @@ void MainWindow::StartMoving(QGroupBox* card) {
 void MainWindow::FinishDrag(const QPoint& global) {
     const int slot = drag_->slot;
     drag_.reset();
+    hoveredSlot_ = 0;
     const int square = SquareAt(global);
     if (!square || !PlayCard(slot, square))
         DrawCards();
+    ShowFieldMargins();
 }
 
 int MainWindow::SquareAt(const QPoint& global) const {

@@ -50,8 +50,9 @@ struct MainWindowSettings {
     std::filesystem::path catalogue = Catalogue::DefaultPath();
     // Seed of the deal at every new game; empty: the clock.
     std::optional<std::uint32_t> seed;
-    // Opens a document with the desktop's viewer; empty: QDesktopServices::openUrl.
-    std::function<void(const QUrl&)> openUrl;
+    // Opens a document with the desktop's viewer and says whether one took it; empty:
+    // QDesktopServices::openUrl.
+    std::function<bool(const QUrl&)> openUrl;
     // Threads for the outcome search; 0: all hardware threads.
     int searchThreads = 0;
     // Asks for the file to save a game to (`forSaving`) or to open one from; an empty answer
@@ -163,6 +164,12 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void ForwardRuleOptions();
 
     void AnnounceResult(GameResult result);
+    // Moves on the table that were not saved as they stand.
+    bool GameUnsaved() const;
+    // Before `action` (new game, replayed deal, quitting) drops an unsaved game: whether the
+    // user agrees (asked unless they said not to ask again).
+    bool MayDiscardGame(const QString& action);
+    void ShowFieldMargins();
     void ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report);
     void ReportBadGameFile(const QString& file, const GameFileError& error);
     QString ChooseGameFile(bool forSaving);
@@ -221,10 +228,14 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QAction* replayDealAction_ = nullptr;
     QAction* strongOpponentAction_ = nullptr;
     QAction* ponderAction_ = nullptr;
+    QAction* fieldMarginsAction_ = nullptr;
 
     std::array<QGroupBox*, 11> cardBoxes_{}; // by slot 1..10
     std::array<QGroupBox*, 34> squares_{};   // by square code
     std::optional<Drag> drag_;
+    int hoveredSlot_ = 0; // the card box under the pointer
+    // The game as last saved or opened.
+    std::optional<SavedGame> savedGame_;
     QString lastGameFolder_;
 };
 

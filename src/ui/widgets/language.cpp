@@ -11,7 +11,7 @@
 #define KAVESSA_DATA_FROM_BIN "../share/kavessa"
 #endif
 
-namespace kav::app {
+namespace kav::ui {
 namespace {
 
 Language g_interfaceLanguage = Language::Russian;
@@ -92,4 +92,8 @@ Language InterfaceLanguage() {
     return g_interfaceLanguage;
 }
 
-} // namespace kav::app
+QString InterfaceLanguageCode() {
+    return LanguageCode(InterfaceLanguage());
+}
+
+} // namespace kav::ui

@@ -12,7 +12,7 @@
 class QCoreApplication;
 class QLocale;
 
-namespace kav::app {
+namespace kav::ui {
 
 enum class Language { Russian, English };
 
@@ -40,4 +40,7 @@ QString SetInterfaceLanguage(QCoreApplication& app, Language language,
 // The language the windows speak: Russian until SetInterfaceLanguage installs another.
 Language InterfaceLanguage();
 
-} // namespace kav::app
+// Its code ("ru", "en"), as the rules document's file name carries it.
+QString InterfaceLanguageCode();
+
+} // namespace kav::ui

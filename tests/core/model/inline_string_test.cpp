@@ -38,7 +38,7 @@ TEST(InlineString, ValueSemanticsIgnoreTheBytesBehindTheLength) {
     EXPECT_LT(Rank(""), Rank("1"));
     EXPECT_LT(Rank("9"), Rank("A"));
     EXPECT_LT(Rank("A"), Rank("a")); // by character code
-    EXPECT_LT(Rank("z"), Rank("Ж"));  // bytes compare unsigned
+    EXPECT_LT(Rank("z"), Rank("Ж")); // bytes compare unsigned
     EXPECT_NE(ElementCodeText("W"), ElementCodeText("w"));
 }
 

@@ -1,7 +1,7 @@
 #include "search/capture_kernel.h"
 
-#include "search/advice.h"
 #include "core/search/generated_positions.h"
+#include "search/advice.h"
 
 #include <gtest/gtest.h>
 

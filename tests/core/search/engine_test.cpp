@@ -1,7 +1,7 @@
 #include "search/engine.h"
 
-#include "search/advice.h"
 #include "core/search/generated_positions.h"
+#include "search/advice.h"
 #include "search/reference.h"
 #include "support/boards.h"
 

@@ -1,7 +1,7 @@
 #include "search/perfect.h"
 
-#include "search/advice.h"
 #include "core/search/generated_positions.h"
+#include "search/advice.h"
 #include "support/boards.h"
 
 #include <gtest/gtest.h>

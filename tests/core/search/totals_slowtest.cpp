@@ -1,7 +1,7 @@
 // Whole searches, too long for the sanitizer runs.
+#include "core/search/generated_positions.h"
 #include "search/advice.h"
 #include "search/engine.h"
-#include "core/search/generated_positions.h"
 #include "search/reference.h"
 #include "support/boards.h"
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -253,6 +254,34 @@ TEST_P(TakeBack, AndRedoGiveBackEveryPositionExactly) {
         EXPECT_EQ(s.Records().scores, positions[i].scores) << i;
     }
     EXPECT_FALSE(s.Redo());
+
+    // The move list names each card's side and what it took: the player's card took every
+    // card it owns now but its own; the opponent's took nothing.
+    const std::vector<GameSession::MoveRecord> list = s.MoveList();
+    ASSERT_EQ(list.size(), positions.size() - 1);
+    std::vector<int> taken;
+    for (int y = 3, i = 0; y >= 1; --y, ++i)
+        for (int x = 1; x <= 3; ++x)
+            if (c.owners[static_cast<std::size_t>(i * 4 + x - 1)] == 'p' && SquareCode(x, y) != 22)
+                taken.push_back(SquareCode(x, y));
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(list.back(), (GameSession::MoveRecord{6, 22, kPlayer, taken}));
+    for (std::size_t i = 0; i + 1 < list.size(); ++i)
+        EXPECT_EQ(list[i], (GameSession::MoveRecord{
+                               static_cast<int>(i) + 1, c.opponent[i].first, kOpponent, {}}));
+
+    // Going to a move is taking back or redoing as far as it; the list stays whole.
+    ASSERT_TRUE(s.GoToMove(0));
+    EXPECT_EQ(s.Records().board, positions[0].board);
+    ASSERT_TRUE(s.GoToMove(static_cast<int>(list.size())));
+    EXPECT_EQ(s.Records().board, positions.back().board);
+    ASSERT_TRUE(s.GoToMove(1));
+    EXPECT_EQ(s.Records().board, positions[1].board);
+    EXPECT_EQ(s.MoveList(), list);
+    EXPECT_FALSE(s.GoToMove(-1));
+    EXPECT_FALSE(s.GoToMove(static_cast<int>(list.size()) + 1));
+    EXPECT_EQ(s.MovesMade(), 1);
+    ASSERT_TRUE(s.GoToMove(static_cast<int>(list.size())));
 
     // A new card after a take-back drops the moves that could have been redone.
     ASSERT_TRUE(s.TakeBack());

@@ -253,4 +253,4 @@ class SelectCardTest : public QObject {
 };
 
 QTEST_MAIN(SelectCardTest)
-#include "select_card_qtest.moc"
+#include "card_picker_qtest.moc"

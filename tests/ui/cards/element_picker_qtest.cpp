@@ -104,4 +104,4 @@ class SelectElementTest : public QObject {
 };
 
 QTEST_MAIN(SelectElementTest)
-#include "select_element_qtest.moc"
+#include "element_picker_qtest.moc"

@@ -92,7 +92,9 @@ class StatWindowTest : public QObject {
         QCOMPARE(stat_->minimumSize(), stat_->maximumSize());
         const Qt::WindowFlags flags = stat_->windowFlags();
         QVERIFY(flags.testFlag(Qt::Tool));
-        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        // Above its main window only, not above every other program.
+        QVERIFY(!flags.testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(stat_->parentWidget(), main_.get());
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(Child<QCheckBox>("cbRefresh")->isChecked());
@@ -445,4 +447,4 @@ class StatWindowTest : public QObject {
 };
 
 QTEST_MAIN(StatWindowTest)
-#include "stat_window_qtest.moc"
+#include "statistics_window_qtest.moc"

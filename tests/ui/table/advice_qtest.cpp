@@ -176,12 +176,14 @@ class AdviceTest : public QObject {
 
         const QString file = t->preferencesDir.filePath("Kavessa.ini");
         auto again = std::make_unique<Table>(
-            catalogue_.Path(), 7, [](const QUrl&) {}, std::function<QString(bool)>{}, file);
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, std::function<QString(bool)>{},
+            file);
         QVERIFY(again->main.findChild<QAction*>("actionStrongOpponent")->isChecked());
         again->main.findChild<QAction*>("actionStrongOpponent")->trigger();
         again.reset();
         again = std::make_unique<Table>(
-            catalogue_.Path(), 7, [](const QUrl&) {}, std::function<QString(bool)>{}, file);
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, std::function<QString(bool)>{},
+            file);
         QVERIFY(!again->main.findChild<QAction*>("actionStrongOpponent")->isChecked());
     }
 

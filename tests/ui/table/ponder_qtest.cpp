@@ -124,7 +124,8 @@ class PonderTest : public QObject {
         option->trigger();
         const QString file = t->preferencesDir.filePath("Kavessa.ini");
         Table again(
-            catalogue_.Path(), 7, [](const QUrl&) {}, std::function<QString(bool)>{}, file);
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, std::function<QString(bool)>{},
+            file);
         QVERIFY(!again.main.findChild<QAction*>("actionPonder")->isChecked());
         again.Click(again.Button("bReset"));
         again.DragToSquare(6, 22);

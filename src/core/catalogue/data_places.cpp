@@ -1,0 +1,153 @@
+#include "catalogue/data_places.h"
+
+#include "catalogue/catalogue.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#ifndef KAVESSA_DATA_FROM_BIN
+#define KAVESSA_DATA_FROM_BIN "../share/kavessa"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace kav {
+namespace {
+
+const fs::path kCatalogueName = "Cards.ini";
+
+bool IsFile(const fs::path& file) {
+    std::error_code ec;
+    return !file.empty() && fs::is_regular_file(file, ec);
+}
+
+fs::path InDir(const fs::path& dir, const fs::path& name) {
+    return dir.empty() ? fs::path() : dir / name;
+}
+
+// Copies `from` to `to` so that `to` is either absent or whole: written beside, flushed and
+// renamed over it.
+bool CopyWhole(const fs::path& from, const fs::path& to) {
+    std::ifstream source(from, std::ios::binary);
+    if (!source)
+        return false;
+    std::ostringstream bytes;
+    bytes << source.rdbuf();
+    if (source.bad())
+        return false;
+    std::string tempName = ".";
+    tempName += to.filename().string();
+    tempName += ".copy-" + std::to_string(::getpid());
+    const fs::path temp = to.parent_path() / tempName;
+    {
+        std::ofstream target(temp, std::ios::binary | std::ios::trunc);
+        if (!(target << bytes.str()) || !target.flush()) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, to, ec);
+    if (ec)
+        fs::remove(temp, ec);
+    return !ec;
+}
+
+} // namespace
+
+fs::path UserDataDir(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && fs::path(xdgDataHome).is_absolute())
+        return fs::path(xdgDataHome) / "Kavessa";
+    if (home && *home)
+        return fs::path(home) / ".local" / "share" / "Kavessa";
+    return {};
+}
+
+DataPlaces ProgramPlaces() {
+    DataPlaces places;
+    places.programDir = Catalogue::DefaultPath().parent_path();
+    std::error_code ec;
+    places.workingDir = fs::current_path(ec);
+    places.userDir = UserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const fs::path installed = (places.programDir / KAVESSA_DATA_FROM_BIN).lexically_normal();
+    if (fs::is_directory(installed, ec))
+        places.installedDirs.push_back(installed);
+    return places;
+}
+
+fs::path CatalogueToRead(const DataPlaces& places) {
+    const fs::path beside = InDir(places.programDir, kCatalogueName);
+    if (IsFile(beside))
+        return beside;
+    if (const fs::path copy = InDir(places.userDir, kCatalogueName); IsFile(copy))
+        return copy;
+    for (const fs::path& dir : places.installedDirs)
+        if (const fs::path installed = InDir(dir, kCatalogueName); IsFile(installed))
+            return installed;
+    return beside;
+}
+
+fs::path CatalogueToWrite(const DataPlaces& places) {
+    const fs::path beside = InDir(places.programDir, kCatalogueName);
+    // Not installed (the build tree), or a catalogue kept with the program: written in place.
+    if (places.installedDirs.empty() || IsFile(beside))
+        return beside;
+    if (places.userDir.empty()) // no home: the write fails and says so, the prefix stays
+        return {};
+
+    const fs::path copy = InDir(places.userDir, kCatalogueName);
+    if (IsFile(copy))
+        return copy;
+    std::error_code ec;
+    fs::create_directories(places.userDir, ec);
+    for (const fs::path& dir : places.installedDirs) {
+        if (const fs::path installed = InDir(dir, kCatalogueName); IsFile(installed)) {
+            CopyWhole(installed, copy);
+            break;
+        }
+    }
+    return copy;
+}
+
+fs::path CatalogueForReading(const fs::path& configured) {
+    return configured == Catalogue::DefaultPath() ? CatalogueToRead(ProgramPlaces()) : configured;
+}
+
+fs::path CatalogueForWriting(const fs::path& configured) {
+    return configured == Catalogue::DefaultPath() ? CatalogueToWrite(ProgramPlaces()) : configured;
+}
+
+std::vector<fs::path> RulesFolders(const DataPlaces& places) {
+    std::vector<fs::path> folders{places.workingDir, places.programDir};
+    folders.insert(folders.end(), places.installedDirs.begin(), places.installedDirs.end());
+    return folders;
+}
+
+std::vector<fs::path> RulesDocumentCandidates(const std::vector<fs::path>& folders,
+                                              const std::string& languageCode) {
+    std::vector<std::string> names;
+    if (languageCode != "ru" && !languageCode.empty())
+        names.push_back("Rules." + languageCode + ".htm");
+    names.push_back("Rules.htm");
+    std::vector<fs::path> files;
+    for (const std::string& name : names)
+        for (const fs::path& dir : folders)
+            if (!dir.empty())
+                files.push_back(dir / name);
+    return files;
+}
+
+fs::path RulesDocument(const DataPlaces& places, const std::string& languageCode) {
+    for (const fs::path& file : RulesDocumentCandidates(RulesFolders(places), languageCode))
+        if (IsFile(file)) {
+            std::error_code ec;
+            const fs::path absolute = fs::absolute(file, ec);
+            return ec ? file : absolute;
+        }
+    return {};
+}
+
+} // namespace kav
