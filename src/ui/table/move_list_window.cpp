@@ -1,0 +1,119 @@
+#include "table/move_list_window.h"
+
+#include "session/game_session.h"
+#include "widgets/ui_style.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kav {
+namespace {
+
+enum Column { kNumber, kSide, kCard, kSquare, kTaken, kColumns };
+
+QTableWidgetItem* Item(const QString& text, const QColor& background = {}) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (background.isValid())
+        item->setBackground(background);
+    return item;
+}
+
+} // namespace
+
+MoveListWindow::MoveListWindow(GameSession& session, QWidget* owner)
+    : QWidget(owner, Qt::Tool), session_(session) {
+    setObjectName("fMoves");
+    setWindowTitle(tr("Ходы"));
+    table_ = new QTableWidget(0, kColumns, this);
+    table_->setObjectName("pMoves");
+    table_->setHorizontalHeaderLabels(
+        {tr("№"), tr("Сторона"), tr("Карта"), tr("Клетка"), tr("Взято")});
+    table_->verticalHeader()->hide();
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(table_);
+    resize(420, 300);
+    // A click and the arrow keys both make a row current: that is the gesture.
+    connect(table_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { GoToRow(row); });
+    Refresh();
+}
+
+QString MoveListWindow::SquareName(int square) {
+    switch (square) {
+    case 11:
+        return tr("левый нижний угол");
+    case 12:
+        return tr("левая клетка");
+    case 13:
+        return tr("левый верхний угол");
+    case 21:
+        return tr("нижняя клетка");
+    case 22:
+        return tr("центр");
+    case 23:
+        return tr("верхняя клетка");
+    case 31:
+        return tr("правый нижний угол");
+    case 32:
+        return tr("правая клетка");
+    case 33:
+        return tr("правый верхний угол");
+    default:
+        return {};
+    }
+}
+
+void MoveListWindow::Refresh() {
+    const QSignalBlocker quiet(table_);
+    const std::vector<GameSession::MoveRecord> moves = session_.MoveList();
+    const int made = session_.MovesMade();
+    table_->setRowCount(static_cast<int>(moves.size()) + 1);
+    table_->setItem(0, kNumber, Item(QString()));
+    table_->setItem(0, kSide, Item(QString()));
+    table_->setItem(0, kCard, Item(tr("Начало партии")));
+    table_->setItem(0, kSquare, Item(QString()));
+    table_->setItem(0, kTaken, Item(QString()));
+    for (int i = 0; i < static_cast<int>(moves.size()); ++i) {
+        const GameSession::MoveRecord& move = moves[static_cast<std::size_t>(i)];
+        const QColor colour = move.side == kPlayer ? ui::kPlayerColour : ui::kOpponentColour;
+        QStringList taken;
+        for (int square : move.taken)
+            taken << SquareName(square);
+        const int row = i + 1;
+        table_->setItem(row, kNumber, Item(QString::number(row)));
+        table_->setItem(row, kSide,
+                        Item(move.side == kPlayer ? tr("Игрок") : tr("Соперник"), colour));
+        table_->setItem(row, kCard, Item(ui::FromUtf8(session_.Face(move.slot).name)));
+        table_->setItem(row, kSquare, Item(SquareName(move.square)));
+        QTableWidgetItem* takenItem =
+            Item(taken.isEmpty() ? QStringLiteral("—") : QString::number(taken.size()));
+        takenItem->setToolTip(taken.join('\n'));
+        table_->setItem(row, kTaken, takenItem);
+        // Moves taken back can be redone: listed, but greyed.
+        if (row > made)
+            for (int column = 0; column < kColumns; ++column)
+                table_->item(row, column)
+                    ->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    table_->resizeColumnsToContents();
+    table_->setCurrentCell(made, 0);
+    table_->selectRow(made);
+}
+
+void MoveListWindow::GoToRow(int row) {
+    if (row >= 0)
+        session_.GoToMove(row);
+    // Refused (a search runs) or done: the highlight shows where the game stands.
+    Refresh();
+}
+
+} // namespace kav

@@ -1,0 +1,35 @@
+#pragma once
+// The moves of the game as a list: number, side, card, square and the cards it took. The row
+// of the current position is highlighted; clicking a row, or Up and Down, goes to the position
+// after that move (the first row is the start of the game). Moves taken back stay listed,
+// greyed, until a new card replaces them.
+
+#include <QWidget>
+
+class QTableWidget;
+
+namespace kav {
+
+class GameSession;
+
+class MoveListWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    // A tool window of `owner`, showing `session`, which must outlive it.
+    MoveListWindow(GameSession& session, QWidget* owner);
+
+    // Reads the session again: call whenever its cards or history change.
+    void Refresh();
+
+    // A square in the list's words ("центр", "левый верхний угол"), "" for no square.
+    static QString SquareName(int square);
+
+  private:
+    void GoToRow(int row);
+
+    GameSession& session_;
+    QTableWidget* table_ = nullptr;
+};
+
+} // namespace kav

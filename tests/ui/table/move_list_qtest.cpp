@@ -1,0 +1,102 @@
+// The move list: what each row says, the highlighted position, and going to a move by a
+// click or the arrow keys.
+
+#include "table/move_list_window.h"
+
+#include <QTableWidget>
+#include <QtTest>
+
+#include "session/game_session.h"
+
+namespace {
+
+kav::CardFace Face(const std::string& name, const char* lurd) {
+    auto rank = [&](int i) { return std::string(1, lurd[i]); };
+    return {name, rank(0), rank(1), rank(2), rank(3), ""};
+}
+
+QString Text(QTableWidget* table, int row, int column) {
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class MoveListTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        session_ = std::make_unique<kav::GameSession>();
+        for (int slot = 1; slot <= 10; ++slot)
+            QVERIFY(session_->SetHandCard(
+                slot, Face("card " + std::to_string(slot), slot == 6 ? "9999" : "1111")));
+        window_ = std::make_unique<kav::MoveListWindow>(*session_, nullptr);
+        table_ = window_->findChild<QTableWidget*>("pMoves");
+        QVERIFY(table_);
+        // The opponent lays two cards beside the centre; the player's 9999 takes both.
+        QVERIFY(session_->PlayCard(1, 12).played());
+        QVERIFY(session_->PlayCard(2, 23).played());
+        QVERIFY(session_->PlayCard(6, 22).played());
+        window_->Refresh();
+    }
+
+    void rowsNameEveryMove() {
+        QCOMPARE(table_->rowCount(), 4);
+        QCOMPARE(Text(table_, 0, 2), QString("Начало партии"));
+        QCOMPARE(Text(table_, 1, 0), QString("1"));
+        QCOMPARE(Text(table_, 1, 1), QString("Соперник"));
+        QCOMPARE(Text(table_, 1, 2), QString("card 1"));
+        QCOMPARE(Text(table_, 1, 3), QString("левая клетка"));
+        QCOMPARE(Text(table_, 1, 4), QString("—"));
+        QCOMPARE(Text(table_, 3, 1), QString("Игрок"));
+        QCOMPARE(Text(table_, 3, 3), QString("центр"));
+        QCOMPARE(Text(table_, 3, 4), QString("2"));
+        QCOMPARE(table_->item(3, 4)->toolTip(), QString("левая клетка\nверхняя клетка"));
+        QCOMPARE(table_->currentRow(), 3);
+    }
+
+    // A click goes to the position after the move; the moves after it stay listed.
+    void clickGoesToTheMove() {
+        const QRect rect = table_->visualItemRect(table_->item(1, 2));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(session_->MovesMade(), 1);
+        QCOMPARE(table_->rowCount(), 4);
+        QCOMPARE(table_->currentRow(), 1);
+        QCOMPARE(session_->Records().scores[kav::kPlayer], 5);
+
+        QTest::keyClick(table_, Qt::Key_Down);
+        QCOMPARE(session_->MovesMade(), 2);
+        QTest::keyClick(table_, Qt::Key_Down);
+        QCOMPARE(session_->MovesMade(), 3);
+        QCOMPARE(session_->Records().scores[kav::kPlayer], 7);
+        QTest::keyClick(table_, Qt::Key_Up);
+        QTest::keyClick(table_, Qt::Key_Up);
+        QTest::keyClick(table_, Qt::Key_Up);
+        QCOMPARE(session_->MovesMade(), 0);
+        QCOMPARE(table_->currentRow(), 0);
+    }
+
+    // Take-back elsewhere (the menu) moves the highlight; a new card drops the moves after it.
+    void followsTakeBackAndNewCards() {
+        QVERIFY(session_->TakeBack());
+        window_->Refresh();
+        QCOMPARE(table_->currentRow(), 2);
+        QVERIFY(session_->PlayCard(7, 33).played());
+        window_->Refresh();
+        QCOMPARE(table_->rowCount(), 4);
+        QCOMPARE(Text(table_, 3, 2), QString("card 7"));
+        QCOMPARE(Text(table_, 3, 3), QString("правый верхний угол"));
+        QCOMPARE(table_->currentRow(), 3);
+    }
+
+  private:
+    std::unique_ptr<kav::GameSession> session_;
+    std::unique_ptr<kav::MoveListWindow> window_;
+    QTableWidget* table_ = nullptr;
+};
+
+QTEST_MAIN(MoveListTest)
+#include "move_list_qtest.moc"
