@@ -280,7 +280,7 @@ bool GameSession::GoToMove(int count) {
     position_ = static_cast<std::size_t>(count);
     game_ = states_[position_];
     ApplyWallFlags();
-    Notify(kCardsChanged | kHistoryChanged);
+    Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
     return true;
 }
 
