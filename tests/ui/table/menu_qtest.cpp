@@ -328,7 +328,7 @@ class MenuTest : public QObject {
         Action(t, "actionSave")->trigger(); // saved as it stands: nothing to lose
         t.Click(t.Button("bReset"));
         QCOMPARE(t.Records().board.moveCount, 0);
-        t.Play(1, 22);
+        t.Play(2, 11); // (the same deal again: the same move would be the game saved)
         const auto lastAsked = answer(true, true);
         t.Click(t.Button("bReset"));
         QCOMPARE(*lastAsked, QStringLiteral("mDiscardGame"));
