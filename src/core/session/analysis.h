@@ -41,12 +41,13 @@ using PostToOwner = std::function<void(std::function<void()>)>;
 // The time a count search still needs, from the rate at which it has counted games over the
 // last seconds (after the last change of its priority). The search speeds up as it goes:
 // later first moves find more of their positions in the memo. Taking the rate to grow as
-// 1 / (share left)^k from its present value gives (games left / rate) / (k + 1); k = 1.3
-// fits the empty-field benchmark position (the README gives the figures).
+// 1 / (share left)^k from its present value gives (games left / rate) / (k + 1); k = 1.1 keeps
+// the estimate within a factor of 1.5 on the empty-field benchmark position (the README gives
+// the figures).
 class TimeLeftEstimate {
   public:
     static constexpr double kWindowSeconds = 8;
-    static constexpr double kGrowth = 1.3;
+    static constexpr double kGrowth = 1.1;
 
     // Forgets the samples so far: the search's priority changed.
     void Restart() { samples_.clear(); }
