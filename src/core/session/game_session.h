@@ -48,8 +48,8 @@ enum SessionChange : unsigned {
     // The game was replaced or moved through its history (new, replayed or opened game, a
     // card taken back or redone): what was worked out for the old position is stale.
     kPositionReplaced = 1u << 4,
-    kGameOver = 1u << 5,    // the card just laid filled the field: the result stands
-    kSearchEnded = 1u << 6, // a search the user asked for has ended (done, played or stopped)
+    kGameOver = 1u << 5,      // the card just laid filled the field: the result stands
+    kSearchEnded = 1u << 6,   // a search the user asked for has ended (done, played or stopped)
     kBestPlayKnown = 1u << 7, // best play of the present position became known (analysis.h)
 };
 
