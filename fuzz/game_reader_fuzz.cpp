@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes to kavessa-solve's game reader: it must either return a game whose
-// records hold together or refuse the input with one printable line, never crash, hang or
-// let another exception escape.
+// Feeds arbitrary bytes to the saved-game reader as kavessa-solve calls it: it must either
+// return a game whose records hold together or refuse the input with one printable line,
+// never crash, hang or let another exception escape.
 //
 //   cmake --preset fuzz && cmake --build --preset fuzz
 //   mkdir -p fuzz-games-new

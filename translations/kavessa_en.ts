@@ -184,8 +184,8 @@ Will be: %2.</translation>
         <translation>OK</translation>
     </message>
     <message>
-        <source>Недопустимый ранг %1: ранг — это цифра от 1 до 9 или A. В игре карта сыграет так, как показано. Исправьте её в редакторе карт.</source>
-        <translation>Invalid rank %1: a rank is a digit from 1 to 9 or A. In the game the card plays as shown. Correct it in the card editor.</translation>
+        <source>Карту нельзя выбрать: недопустимый ранг %1 (ранг — это цифра от 1 до 9 или A). Исправьте ранги карты в редакторе карт (кнопка «Добавить карту»): запишите карту с тем же именем.</source>
+        <translation>This card cannot be chosen: invalid rank %1 (a rank is a digit from 1 to 9 or A). Correct its ranks in the card editor (the “Add a card” button): write the card under the same name.</translation>
     </message>
 </context>
 <context>
@@ -390,6 +390,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Неизвестное поле %1.</source>
         <translation>Unknown field %1.</translation>
+    </message>
+    <message>
+        <source>Поле %1 указано дважды.</source>
+        <translation>The field %1 is given twice.</translation>
     </message>
     <message>
         <source>Нет поля %1.</source>

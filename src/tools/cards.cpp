@@ -19,7 +19,8 @@ constexpr const char* kUsage =
     "FILE is a card catalogue. Without it, check and list read the one the program reads:\n"
     "Cards.ini beside this tool, else the user's copy ($XDG_DATA_HOME/Kavessa or\n"
     "~/.local/share/Kavessa), else the installed one. set always needs FILE and writes only\n"
-    "that file (the program's card editor makes the user's copy). LEFT, UP, RIGHT and\n"
+    "that file; when FILE is the user's copy and does not exist yet, it starts as a copy of\n"
+    "the catalogue the program reads, as the card editor makes it. LEFT, UP, RIGHT and\n"
     "DOWN are 1 to 9, A or \"\" (none); ELEMENT is 0 to 8 or an element's name (Fire, Ice,\n"
     "Thunder, Water, Wind, Earth, Poison, Holy, none).\n";
 
@@ -96,7 +97,7 @@ long long ParseElement(const std::string& text) {
          "Poison, Holy, none)");
 }
 
-int Set(const std::vector<std::string>& a, std::ostream& out) {
+int Set(const std::vector<std::string>& a, const DataPlaces& places, std::ostream& out) {
     if (a.size() != 8)
         Fail("set: expected FILE NAME LEFT UP RIGHT DOWN ELEMENT, got " +
              std::to_string(a.size() - 1) + " arguments");
@@ -113,7 +114,14 @@ int Set(const std::vector<std::string>& a, std::ostream& out) {
     if (refusal)
         Fail(DescribeCatalogueError(refusal));
 
-    Catalogue catalogue(a[1]);
+    // The user's copy, when it does not exist yet, starts from the catalogue the program
+    // reads until then, as the card editor's first write makes it.
+    const std::filesystem::path start = StartingCopy(a[1], places);
+    if (!start.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(places.userDir, ec);
+    }
+    Catalogue catalogue(a[1], start);
     const std::vector<std::string> names = catalogue.CardNames();
     const bool existed = std::find(names.begin(), names.end(), entry.name) != names.end();
     if (const CatalogueError error = catalogue.WriteCard(entry); error)
@@ -123,6 +131,20 @@ int Set(const std::vector<std::string>& a, std::ostream& out) {
 }
 
 } // namespace
+
+std::filesystem::path StartingCopy(const std::filesystem::path& file, const DataPlaces& places) {
+    if (places.userDir.empty())
+        return {};
+    const std::filesystem::path copy = places.userDir / "Cards.ini";
+    std::error_code ec;
+    if (std::filesystem::weakly_canonical(file, ec) !=
+            std::filesystem::weakly_canonical(copy, ec) ||
+        ec)
+        return {};
+    const std::filesystem::path read = CatalogueToRead(places);
+    return std::filesystem::is_regular_file(read, ec) && read != copy ? read
+                                                                      : std::filesystem::path();
+}
 
 std::string DescribeCatalogueError(const CatalogueError& e) {
     const std::string card = Quoted(e.card);
@@ -216,7 +238,7 @@ int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return command == "check" ? Check(file, out) : List(file, out);
         }
         if (command == "set")
-            return Set(args, out);
+            return Set(args, ProgramPlaces(), out);
         Fail("unknown command " + Quoted(command) + " (expected check, list or set)");
     } catch (const InputError& e) {
         err << "kavessa-cards: " << e.message << "\n";

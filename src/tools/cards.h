@@ -13,11 +13,13 @@
 //
 // Without FILE, check and list read the catalogue the program reads (CatalogueToRead). set
 // always takes FILE, so the tool never writes a file it was not named, and never under the
-// install prefix on its own. Text taken from the file is printed with its control characters
+// install prefix on its own; a user's copy it makes starts from the catalogue the program
+// reads (StartingCopy). Text taken from the file is printed with its control characters
 // escaped. Bad input or a refused write: one line on `err` naming the
 // problem, nothing on `out`, status 2.
 
 #include "catalogue/catalogue.h"
+#include "catalogue/data_places.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -28,6 +30,11 @@ namespace kav {
 
 // Runs the tool with `args` (without the program name); returns the exit status.
 int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// What `set FILE` starts a missing FILE from: for the user's copy (userDir/Cards.ini), the
+// catalogue the program reads while there is none (CatalogueToRead), so that the copy keeps
+// every card; nothing for any other file, or when there is nothing to start from.
+std::filesystem::path StartingCopy(const std::filesystem::path& file, const DataPlaces& places);
 
 // A catalogue fault in English, in one line.
 std::string DescribeCatalogueError(const CatalogueError& error);

@@ -1,11 +1,11 @@
 #pragma once
-// The game file of kavessa-solve (its format is described in solve.h), read into the game
-// records. Every problem is an InputError naming the field and what is wrong with it.
+// kavessa-solve's game: the program's saved-game reader (session/game_file.h) with its
+// refusals worded in English, and the records of the position it sets up.
 
 #include "model/game.h"
 #include "rules/capture.h"
+#include "session/game_file.h"
 
-#include <cstddef>
 #include <string>
 
 namespace kav {
@@ -16,11 +16,12 @@ struct ParsedGame {
     int side = kPlayer;
 };
 
-// Game files are small (a few hundred bytes); anything much larger is not one.
-inline constexpr std::size_t kMaxGameBytes = 1 << 20;
-
-// Throws InputError for text that is not a game.
+// Throws InputError, with EnglishMessage of the reader's error, for text that is not a game.
 ParsedGame ParseGame(const std::string& text);
+
+// One line naming where the file goes wrong and how, as "moves[0].slot: 11 is not a hand
+// slot (1 to 10)"; "GAME: " leads the errors of the file as a whole.
+std::string EnglishMessage(const GameFileError& error);
 
 // "player" or "opponent", else InputError naming `where`.
 int ParseSide(const std::string& text, const std::string& where);

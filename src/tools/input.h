@@ -3,6 +3,8 @@
 // line on standard error and exit status 2, reading a file of bounded size, and printing
 // text that came from a file without letting it steer the terminal.
 
+#include "model/printable.h"
+
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -16,12 +18,6 @@ struct InputError {
 };
 
 [[noreturn]] void Fail(std::string message);
-
-// `text` as it may be printed: control characters (C0, DEL, C1) and bytes that are not
-// well-formed UTF-8 become \n, \r, \t, \e or \xNN escapes, and a backslash is doubled.
-std::string Printable(std::string_view text);
-// Printable(text) in double quotes.
-std::string Quoted(std::string_view text);
 
 // The whole of `file`, or of `in` when `file` is "-"; `what` names the argument in
 // messages. Anything but a regular file or standard input is refused, and so is input of

@@ -12,12 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <iomanip>
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 namespace kav {
 namespace {
@@ -74,9 +74,13 @@ Options ParseArgs(const std::vector<std::string>& args) {
             o.russian = v == "ru";
         } else if (is("--threads")) {
             const std::string v = value("--threads");
+            // Digits only: no sign, no spaces, nothing after the number.
             int n = -1;
-            std::istringstream s(v);
-            if (v.empty() || v.size() > 3 || !(s >> n) || !s.eof() || n < 0 || n > 256)
+            const bool digits = !v.empty() && v.size() <= 3 &&
+                                v.find_first_not_of("0123456789") == std::string::npos;
+            if (digits)
+                std::from_chars(v.data(), v.data() + v.size(), n);
+            if (!digits || n > 256)
                 Fail("--threads: expected a whole number from 0 (all) to 256, got " + Quoted(v));
             o.threads = n;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -262,7 +266,7 @@ int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostrea
             out << kUsage;
             return 0;
         }
-        p = ParseGame(ReadInputText(*options.game, in, "GAME", kMaxGameBytes));
+        p = ParseGame(ReadInputText(*options.game, in, "GAME", kGameFileLimit));
         if (options.side)
             p.side = *options.side;
     } catch (const InputError& e) {

@@ -25,6 +25,8 @@
 //   "elements" (optional) square code "11".."33" -> element code
 //   "moves"    (optional) [{"slot": 1..10, "square": 11..33}, ...], played in order
 //   "side"     (optional) "player" (the suggestion, default) or "opponent" (computer move)
+// No field may be named twice in one object. This is the program's saved game: the program's
+// reader reads it (session/game_file.h), and this tool words its refusals in English.
 //
 // Bad input: one line on `err` naming the problem and where, nothing on `out`, status 2.
 // Text taken from the input (card names, unknown fields) is printed with its control

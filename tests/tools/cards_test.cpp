@@ -1,5 +1,7 @@
 #include "tools/cards.h"
 
+#include "catalogue/data_places.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -139,8 +141,45 @@ TEST_F(CardsTool, BadInputAndRefusedWritesGetOneLineAndStatusTwo) {
     EXPECT_FALSE(fs::exists(missing));
 }
 
-// Without FILE the tool reads what the program reads: beside the executable first, then the
-// user's copy, then the installed catalogue; the file beside the executable when none exists.
+// `set` on the user's copy before it exists starts it from the catalogue the program reads
+// until then, so none of those cards vanish from the program; any other file starts empty.
+TEST_F(CardsTool, SetOnAMissingUserCopyStartsFromTheCatalogueTheProgramReads) {
+    DataPlaces places;
+    places.programDir = dir / "bin";
+    places.userDir = dir / "user";
+    places.installedDirs = {dir / "share"};
+    const fs::path copy = places.userDir / "Cards.ini";
+    const fs::path installed = dir / "share" / "Cards.ini";
+    for (const fs::path& d : {places.programDir, places.userDir, dir / "share"})
+        fs::create_directories(d);
+    std::ofstream(installed) << kGood;
+    EXPECT_EQ(StartingCopy(copy, places), installed);
+    EXPECT_EQ(StartingCopy(places.userDir / "." / "Cards.ini", places), installed);
+    EXPECT_EQ(StartingCopy(dir / "other.ini", places), fs::path());
+    DataPlaces noHome = places;
+    noHome.userDir.clear();
+    EXPECT_EQ(StartingCopy(copy, noHome), fs::path());
+    std::ofstream(copy) << kGood;
+    EXPECT_EQ(StartingCopy(copy, places), fs::path()); // there already
+
+    // The tool as run: the user's folder from XDG_DATA_HOME, the catalogue it reads beside
+    // the executable (the build tree's).
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string xdg = (dir / "xdg").string();
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    const fs::path user = dir / "xdg" / "Kavessa" / "Cards.ini";
+    const Result r = Cards({"set", user.string(), "Zz Probe Card", "2", "A", "", "9", "Holy"});
+    if (saved)
+        ::setenv("XDG_DATA_HOME", saved, 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Catalogue read(CatalogueToRead(ProgramPlaces()));
+    ASSERT_TRUE(read.Found());
+    std::vector<std::string> want = read.CardNames();
+    want.push_back("Zz Probe Card");
+    EXPECT_EQ(Catalogue(user).CardNames(), want);
+}
 
 } // namespace
 } // namespace kav

@@ -171,6 +171,8 @@ struct BadInput {
     std::string message; // a part of the one-line message
 };
 
+// The command line, reading the input, and the English wording of each kind of refusal of
+// the saved-game reader.
 TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
     const std::string ok = GameJson();
     const BadInput cases[] = {
@@ -185,10 +187,13 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
         {{"--side", "both", "-"}, ok, "--side: expected \"player\" or \"opponent\""},
         {{"--threads", "x", "-"}, ok, "--threads: expected a whole number"},
         {{"--threads", "-1", "-"}, ok, "--threads"},
+        {{"--threads", " 1", "-"}, ok, "--threads: expected a whole number"},
+        {{"--threads", "+1", "-"}, ok, "--threads: expected a whole number"},
+        {{"--threads=1 ", "-"}, ok, "--threads: expected a whole number"},
         {{"--threads"}, ok, "--threads: missing value"},
         {{"-"}, "{}", "hands: missing"},
         {{"-"}, R"({"hands": [{"name": "a"}]})", "hands: expected 10 cards, got 1"},
-        {{"-"}, GameJson("", "7"), "hands[9]: expected a card object, got number"},
+        {{"-"}, GameJson("", "7"), "hands[9]: expected an object, got number"},
         {{"-"}, GameJson("", R"({"left": "1"})"), "hands[9].name: missing"},
         {{"-"}, GameJson("", R"({"name": 5})"), "hands[9].name: expected a string"},
         {{"-"}, GameJson("", R"({"name": "x", "up": null})"), "hands[9].up: expected a string"},
@@ -216,10 +221,16 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
          "moves[0].square: 14 is not a square code"},
         {{"-"},
          GameJson(R"(, "moves": [{"slot": 1, "square": 99999999999999999999}])"),
-         "moves[0].square"},
+         "moves[0].square: 99999999999999999999 is too large; expected a square code (11 to 33)"},
         {{"-"},
          GameJson(R"(, "moves": [{"slot": 1.5, "square": 22}])"),
-         "moves[0].slot: expected a whole number, got a fraction"},
+         "moves[0].slot: 1.5 is not a whole number; expected a hand slot (1 to 10)"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 1e2, "square": 22}])"),
+         "moves[0].slot: 1e2 is not a whole number"},
+        {{"-"},
+         GameJson(R"(, "moves": [{"slot": 1, "square": 22, "slot": 2}])"),
+         "moves[0].slot: given twice"},
         {{"-"}, GameJson(R"(, "moves": [{"slot": 1}])"), "moves[0].square: missing"},
         {{"-"},
          GameJson(R"(, "moves": [{"slot": 1, "square": 22}, {"slot": 2, "square": 22}])"),
@@ -230,20 +241,11 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
         {{"-"},
          GameJson(R"(, "moves": [{"slot": 10, "square": 22}])", R"({"name": ""})"),
          "moves[0].slot: slot 10 holds no card"},
-        // Numbers are named as the input wrote them, and never wrap onto a real slot or
-        // square.
-        {{"-"},
-         GameJson(R"(, "moves": [{"slot": 0, "square": 22}])"),
-         "moves[0].slot: 0 is not a hand slot (1 to 10)"},
-        {{"-"},
-         GameJson(R"(, "moves": [{"slot": -1, "square": 22}])"),
-         "moves[0].slot: -1 is not a hand slot (1 to 10)"},
+        // Numbers are named as the input wrote them (the reader's own table, in the session
+        // tests, has the rest).
         {{"-"},
          GameJson(R"(, "moves": [{"slot": 18446744073709551615, "square": 22}])"),
          "moves[0].slot: 18446744073709551615 is not a hand slot (1 to 10)"},
-        {{"-"},
-         GameJson(R"(, "moves": [{"slot": 1, "square": -4294967274}])"),
-         "moves[0].square: -4294967274 is not a square code (11 to 33)"},
         {{"-"},
          GameJson(R"(, "moves": [{"slot": 1, "square": 4294967318}])"),
          "moves[0].square: 4294967318 is not a square code (11 to 33)"},
@@ -254,12 +256,6 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
         {{"-"},
          GameJson("", R"({"name": "x", "up": "10"})"),
          "hands[9].up: \"10\" is not a rank (expected \"1\" to \"9\", \"A\" or \"\")"},
-        {{"-"},
-         GameJson("", R"({"name": "x", "left": "Z"})"),
-         "hands[9].left: \"Z\" is not a rank"},
-        {{"-"},
-         GameJson("", R"({"name": "x", "down": "a"})"),
-         "hands[9].down: \"a\" is not a rank"},
         // Oversized input is refused before it is parsed.
         {{"-"}, std::string((1 << 20) + 1, ' '), "GAME: larger than 1024 KiB"},
         {{"/dev/zero"}, "", "GAME: \"/dev/zero\" is not a regular file"},

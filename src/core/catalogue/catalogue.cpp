@@ -502,6 +502,55 @@ struct Catalogue::Text {
 
 namespace {
 
+// What a write may replace: nothing (a new file), or the regular file `old` describes.
+struct WriteTarget {
+    CatalogueError error; // why no write can happen
+    bool exists = false;
+    struct stat old {};
+};
+
+// Whether a write to `target` (named `shown` in messages) can happen, before anything is
+// created for it: a regular file that is writable and not marked read-only for everyone (a
+// mark the rename would otherwise step over), or no file at all, in a folder that can be
+// written. Folders, devices, pipes and dangling links are refused.
+WriteTarget CheckTarget(const fs::path& shown, const fs::path& target) {
+    WriteTarget t;
+    if (target.empty()) {
+        t.error = Fault(CatalogueFault::WriteFailed, shown, ENOENT);
+        return t;
+    }
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+        ::stat(target.c_str(), &t.old) != 0) {
+        t.error = Fault(CatalogueFault::NotRegularFile, shown); // a dangling link
+        return t;
+    }
+    if (::stat(target.c_str(), &t.old) == 0) {
+        if (!S_ISREG(t.old.st_mode)) {
+            t.error = Fault(CatalogueFault::NotRegularFile, shown);
+            return t;
+        }
+        if ((t.old.st_mode & 0222) == 0) {
+            t.error = Fault(CatalogueFault::ReadOnly, shown);
+            return t;
+        }
+        const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (probe < 0) {
+            t.error = Fault(CatalogueFault::WriteFailed, shown, errno);
+            return t;
+        }
+        ::close(probe);
+        t.exists = true;
+    } else if (errno != ENOENT) {
+        t.error = Fault(CatalogueFault::WriteFailed, shown, errno);
+        return t;
+    }
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        t.error = Fault(CatalogueFault::WriteFailed, shown, errno);
+    return t;
+}
+
 // Replaces `target` by a file holding `bytes`, or leaves it untouched and says why not. The
 // bytes go to a new file in the same directory, which is flushed to the disk and then
 // renamed over the old one, so a crash or a full disk never leaves a half-written file.
@@ -509,24 +558,14 @@ CatalogueError ReplaceFile(const fs::path& shown, const fs::path& target,
                            const std::string& bytes) {
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-    // 1. An existing file must be writable, and not marked read-only for everyone (a mark
-    //    the rename would otherwise step over); the new file takes over its permissions.
-    mode_t mode = 0666;
-    bool keepMode = false;
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode))
-            return Fault(CatalogueFault::NotRegularFile, shown);
-        if ((old.st_mode & 0222) == 0)
-            return Fault(CatalogueFault::ReadOnly, shown);
-        const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (probe < 0)
-            return Fault(CatalogueFault::WriteFailed, shown, errno);
-        ::close(probe);
-        mode = old.st_mode & 07777;
-        keepMode = true;
-    } else if (errno != ENOENT)
-        return Fault(CatalogueFault::WriteFailed, shown, errno);
+    // 1. The file as it is now (it may have changed since the check before the lock); the
+    //    new file takes over its permissions, owner and group.
+    const WriteTarget checked = CheckTarget(shown, target);
+    if (checked.error)
+        return checked.error;
+    const bool keepMode = checked.exists;
+    const struct stat& old = checked.old;
+    const mode_t mode = keepMode ? (old.st_mode & 07777) : 0666;
 
     // 2. Create the new file under a name no one else uses.
     static std::atomic<unsigned> counter = 0;
@@ -545,11 +584,16 @@ CatalogueError ReplaceFile(const fs::path& shown, const fs::path& target,
 
     // 3. Fill it, flush it, and only then put it in place.
     int error = 0;
-    if (keepMode) {
-        (void)::fchown(fd, old.st_uid, old.st_gid); // may be refused; the mode still holds
-        if (::fchmod(fd, mode) != 0)
-            error = errno;
+    if (keepMode && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Giving a file away takes privilege; keeping its group takes only membership. A
+        // file others could write through its group is not handed to another group.
+        struct stat now {};
+        if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && ::fstat(fd, &now) == 0 &&
+            now.st_gid != old.st_gid && (old.st_mode & S_IWGRP))
+            error = EPERM;
     }
+    if (keepMode && error == 0 && ::fchmod(fd, mode) != 0)
+        error = errno;
     for (std::size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno != EINTR)
@@ -600,36 +644,67 @@ void RemoveStaleTempFiles(const fs::path& target) {
 }
 
 // An exclusive lock on ".Cards.ini.lock" beside the catalogue, released with the object
-// (or by the system when the process dies). The lock file itself stays: removing it would
-// let two writers lock two different files.
+// (or by the system when the process dies). The lock file stays after a write, for the next
+// writers to lock; a writer that created it and then wrote nothing removes it again. That
+// is safe because a writer holds the lock only once the name still leads to the file it
+// locked: one that locked a file removed meanwhile starts over.
 class WriteLock {
   public:
     CatalogueError Take(const fs::path& shown, const fs::path& target) {
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        const fs::path file = dir / ("." + target.filename().string() + ".lock");
-        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd_ < 0 && errno == EACCES) // another user's lock file locks as well when read-only
-            fd_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd_ < 0)
-            return Fault(CatalogueFault::WriteFailed, shown, errno);
+        file_ = dir / ("." + target.filename().string() + ".lock");
         // Writers hold the lock for one card's write; one that holds it far longer has hung.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return Fault(CatalogueFault::WriteFailed, shown, errno);
-            if (std::chrono::steady_clock::now() > deadline)
-                return Fault(CatalogueFault::Busy, shown);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (;;) {
+            if (CatalogueError e = Open(shown); e)
+                return e;
+            while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+                if (errno != EWOULDBLOCK && errno != EINTR)
+                    return Fault(CatalogueFault::WriteFailed, shown, errno);
+                if (std::chrono::steady_clock::now() > deadline)
+                    return Fault(CatalogueFault::Busy, shown);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            struct stat held {
+            }, named{};
+            if (::fstat(fd_, &held) == 0 && ::stat(file_.c_str(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                return {};
+            Close(); // removed or replaced while we waited for it
+            created_ = false;
         }
-        return {};
     }
-    ~WriteLock() {
-        if (fd_ >= 0)
-            ::close(fd_); // releases the lock
-    }
+    // The write happened: the lock file stays for the next writers.
+    void Keep() { created_ = false; }
+    ~WriteLock() { Close(); }
 
   private:
+    CatalogueError Open(const fs::path& shown) {
+        constexpr int kFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+        fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+        created_ = fd_ >= 0;
+        if (fd_ >= 0 || errno != EEXIST)
+            return fd_ >= 0 ? CatalogueError{} : Fault(CatalogueFault::WriteFailed, shown, errno);
+        fd_ = ::open(file_.c_str(), O_RDWR | kFlags);
+        const int first = errno;
+        if (fd_ < 0 && first == EACCES) // another user's lock file locks as well when read-only
+            fd_ = ::open(file_.c_str(), O_RDONLY | kFlags);
+        // The first reason is the one that counts: a read-only retry of a file we may not
+        // write says nothing about why.
+        return fd_ >= 0 ? CatalogueError{} : Fault(CatalogueFault::WriteFailed, shown, first);
+    }
+    void Close() {
+        if (fd_ < 0)
+            return;
+        if (created_)
+            ::unlink(file_.c_str()); // still ours: the lock is held until the close below
+        ::close(fd_);                // releases the lock
+        fd_ = -1;
+    }
+
+    fs::path file_;
     int fd_ = -1;
+    bool created_ = false;
 };
 
 std::unique_ptr<Catalogue::Text> Load(const fs::path& path) {
@@ -658,6 +733,14 @@ bool SameHandName(std::string_view a, std::string_view b) {
 }
 
 Catalogue::Catalogue(std::filesystem::path file) : path_(std::move(file)), text_(Load(path_)) {}
+
+Catalogue::Catalogue(std::filesystem::path file, std::filesystem::path startFrom)
+    : path_(std::move(file)), startFrom_(std::move(startFrom)), text_(Load(path_)) {
+    if (startFrom_ == path_)
+        startFrom_.clear();
+    else if (!text_->found && !text_->readError && !startFrom_.empty())
+        text_ = Load(startFrom_);
+}
 
 Catalogue::~Catalogue() = default;
 Catalogue::Catalogue(Catalogue&&) noexcept = default;
@@ -850,7 +933,13 @@ CatalogueError Catalogue::Write(std::string_view card,
 
     // 2. Under the lock, start from the file as it is now, so a change made meanwhile by
     //    someone else is not undone, and never replace a file that could not be read.
+    //    The target is checked first: nothing, not even the lock file, is created for a
+    //    write that cannot happen.
     const fs::path target = ResolvedTarget(path_);
+    if (CatalogueError e = CheckTarget(path_, target).error; e) {
+        e.card = card;
+        return e;
+    }
     WriteLock lock;
     if (CatalogueError e = lock.Take(path_, target); e) {
         e.card = card;
@@ -858,6 +947,11 @@ CatalogueError Catalogue::Write(std::string_view card,
     }
     RemoveStaleTempFiles(target);
     std::unique_ptr<Text> fresh = Load(path_);
+    // A file that is still missing under the lock starts as its starting copy, so that of
+    // two first writes the second starts from the first's file.
+    const bool missing = !fresh->found && !fresh->readError;
+    if (missing && !startFrom_.empty())
+        fresh = Load(startFrom_);
     if (fresh->readError) {
         CatalogueError e = fresh->readError;
         e.card = card;
@@ -880,7 +974,7 @@ CatalogueError Catalogue::Write(std::string_view card,
         text_ = std::move(fresh);
         return error;
     }
-    if (fresh->found && edited == fresh->bytes) {
+    if (!missing && edited == fresh->bytes) {
         text_ = std::move(fresh);
         return {};
     }
@@ -889,8 +983,17 @@ CatalogueError Catalogue::Write(std::string_view card,
         text_ = std::move(fresh);
         return e;
     }
+    lock.Keep();
     text_ = std::make_unique<Text>(std::move(edited), false);
     return {};
+}
+
+CatalogueError ReplaceFileContents(const std::filesystem::path& path, const std::string& bytes) {
+    const fs::path target = ResolvedTarget(path);
+    if (CatalogueError e = CheckTarget(path, target).error; e)
+        return e;
+    RemoveStaleTempFiles(target);
+    return ReplaceFile(path, target, bytes);
 }
 
 CatalogueFault Catalogue::CheckCardName(std::string_view name) {

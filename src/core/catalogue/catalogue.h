@@ -113,9 +113,23 @@ struct CatalogueProblem {
     std::string other;
 };
 
+// Replaces the file at `path` by one holding `bytes`, as a catalogue write does but without
+// its lock: through a symbolic link, the link's target; an existing file keeps its mode,
+// owner and group (or the write is refused, as WriteCard's is); the bytes go to a new file
+// beside it that is flushed and renamed over it, and the folder is flushed after, so the
+// file is always whole, old or new; the new files of writers that died are removed first.
+// Refused, with nothing written, for a target that is not a regular file or is read-only.
+[[nodiscard]] CatalogueError ReplaceFileContents(const std::filesystem::path& path,
+                                                 const std::string& bytes);
+
 class Catalogue {
   public:
     explicit Catalogue(std::filesystem::path file);
+    // A catalogue whose file may not exist yet and then starts as a copy of `startFrom` (the
+    // catalogue the program reads, for the user's own copy): while `file` is missing it reads
+    // as `startFrom`, and a write makes `file` from `startFrom`'s text as it is at the write,
+    // under the write's lock, so that two first writes at once both keep their card.
+    Catalogue(std::filesystem::path file, std::filesystem::path startFrom);
     ~Catalogue();
     Catalogue(Catalogue&&) noexcept;
     Catalogue& operator=(Catalogue&&) noexcept;
@@ -172,6 +186,7 @@ class Catalogue {
     const Text& Ready() const;
 
     std::filesystem::path path_;
+    std::filesystem::path startFrom_; // see the constructor; empty for none
     std::unique_ptr<Text> text_;
 };
 

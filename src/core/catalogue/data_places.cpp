@@ -3,9 +3,6 @@
 #include "catalogue/catalogue.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 #ifndef KAVESSA_DATA_FROM_BIN
 #define KAVESSA_DATA_FROM_BIN "../share/kavessa"
@@ -25,35 +22,6 @@ bool IsFile(const fs::path& file) {
 
 fs::path InDir(const fs::path& dir, const fs::path& name) {
     return dir.empty() ? fs::path() : dir / name;
-}
-
-// Copies `from` to `to` so that `to` is either absent or whole: written beside, flushed and
-// renamed over it.
-bool CopyWhole(const fs::path& from, const fs::path& to) {
-    std::ifstream source(from, std::ios::binary);
-    if (!source)
-        return false;
-    std::ostringstream bytes;
-    bytes << source.rdbuf();
-    if (source.bad())
-        return false;
-    std::string tempName = ".";
-    tempName += to.filename().string();
-    tempName += ".copy-" + std::to_string(::getpid());
-    const fs::path temp = to.parent_path() / tempName;
-    {
-        std::ofstream target(temp, std::ios::binary | std::ios::trunc);
-        if (!(target << bytes.str()) || !target.flush()) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, to, ec);
-    if (ec)
-        fs::remove(temp, ec);
-    return !ec;
 }
 
 } // namespace
@@ -98,16 +66,12 @@ fs::path CatalogueToWrite(const DataPlaces& places) {
     if (places.userDir.empty()) // no home: the write fails and says so, the prefix stays
         return {};
 
+    // The copy itself is made by the write, from the catalogue read until then, under the
+    // write's lock (a Catalogue given CatalogueToRead as its starting copy).
     const fs::path copy = InDir(places.userDir, kCatalogueName);
-    if (IsFile(copy))
-        return copy;
-    std::error_code ec;
-    fs::create_directories(places.userDir, ec);
-    for (const fs::path& dir : places.installedDirs) {
-        if (const fs::path installed = InDir(dir, kCatalogueName); IsFile(installed)) {
-            CopyWhole(installed, copy);
-            break;
-        }
+    if (!IsFile(copy)) {
+        std::error_code ec;
+        fs::create_directories(places.userDir, ec);
     }
     return copy;
 }

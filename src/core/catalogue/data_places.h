@@ -40,10 +40,11 @@ DataPlaces ProgramPlaces();
 std::filesystem::path CatalogueToRead(const DataPlaces& places);
 
 // The catalogue a write goes to. For an installed program without a catalogue beside it, the
-// user's copy, which is made first (atomically, from the installed catalogue when there is
-// one) when it does not exist yet. The copy is whole or absent. When the user's folder cannot
-// be written, its path is returned all the same and the write then fails with the file
-// system's reason.
+// user's copy (its folder made when need be). A missing copy is made by the write itself,
+// whole, from the catalogue read until then: write through Catalogue(CatalogueToWrite,
+// CatalogueToRead), which copies under the write's lock, so two first writes at once keep
+// both cards. When the user's folder cannot be written, its path is returned all the same
+// and the write then fails with the file system's reason.
 std::filesystem::path CatalogueToWrite(const DataPlaces& places);
 
 // The windows are given a catalogue path, by default the file beside the program

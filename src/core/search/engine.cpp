@@ -4,7 +4,6 @@
 #include "search/capture_kernel.h"
 #include "search/compact_board.h"
 #include "search/outcome_table.h"
-#include "search/reference.h"
 #include "search/worker_threads.h"
 
 #include <algorithm>

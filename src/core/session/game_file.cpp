@@ -1,16 +1,16 @@
 #include "session/game_file.h"
 
 #include "catalogue/catalogue.h"
+#include "model/printable.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <set>
+#include <vector>
 
 namespace kav {
 namespace {
@@ -24,149 +24,322 @@ struct Fault {
 
 [[noreturn]] void Fail(GameFileFault fault, std::string where, std::string detail = {},
                        PlayRefusal refusal = PlayRefusal::None) {
-    throw Fault{{fault, std::move(where), std::move(detail), refusal}};
+    throw Fault{{fault, std::move(where), std::move(detail), {}, refusal}};
 }
 
-std::string Quoted(const std::string& text) {
-    return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+// A field name as a place in the file: plain when it is a word, quoted otherwise.
+std::string FieldName(const std::string& key) {
+    const bool word = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    });
+    return word ? key : Quoted(key);
 }
 
-const std::string& GetString(const json& j, const std::string& where) {
-    if (!j.is_string())
-        Fail(GameFileFault::WrongType, where, "string");
-    return j.get_ref<const std::string&>();
-}
+// The library's DOM builder, told where in the document it is, so that what it alone sees
+// can be reported at its field: a key named twice in one object (the library would keep
+// the last value silently), and numbers with a point or an exponent or beyond 64 bits,
+// whose text the DOM would lose. Such a number is stored as the index of its text in
+// `numberTexts`: the reader never takes a value that is not a whole number, it only names
+// it. A parse error is kept with its line and column.
+class PlacedParser : public nlohmann::detail::json_sax_dom_parser<json> {
+  public:
+    PlacedParser(json& root, std::string_view text)
+        : json_sax_dom_parser(root, false), text_(text) {}
 
-int GetInt(const json& j, const std::string& where) {
-    if (!j.is_number_integer())
-        Fail(GameFileFault::WrongType, where, "whole number");
-    if (j.is_number_unsigned())
-        return j.get<std::uint64_t>() > 1000 ? 1000 : static_cast<int>(j.get<std::uint64_t>());
-    const long long v = j.get<long long>();
-    return v < -1000 ? -1000 : v > 1000 ? 1000 : static_cast<int>(v);
-}
-
-void CheckKeys(const json& object, std::initializer_list<const char*> known,
-               const std::string& where) {
-    for (const auto& [key, value] : object.items()) {
-        bool ok = false;
-        for (const char* k : known)
-            ok = ok || key == k;
-        if (!ok)
-            Fail(GameFileFault::UnknownField, (where.empty() ? "" : where + ".") + Quoted(key));
+    bool null() { return Value() && json_sax_dom_parser::null(); }
+    bool boolean(bool v) { return Value() && json_sax_dom_parser::boolean(v); }
+    bool number_integer(json::number_integer_t v) {
+        return Value() && json_sax_dom_parser::number_integer(v);
     }
-}
-
-std::string GetElement(const json& j, const std::string& where) {
-    const std::string& code = GetString(j, where);
-    if (ElementNumber(code) < 0)
-        Fail(GameFileFault::BadValue, where, Quoted(code));
-    return code;
-}
-
-void ReadRules(const json& root, SavedGame& game) {
-    if (!root.contains("rules"))
-        return;
-    const json& rules = root["rules"];
-    if (!rules.is_array())
-        Fail(GameFileFault::WrongType, "rules", "list");
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-        const std::string where = "rules[" + std::to_string(i) + "]";
-        const std::string& name = GetString(rules[i], where);
-        if (name == "Elemental")
-            game.rules.elemental = true;
-        else if (name == "Same")
-            game.rules.same = true;
-        else if (name == "Plus")
-            game.rules.plus = true;
-        else if (name == "Same Wall")
-            game.sameWall = true;
-        else
-            Fail(GameFileFault::BadValue, where, Quoted(name));
+    bool number_unsigned(json::number_unsigned_t v) {
+        return Value() && json_sax_dom_parser::number_unsigned(v);
     }
-}
-
-void ReadElements(const json& root, SavedGame& game) {
-    if (!root.contains("elements"))
-        return;
-    const json& elements = root["elements"];
-    if (!elements.is_object())
-        Fail(GameFileFault::WrongType, "elements", "object");
-    for (const auto& [key, value] : elements.items()) {
-        const std::string where = "elements." + Quoted(key);
-        const bool digits =
-            key.size() == 2 && key[0] >= '1' && key[0] <= '3' && key[1] >= '1' && key[1] <= '3';
-        if (!digits)
-            Fail(GameFileFault::BadValue, where);
-        const int square = (key[0] - '0') * 10 + (key[1] - '0');
-        game.squareElements[SquareIndex(square)] = GetElement(value, where);
+    bool number_float(json::number_float_t, const std::string& s) {
+        numberTexts.push_back(s);
+        return Value() &&
+               json_sax_dom_parser::number_float(static_cast<double>(numberTexts.size() - 1), s);
     }
-}
-
-void ReadHands(const json& root, SavedGame& game) {
-    if (!root.contains("hands"))
-        Fail(GameFileFault::Missing, "hands");
-    const json& hands = root["hands"];
-    if (!hands.is_array())
-        Fail(GameFileFault::WrongType, "hands", "list");
-    if (hands.size() != 10)
-        Fail(GameFileFault::BadValue, "hands", std::to_string(hands.size()));
-    for (int i = 0; i < 10; ++i) {
-        const std::string where = "hands[" + std::to_string(i) + "]";
-        const json& c = hands[i];
-        if (!c.is_object())
-            Fail(GameFileFault::WrongType, where, "object");
-        CheckKeys(c, {"name", "left", "up", "right", "down", "element"}, where);
-        if (!c.contains("name"))
-            Fail(GameFileFault::Missing, where + ".name");
-        CardFace& face = game.hands[i];
-        face.name = GetString(c["name"], where + ".name");
-        const std::pair<const char*, std::string*> ranks[] = {
-            {"left", &face.left}, {"up", &face.up}, {"right", &face.right}, {"down", &face.down}};
-        for (auto [key, rank] : ranks) {
-            if (!c.contains(key))
-                continue;
-            *rank = GetString(c[key], where + "." + key);
-            // A card shows the rank it plays: "1" to "9", "A" or none.
-            if (!CardEntry::IsPlayableRank(*rank))
-                Fail(GameFileFault::BadValue, where + "." + key, Quoted(*rank));
+    bool string(std::string& v) { return Value() && json_sax_dom_parser::string(v); }
+    bool binary(json::binary_t& v) { return Value() && json_sax_dom_parser::binary(v); }
+    bool start_object(std::size_t n) {
+        if (!Value())
+            return false;
+        levels_.push_back({});
+        return json_sax_dom_parser::start_object(n);
+    }
+    bool key(std::string& k) {
+        Level& level = levels_.back();
+        if (!level.keys.insert(k).second) {
+            duplicate = Path() + (levels_.size() > 1 ? "." : "") + FieldName(k);
+            return false;
         }
-        if (c.contains("element"))
-            face.element = GetElement(c["element"], where + ".element");
+        level.key = k;
+        return json_sax_dom_parser::key(k);
     }
-}
+    bool end_object() {
+        levels_.pop_back();
+        return json_sax_dom_parser::end_object();
+    }
+    bool start_array(std::size_t n) {
+        if (!Value())
+            return false;
+        levels_.push_back({true});
+        return json_sax_dom_parser::start_array(n);
+    }
+    bool end_array() {
+        levels_.pop_back();
+        return json_sax_dom_parser::end_array();
+    }
 
-// Each move is played in turn on the game the file sets up, as the analyser does.
-void ReadMoves(const json& root, SavedGame& game) {
-    if (!root.contains("moves"))
-        return;
-    const json& moves = root["moves"];
-    if (!moves.is_array())
-        Fail(GameFileFault::WrongType, "moves", "list");
-    Game records;
-    for (int slot = 1; slot <= 10; ++slot)
-        if (!game.hands[slot - 1].Empty())
-            records.Slot(slot) = RecordOfFace(game.hands[slot - 1], slot);
-    ResetGameRecords(records, game.squareElements);
-    SetSameWall(records.board, game.sameWall);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const std::string where = "moves[" + std::to_string(i) + "]";
-        const json& m = moves[i];
-        if (!m.is_object())
-            Fail(GameFileFault::WrongType, where, "object");
-        CheckKeys(m, {"slot", "square"}, where);
-        if (!m.contains("slot"))
-            Fail(GameFileFault::Missing, where + ".slot");
-        if (!m.contains("square"))
-            Fail(GameFileFault::Missing, where + ".square");
-        const MoveChoice move{GetInt(m["slot"], where + ".slot"),
-                              GetInt(m["square"], where + ".square")};
-        const PlayRefusal refusal = PlayCard(records, move.slot, move.square, game.rules).refusal;
-        if (refusal != PlayRefusal::None)
-            Fail(GameFileFault::BadMove, where, {}, refusal);
-        game.moves.push_back(move);
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string&, const Exception& e) {
+        if (message.empty()) {
+            std::string what = e.what();
+            if (const auto p = what.find("] "); p != std::string::npos)
+                what = what.substr(p + 2);
+            if (what.rfind("parse error ", 0) == 0)
+                what = what.substr(12);
+            // Parse errors carry their line and column; say where the others were found.
+            if (what.rfind("at line ", 0) != 0)
+                what = LineAndColumn(position) + ": " + what;
+            message = Printable(what);
+        }
+        return json_sax_dom_parser::parse_error(position, std::string(), e);
     }
-}
+
+    std::vector<std::string> numberTexts;
+    std::string message;   // a parse error, with its position
+    std::string duplicate; // the place of a key named twice in one object
+
+  private:
+    struct Level {
+        bool array = false;
+        std::size_t items = 0; // in an array: the values seen so far
+        std::string key{};     // in an object: the key of the value being read
+        std::set<std::string> keys{};
+    };
+
+    // Counts a value into the array it belongs to.
+    bool Value() {
+        if (!levels_.empty() && levels_.back().array)
+            ++levels_.back().items;
+        return true;
+    }
+
+    // The place of the value being read, as "hands[3].left" (the root is the outermost
+    // object, so the path starts below it).
+    std::string Path() const {
+        std::string path;
+        for (std::size_t i = 1; i < levels_.size(); ++i) {
+            const Level& parent = levels_[i - 1];
+            if (parent.array)
+                path += "[" + std::to_string(parent.items - 1) + "]";
+            else
+                path += (path.empty() ? "" : ".") + FieldName(parent.key);
+        }
+        return path;
+    }
+
+    std::string LineAndColumn(std::size_t offset) const {
+        offset = std::min(offset, text_.size());
+        const std::string_view before = text_.substr(0, offset);
+        const std::size_t lineStart = before.rfind('\n');
+        const long line = 1 + std::count(before.begin(), before.end(), '\n');
+        const std::size_t column =
+            lineStart == std::string_view::npos ? offset : offset - lineStart - 1;
+        return "at line " + std::to_string(line) + ", column " + std::to_string(column);
+    }
+
+    std::string_view text_;
+    std::vector<Level> levels_;
+};
+
+class Reader {
+  public:
+    explicit Reader(std::vector<std::string> numberTexts) : numberTexts_(std::move(numberTexts)) {}
+
+    void Read(const json& root, SavedGame& game) const {
+        if (!root.is_object())
+            WrongType(root, "", "object");
+        CheckKeys(root, {"hands", "rules", "elements", "moves", "side"}, "");
+        ReadRules(root, game);
+        ReadElements(root, game);
+        ReadHands(root, game);
+        ReadMoves(root, game);
+        if (root.contains("side")) {
+            const std::string& side = GetString(root["side"], "side");
+            if (side != "player" && side != "opponent")
+                Fail(GameFileFault::BadValue, "side", Quoted(side));
+            game.side = side == "player" ? kPlayer : kOpponent;
+        }
+    }
+
+  private:
+    [[noreturn]] static void WrongType(const json& j, const std::string& where,
+                                       const char* expected) {
+        GameFileError error{GameFileFault::WrongType, where, expected};
+        error.found = j.type_name();
+        throw Fault{std::move(error)};
+    }
+
+    static const std::string& GetString(const json& j, const std::string& where) {
+        if (!j.is_string())
+            WrongType(j, where, "string");
+        return j.get_ref<const std::string&>();
+    }
+
+    // A whole number as written, clamped to +-1000 (more than any slot or square), and its
+    // text for messages.
+    std::pair<int, std::string> GetWhole(const json& j, const std::string& where) const {
+        if (j.is_number_float()) {
+            const std::string& text = numberTexts_.at(static_cast<std::size_t>(j.get<double>()));
+            const bool digits = text.find_first_not_of("-0123456789") == std::string::npos;
+            Fail(digits ? GameFileFault::NumberTooLarge : GameFileFault::NotWholeNumber, where,
+                 text);
+        }
+        if (!j.is_number_integer())
+            WrongType(j, where, "whole number");
+        if (j.is_number_unsigned()) {
+            const std::uint64_t v = j.get<std::uint64_t>();
+            return {v > 1000 ? 1000 : static_cast<int>(v), std::to_string(v)};
+        }
+        const long long v = j.get<long long>();
+        return {v < -1000 ? -1000 : v > 1000 ? 1000 : static_cast<int>(v), std::to_string(v)};
+    }
+
+    static void CheckKeys(const json& object, std::initializer_list<const char*> known,
+                          const std::string& where) {
+        for (const auto& [key, value] : object.items()) {
+            if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) !=
+                known.end())
+                continue;
+            std::string list;
+            for (const char* k : known)
+                list += std::string(list.empty() ? "" : ", ") + k;
+            Fail(GameFileFault::UnknownField, (where.empty() ? "" : where + ".") + Quoted(key),
+                 list);
+        }
+    }
+
+    static std::string GetElement(const json& j, const std::string& where) {
+        const std::string& code = GetString(j, where);
+        if (ElementNumber(code) < 0)
+            Fail(GameFileFault::BadValue, where, Quoted(code));
+        return code;
+    }
+
+    static void ReadRules(const json& root, SavedGame& game) {
+        if (!root.contains("rules"))
+            return;
+        const json& rules = root["rules"];
+        if (!rules.is_array())
+            WrongType(rules, "rules", "list");
+        for (std::size_t i = 0; i < rules.size(); ++i) {
+            const std::string where = "rules[" + std::to_string(i) + "]";
+            const std::string& name = GetString(rules[i], where);
+            if (name == "Elemental")
+                game.rules.elemental = true;
+            else if (name == "Same")
+                game.rules.same = true;
+            else if (name == "Plus")
+                game.rules.plus = true;
+            else if (name == "Same Wall")
+                game.sameWall = true;
+            else
+                Fail(GameFileFault::BadValue, where, Quoted(name));
+        }
+    }
+
+    static void ReadElements(const json& root, SavedGame& game) {
+        if (!root.contains("elements"))
+            return;
+        const json& elements = root["elements"];
+        if (!elements.is_object())
+            WrongType(elements, "elements", "object");
+        for (const auto& [key, value] : elements.items()) {
+            const std::string where = "elements." + Quoted(key);
+            const bool digits =
+                key.size() == 2 && key[0] >= '1' && key[0] <= '3' && key[1] >= '1' && key[1] <= '3';
+            if (!digits)
+                Fail(GameFileFault::BadValue, where);
+            const int square = (key[0] - '0') * 10 + (key[1] - '0');
+            game.squareElements[SquareIndex(square)] = GetElement(value, where);
+        }
+    }
+
+    static void ReadHands(const json& root, SavedGame& game) {
+        if (!root.contains("hands"))
+            Fail(GameFileFault::Missing, "hands");
+        const json& hands = root["hands"];
+        if (!hands.is_array())
+            WrongType(hands, "hands", "list");
+        if (hands.size() != 10)
+            Fail(GameFileFault::BadValue, "hands", std::to_string(hands.size()));
+        for (int i = 0; i < 10; ++i) {
+            const std::string where = "hands[" + std::to_string(i) + "]";
+            const json& c = hands[i];
+            if (!c.is_object())
+                WrongType(c, where, "object");
+            CheckKeys(c, {"name", "left", "up", "right", "down", "element"}, where);
+            if (!c.contains("name"))
+                Fail(GameFileFault::Missing, where + ".name");
+            CardFace& face = game.hands[i];
+            face.name = GetString(c["name"], where + ".name");
+            const std::pair<const char*, std::string*> ranks[] = {{"left", &face.left},
+                                                                  {"up", &face.up},
+                                                                  {"right", &face.right},
+                                                                  {"down", &face.down}};
+            for (auto [key, rank] : ranks) {
+                if (!c.contains(key))
+                    continue;
+                *rank = GetString(c[key], where + "." + key);
+                // A card shows the rank it plays: "1" to "9", "A" or none.
+                if (!CardEntry::IsPlayableRank(*rank))
+                    Fail(GameFileFault::BadValue, where + "." + key, Quoted(*rank));
+            }
+            if (c.contains("element"))
+                face.element = GetElement(c["element"], where + ".element");
+        }
+    }
+
+    // Each move is played in turn on the game the file sets up, as a game in the program is.
+    void ReadMoves(const json& root, SavedGame& game) const {
+        if (!root.contains("moves"))
+            return;
+        const json& moves = root["moves"];
+        if (!moves.is_array())
+            WrongType(moves, "moves", "list");
+        Game records = StartingRecords(game);
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const std::string where = "moves[" + std::to_string(i) + "]";
+            const json& m = moves[i];
+            if (!m.is_object())
+                WrongType(m, where, "object");
+            CheckKeys(m, {"slot", "square"}, where);
+            if (!m.contains("slot"))
+                Fail(GameFileFault::Missing, where + ".slot");
+            if (!m.contains("square"))
+                Fail(GameFileFault::Missing, where + ".square");
+            const auto [slot, slotText] = GetWhole(m["slot"], where + ".slot");
+            const auto [square, squareText] = GetWhole(m["square"], where + ".square");
+            const PlayRefusal refusal = PlayCard(records, slot, square, game.rules).refusal;
+            switch (refusal) {
+            case PlayRefusal::None:
+                break;
+            case PlayRefusal::BadSquare:
+            case PlayRefusal::SquareOccupied:
+                Fail(GameFileFault::BadMove, where, squareText, refusal);
+            case PlayRefusal::FieldFull:
+                Fail(GameFileFault::BadMove, where, {}, refusal);
+            default:
+                Fail(GameFileFault::BadMove, where, slotText, refusal);
+            }
+            game.moves.push_back({slot, square});
+        }
+    }
+
+    std::vector<std::string> numberTexts_;
+};
 
 } // namespace
 
@@ -178,33 +351,18 @@ GameFileContents ParseGameText(std::string_view text) {
     }
     try {
         json root;
-        try {
-            root = json::parse(text);
-        } catch (const json::parse_error& e) {
-            std::string what = e.what();
-            if (const auto p = what.find("] "); p != std::string::npos)
-                what = what.substr(p + 2);
-            Fail(GameFileFault::NotJson, {}, what);
-        }
-        if (!root.is_object())
-            Fail(GameFileFault::WrongType, {}, "object");
-        CheckKeys(root, {"hands", "rules", "elements", "moves", "side"}, "");
-        SavedGame& game = contents.game;
-        ReadRules(root, game);
-        ReadElements(root, game);
-        ReadHands(root, game);
-        ReadMoves(root, game);
-        if (root.contains("side")) {
-            const std::string& side = GetString(root["side"], "side");
-            if (side != "player" && side != "opponent")
-                Fail(GameFileFault::BadValue, "side", Quoted(side));
-            game.side = side == "player" ? kPlayer : kOpponent;
-        }
+        PlacedParser parser(root, text);
+        const bool parsed = json::sax_parse(text, &parser);
+        if (!parser.duplicate.empty())
+            Fail(GameFileFault::DuplicateField, parser.duplicate);
+        if (!parsed || !parser.message.empty())
+            Fail(GameFileFault::NotJson, {}, parser.message);
+        Reader(std::move(parser.numberTexts)).Read(root, contents.game);
     } catch (const Fault& fault) {
         contents.error = fault.error;
         contents.game = {};
     } catch (const std::exception& e) { // nothing a file holds should get here
-        contents.error = {GameFileFault::NotJson, {}, e.what()};
+        contents.error = {GameFileFault::NotJson, {}, Printable(e.what())};
         contents.game = {};
     }
     return contents;
@@ -280,41 +438,18 @@ std::string GameFileText(const SavedGame& game) {
 }
 
 GameFileError WriteGameFile(const std::filesystem::path& path, const SavedGame& game) {
-    const std::string text = GameFileText(game);
-    std::string hidden = ".";
-    hidden += path.filename().string();
-    hidden += ".new-";
-    hidden += std::to_string(::getpid());
-    const std::filesystem::path temporary = path.parent_path() / hidden;
-    auto failed = [&](int error) {
-        ::unlink(temporary.c_str());
-        return GameFileError{GameFileFault::CannotWrite, {}, std::strerror(error)};
-    };
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return GameFileError{GameFileFault::CannotWrite, {}, std::strerror(errno)};
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            return failed(error);
-        }
-        written += static_cast<std::size_t>(n);
+    // Written as the catalogue is: the file keeps its mode and owner, a link its target.
+    const CatalogueError error = ReplaceFileContents(path, GameFileText(game));
+    switch (error.fault) {
+    case CatalogueFault::None:
+        return {};
+    case CatalogueFault::NotRegularFile:
+        return {GameFileFault::CannotWrite, {}, "not a regular file"};
+    case CatalogueFault::ReadOnly:
+        return {GameFileFault::CannotWrite, {}, std::strerror(EACCES)};
+    default:
+        return {GameFileFault::CannotWrite, {}, std::strerror(error.error ? error.error : EIO)};
     }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return failed(error);
-    }
-    if (::close(fd) != 0)
-        return failed(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return failed(errno);
-    return {};
 }
 
 } // namespace kav

@@ -1,13 +1,16 @@
 #pragma once
 // Saved games: the JSON the command-line analyser reads (tools/solve.h describes it), so a
 // game saved by the program can be analysed from the command line and a game written by hand
-// can be opened. Reading checks everything, the moves included (each must be playable in
-// turn); writing is atomic (a temporary file beside the target, renamed over it).
+// can be opened. This is the one reader of that format, for the program and the analyser
+// alike. Reading checks everything, the moves included (each must be playable in turn), and
+// says where the file goes wrong; the texts of an error (Where, Detail) are printable as they
+// are, since text from the file in them is escaped. Writing is atomic and keeps the file
+// what it was to the system (ReplaceFileContents): its mode and owner, a link to it.
 
 #include "rules/play.h"
 #include "session/game_session.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,21 +19,25 @@ namespace kav {
 
 enum class GameFileFault {
     None,
-    CannotOpen,   // Detail: the system's reason
-    CannotWrite,  // Detail: the system's reason
-    TooLarge,     // Detail: the size limit in bytes
-    NotJson,      // Detail: the parser's position and reason
-    WrongType,    // Where: the field; Detail: what was expected
-    UnknownField, // Where: the field
-    Missing,      // Where: the field
-    BadValue,     // Where: the field; Detail: the value
-    BadMove,      // Where: "moves[i]"; Refusal says why it cannot be played
+    CannotOpen,     // detail: the system's reason
+    CannotWrite,    // detail: the system's reason
+    TooLarge,       // detail: the size limit in bytes
+    NotJson,        // detail: "at line L, column C: " and the parser's reason
+    WrongType,      // where: the field; detail: what was expected; found: the JSON type found
+    UnknownField,   // where: the field; detail: the fields known there, as "a, b, c"
+    DuplicateField, // where: the field named twice in one object
+    Missing,        // where: the field
+    BadValue,       // where: the field; detail: the value, quoted; empty for a bad square code
+    NotWholeNumber, // where: the field; detail: the number as written (1.5, 1e2)
+    NumberTooLarge, // where: the field; detail: the number as written, beyond 64 bits
+    BadMove,        // where: "moves[i]"; refusal says why; detail: the slot or square concerned
 };
 
 struct GameFileError {
     GameFileFault fault = GameFileFault::None;
-    std::string where;  // the place in the file, as "hands[3].element"
-    std::string detail; // see GameFileFault
+    std::string where;   // the place in the file, as "hands[3].element"
+    std::string detail;  // see GameFileFault
+    std::string found{}; // with WrongType: "string", "number", "array", "object", "null" ...
     PlayRefusal refusal = PlayRefusal::None;
 
     explicit operator bool() const { return fault != GameFileFault::None; }
@@ -41,7 +48,9 @@ struct GameFileContents {
     GameFileError error; // when set, game is to be ignored
 };
 
-inline constexpr std::uintmax_t kGameFileLimit = 1u << 20;
+// Saved games are a few hundred bytes; anything larger than this is not one and is refused
+// before it is read.
+inline constexpr std::size_t kGameFileLimit = std::size_t{1} << 20;
 
 GameFileContents ParseGameText(std::string_view text);
 GameFileContents ReadGameFile(const std::filesystem::path& path);

@@ -22,6 +22,24 @@ Card RecordOfFace(const CardFace& face, int slot) {
     return HandCardFromEntry(entry, slot);
 }
 
+bool CanHold(const CardFace& face) {
+    for (const std::string* rank : {&face.left, &face.up, &face.right, &face.down})
+        if (!CardEntry::IsPlayableRank(*rank))
+            return false;
+    return ElementNumber(face.element) >= 0;
+}
+
+Game StartingRecords(const SavedGame& saved) {
+    Game game;
+    for (int slot = 1; slot <= 10; ++slot) {
+        const CardFace& face = saved.hands[slot - 1];
+        game.Slot(slot) = face.Empty() ? Card{} : RecordOfFace(face, slot);
+    }
+    ResetGameRecords(game, saved.squareElements);
+    SetSameWall(game.board, saved.sameWall);
+    return game;
+}
+
 namespace {
 
 // A whole number below `n` (> 0), without bias.
@@ -150,7 +168,7 @@ bool GameSession::ReplayDeal() {
 }
 
 bool GameSession::SetHandCard(int slot, const CardFace& face) {
-    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).used)
+    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).used || !CanHold(face))
         return false;
     faces_[slot] = face;
     const Card record = face.Empty() ? Card{} : RecordOfFace(face, slot);
@@ -302,14 +320,10 @@ bool GameSession::Open(const SavedGame& saved) {
     if (searchRunning_)
         return false;
     // Everything is built aside and taken over only when every move could be played.
-    Game game;
+    Game game = StartingRecords(saved);
     std::array<CardFace, 11> faces{};
-    for (int slot = 1; slot <= 10; ++slot) {
+    for (int slot = 1; slot <= 10; ++slot)
         faces[slot] = saved.hands[slot - 1];
-        game.Slot(slot) = faces[slot].Empty() ? Card{} : RecordOfFace(faces[slot], slot);
-    }
-    ResetGameRecords(game, saved.squareElements);
-    kav::SetSameWall(game.board, saved.sameWall);
     std::vector<Game> states{game};
     for (const MoveChoice& move : saved.moves) {
         if (!kav::PlayCard(game, move.slot, move.square, saved.rules).played())

@@ -36,6 +36,9 @@ struct CardFace {
 };
 
 CardFace FaceOfEntry(const CardEntry& entry);
+// Whether a hand may hold the card: its ranks play as written ("1" to "9", "A" or none) and
+// its element code is known, which is what a saved game may hold.
+bool CanHold(const CardFace& face);
 // The hand record of `slot` 1..10 behind a face (unplayed, owner by slot, no bonus).
 Card RecordOfFace(const CardFace& face, int slot);
 
@@ -87,6 +90,10 @@ struct SavedGame {
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
 
+// The records of a saved game before its first move: the hands, the square elements and
+// the walls; the moves are played on them in turn.
+Game StartingRecords(const SavedGame& saved);
+
 class GameSession {
   public:
     GameSession();
@@ -117,8 +124,9 @@ class GameSession {
     // A new game with the same ten cards and square elements as the current one.
     bool ReplayDeal();
 
-    // Fills hand slot 1..10 (not played) with a card; only between moves, never during a
-    // search. Moves that had been taken back can no longer be redone.
+    // Fills hand slot 1..10 (not played) with a card the hand can hold (CanHold); only
+    // between moves, never during a search. Moves that had been taken back can no longer be
+    // redone.
     bool SetHandCard(int slot, const CardFace& face);
     // Sets the element of a free square 11..33, as SetHandCard.
     bool SetSquareElement(int square, std::string_view code);

@@ -165,8 +165,9 @@ void CardEditorWindow::WriteCard() {
 
     // 3. A name that clashes with another card is refused; an existing card is replaced
     //    only when the user agrees, having seen its values and the new ones.
-    // (An installed program writes the user's copy of the catalogue, made here if need be.)
-    Catalogue catalogue(CatalogueForWriting(path_));
+    // (An installed program writes the user's copy of the catalogue, which until its first
+    // write reads as the catalogue the program reads.)
+    Catalogue catalogue(CatalogueForWriting(path_), CatalogueForReading(path_));
     if (catalogue.ReadError()) {
         Warn(tr("Карта «%1» не записана.").arg(pName_->text()) + u'\n' +
              CatalogueMessages::Text(catalogue.ReadError()));
@@ -197,8 +198,9 @@ CatalogueError CardEditorWindow::WriteOffThread(const CardEntry& entry) {
     lStatus_->setText(tr("Запись карты «%1»…").arg(pName_->text()));
     CatalogueError result;
     QEventLoop loop;
-    std::thread writer([&result, &loop, path = CatalogueForWriting(path_), entry] {
-        Catalogue catalogue(path);
+    std::thread writer([&result, &loop, path = CatalogueForWriting(path_),
+                        start = CatalogueForReading(path_), entry] {
+        Catalogue catalogue(path, start);
         result = catalogue.WriteCard(entry);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });

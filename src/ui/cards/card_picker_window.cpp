@@ -87,39 +87,52 @@ void CardPickerWindow::PrepareShowing() {
     });
     pCardName->clear();
     pCardName->addItems(names);
-    MarkBadRanks();
+    empty_ = MarkBadRanks() == 0;
     pCardName->setCurrentIndex(-1);
-    empty_ = names.isEmpty();
 }
 
-// A card whose ranks the rules would not play as written ("10", "Z", "7x") is marked with a
-// warning sign, in red, with the reason as its tip.
-void CardPickerWindow::MarkBadRanks() {
+// A card whose ranks the rules would not play as written ("10", "Z", "7x") cannot be chosen:
+// a hand never holds a card that a saved game could not hold. It is listed disabled, marked
+// with a warning sign, in red, with the reason and the way to mend it as its tip. Gives the
+// number of cards that can be chosen.
+int CardPickerWindow::MarkBadRanks() {
     auto* model = qobject_cast<QStandardItemModel*>(pCardName->model());
     if (!model)
-        return;
+        return pCardName->count();
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    int playable = 0;
     for (int i = 0; i < model->rowCount(); ++i) {
         QStandardItem* item = model->item(i);
         const kav::CardEntry entry = catalogue_->ReadEntry(item->text().toStdString());
-        if (entry.HasPlayableRanks())
+        if (entry.HasPlayableRanks()) {
+            ++playable;
             continue;
+        }
         QStringList bad;
         for (const std::string* rank : {&entry.left, &entry.up, &entry.right, &entry.down})
             if (!kav::CardEntry::IsPlayableRank(*rank))
                 bad << QStringLiteral("«%1»").arg(FromUtf8(*rank));
         item->setIcon(warning);
         item->setForeground(QColor(Qt::darkRed));
-        item->setToolTip(tr("Недопустимый ранг %1: ранг — это цифра от 1 до 9 или A. В игре "
-                            "карта сыграет так, как показано. Исправьте её в редакторе карт.")
+        item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        item->setToolTip(tr("Карту нельзя выбрать: недопустимый ранг %1 (ранг — это цифра от 1 "
+                            "до 9 или A). Исправьте ранги карты в редакторе карт (кнопка "
+                            "«Добавить карту»): запишите карту с тем же именем.")
                              .arg(bad.join(QStringLiteral(", "))));
     }
+    return playable;
 }
 
 void CardPickerWindow::PreviewCard(int index) {
     if (index < 0 || !catalogue_)
         return;
     const kav::CardEntry entry = catalogue_->ReadEntry(pCardName->itemText(index).toStdString());
+    if (!entry.HasPlayableRanks()) { // reached without the list (by the keyboard, say)
+        for (QLabel* label : {lup, lLeft, lElement, lRight, lDown})
+            label->clear();
+        bOK->setEnabled(false);
+        return;
+    }
     // The ranks as the card plays them: a rank text of more than one character plays as
     // its first one.
     const kav::Card played = kav::HandCardFromEntry(entry, 6);

@@ -53,7 +53,7 @@ class CardPickerWindow : public QDialog {
 
   private:
     void PrepareShowing();
-    void MarkBadRanks();
+    int MarkBadRanks();
 
     std::filesystem::path path_;
     std::optional<kav::Catalogue> catalogue_; // open from showing to closing

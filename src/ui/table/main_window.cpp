@@ -843,9 +843,14 @@ void MainWindow::ReportBadGameFile(const QString& file, const GameFileError& err
     case GameFileFault::UnknownField:
         problem = tr("Неизвестное поле %1.").arg(where);
         break;
+    case GameFileFault::DuplicateField:
+        problem = tr("Поле %1 указано дважды.").arg(where);
+        break;
     case GameFileFault::Missing:
         problem = tr("Нет поля %1.").arg(where);
         break;
+    case GameFileFault::NotWholeNumber:
+    case GameFileFault::NumberTooLarge:
     case GameFileFault::BadValue:
         problem = where == "hands" ? tr("В поле hands должно быть 10 карт, а их %1.").arg(detail)
                                    : tr("Недопустимое значение %1 в поле %2.").arg(detail, where);

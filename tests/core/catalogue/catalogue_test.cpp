@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <grp.h>
+#include <optional>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +29,8 @@ std::string Slurp(const fs::path& file) {
     return s.str();
 }
 
+constexpr uid_t kNobody = 65534;
+
 void Spit(const fs::path& file, std::string_view text) {
     std::ofstream(file, std::ios::binary) << text;
 }
@@ -33,9 +40,8 @@ class CatalogueFile : public ::testing::Test {
   protected:
     void SetUp() override {
         static int n = 0;
-        // In memory where the system offers it: every write flushes to the device.
-        const fs::path base =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        // The temporary folder ($TMPDIR), never a system folder.
+        const fs::path base = fs::temp_directory_path();
         dir =
             base / ("kavessa-catalogue-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         fs::remove_all(dir);
@@ -266,6 +272,10 @@ TEST_F(CatalogueFile, AWriteKeepsEveryOtherByteOfTheFile) {
         {"[Moss Sprite]", "[Moss Sprite]\nLeft=5\n"},
         {"[Moss Sprite]\nElement=1\n[]\n[Moss\n", "[Moss Sprite]\nElement=1\nLeft=5\n[]\n[Moss\n"},
         {"[Moss Sprite]\rDown=1\r[Ember Newt\r", "[Moss Sprite]\rDown=1\rLeft=5\r[Ember Newt\r"},
+        // Mixed breaks: a new card takes the break of the line it follows, a lone CR too.
+        {"[A]\r\nUp=1\r\n[B]\nUp=2\r", "[A]\r\nUp=1\r\n[B]\nUp=2\r\r[Moss Sprite]\rLeft=5\r"},
+        // An unchanged value, spaced otherwise: nothing to write, not a byte changes.
+        {"[Moss Sprite]\nLeft = 5\nUp=2\n", "[Moss Sprite]\nLeft = 5\nUp=2\n"},
     };
     for (const auto& [before, want] : cases) {
         Spit(file, before);
@@ -425,30 +435,112 @@ TEST_F(CatalogueFile, RefusedWritesReportTheReasonAndLeaveTheFileAsItWas) {
     EXPECT_EQ(c.WriteText("Moss Sprite", "Left", "9").fault, CatalogueFault::ReadOnly);
     EXPECT_EQ(c.ReadText("Moss Sprite", "Left"), "1");
     EXPECT_EQ(Slurp(file), kCommented);
-    EXPECT_EQ(Listing(), (std::vector<std::string>{".Cards.ini.lock", "Cards.ini"}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"Cards.ini"})); // no lock file either
 }
 
+// Runs `check` in a child process as the unprivileged user "nobody" and gives whether it
+// held; the folder permissions and groups below bind no superuser. nullopt when the test
+// does not run as the superuser and cannot become anyone else.
+std::optional<bool> AsNobody(const std::function<bool()>& check) {
+    if (::geteuid() != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Writes that the file system refuses give its first reason: a folder the writer may not
+// write refuses the lock file with EACCES (a read-only retry once turned that into ENOENT).
 TEST_F(CatalogueFile, ReadOnlyFolderRefusesTheWrite) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     Spit(file, kCommented);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    Catalogue c(file);
-    const CatalogueError e = c.WriteText("Moss Sprite", "Left", "9");
-    EXPECT_EQ(e.fault, CatalogueFault::WriteFailed);
-    EXPECT_EQ(e.error, EACCES);
+    if (::geteuid() == 0) { // the file is nobody's, the folder is not
+        ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    } else {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const auto check = [&] {
+        Catalogue c(file);
+        const CatalogueError e = c.WriteText("Moss Sprite", "Left", "9");
+        return e.fault == CatalogueFault::WriteFailed && e.error == EACCES;
+    };
+    const std::optional<bool> held = AsNobody(check);
+    EXPECT_TRUE(held ? *held : check());
     EXPECT_EQ(Slurp(file), kCommented);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"Cards.ini"}));
+}
+
+// A write that fails midway (a full disk; here the file size limit of the process, with its
+// signal ignored) leaves the file whole and nothing beside it, not even the lock file.
+TEST_F(CatalogueFile, AWriteFailingMidwayLeavesNothingBehind) {
+    Spit(file, kCommented);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        Catalogue c(file);
+        const CatalogueError e = c.WriteText("Moss Sprite", "Left", "9");
+        ::_exit(e.fault == CatalogueFault::WriteFailed && e.error == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Slurp(file), kCommented);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"Cards.ini"}));
+}
+
+// A rewrite keeps the file's group; when the writer cannot (it is not in the group), a
+// file the group may write is refused rather than handed to the writer's group, and one
+// the group may only read is written.
+TEST_F(CatalogueFile, RewriteKeepsTheGroupOrRefuses) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a group the writer is not in: run as the superuser";
+    ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    for (const bool groupWritable : {true, false}) {
+        Spit(file, kCommented);
+        ASSERT_EQ(::chown(file.c_str(), kNobody, 0), 0); // group root: nobody is not in it
+        ASSERT_EQ(::chmod(file.c_str(), groupWritable ? 0664 : 0644), 0);
+        const std::optional<bool> held = AsNobody([&] {
+            Catalogue c(file);
+            const CatalogueError e = c.WriteText("Moss Sprite", "Left", "9");
+            return groupWritable ? e.fault == CatalogueFault::WriteFailed && e.error == EPERM
+                                 : e.ok();
+        });
+        EXPECT_TRUE(held.value_or(false)) << groupWritable;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        if (groupWritable) {
+            EXPECT_EQ(st.st_gid, 0u);
+            EXPECT_EQ(Slurp(file), kCommented);
+        } else {
+            EXPECT_EQ(Catalogue(file).ReadText("Moss Sprite", "Left"), "9");
+        }
+        EXPECT_EQ(st.st_mode & 07777, groupWritable ? 0664u : 0644u);
+    }
 }
 
 // Anything but a regular file, behind a link or not, is refused at once: never replaced by
-// a regular file, never read (a pipe would block).
+// a regular file, never read (a pipe would block), and nothing is created for the write,
+// not even the lock file (beside the link's target, which may be a system folder).
 TEST_F(CatalogueFile, OnlyARegularFileIsReadOrReplaced) {
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     fs::create_symlink(dir / "pipe", dir / "to pipe");
     fs::create_symlink(dir / "nowhere", dir / "dangling");
     fs::create_symlink("/dev/null", dir / "to device");
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "folder", dir / "to folder");
+    const bool strayBefore = fs::exists("/dev/.null.lock");
     for (const fs::path& path : {dir / "pipe", dir / "to pipe", dir / "dangling", dir / "to device",
-                                 fs::path("/dev/null")}) {
+                                 dir / "folder", dir / "to folder"}) {
         Catalogue c(path);
         EXPECT_EQ(c.ReadError().fault, CatalogueFault::NotRegularFile) << path;
         EXPECT_TRUE(c.CardNames().empty());
@@ -456,9 +548,21 @@ TEST_F(CatalogueFile, OnlyARegularFileIsReadOrReplaced) {
                   CatalogueFault::NotRegularFile)
             << path;
     }
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"dangling", "folder", "pipe", "to device",
+                                                   "to folder", "to pipe"}));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
     EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(fs::exists("/dev/.null.lock"), strayBefore); // only looked at, never written
+
+    // No name at all: nothing in the current folder (once "..lock").
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "folder");
+    Catalogue none("");
+    EXPECT_EQ(none.WriteCard(Entry("Moss Sprite", "1", "2", "3", "4", 0)).fault,
+              CatalogueFault::WriteFailed);
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
 
 // New files left by writers that died before their rename are removed by the next write;
@@ -489,30 +593,51 @@ std::string WriterCard(int writer, int card) {
     return name;
 }
 
-// Writers in several processes, each writing cards of its own many times: every card of
-// every writer is in the file at the end.
-TEST_F(CatalogueFile, ConcurrentWritersLoseNothing) {
-    constexpr int kWriters = 3, kCards = 40;
+// Starts `writers` child processes that wait on a pipe until all are forked, so that
+// their writes overlap from the first; each runs `write(w)` and exits 0 when it held.
+// Gives whether every child did.
+bool RunTogether(int writers, const std::function<bool(int)>& write) {
+    int barrier[2];
+    if (::pipe(barrier) != 0)
+        return false;
     std::vector<pid_t> children;
-    for (int w = 0; w < kWriters; ++w) {
+    for (int w = 0; w < writers; ++w) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            for (int i = 0; i < kCards; ++i) {
-                Catalogue c(file);
-                const std::string name = WriterCard(w, i);
-                if (!c.WriteCard(Entry(name, std::to_string(1 + i % 9), "A", "1", "2", w)).ok())
-                    ::_exit(1);
-            }
-            ::_exit(0);
+            ::close(barrier[1]);
+            char c;
+            while (::read(barrier[0], &c, 1) < 0 && errno == EINTR) {
+            } // end of file: everyone is there
+            ::_exit(write(w) ? 0 : 1);
         }
-        ASSERT_GT(pid, 0);
-        children.push_back(pid);
+        if (pid > 0)
+            children.push_back(pid);
     }
+    ::close(barrier[0]);
+    ::close(barrier[1]); // go
+    bool ok = static_cast<int>(children.size()) == writers;
     for (pid_t pid : children) {
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ok = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+             ok;
     }
+    return ok;
+}
+
+// Writers in several processes, started together, each writing cards of its own many
+// times: every card of every writer is in the file at the end (a lock that let two writers
+// in at once would lose some).
+TEST_F(CatalogueFile, ConcurrentWritersLoseNothing) {
+    constexpr int kWriters = 4, kCards = 150;
+    ASSERT_TRUE(RunTogether(kWriters, [&](int w) {
+        for (int i = 0; i < kCards; ++i) {
+            Catalogue c(file);
+            const std::string name = WriterCard(w, i);
+            if (!c.WriteCard(Entry(name, std::to_string(1 + i % 9), "A", "1", "2", w)).ok())
+                return false;
+        }
+        return true;
+    }));
     Catalogue c(file);
     EXPECT_EQ(c.CardNames().size(), std::size_t{kWriters * kCards});
     for (int w = 0; w < kWriters; ++w)
@@ -522,6 +647,29 @@ TEST_F(CatalogueFile, ConcurrentWritersLoseNothing) {
                             Entry(name, std::to_string(1 + i % 9), "A", "1", "2", w));
         }
     EXPECT_TRUE(c.Problems().empty());
+}
+
+// The user's own copy starts from the catalogue the program reads, taken under the write's
+// lock: first writes made together all keep their cards and every card of the original.
+TEST_F(CatalogueFile, FirstWritesOfACopyStartFromTheOriginalAndLoseNothing) {
+    const fs::path installed = dir / "installed.ini";
+    Spit(installed, kCommented);
+    const std::vector<std::string> original = Catalogue(installed).CardNames();
+    EXPECT_EQ(Catalogue(file, installed).CardNames(), original); // read as the original
+    EXPECT_FALSE(fs::exists(file));
+    constexpr int kWriters = 4;
+    for (int round = 0; round < 10; ++round) {
+        fs::remove(file);
+        ASSERT_TRUE(RunTogether(kWriters, [&](int w) {
+            Catalogue c(file, installed);
+            return c.WriteCard(Entry(WriterCard(w, round), "1", "2", "3", "4", 0)).ok();
+        }));
+        const Catalogue copy(file);
+        EXPECT_EQ(copy.CardNames().size(), original.size() + kWriters) << round;
+        for (const std::string& name : original)
+            EXPECT_EQ(copy.ReadEntry(name).left, Catalogue(installed).ReadEntry(name).left);
+    }
+    EXPECT_EQ(Slurp(installed), kCommented);
 }
 
 TEST(CardEntryRanks, OnlyEmptyOneToNineAndAPlay) {

@@ -103,13 +103,15 @@ TEST(CataloguePlaces, ReadAndWrittenCatalogue) {
 
 // The first write of an installed program copies the installed catalogue, comments and all,
 // and writes the copy; from then on the copy is read, and the installed file never changes.
+// Until that write there is no copy, and the catalogue reads as the installed one.
 TEST(CataloguePlaces, FirstWriteCopiesTheInstalledCatalogue) {
     Sandbox box;
     box.Write("share", "Cards.ini", kInstalled);
     const DataPlaces places = box.Places(true);
 
-    kav::Catalogue target(kav::CatalogueToWrite(places));
-    EXPECT_EQ(box.Read("user", "Cards.ini"), kInstalled);
+    kav::Catalogue target(kav::CatalogueToWrite(places), kav::CatalogueToRead(places));
+    EXPECT_FALSE(fs::exists(box.File("user", "Cards.ini")));
+    EXPECT_EQ(target.CardNames(), std::vector<std::string>{"Ash Wolf"});
     ASSERT_TRUE(target.WriteCard({"Moss Sprite", "1", "2", "3", "4", 6}).ok());
 
     const kav::Catalogue read(kav::CatalogueToRead(places));
@@ -119,7 +121,7 @@ TEST(CataloguePlaces, FirstWriteCopiesTheInstalledCatalogue) {
     EXPECT_EQ(box.Read("share", "Cards.ini"), kInstalled);
 
     // A second write goes to the same copy and makes no new one from the installed file.
-    kav::Catalogue again(kav::CatalogueToWrite(places));
+    kav::Catalogue again(kav::CatalogueToWrite(places), kav::CatalogueToRead(places));
     ASSERT_TRUE(again.WriteCard({"Ash Wolf", "9", "9", "9", "9", 0}).ok());
     EXPECT_EQ(kav::Catalogue(kav::CatalogueToRead(places)).ReadEntry("Ash Wolf").left, "9");
     EXPECT_EQ(box.Read("share", "Cards.ini"), kInstalled);
@@ -134,7 +136,7 @@ TEST(CataloguePlaces, UnwritableUserFolderFailsTheWrite) {
     DataPlaces places = box.Places(true);
     places.userDir = box.File("", "blocker") / "Kavessa";
 
-    kav::Catalogue target(kav::CatalogueToWrite(places));
+    kav::Catalogue target(kav::CatalogueToWrite(places), kav::CatalogueToRead(places));
     EXPECT_FALSE(target.WriteCard({"Moss Sprite", "1", "2", "3", "4", 6}).ok());
     EXPECT_EQ(box.Which(kav::CatalogueToRead(places)), "share");
     EXPECT_EQ(box.Read("share", "Cards.ini"), kInstalled);

@@ -1,6 +1,16 @@
 #include "session/game_file.h"
 
+#include "catalogue/catalogue.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +24,9 @@ SavedGame Sample() {
     for (int i = 0; i < 10; ++i)
         g.hands[i] = {"card " + std::to_string(i + 1), "1", "2", "3", "4", i == 3 ? "F" : ""};
     g.hands[7] = {"Повелитель Бурь Севера", "9", "A", "", "2", "W"};
-    g.squareElements[4] = "W"; // square 22
-    g.squareElements[8] = "H"; // square 33
+    g.squareElements[4] = "W";               // square 22
+    g.squareElements[8] = "H";               // square 33
+    g.squareElements[SquareIndex(12)] = "E"; // off the diagonal: a transposed square shows
     g.rules = {.elemental = true, .same = false, .plus = true};
     g.sameWall = true;
     g.moves = {{1, 22}, {8, 11}, {4, 33}};
@@ -25,29 +36,128 @@ SavedGame Sample() {
 
 TEST(GameFile, TextRoundTrip) {
     const SavedGame g = Sample();
-    const GameFileContents read = ParseGameText(GameFileText(g));
+    const std::string text = GameFileText(g);
+    const GameFileContents read = ParseGameText(text);
     ASSERT_FALSE(read.error) << read.error.where << " " << read.error.detail;
     EXPECT_EQ(read.game, g);
+    EXPECT_NE(text.find(R"("12": "E")"), std::string::npos) << text;
 }
 
-TEST(GameFile, WriteIsAtomicAndReadsBack) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kavessa-game-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / "game.json";
+class GameFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir =
+            std::filesystem::temp_directory_path() / ("kavessa-game-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        file = dir / "game.json";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::filesystem::path dir, file;
+};
+
+TEST_F(GameFolder, WriteIsAtomicAndReadsBack) {
     { std::ofstream(file) << "old"; }
     ASSERT_FALSE(WriteGameFile(file, Sample()));
     EXPECT_EQ(ReadGameFile(file).game, Sample());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no leftovers
+    EXPECT_EQ(Listing(), std::vector<std::string>{"game.json"}); // no leftovers
 
     // A write that cannot happen leaves the old file as it was.
     const GameFileError refused = WriteGameFile(dir / "no such folder" / "game.json", Sample());
     EXPECT_EQ(refused.fault, GameFileFault::CannotWrite);
     EXPECT_EQ(ReadGameFile(dir / "missing.json").error.fault, GameFileFault::CannotOpen);
     EXPECT_EQ(ReadGameFile(dir).error.fault, GameFileFault::CannotOpen);
-    std::filesystem::resize_file(file, kGameFileLimit + 1);
+    // The limit: a game padded to exactly the limit is read, one byte more is refused.
+    std::string padded = GameFileText(Sample());
+    padded.resize(kGameFileLimit, ' ');
+    { std::ofstream(file, std::ios::binary) << padded; }
+    EXPECT_EQ(ReadGameFile(file).game, Sample());
+    EXPECT_EQ(ParseGameText(padded).game, Sample());
+    { std::ofstream(file, std::ios::binary) << padded << ' '; }
     EXPECT_EQ(ReadGameFile(file).error.fault, GameFileFault::TooLarge);
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(ParseGameText(padded + ' ').error.fault, GameFileFault::TooLarge);
+}
+
+// Saving over a file keeps what it is to the system: its mode, a link to it (the link
+// stays, its target gets the game), and the folder holds nothing else afterwards, not even
+// what a saver that died left behind.
+TEST_F(GameFolder, SavingOverAFileKeepsItsModeAndLinks) {
+    SavedGame first = Sample();
+    first.moves.clear();
+    ASSERT_FALSE(WriteGameFile(file, first));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink("game.json", dir / "link.json");
+    const pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    { std::ofstream(dir / (".game.json.new-" + std::to_string(dead) + "-1")) << "half"; }
+
+    ASSERT_FALSE(WriteGameFile(dir / "link.json", Sample()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.json"));
+    EXPECT_EQ(ReadGameFile(file).game, Sample());
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"game.json", "link.json"}));
+}
+
+// A write that fails midway (here the file size limit of the process, with its signal
+// ignored) leaves the old file whole and nothing else in the folder.
+TEST_F(GameFolder, AWriteFailingMidwayLeavesTheOldFileWhole) {
+    SavedGame old = Sample();
+    old.moves.clear();
+    ASSERT_FALSE(WriteGameFile(file, old));
+    const std::uintmax_t size = std::filesystem::file_size(file);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(size / 2), static_cast<rlim_t>(size / 2)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        const GameFileError e = WriteGameFile(file, Sample());
+        ::_exit(e.fault == GameFileFault::CannotWrite && e.detail == std::strerror(EFBIG) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadGameFile(file).game, old);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"game.json"});
+}
+
+// One rule everywhere: a card a hand can hold is one the saved game keeps and reads back,
+// and a card the reader refuses never reaches a hand.
+TEST(GameFile, NothingAHandCanHoldIsRefusedByTheReader) {
+    GameSession session;
+    for (int slot = 1; slot <= 10; ++slot)
+        ASSERT_TRUE(
+            session.SetHandCard(slot, {"c" + std::to_string(slot), "1", "2", "3", "4", ""}));
+    int held = 0, refused = 0;
+    for (const std::string rank : {"", "1", "9", "A", "10", "Z", "7x", "a", "0", " 1", "Ж"})
+        for (const std::string element : {"", "F", "H", "X", "f"})
+            for (int edge = 0; edge < 4; ++edge) {
+                CardFace face{"probe", "5", "5", "5", "5", element};
+                (edge == 0   ? face.left
+                 : edge == 1 ? face.up
+                 : edge == 2 ? face.right
+                             : face.down) = rank;
+                const bool readable =
+                    CardEntry::IsPlayableRank(rank) && ElementNumber(element) >= 0;
+                ASSERT_EQ(session.SetHandCard(7, face), readable) << rank << " " << element;
+                const GameFileContents read = ParseGameText(GameFileText(session.Save()));
+                ASSERT_FALSE(read.error) << rank << " " << element << ": " << read.error.where;
+                EXPECT_EQ(read.game, session.Save());
+                ++(readable ? held : refused);
+            }
+    EXPECT_GT(held, 0);
+    EXPECT_GT(refused, 0);
 }
 
 // The hands of a game every case below starts from; `extra` is spliced into the object.
@@ -63,55 +173,129 @@ std::string Game(const std::string& extra, const std::string& hands = {}) {
     return R"({"hands":)" + h + extra + "}";
 }
 
+// Ten cards, the last one `last` when given, and no card in slot `empty` when given.
+std::string Hands(const std::string& last = {}, int empty = 0) {
+    std::string h = "[";
+    for (int slot = 1; slot <= 10; ++slot) {
+        std::string card = R"({"name":"c)" + std::to_string(slot) +
+                           R"(","left":"1","up":"1","right":"1","down":"1"})";
+        if (slot == empty)
+            card = R"({"name":""})";
+        if (slot == 10 && !last.empty())
+            card = last;
+        h += std::string(slot > 1 ? "," : "") + card;
+    }
+    return h + "]";
+}
+
+// The one table of files the reader refuses: each names the field, and the value or the
+// reason, so the program and kavessa-solve can say exactly what is wrong and where.
 TEST(GameFile, BadFilesAreNamedAndGiveNoGame) {
     struct {
         std::string text;
         GameFileFault fault;
         std::string where;
+        std::string detail; // a part of Detail
         PlayRefusal refusal = PlayRefusal::None;
+        std::string found = {};
     } const cases[] = {
-        {"{\"hands\": [", GameFileFault::NotJson, ""},
-        {"[1, 2]", GameFileFault::WrongType, ""},
-        {"{}", GameFileFault::Missing, "hands"},
-        {Game("", "[]"), GameFileFault::BadValue, "hands"},
-        {Game("", "{}"), GameFileFault::WrongType, "hands"},
-        {Game(R"(,"colour":1)"), GameFileFault::UnknownField, "\"colour\""},
-        {Game(R"(,"rules":["Same","Reverse"])"), GameFileFault::BadValue, "rules[1]"},
-        {Game(R"(,"elements":{"14":"F"})"), GameFileFault::BadValue, "elements.\"14\""},
-        {Game(R"(,"elements":{"22":"X"})"), GameFileFault::BadValue, "elements.\"22\""},
-        {Game(R"(,"side":"both")"), GameFileFault::BadValue, "side"},
-        {Game("", R"([{"name":"a","up":"10"}])"), GameFileFault::BadValue, "hands"},
-        {Game("", "[" + std::string(R"({"name":"a","up":"10"},)") + R"({"name":"b"},)" +
-                      R"({"name":"c"},{"name":"d"},{"name":"e"},{"name":"f"},{"name":"g"},)" +
-                      R"({"name":"h"},{"name":"i"},{"name":"j"}])"),
-         GameFileFault::BadValue, "hands[0].up"},
-        {Game(R"(,"moves":[{"slot":1}])"), GameFileFault::Missing, "moves[0].square"},
-        {Game(R"(,"moves":[{"slot":"1","square":11}])"), GameFileFault::WrongType, "moves[0].slot"},
+        {"", GameFileFault::NotJson, "", "at line 1, column 1: syntax error"},
+        {"{\"hands\": [", GameFileFault::NotJson, "", "at line 1, column 12: syntax error"},
+        {"[1, 2]", GameFileFault::WrongType, "", "object", {}, "array"},
+        {"{}", GameFileFault::Missing, "hands", ""},
+        {Game("", "[]"), GameFileFault::BadValue, "hands", "0"},
+        {Game("", "{}"), GameFileFault::WrongType, "hands", "list", {}, "object"},
+        {Game(R"(,"colour":1)"), GameFileFault::UnknownField, "\"colour\"",
+         "hands, rules, elements, moves, side"},
+        {Game(R"(,"rules":["Same","Reverse"])"), GameFileFault::BadValue, "rules[1]",
+         "\"Reverse\""},
+        {Game(R"(,"rules":"Same")"), GameFileFault::WrongType, "rules", "list", {}, "string"},
+        {Game(R"(,"elements":{"14":"F"})"), GameFileFault::BadValue, "elements.\"14\"", ""},
+        {Game(R"(,"elements":{"22":"X"})"), GameFileFault::BadValue, "elements.\"22\"", "\"X\""},
+        {Game(R"(,"side":"both")"), GameFileFault::BadValue, "side", "\"both\""},
+        {Game("", R"([{"name":"a","up":"10"}])"), GameFileFault::BadValue, "hands", "1"},
+        {Game("", Hands("7")), GameFileFault::WrongType, "hands[9]", "object", {}, "number"},
+        {Game("", Hands(R"({"left":"1"})")), GameFileFault::Missing, "hands[9].name", ""},
+        {Game("", Hands(R"({"name":5})")),
+         GameFileFault::WrongType,
+         "hands[9].name",
+         "string",
+         {},
+         "number"},
+        {Game("", Hands(R"({"name":"x","up":null})")),
+         GameFileFault::WrongType,
+         "hands[9].up",
+         "string",
+         {},
+         "null"},
+        {Game("", Hands(R"({"name":"x","element":"X"})")), GameFileFault::BadValue,
+         "hands[9].element", "\"X\""},
+        {Game("", Hands(R"({"name":"x","colour":"red"})")), GameFileFault::UnknownField,
+         "hands[9].\"colour\"", "name, left, up, right, down, element"},
+        // Ranks the rules would not play as written.
+        {Game("", Hands(R"({"name":"x","up":"10"})")), GameFileFault::BadValue, "hands[9].up",
+         "\"10\""},
+        {Game("", Hands(R"({"name":"x","left":"Z"})")), GameFileFault::BadValue, "hands[9].left",
+         "\"Z\""},
+        {Game("", Hands(R"({"name":"x","down":"a"})")), GameFileFault::BadValue, "hands[9].down",
+         "\"a\""},
+        // A field named twice would otherwise keep its last value unseen.
+        {Game(R"(,"side":"player","side":"opponent")"), GameFileFault::DuplicateField, "side", ""},
+        {Game(R"(,"moves":[{"slot":1,"square":11,"slot":2}])"), GameFileFault::DuplicateField,
+         "moves[0].slot", ""},
+        {Game("", Hands(R"({"name":"x","up":"1","up":"2"})")), GameFileFault::DuplicateField,
+         "hands[9].up", ""},
+        {Game(R"(,"moves":[{"slot":1}])"), GameFileFault::Missing, "moves[0].square", ""},
+        {Game(R"(,"moves":[{"slot":"1","square":11}])"),
+         GameFileFault::WrongType,
+         "moves[0].slot",
+         "whole number",
+         {},
+         "string"},
         {Game(R"(,"moves":[{"slot":1,"square":11},{"slot":6,"square":11}])"),
-         GameFileFault::BadMove, "moves[1]", PlayRefusal::SquareOccupied},
+         GameFileFault::BadMove, "moves[1]", "11", PlayRefusal::SquareOccupied},
         {Game(R"(,"moves":[{"slot":1,"square":11},{"slot":1,"square":12}])"),
-         GameFileFault::BadMove, "moves[1]", PlayRefusal::SlotPlayed},
+         GameFileFault::BadMove, "moves[1]", "1", PlayRefusal::SlotPlayed},
+        {Game(R"(,"moves":[{"slot":6,"square":11}])", Hands({}, 6)), GameFileFault::BadMove,
+         "moves[0]", "6", PlayRefusal::SlotEmpty},
+        // Numbers are named as the file wrote them, and never wrap onto a real slot or square.
+        {Game(R"(,"moves":[{"slot":0,"square":11}])"), GameFileFault::BadMove, "moves[0]", "0",
+         PlayRefusal::BadSlot},
+        {Game(R"(,"moves":[{"slot":11,"square":11}])"), GameFileFault::BadMove, "moves[0]", "11",
+         PlayRefusal::BadSlot},
         {Game(R"(,"moves":[{"slot":18446744073709551615,"square":11}])"), GameFileFault::BadMove,
-         "moves[0]", PlayRefusal::BadSlot},
-        {Game(R"(,"moves":[{"slot":1,"square":-4294967274}])"), GameFileFault::BadMove, "moves[0]",
+         "moves[0]", "18446744073709551615", PlayRefusal::BadSlot},
+        {Game(R"(,"moves":[{"slot":1,"square":14}])"), GameFileFault::BadMove, "moves[0]", "14",
          PlayRefusal::BadSquare},
+        {Game(R"(,"moves":[{"slot":1,"square":-4294967274}])"), GameFileFault::BadMove, "moves[0]",
+         "-4294967274", PlayRefusal::BadSquare},
+        {Game(R"(,"moves":[{"slot":1,"square":4294967318}])"), GameFileFault::BadMove, "moves[0]",
+         "4294967318", PlayRefusal::BadSquare},
+        {Game(R"(,"moves":[{"slot":1,"square":99999999999999999999}])"),
+         GameFileFault::NumberTooLarge, "moves[0].square", "99999999999999999999"},
+        {Game(R"(,"moves":[{"slot":1.5,"square":11}])"), GameFileFault::NotWholeNumber,
+         "moves[0].slot", "1.5"},
+        {Game(R"(,"moves":[{"slot":1e2,"square":11}])"), GameFileFault::NotWholeNumber,
+         "moves[0].slot", "1e2"},
+        // Beyond a double: the parser's own refusal, with its place.
+        {Game(R"(,"moves":[{"slot":1,"square":1e400}])"), GameFileFault::NotJson, "",
+         "at line 1, column 614: number overflow parsing '1e400'"},
+        // Text from the file comes back with its control characters escaped.
+        {Game(R"(,"rules":["Same\u001b[2J"])"), GameFileFault::BadValue, "rules[0]",
+         "\"Same\\e[2J\""},
     };
     for (const auto& c : cases) {
         const GameFileContents read = ParseGameText(c.text);
         EXPECT_EQ(read.error.fault, c.fault) << c.text;
         EXPECT_EQ(read.error.where, c.where) << c.text;
+        EXPECT_NE(read.error.detail.find(c.detail), std::string::npos) << c.text << "\n"
+                                                                       << read.error.detail;
+        EXPECT_EQ(c.detail.empty(), read.error.detail.empty()) << c.text << "\n"
+                                                               << read.error.detail;
         EXPECT_EQ(read.error.refusal, c.refusal) << c.text;
+        EXPECT_EQ(read.error.found, c.found) << c.text;
         EXPECT_EQ(read.game, SavedGame{}) << c.text;
     }
-
-    // A slot without a card cannot be played.
-    std::string hands = "[";
-    for (int i = 0; i < 10; ++i)
-        hands += std::string(i ? "," : "") + (i == 5 ? R"({"name":""})" : R"({"name":"c"})");
-    hands += "]";
-    const GameFileContents empty =
-        ParseGameText(Game(R"(,"moves":[{"slot":6,"square":11}])", hands));
-    EXPECT_EQ(empty.error.refusal, PlayRefusal::SlotEmpty);
 }
 
 } // namespace

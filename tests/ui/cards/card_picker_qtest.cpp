@@ -163,33 +163,38 @@ class SelectCardTest : public QObject {
         QCOMPARE(t.Records().Slot(2).up, "3");
     }
 
-    // A card whose ranks would not play as written is marked, with the reason as its tip,
-    // and its preview shows the ranks as they play.
-    void aCardWithBadRanksIsMarkedAndPreviewedAsItPlays() {
+    // A card whose ranks would not play as written cannot be chosen (a saved game could not
+    // hold it): it is listed disabled and marked, with the reason and the way to mend it as
+    // its tip; reached all the same, it shows no preview and OK stays off.
+    void aCardWithBadRanksIsShownDisabledWithTheReason() {
         CatalogueDir catalogue(kCards);
         Table t(catalogue.Path());
         QString tip, goodTip;
-        bool marked = false, goodMarked = true;
+        bool marked = false, goodMarked = true, okOn = true;
         QStringList preview;
         OnNextModal([&](QWidget* w) {
             auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             const auto* model = qobject_cast<QStandardItemModel*>(picker->pCardName->model());
             const QStandardItem* bad = model->item(picker->pCardName->findText(U("Десятка")));
             const QStandardItem* good = model->item(picker->pCardName->findText("Alpha"));
-            marked = !bad->icon().isNull() && bad->isEnabled();
+            marked = !bad->icon().isNull() && !bad->isEnabled() && !bad->isSelectable();
             tip = bad->toolTip();
-            goodMarked = !good->icon().isNull();
+            goodMarked = !good->icon().isNull() || !good->isEnabled();
             goodTip = good->toolTip();
             picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Десятка")));
             preview = Preview(picker);
+            okOn = picker->bOK->isEnabled();
+            QTest::keyClick(picker->pCardName, Qt::Key_Return);
             QTest::keyClick(picker->pCardName, Qt::Key_Escape);
         });
         t.Click(t.Label("lUp3"));
         QVERIFY(marked);
         QVERIFY2(tip.contains(U("«10», «Z»")), qPrintable(tip));
+        QVERIFY2(tip.contains(U("редакторе карт")), qPrintable(tip));
         QVERIFY(!goodMarked);
         QVERIFY(goodTip.isEmpty());
-        QCOMPARE(preview, (QStringList{"1", "1", "Z", "1", ""}));
+        QCOMPARE(preview, (QStringList{"", "", "", "", ""}));
+        QVERIFY(!okOn);
         QVERIFY(t.main.CardBox(3)->title().isEmpty());
     }
 

@@ -235,24 +235,33 @@ class StatWindowTest : public QObject {
         QTest::addColumn<int>("advisedSquare"); // the chosen move: the first card there; 0 none
         QTest::addColumn<QString>("firstRowMargin");
         QTest::addColumn<QString>("bestLine");
+        QTest::addColumn<QString>("bestCard");
         const QString minus = QStringLiteral("\u2212");
+        const QString owl = QStringLiteral("Лунная сова"); // the suggested card
         QTest::newRow("the suggestion is best") << int(kPlayer) << 6 << 22 << 2 << 22 << "+2"
-                                                << "Лучший ход: выигрыш 2";
+                                                << "Лучший ход: выигрыш 2" << owl;
         QTest::newRow("another move as good") << int(kPlayer) << 9 << 11 << 2 << 22 << "+2"
-                                              << "Лучший ход: выигрыш 2";
+                                              << "Лучший ход: выигрыш 2" << owl;
         QTest::newRow("the best move keeps more")
             << int(kPlayer) << 9 << 11 << 4 << 22 << "+2"
-            << "Лучший ход даёт на 2 очка больше: Лунная сова в левый нижний угол, выигрыш 4";
-        QTest::newRow("nothing chosen yet") << int(kPlayer) << 9 << 11 << 0 << 0 << "+2"
-                                            << "Лучший ход: Лунная сова в левый нижний угол, ничья";
+            << "Лучший ход даёт на 2 очка больше: Лунная сова в левый нижний угол, выигрыш 4"
+            << owl;
+        QTest::newRow("nothing chosen yet")
+            << int(kPlayer) << 9 << 11 << 0 << 0 << "+2"
+            << "Лучший ход: Лунная сова в левый нижний угол, ничья" << owl;
+        QTest::newRow("nothing chosen, another card best on the suggested square")
+            << int(kPlayer) << 9 << 22 << 2 << 0 << "+2"
+            << "Лучший ход: Жар-птица в центральную клетку, выигрыш 2"
+            << QStringLiteral("Жар-птица");
         QTest::newRow("computer move, losing more than it must")
             << int(kOpponent) << 1 << 11 << 2 << 22 << minus + "4"
-            << "Лучший ход даёт на 6 очков больше: Лунная сова в левый нижний угол, выигрыш 2";
+            << "Лучший ход даёт на 6 очков больше: Лунная сова в левый нижний угол, выигрыш 2"
+            << owl;
         QTest::newRow("computer move, losing")
             << int(kOpponent) << 1 << 22 << -4 << 22 << minus + "4"
-            << "Лучший ход: проигрыш 4";
+            << "Лучший ход: проигрыш 4" << owl;
         QTest::newRow("no best move") << int(kPlayer) << 0 << 0 << 0 << 22 << "+2"
-                                      << "";
+                                      << "" << owl;
     }
     void marginsAndBestMove() {
         QFETCH(int, side);
@@ -262,6 +271,7 @@ class StatWindowTest : public QObject {
         QFETCH(int, advisedSquare);
         QFETCH(QString, firstRowMargin);
         QFETCH(QString, bestLine);
+        QFETCH(QString, bestCard);
         StatsView v = Suggestion(); // rows: slot 1 (or 6) keeps 22, the second is empty
         v.searchSide = side;
         const int first = side == kPlayer ? 6 : 1;
@@ -271,7 +281,7 @@ class StatWindowTest : public QObject {
                      {first + 3, 11, -2}};
         if (bestSlot) {
             v.bestMove = PerfectMove{bestSlot, bestSquare, bestMargin};
-            v.bestMoveCard = "Лунная сова";
+            v.bestMoveCard = bestCard.toStdString();
         }
         if (advisedSquare)
             v.advised = MoveChoice{first, advisedSquare};

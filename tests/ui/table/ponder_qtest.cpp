@@ -57,6 +57,40 @@ class PonderTest : public QObject {
         QTest::newRow("computer move") << int(kav::kOpponent) << Plays{{6, 22}, {1, 11}, {7, 33}};
         QTest::newRow("suggestion") << int(kav::kPlayer) << Plays{{1, 22}, {6, 13}, {2, 31}};
     }
+
+    // The other side's button, while the search ahead runs or after it finished, searches
+    // for that side: its own counts, never the ones searched ahead.
+    void theOtherSidesButtonGetsItsOwnCounts_data() {
+        QTest::addColumn<int>("ahead"); // the side searched ahead
+        QTest::addColumn<Plays>("plays");
+        QTest::addColumn<bool>("finished");
+        const Plays opponentNext{{6, 22}, {1, 11}, {7, 33}};
+        const Plays playerNext{{1, 22}, {6, 13}, {2, 31}};
+        QTest::newRow("suggestion while the computer's runs")
+            << int(kav::kOpponent) << opponentNext << false;
+        QTest::newRow("suggestion after the computer's finished")
+            << int(kav::kOpponent) << opponentNext << true;
+        QTest::newRow("computer move while the suggestion's runs")
+            << int(kav::kPlayer) << playerNext << false;
+        QTest::newRow("computer move after the suggestion's finished")
+            << int(kav::kPlayer) << playerNext << true;
+    }
+    void theOtherSidesButtonGetsItsOwnCounts() {
+        QFETCH(int, ahead);
+        QFETCH(Plays, plays);
+        QFETCH(bool, finished);
+        auto t = Dealt(plays);
+        QCOMPARE(t->main.Session().NextSide(), ahead);
+        const int other = 1 - ahead;
+        const kav::SearchOutcome fresh = FreshSearch(t->main, other);
+        if (finished)
+            QTRY_COMPARE_WITH_TIMEOUT(t->main.Ponder(), Ponder::Finished, 60000);
+        QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
+        t->Click(t->Button(other == kav::kOpponent ? "bMove1" : "bMove2"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 60000);
+        QCOMPARE(t->main.CurrentStats().searchSide, other);
+        QVERIFY(t->main.CurrentStats().cardStats == fresh.cardStats);
+    }
     void pressAfterTheSearchAheadAnswersAtOnce() {
         QFETCH(int, side);
         QFETCH(Plays, plays);
