@@ -84,12 +84,12 @@ class PonderTest : public QObject {
         const int other = 1 - ahead;
         const kav::SearchOutcome fresh = FreshSearch(t->main, other);
         if (finished)
-            QTRY_COMPARE_WITH_TIMEOUT(t->main.Ponder(), Ponder::Finished, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(t->main.Analysis().Ahead(), Ponder::Finished, 60000);
         QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
         t->Click(t->Button(other == kav::kOpponent ? "bMove1" : "bMove2"));
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 60000);
-        QCOMPARE(t->main.CurrentStats().searchSide, other);
-        QVERIFY(t->main.CurrentStats().cardStats == fresh.cardStats);
+        QCOMPARE(t->main.Analysis().Statistics().searchSide, other);
+        QVERIFY(t->main.Analysis().Statistics().cardStats == fresh.cardStats);
     }
     void pressAfterTheSearchAheadAnswersAtOnce() {
         QFETCH(int, side);
