@@ -1,8 +1,9 @@
-// A computer move pressed 10 s after a deal on an empty field, with the search done ahead:
-// the worker lowers its priority as the table's background search does, runs the best-play
-// search and then the count search, and the "press" comes 10 s after the start and gives the
-// search its normal priority back, as the table's move button does. The time
-// reported is from the press to the finished counts (manual time), 0 when they were ready.
+// A computer move pressed some seconds (the argument) after a deal on an empty field, with the
+// search done ahead: the worker lowers its priority as the table's background search does,
+// runs the best-play search and then the count search, and the "press" comes that long after
+// the start and gives the search its normal priority back, as the table's move button does.
+// The time reported is from the press to the finished counts (manual time), 0 when they were
+// ready.
 #include "bench_game.h"
 #include "search/advice.h"
 #include "search/engine.h"
@@ -20,7 +21,7 @@ namespace {
 
 using namespace kav;
 
-void BM_PressTenSecondsAfterDeal(benchmark::State& state) {
+void BM_PressAfterDeal(benchmark::State& state) {
     const SearchInput in = MakeSearchInput(bench::BenchGame(), kOpponent, bench::kAllRules);
     for (auto _ : state) {
         std::atomic<bool> cancel{false};
@@ -32,7 +33,7 @@ void BM_PressTenSecondsAfterDeal(benchmark::State& state) {
             benchmark::DoNotOptimize(Search(in, cancel));
             finished = Clock::now();
         });
-        std::this_thread::sleep_for(std::chrono::seconds(10));
+        std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
         const Clock::time_point pressed = Clock::now();
         RaiseLoweredThreads();
         ahead.join();
@@ -40,7 +41,9 @@ void BM_PressTenSecondsAfterDeal(benchmark::State& state) {
             std::max(0.0, std::chrono::duration<double>(finished - pressed).count()));
     }
 }
-BENCHMARK(BM_PressTenSecondsAfterDeal)
+BENCHMARK(BM_PressAfterDeal)
+    ->Arg(5)
+    ->Arg(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

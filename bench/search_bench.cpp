@@ -40,6 +40,22 @@ void BM_EngineEmptyField(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineEmptyField)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The same field under the basic rules alone: no Elemental, Same or Plus.
+void BM_EngineEmptyFieldBasicRules(benchmark::State& state) {
+    const SearchInput in = MakeSearchInput(BenchGame(), kOpponent, RuleOptions{});
+    std::atomic<bool> cancel{false};
+    SearchOutcome out;
+    for (auto _ : state)
+        out = Search(in, cancel, nullptr, 0);
+    SetGames(state, out.games);
+    state.counters["positions"] = static_cast<double>(out.positions);
+    state.counters["table_MiB"] = static_cast<double>(out.tableBytes) / (1 << 20);
+}
+BENCHMARK(BM_EngineEmptyFieldBasicRules)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 Game OneCardPlayed() {
     Game g = BenchGame();
     PlayCard(g, 1, 22, kAllRules);

@@ -172,6 +172,14 @@
         <translation>Now: %1.
 Will be: %2.</translation>
     </message>
+    <message>
+        <source>Видны 14 символов: «%1»</source>
+        <translation>14 characters show: “%1”</translation>
+    </message>
+    <message>
+        <source>Карты на столе, окно статистики и подсказка показывают только первые 14 символов имени.</source>
+        <translation>Cards on the table, the statistics window and the suggestion show only the first 14 characters of a name.</translation>
+    </message>
 </context>
 <context>
     <name>kav::CardPickerWindow</name>

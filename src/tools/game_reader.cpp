@@ -116,6 +116,8 @@ ParsedGame ParseGame(const std::string& text) {
     p.game = StartingRecords(read.game);
     p.rules = read.game.rules;
     p.side = read.game.side;
+    p.start = p.game;
+    p.moves = read.game.moves;
     for (const MoveChoice& move : read.game.moves)
         PlayCard(p.game, move.slot, move.square, p.rules);
     return p;

@@ -4,16 +4,20 @@
 
 #include "model/game.h"
 #include "rules/capture.h"
+#include "search/advice.h"
 #include "session/game_file.h"
 
 #include <string>
+#include <vector>
 
 namespace kav {
 
 struct ParsedGame {
-    Game game;
+    Game game; // after the moves
     RuleOptions rules;
     int side = kPlayer;
+    Game start;                    // before the first move
+    std::vector<MoveChoice> moves; // as played
 };
 
 // Throws InputError, with EnglishMessage of the reader's error, for text that is not a game.

@@ -8,6 +8,7 @@
 #include "tools/game_reader.h"
 #include "tools/input.h"
 #include "tools/solve_perfect.h"
+#include "tools/solve_review.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,15 +28,17 @@ using nlohmann::json;
 constexpr const char* kUsage =
     "usage: kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]\n"
     "                     [--threads N] [--lang en|ru] [--json] GAME\n"
+    "       kavessa-solve --review [--threads N] [--json] GAME\n"
     "GAME is a JSON file, or - for standard input. --lang words the proposal line of the\n"
     "text output in English (the default) or in the program's Russian; the JSON \"proposal\"\n"
-    "is always the Russian sentence.\n";
+    "is always the Russian sentence. --review holds every move of GAME against best play.\n";
 
 struct Options {
     std::optional<int> side;
     bool reference = false;
     bool perfect = false;     // the best-play search as well
     bool perfectOnly = false; // the best-play search instead of the count search
+    bool review = false;      // every move held against best play, nothing else
     int threads = 0;
     bool json = false;
     bool russian = false; // --lang ru: the proposal line in the program's Russian sentence
@@ -63,6 +66,8 @@ Options ParseArgs(const std::vector<std::string>& args) {
             o.perfect = true;
         } else if (a == "--perfect-only") {
             o.perfect = o.perfectOnly = true;
+        } else if (a == "--review") {
+            o.review = true;
         } else if (a == "--json") {
             o.json = true;
         } else if (is("--side")) {
@@ -93,6 +98,9 @@ Options ParseArgs(const std::vector<std::string>& args) {
     }
     if (!o.help && !o.game)
         Fail("missing GAME (a JSON file, or - for standard input)");
+    if (o.review && (o.reference || o.perfect || o.side))
+        Fail("--review: reviews the moves played only; leave out --side, --reference, "
+             "--perfect and --perfect-only");
     return o;
 }
 
@@ -201,7 +209,7 @@ void PrintJson(const ParsedGame& p, const Options& options, const Analysis& a, s
         j["proposal"] = Text(a.proposal ? a.proposal->text : "");
     }
     if (a.perfect)
-        j["perfect"] = PerfectJson(*a.perfect);
+        j["perfect"] = PerfectJson(game, p.rules, *a.perfect);
     if (!options.reference)
         j["games"] = a.games;
     j["threads"] = a.threads;
@@ -223,7 +231,7 @@ void PrintText(const ParsedGame& p, const Options& options, const Analysis& a, s
         return;
     }
     if (a.perfect)
-        PrintPerfect(out, game, *a.perfect);
+        PrintPerfect(out, game, p.rules, *a.perfect);
     if (options.perfectOnly)
         return;
     out << "Slot  Card            Move    Losses     Draws      Wins\n";
@@ -275,6 +283,20 @@ int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostrea
     } catch (const std::exception& e) { // nothing the input holds should get here
         err << "kavessa-solve: GAME: " << Printable(e.what()) << "\n";
         return 2;
+    }
+    if (options.review) {
+        const auto started = std::chrono::steady_clock::now();
+        const std::atomic<bool> cancel{false};
+        const GameReview review =
+            ReviewGame({p.start, p.rules, p.moves}, cancel, {}, options.threads);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (options.json)
+            out << ReviewJson(review).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                << "\n";
+        else
+            PrintReview(out, p.game, review, seconds);
+        return 0;
     }
     const Analysis a = Analyse(p, options);
     if (options.json)

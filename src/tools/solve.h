@@ -4,6 +4,7 @@
 //
 //   kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]
 //                 [--threads N] [--lang en|ru] [--json] GAME
+//   kavessa-solve --review [--threads N] [--json] GAME
 //
 // The output is English. The suggestion's line reads "Proposal: <card> to the <square>" (for
 // example "Proposal: Moon Owl to the centre square"); with --lang ru it is the program's own
@@ -15,6 +16,12 @@
 // JSON key "perfect": {"moves": [{"slot", "square", "margin"}...], "choice": {"slot",
 // "square", "margin"} | null} (null margins where no line finishes). --perfect-only runs it
 // instead of the count search, and "stats", "choice" and "proposal" are left out.
+//
+// --review holds every move of GAME against best play from the position before it, instead
+// of searching the position after them: a row per move with the margin the move keeps and
+// the best margin there, both from the side whose card it is (turns alternating after it as
+// in --perfect), and the loss, best - margin; the JSON is {"review": [{"move" (1-based),
+// "slot", "square", "margin", "best", "loss"}...]}, null where no line finishes.
 //
 // GAME is a file or "-" for standard input, at most 1 MiB, holding one JSON object:
 //   "hands"    (required) exactly 10 cards, hand slots 1..10 (1-5 the opponent's): each

@@ -1,6 +1,7 @@
 #include "tools/solve_perfect.h"
 
 #include "search/advice.h"
+#include "session/capture_preview.h"
 #include "tools/input.h"
 
 #include <nlohmann/json.hpp>
@@ -36,17 +37,35 @@ std::string MarginText(const std::optional<int>& margin) {
     return text;
 }
 
+const char* CaptureRuleName(CaptureRule rule) {
+    switch (rule) {
+    case CaptureRule::Same:
+        return "Same";
+    case CaptureRule::Plus:
+        return "Plus";
+    case CaptureRule::Combo:
+        return "Combo";
+    default:
+        return "plain";
+    }
+}
+
 } // namespace
 
-nlohmann::json PerfectJson(const PerfectOutcome& outcome) {
+nlohmann::json PerfectJson(const Game& game, const RuleOptions& rules,
+                           const PerfectOutcome& outcome) {
     nlohmann::json moves = nlohmann::json::array();
-    for (const PerfectMove& m : outcome.moves)
-        moves.push_back(MoveJson(m));
+    for (const PerfectMove& m : outcome.moves) {
+        nlohmann::json move = MoveJson(m);
+        move["captures"] = PreviewCaptures(game, m.slot, m.square, rules).Squares();
+        moves.push_back(std::move(move));
+    }
     return {{"moves", moves},
             {"choice", outcome.best ? MoveJson(*outcome.best) : nlohmann::json()}};
 }
 
-void PrintPerfect(std::ostream& out, const Game& game, const PerfectOutcome& outcome) {
+void PrintPerfect(std::ostream& out, const Game& game, const RuleOptions& rules,
+                  const PerfectOutcome& outcome) {
     out << "Best play, margins of the side to move (- where no line finishes):\n";
     out << "Slot  Card           ";
     for (int x = 1; x <= 3; ++x)
@@ -76,6 +95,25 @@ void PrintPerfect(std::ostream& out, const Game& game, const PerfectOutcome& out
             << ", margin " << MarginText(outcome.best->margin) << "\n";
     else
         out << "Best move: none\n";
+    bool anyTaken = false;
+    for (const PerfectMove& m : outcome.moves) {
+        const CapturePreview preview = PreviewCaptures(game, m.slot, m.square, rules);
+        if (preview.captures.empty())
+            continue;
+        if (!anyTaken)
+            out << "Cards each move takes (Same, Plus and Combo captures marked):\n";
+        anyTaken = true;
+        out << std::setw(4) << m.slot << " onto " << m.square << ":";
+        for (std::size_t i = 0; i < preview.captures.size(); ++i) {
+            const PreviewCapture& c = preview.captures[i];
+            out << (i ? ", " : " ") << c.square;
+            if (c.rule != CaptureRule::Plain)
+                out << " (" << CaptureRuleName(c.rule) << ")";
+        }
+        out << "\n";
+    }
+    if (!outcome.moves.empty() && !anyTaken)
+        out << "Captures: no move takes a card\n";
     out << "Best-play search: " << outcome.threads
         << (outcome.threads == 1 ? " thread" : " threads") << ", " << std::fixed
         << std::setprecision(2) << outcome.seconds << " s\n";

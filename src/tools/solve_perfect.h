@@ -15,11 +15,15 @@ namespace kav {
 // CanSearch says so.
 PerfectOutcome RunPerfectSearch(const Game& game, int side, const RuleOptions& rules, int threads);
 
-// {"moves": [{"slot", "square", "margin"}...], "choice": {"slot", "square", "margin"} | null},
-// margins from the side to move, null where no line finishes.
-nlohmann::json PerfectJson(const PerfectOutcome& outcome);
+// {"moves": [{"slot", "square", "margin", "captures"}...], "choice": {"slot", "square",
+// "margin"} | null}, margins from the side to move, null where no line finishes; "captures"
+// the square codes, ascending, whose cards the move takes on `game` under `rules`.
+nlohmann::json PerfectJson(const Game& game, const RuleOptions& rules,
+                           const PerfectOutcome& outcome);
 
-// The same for a person: a row per card with its margin on every square, and the best move.
-void PrintPerfect(std::ostream& out, const Game& game, const PerfectOutcome& outcome);
+// The same for a person: a row per card with its margin on every square, the best move, and
+// the cards each move takes.
+void PrintPerfect(std::ostream& out, const Game& game, const RuleOptions& rules,
+                  const PerfectOutcome& outcome);
 
 } // namespace kav

@@ -5,7 +5,9 @@
 #include "widgets/language.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +90,33 @@ class LanguageTest : public QObject {
         QCOMPARE(kav::ui::SetInterfaceLanguage(app, Language::Russian), QString());
         QCOMPARE(kav::ui::InterfaceLanguage(), Language::Russian);
         QCOMPARE(QCoreApplication::translate(context, source), QString::fromUtf8(source));
+    }
+
+    // Qt's own buttons and dialogs speak the interface's language: Russian from Qt's
+    // translations (qt6-translations-l10n, a dependency of the package), English as Qt writes
+    // them.
+    void qtsOwnTextsFollowTheLanguage_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("lookIn");
+        QTest::newRow("Russian") << Language::Russian << "&Да"
+                                 << "&Нет"
+                                 << "Перейти к:";
+        QTest::newRow("English") << Language::English << "&Yes"
+                                 << "&No"
+                                 << "Look in:";
+    }
+    void qtsOwnTextsFollowTheLanguage() {
+        QFETCH(Language, language);
+        QFETCH(QString, yes);
+        QFETCH(QString, no);
+        QFETCH(QString, lookIn);
+        QCOMPARE(kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(), language), QString());
+        QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No);
+        QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), yes);
+        QCOMPARE(buttons.button(QDialogButtonBox::No)->text(), no);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
     }
 
     // Without the .qm file the program says so and stays Russian.

@@ -45,6 +45,18 @@ const std::string kSixMoves = R"(, "moves": [{"slot": 1, "square": 11}, {"slot":
     {"slot": 2, "square": 13}, {"slot": 7, "square": 21}, {"slot": 3, "square": 22},
     {"slot": 8, "square": 23}])";
 
+// `, "moves": [...]` for the moves given as {slot, square}.
+std::string MovesJson(const std::vector<std::pair<int, int>>& moves) {
+    std::string list;
+    for (const auto& [slot, square] : moves)
+        list += std::string(list.empty() ? "" : ", ") + "{\"slot\": " + std::to_string(slot) +
+                ", \"square\": " + std::to_string(square) + "}";
+    return ", \"moves\": [" + list + "]";
+}
+
+const std::vector<std::pair<int, int>> kSix = {{1, 11}, {6, 12}, {2, 13},
+                                               {7, 21}, {3, 22}, {8, 23}};
+
 TEST(KavessaSolve, PrintsRowsChoiceAndProposalAsJson) {
     const std::string game =
         GameJson(kSixMoves + R"(, "rules": ["Same", "Plus", "Elemental", "Same Wall"],
@@ -125,8 +137,10 @@ TEST(KavessaSolve, PerfectAddsEveryMovesMarginAndTheBestMove) {
     EXPECT_TRUE(j.contains("proposal"));
     const auto& moves = j["perfect"]["moves"];
     ASSERT_EQ(moves.size(), 2u * 3u); // slots 9 and 10 on the three free squares
-    EXPECT_EQ(moves[0],
-              (nlohmann::json{{"slot", 9}, {"square", 31}, {"margin", moves[0]["margin"]}}));
+    EXPECT_EQ(moves[0], (nlohmann::json{{"slot", 9},
+                                        {"square", 31},
+                                        {"margin", moves[0]["margin"]},
+                                        {"captures", moves[0]["captures"]}}));
     int best = -99;
     nlohmann::json bestMove;
     for (const auto& m : moves) {
@@ -138,6 +152,7 @@ TEST(KavessaSolve, PerfectAddsEveryMovesMarginAndTheBestMove) {
             bestMove = m;
         }
     }
+    bestMove.erase("captures");
     EXPECT_EQ(j["perfect"]["choice"], bestMove);
 
     const Result only = Solve({"--perfect-only", "--json", "-"}, game);
@@ -163,6 +178,73 @@ TEST(KavessaSolve, PerfectAddsEveryMovesMarginAndTheBestMove) {
     const Result bad = Solve({"--perfect-only", "-"}, GameJson(R"(, "side": "nobody")"));
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
+}
+
+// "captures" names, ascending, the squares whose owner the move changes: each move is played
+// through the tool and the owners compared.
+TEST(KavessaSolve, PerfectMovesCarryTheSquaresTheyTake) {
+    const std::string rules = R"(, "rules": ["Same", "Plus", "Same Wall"])";
+    const auto j = nlohmann::json::parse(
+        Solve({"--perfect-only", "--json", "-"}, GameJson(MovesJson(kSix) + rules)).out);
+    const auto& owners = j["owners"];
+    int taking = 0;
+    for (const auto& m : j["perfect"]["moves"]) {
+        ASSERT_TRUE(m["captures"].is_array()) << m;
+        std::vector<std::pair<int, int>> moves = kSix;
+        moves.emplace_back(m["slot"], m["square"]);
+        const auto after = nlohmann::json::parse(
+            Solve({"--perfect-only", "--json", "-"}, GameJson(MovesJson(moves) + rules)).out);
+        std::vector<int> taken;
+        for (const auto& [square, owner] : owners.items())
+            if (after["owners"][square] != owner)
+                taken.push_back(std::stoi(square));
+        EXPECT_EQ(m["captures"].get<std::vector<int>>(), taken) << m;
+        taking += !taken.empty();
+    }
+    EXPECT_GT(taking, 0);
+    // The readable form lists them too.
+    const Result text = Solve({"--perfect-only", "-"}, GameJson(MovesJson(kSix) + rules));
+    EXPECT_NE(text.out.find("Cards each move takes"), std::string::npos) << text.out;
+}
+
+// The review of the six moves: each row is what best play says of the position before that
+// move, searched for the side whose card it is.
+TEST(KavessaSolve, ReviewHoldsEachMoveAgainstBestPlayBeforeIt) {
+    const std::string rules = R"(, "rules": ["Same", "Plus"])";
+    const Result r = Solve({"--review", "--json", "-"}, GameJson(MovesJson(kSix) + rules));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto review = nlohmann::json::parse(r.out)["review"];
+    ASSERT_EQ(review.size(), kSix.size());
+    for (std::size_t i = 0; i < kSix.size(); ++i) {
+        const auto& row = review[i];
+        const auto [slot, square] = kSix[i];
+        SCOPED_TRACE(row.dump());
+        const std::vector<std::pair<int, int>> before(kSix.begin(), kSix.begin() + i);
+        const auto best = nlohmann::json::parse(
+            Solve({"--perfect-only", "--json", "--side", slot > 5 ? "player" : "opponent", "-"},
+                  GameJson(MovesJson(before) + rules))
+                .out)["perfect"];
+        nlohmann::json margin;
+        for (const auto& m : best["moves"])
+            if (m["slot"] == slot && m["square"] == square)
+                margin = m["margin"];
+        ASSERT_TRUE(margin.is_number_integer());
+        const int bestMargin = best["choice"]["margin"];
+        EXPECT_EQ(row, (nlohmann::json{{"move", i + 1},
+                                       {"slot", slot},
+                                       {"square", square},
+                                       {"margin", margin},
+                                       {"best", bestMargin},
+                                       {"loss", bestMargin - margin.get<int>()}}));
+    }
+
+    const Result text = Solve({"--review", "-"}, GameJson(MovesJson(kSix) + rules));
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("   1  opponent     1  card 1"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("   6  player       8  card 8"), std::string::npos) << text.out;
+    // No moves: nothing to review.
+    const auto empty = nlohmann::json::parse(Solve({"--review", "--json", "-"}, GameJson()).out);
+    EXPECT_EQ(empty, (nlohmann::json{{"review", nlohmann::json::array()}}));
 }
 
 struct BadInput {
@@ -191,6 +273,8 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
         {{"--threads", "+1", "-"}, ok, "--threads: expected a whole number"},
         {{"--threads=1 ", "-"}, ok, "--threads: expected a whole number"},
         {{"--threads"}, ok, "--threads: missing value"},
+        {{"--review", "--perfect", "-"}, ok, "--review: reviews the moves played only"},
+        {{"--review", "--side", "player", "-"}, ok, "--review: reviews the moves played only"},
         {{"-"}, "{}", "hands: missing"},
         {{"-"}, R"({"hands": [{"name": "a"}]})", "hands: expected 10 cards, got 1"},
         {{"-"}, GameJson("", "7"), "hands[9]: expected an object, got number"},

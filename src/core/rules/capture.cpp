@@ -2,9 +2,10 @@
 
 namespace kav {
 
-void MakeMove(Board& board, int x, int y, Scores& scores, bool combo, const RuleOptions& rules) {
+void MakeMove(Board& board, int x, int y, Scores& scores, bool combo, const RuleOptions& rules,
+              CaptureRecord* record) {
     BoardCaptureView view(board);
-    MakeMove(view, x, y, scores, combo, rules);
+    MakeMove(view, x, y, scores, combo, rules, record);
 }
 
 } // namespace kav

@@ -155,6 +155,17 @@ template <CaptureBoard B>
 
 } // namespace detail
 
+// What one MakeMove took and by which step, as sets of squares. Only for showing a move to a
+// person: the search passes no recorder and pays nothing for it.
+struct CaptureRecord {
+    unsigned same = 0;   // cards of the other side taken by Same (step 1)
+    unsigned plus = 0;   // cards of the other side taken by Plus (step 2) and not by Same
+    unsigned beaten = 0; // cards of the other side that the laid card beats (step 3)
+    unsigned taken = 0;  // every card taken, combos included
+
+    friend bool operator==(const CaptureRecord&, const CaptureRecord&) = default;
+};
+
 // Resolves the captures of the card T at (x, y), x and y in 1..3, on `board`, moving one
 // point between `scores` per capture. `combo` is false for a freshly laid card and true for
 // a combo step (a card just captured, which then captures only by the basic rule).
@@ -172,10 +183,11 @@ template <CaptureBoard B>
 //
 // Every capture hands a card to T's side, so a card changes owner at most once per move and
 // the order of the steps changes nothing: the cards taken are the union of what each step
-// reaches. Nothing is allocated.
+// reaches. Nothing is allocated. `record`, when given, receives what each step took.
 template <CaptureBoard B>
 [[gnu::always_inline]] inline void MakeMove(B& board, int x, int y, Scores& scores, bool combo,
-                                            const RuleOptions& rules) {
+                                            const RuleOptions& rules,
+                                            CaptureRecord* record = nullptr) {
     const int sq = SquareIndex(x, y);
     const std::uint8_t side = board.OwnerAt(sq);
     const auto other = static_cast<std::uint8_t>(1 - side);
@@ -199,6 +211,7 @@ template <CaptureBoard B>
     unsigned seeds = 0;
     if (!combo && rules.same)
         seeds |= matched & -static_cast<unsigned>(sameCount >= 2);
+    const unsigned sameSeeds = seeds; // read only by a recorder
     if (!combo && rules.plus) {
         for (int a = 0; a < 4; ++a)
             for (int b = a + 1; b < 4; ++b) {
@@ -211,6 +224,8 @@ template <CaptureBoard B>
 
     const unsigned taken =
         detail::Taken(board, beaten & theirs, seeds & theirs, other, beats, combo);
+    if (record)
+        *record = {sameSeeds & theirs, seeds & ~sameSeeds & theirs, beaten & theirs, taken};
     board.SetOwners(taken, side);
     const auto n = static_cast<std::uint8_t>(std::popcount(taken));
     scores[side] = static_cast<std::uint8_t>(scores[side] + n);
@@ -269,6 +284,7 @@ class BoardCaptureView {
 };
 
 // MakeMove on the game's own records.
-void MakeMove(Board& board, int x, int y, Scores& scores, bool combo, const RuleOptions& rules);
+void MakeMove(Board& board, int x, int y, Scores& scores, bool combo, const RuleOptions& rules,
+              CaptureRecord* record = nullptr);
 
 } // namespace kav

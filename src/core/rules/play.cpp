@@ -30,7 +30,8 @@ GameResult ResultOf(const Scores& scores) {
     return GameResult::PlayerAhead;
 }
 
-PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules) {
+PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules,
+                     CaptureRecord* record) {
     PlayOutcome outcome;
     outcome.refusal = CheckPlay(game, slot, square);
     if (!outcome.played())
@@ -47,7 +48,7 @@ PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules)
     cell.card = hand;
     cell.card.owner = SlotOwner(slot);
     cell.card.elementBonus = ElementalBonus(cell.fieldElement, cell.card.element);
-    MakeMove(board, x, y, game.scores, false, rules);
+    MakeMove(board, x, y, game.scores, false, rules, record);
 
     assert(CheckGame(game).empty());
     if (board.moveCount == 9)

@@ -42,7 +42,9 @@ constexpr std::int8_t ElementalBonus(const ElementCodeText& square, const Elemen
 // Plays hand slot `slot` (its own card: the slot number is the card box's number) onto square
 // `square`: counts the move, marks the slot played, copies the card onto the square with its
 // tag, owner and elemental bonus, and resolves the captures. A refused play changes nothing.
-PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules);
+// `record`, when given, receives what the captures took (see MakeMove).
+PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules,
+                     CaptureRecord* record = nullptr);
 
 // The result of a finished game, from the scores.
 GameResult ResultOf(const Scores& scores);

@@ -4,16 +4,13 @@
 #include "search/capture_kernel.h"
 #include "search/compact_board.h"
 #include "search/outcome_table.h"
-#include "search/worker_threads.h"
+#include "search/search_setup.h"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <chrono>
 #include <memory>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,9 +50,6 @@ namespace {
 // reaches 9), the search goes on, or the line ends uncounted (MoveCount passed 9).
 enum class After : std::uint8_t { Stop, Count, Recurse };
 
-constexpr std::uint32_t kPow11[9] = {1, 11, 121, 1331, 14641, 161051, 1771561, 19487171, 214358881};
-constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
-
 // Subtrees with fewer finished games than this are cheaper to count again than to look up.
 constexpr std::uint64_t kMemoMinGames = 16;
 
@@ -77,15 +71,7 @@ constexpr std::uint32_t kShowEvery = (1u << 14) - 1;
 // Small searches run faster without a table than it takes to map one.
 constexpr std::uint64_t kMemoMinTreeNodes = 4096;
 
-// A position of the search. Everything else about it (MoveCount, the hands' Used flags, the
-// side to move) follows from its depth and from which cards lie where.
-struct Node {
-    CompactCells cells;
-    std::uint16_t hand;   // bit s: hand slot s + 1 is still available
-    std::uint32_t layout; // sum of (s + 1) * 11^q over slots s laid on squares q
-
-    unsigned FreeSquares() const { return ~cells.Used() & 0x1FFu; } // bit q: square q is free
-};
+using Node = SearchNode;
 
 struct Counts {
     std::uint64_t losses = 0, draws = 0, wins = 0;
@@ -98,116 +84,51 @@ struct Counts {
     std::uint64_t games() const { return losses + draws + wins; }
 };
 
-// The memo key of a position: the card and owner of every square. Given the start, the
-// scores, the hands and the side to move follow from it.
-constexpr std::uint64_t KeyOf(const Node& n) {
-    return n.layout + static_cast<std::uint64_t>(n.cells.Owners()) * kLayoutSpan;
-}
-
 // Everything fixed for one search.
 struct Plan {
     SearchInput input;
-    PieceTable pieces;
-    Node root{};
-    std::uint16_t sideSlots[2] = {0x1F, 0x3E0};
-    // Slots of one side holding the same card face are interchangeable: below the first move
-    // the search plays one of them and multiplies. classOf[s] is the lowest such slot, and
-    // the position key names a card by it, so equal positions share one memo entry.
-    std::uint8_t classOf[10] = {};
-    std::uint16_t classSlots[10] = {};
-    std::uint8_t side[10] = {};
+    SearchSetup setup;
     After after[11] = {};
     std::uint64_t total[10] = {}; // finished games under any node at depth d
     bool memo[10] = {};           // kept in the shared table
     bool recent[10] = {};         // kept in each thread's small table of recent positions
     bool bottom[10] = {};         // the game ends three cards below: counted by Worker::Bottom
     int progressDepth = 1;        // nodes at this depth show their games as counted when done
-    std::uint64_t treeNodes[10] = {};
-    std::int8_t handBonus[10][9] = {}; // elemental bonus of hand slot s laid on square q
+    bool alike = false;           // some hand holds alike cards still to play
 
     explicit Plan(const SearchInput& in);
-    const Card& HandCard(int s) const {
-        return s < 5 ? input.opponentHand[s] : input.playerHand[s - 5];
-    }
+    const Node& Root() const { return setup.root; }
     Board ToBoard(const Node& n, int depth) const;
-    int scoreOffset = 0; // player-owned cards and player cards in hand at the start
 
-    // The scores of a position from its owners and hand: every capture moves one point, so
-    // the player's score changes by the change in player-owned cards less the player's cards
-    // laid since the start. (MakeMove's own score keeping is left unused in the search: the
-    // owners already tell.)
+    // The scores of a position from its owners and hand.
     Scores ScoresOf(const CompactCells& cells, unsigned hand) const {
-        const int d =
-            std::popcount(cells.Owners()) + std::popcount(hand & sideSlots[kPlayer]) - scoreOffset;
+        const int d = setup.PlayerGain(cells, hand);
         return {static_cast<std::uint8_t>(input.scores[0] - d),
                 static_cast<std::uint8_t>(input.scores[1] + d)};
     }
     [[maybe_unused]] bool NodeIsOk(const Node& n, int depth) const;
-    std::unique_ptr<CaptureKernel> kernel;
 
   private:
-    void FindHandClasses();
-    void PlaceStart();
     void PlanDepths();
 };
 
 Plan::Plan(const SearchInput& in) : input(in) {
-    std::array<const Card*, 10> hand{};
+    BuildSearchSetup(in, setup);
     for (int s = 0; s < 10; ++s)
-        hand[s] = &HandCard(s);
-    FillPieceTable(in.board, hand, pieces, handBonus);
-    FindHandClasses();
-    PlaceStart();
-    kernel = std::make_unique<CaptureKernel>(pieces, in.rules, root.cells, root.hand);
+        alike |= std::popcount(static_cast<unsigned>(setup.classSlots[s] & setup.root.hand)) > 1;
     PlanDepths();
 }
 
-// Hand slots still to play; slots of a side holding interchangeable cards form a class.
-void Plan::FindHandClasses() {
-    for (int s = 0; s < 10; ++s) {
-        const Card& c = HandCard(s);
-        if (!c.used)
-            root.hand |= static_cast<std::uint16_t>(1u << s);
-        classOf[s] = static_cast<std::uint8_t>(s);
-        for (int t = s < 5 ? 0 : 5; t < s; ++t)
-            if (Interchangeable(HandCard(t), c)) {
-                classOf[s] = classOf[t];
-                break;
-            }
-        classSlots[classOf[s]] |= static_cast<std::uint16_t>(1u << s);
-    }
-    for (int s = 0; s < 10; ++s)
-        classSlots[s] = classSlots[classOf[s]];
-}
-
-// The board as found, and the score offset it gives.
-void Plan::PlaceStart() {
-    for (int q = 0; q < 9; ++q)
-        root.cells.SetPiece(q, kNoPiece);
-    root.cells.SetPiece(9, kWallPiece);
-    for (int q = 0; q < 9; ++q) {
-        const Card& c = input.board.cells[q / 3 + 1][q % 3 + 1].card;
-        if (!c.used)
-            continue;
-        root.cells.SetPiece(q, kFirstBoardPiece + q);
-        root.cells.masks |= (1u << q) | ((c.owner & 1u) << (16 + q));
-    }
-    scoreOffset = std::popcount(root.cells.Owners()) +
-                  std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
-}
-
-// Per depth: side to move, what follows a move, games under a node, nodes of the tree, and
-// where positions are remembered.
+// Per depth: what follows a move, games under a node, and where positions are remembered.
 void Plan::PlanDepths() {
-    const int rootFree = std::popcount(root.FreeSquares());
-    int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
-                    std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
+    const int rootFree = std::popcount(setup.root.FreeSquares());
+    int avail[2] = {std::popcount(static_cast<unsigned>(setup.root.hand & kSideSlots[0])),
+                    std::popcount(static_cast<unsigned>(setup.root.hand & kSideSlots[1]))};
     int availAt[10][2];
     for (int d = 0; d < 10; ++d) {
-        side[d] = static_cast<std::uint8_t>((input.side & 1u) ^ (d & 1));
         availAt[d][0] = avail[0];
         availAt[d][1] = avail[1];
-        --avail[side[d]];
+        --avail[setup.side[d]];
     }
     for (int d = 1; d <= 10; ++d) {
         const int mc = static_cast<std::uint8_t>(input.board.moveCount + d);
@@ -217,18 +138,12 @@ void Plan::PlanDepths() {
                              : After::Stop;
     }
     for (int d = 9; d >= 0; --d) {
-        const std::uint64_t moves = static_cast<std::uint64_t>(std::max(0, availAt[d][side[d]])) *
-                                    static_cast<std::uint64_t>(std::max(0, rootFree - d));
+        const std::uint64_t moves =
+            static_cast<std::uint64_t>(std::max(0, availAt[d][setup.side[d]])) *
+            static_cast<std::uint64_t>(std::max(0, rootFree - d));
         total[d] = after[d + 1] == After::Count     ? moves
                    : after[d + 1] == After::Recurse ? moves * total[d + 1]
                                                     : 0;
-    }
-    treeNodes[0] = 1;
-    for (int d = 1; d < 10; ++d) {
-        const std::uint64_t moves =
-            static_cast<std::uint64_t>(std::max(0, availAt[d - 1][side[d - 1]])) *
-            static_cast<std::uint64_t>(std::max(0, rootFree - d + 1));
-        treeNodes[d] = after[d] == After::Recurse ? treeNodes[d - 1] * moves : 0;
     }
     for (int d = 1; d < 10; ++d)
         memo[d] = total[d] >= kMemoMinGames && total[d] < OutcomeTable::kCountLimit;
@@ -251,9 +166,9 @@ Board Plan::ToBoard(const Node& n, int depth) const {
         const int piece = n.cells.PieceAt(q);
         Card& card = b.cells[q / 3 + 1][q % 3 + 1].card;
         if (piece < kFirstBoardPiece) {
-            card = HandCard(piece);
+            card = setup.HandCard(input, piece);
             card.used = 1;
-            card.elementBonus = handBonus[piece][q];
+            card.elementBonus = setup.handBonus[piece][q];
         }
         if (piece != kNoPiece)
             card.owner = (n.cells.Owners() >> q) & 1u;
@@ -276,13 +191,13 @@ Board Plan::ToBoard(const Node& n, int depth) const {
         if (free != (piece == kNoPiece))
             return false;
         if (piece < kFirstBoardPiece) {
-            layout += static_cast<std::uint32_t>(classOf[piece] + 1) * kPow11[q];
+            layout += setup.LayoutStep(piece, q);
             laidSlots |= static_cast<std::uint16_t>(1u << piece);
             ++laid;
         }
     }
     return laid == depth && layout == n.layout && (laidSlots & n.hand) == 0 &&
-           (laidSlots | n.hand) == root.hand;
+           (laidSlots | n.hand) == setup.root.hand;
 }
 
 // One search thread's state.
@@ -296,8 +211,8 @@ class Worker {
     Node Play(const Node& from, int s, int q, [[maybe_unused]] int depth) {
         Node n = from;
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
-        n.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
-        plan_.kernel->Play(n.cells, s, q);
+        n.layout += plan_.setup.LayoutStep(s, q);
+        plan_.setup.kernel->Play(n.cells, s, q);
         ++laid_;
         assert(plan_.NodeIsOk(n, depth + 1));
         return n;
@@ -307,7 +222,7 @@ class Worker {
     // the game: only the cells and scores are needed.
     Scores PlayLast(const Node& from, int s, int q) {
         CompactCells cells = from.cells;
-        plan_.kernel->Play(cells, s, q);
+        plan_.setup.kernel->Play(cells, s, q);
         ++laid_;
         return plan_.ScoresOf(cells, from.hand & ~(1u << s));
     }
@@ -362,7 +277,7 @@ class Worker {
             // the hands and the side to move follow from it, so equal keys have equal counts.
             // Positions reached again soon after (the same cards laid in another order) are
             // found in the thread's own small table first, then in the shared one.
-            key = KeyOf(n);
+            key = n.Key();
             seen = &recent_[RecentIndex(key)];
             if (seen->key == key + 1)
                 return {seen->losses, plan_.total[depth] - seen->losses - seen->wins, seen->wins};
@@ -384,14 +299,15 @@ class Worker {
             progress_->PublishBoard(plan_.ToBoard(n, depth));
 
         if (plan_.bottom[depth])
-            return Remember(Bottom(n, depth), depth, key, seen, memo, recent);
+            return Remember(plan_.alike ? Bottom<true>(n, depth) : Bottom<false>(n, depth), depth,
+                            key, seen, memo, recent);
         const bool last = plan_.after[depth + 1] == After::Count;
         if (!last && table_ && plan_.memo[depth + 1])
             return SolveChildrenPrefetched(n, depth, c, key, seen, memo, recent);
-        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
-            const unsigned alike = slots & plan_.classSlots[s];
+            const unsigned alike = slots & plan_.setup.classSlots[s];
             slots &= ~alike;
             Counts sub;
             unsigned squares = n.FreeSquares();
@@ -423,13 +339,14 @@ class Worker {
     // table is left out, as positions this deep are rarely met twice. Below the first of the
     // three cards only the cells, the score margin and the capture table's neighbourhood of
     // each free square are kept.
-    Counts Bottom(const Node& n, int depth) {
-        const int side = plan_.side[depth];
-        const unsigned mine = n.hand & plan_.sideSlots[side];
-        const unsigned theirs = n.hand & plan_.sideSlots[plan_.side[depth + 1]];
+    // `Alike`: some hand holds alike cards (with none, the weighing is left out of the loops).
+    template <bool Alike> Counts Bottom(const Node& n, int depth) {
+        const int side = plan_.setup.side[depth];
+        const unsigned mine = n.hand & kSideSlots[side];
+        const unsigned theirs = n.hand & kSideSlots[plan_.setup.side[depth + 1]];
         const bool recent = plan_.recent[depth + 1];
         const std::uint64_t below = plan_.total[depth + 1];
-        const CaptureKernel& kernel = *plan_.kernel;
+        const CaptureKernel& kernel = *plan_.setup.kernel;
         // The mover's lead over the other side; a capture moves it by two.
         const Scores start = plan_.ScoresOf(n.cells, n.hand);
         const int lead = static_cast<int>(start[side]) - static_cast<int>(start[1 - side]);
@@ -441,31 +358,38 @@ class Worker {
         // 1. Every first card of the three, laid, with its key in the thread's table of recent
         //    positions fetched ahead: the position after it is often met again from another
         //    parent (the same cards laid in another order).
+        //    Of alike cards in a hand one is laid and its games weighed by their number, at
+        //    each of the three cards.
         struct First {
             Node node;
             int slot, square;
             int lead;
+            unsigned times;
             std::uint64_t key;
         };
+        const std::uint16_t* classSlots = plan_.setup.classSlots;
         First first[45];
         int count1 = 0;
-        for (unsigned m = mine; m; m &= m - 1) {
+        for (unsigned m = mine; m;) {
             const int s = std::countr_zero(m);
+            const unsigned alike = Alike ? m & classSlots[s] : m & (0u - m);
+            m &= ~alike;
             for (unsigned qa = n.FreeSquares(); qa; qa &= qa - 1) {
                 First& f = first[count1++];
                 const int q = std::countr_zero(qa);
                 f.node = n;
                 f.node.hand &= static_cast<std::uint16_t>(~(1u << s));
-                f.node.layout += static_cast<std::uint32_t>(plan_.classOf[s] + 1) * kPow11[q];
+                f.node.layout += plan_.setup.LayoutStep(s, q);
                 kernel.Place(f.node.cells, s, q);
                 f.lead = lead +
                          2 * kernel.Hand(f.node.cells, kernel.TakenAt(kernel.Base(s, q) + around[q],
                                                                       f.node.cells, s, q));
                 f.slot = s;
                 f.square = q;
+                f.times = Alike ? static_cast<unsigned>(std::popcount(alike)) : 1u;
                 f.key = 0;
                 if (recent) {
-                    f.key = KeyOf(f.node);
+                    f.key = f.node.Key();
                     __builtin_prefetch(&recent_[RecentIndex(f.key)]);
                 }
             }
@@ -480,9 +404,10 @@ class Worker {
             if (recent) {
                 seen = &recent_[RecentIndex(key)];
                 if (seen->key == key + 1) {
-                    count[0] += seen->losses;
-                    count[2] += seen->wins;
-                    count[1] += below - seen->losses - seen->wins;
+                    const std::uint64_t times = Alike ? fa.times : 1;
+                    count[0] += seen->losses * times;
+                    count[2] += seen->wins * times;
+                    count[1] += (below - seen->losses - seen->wins) * times;
                     continue;
                 }
             }
@@ -497,8 +422,12 @@ class Worker {
                 const int w = std::countr_zero(f);
                 aroundA[w] = around[w] + kernel.Change(w, fa.square, fa.slot);
             }
-            for (unsigned t = theirs; t; t &= t - 1) {
+            for (unsigned t = theirs; t;) {
                 const int tb = std::countr_zero(t);
+                const unsigned alikeB = Alike ? t & classSlots[tb] : t & (0u - t);
+                t &= ~alikeB;
+                const auto timesB =
+                    Alike ? static_cast<std::uint64_t>(std::popcount(alikeB)) : std::uint64_t{1};
                 for (unsigned qbs = freeA; qbs; qbs &= qbs - 1) {
                     const int qb = std::countr_zero(qbs);
                     CompactCells b = a.cells;
@@ -511,21 +440,24 @@ class Worker {
                     // Captures only add to the mover's score: a side already ahead before its
                     // last card wins whatever that card does.
                     if (leadB > 0) {
-                        sub += std::uint64_t{lastMoves} << (21 * ResultOfLead(toPlayer * leadB));
+                        sub += lastMoves * timesB << (21 * ResultOfLead(toPlayer * leadB));
                         continue;
                     }
                     for (unsigned qcs = freeA & ~(1u << qb); qcs; qcs &= qcs - 1) {
                         const int qc = std::countr_zero(qcs);
                         const std::uint32_t aroundC = aroundA[qc] + kernel.Change(qc, qb, tb);
-                        for (unsigned l = last; l; l &= l - 1) {
+                        for (unsigned l = last; l;) {
                             const int lc = std::countr_zero(l);
+                            const unsigned alikeC = Alike ? l & classSlots[lc] : l & (0u - l);
+                            l &= ~alikeC;
                             CompactCells c = b;
                             kernel.Place(c, lc, qc);
                             const int taken = std::popcount(
                                 kernel.TakenAt(kernel.Base(lc, qc) + aroundC, c, lc, qc));
                             ++laid;
-                            sub += std::uint64_t{1}
-                                   << (21 * ResultOfLead(toPlayer * (leadB + 2 * taken)));
+                            const std::uint64_t times =
+                                Alike ? timesB * static_cast<unsigned>(std::popcount(alikeC)) : 1;
+                            sub += times << (21 * ResultOfLead(toPlayer * (leadB + 2 * taken)));
                         }
                     }
                 }
@@ -536,9 +468,10 @@ class Worker {
             const auto wins = static_cast<std::uint32_t>(sub >> 42);
             if (seen)
                 *seen = {key + 1, losses, wins};
-            count[0] += losses;
-            count[1] += draws;
-            count[2] += wins;
+            const std::uint64_t times = Alike ? fa.times : 1;
+            count[0] += losses * times;
+            count[1] += draws * times;
+            count[2] += wins * times;
         }
         laid_ += laid;
         return {count[0], count[1], count[2]};
@@ -566,10 +499,10 @@ class Worker {
         };
         Child children[45];
         int count = 0;
-        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
-            const unsigned alike = slots & plan_.classSlots[s];
+            const unsigned alike = slots & plan_.setup.classSlots[s];
             slots &= ~alike;
             const auto times = static_cast<unsigned>(std::popcount(alike));
             unsigned squares = n.FreeSquares();
@@ -577,7 +510,7 @@ class Worker {
                 const int q = std::countr_zero(squares);
                 squares &= squares - 1;
                 children[count] = {Play(n, s, q, depth), times};
-                table_->Prefetch(KeyOf(children[count].node));
+                table_->Prefetch(children[count].node.Key());
                 ++count;
             }
         }
@@ -613,40 +546,16 @@ class Worker {
     std::vector<RecentEntry> recent_ = std::vector<RecentEntry>(std::size_t{1} << kRecentBits);
 };
 
-struct FirstMoveTask {
-    int row; // 0..4, slot in the moving side's hand
-    int slot;
-    int square;
-};
-
-// The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
-std::vector<FirstMoveTask> FirstMoveTasks(const Plan& plan) {
-    std::vector<FirstMoveTask> tasks;
-    for (int k = 0; k < 5; ++k) {
-        const int s = plan.side[0] == kPlayer ? 5 + k : k;
-        if (!((plan.root.hand >> s) & 1u))
-            continue;
-        for (int q = 0; q < 9; ++q)
-            if ((plan.root.FreeSquares() >> q) & 1u)
-                tasks.push_back({k, s, q});
-    }
-    return tasks;
-}
-
 // The memo, sized for the positions the tree can hold at the depths it serves; none for a
-// small search, or when the memory cannot be had (the counts are the same, only slower).
+// small search.
 std::unique_ptr<OutcomeTable> MakeMemo(const Plan& plan) {
     std::uint64_t memoNodes = 0;
     for (int d = 1; d < 10; ++d)
         if (plan.memo[d])
-            memoNodes += plan.treeNodes[d];
+            memoNodes += plan.setup.treeNodes[d];
     if (memoNodes < kMemoMinTreeNodes)
         return nullptr;
-    try {
-        return std::make_unique<OutcomeTable>(OutcomeTable::BitsFor(memoNodes));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return MakeTableFor<OutcomeTable>(memoNodes);
 }
 
 } // namespace
@@ -659,17 +568,16 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     if (progress)
         progress->Start(in.board, plan->total[0]);
 
-    const std::vector<FirstMoveTask> tasks = FirstMoveTasks(*plan);
-    const int rootSide = plan->side[0];
+    const std::vector<FirstMoveTask> tasks = FirstMoveTasks(plan->setup);
+    const int rootSide = plan->setup.side[0];
     const std::unique_ptr<OutcomeTable> table = MakeMemo(*plan);
     if (table)
         out.tableBytes = table->Bytes();
 
     // Threads take first moves in visiting order; a row is assembled, with the row update
-    //    rule in visiting order, as soon as all of its first moves are counted.
+    // rule in visiting order, as soon as all of its first moves are counted.
     std::vector<MoveTally> tallies(tasks.size());
     std::vector<bool> done(tasks.size(), false);
-    std::atomic<std::size_t> next{0};
     std::mutex resultMutex;
     std::uint64_t gamesDone = 0, laidTotal = 0;
 
@@ -694,28 +602,22 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
             progress->PublishRow(t.row, row);
     };
 
-    auto work = [&] {
-        Worker worker(*plan, table.get(), cancel, progress);
-        for (;;) {
-            if (cancel.load(std::memory_order_relaxed))
-                break;
-            const std::size_t i = next.fetch_add(1);
-            if (i >= tasks.size())
-                break;
+    const int ran = RunTasks(
+        threads, tasks.size(), cancel, [&] { return Worker(*plan, table.get(), cancel, progress); },
+        [&](Worker& worker, std::size_t i) {
             const FirstMoveTask& t = tasks[i];
-            const Node child = worker.Play(plan->root, t.slot, t.square, 0);
-            const Counts c = worker.FirstMove(child);
+            const Counts c = worker.FirstMove(worker.Play(plan->Root(), t.slot, t.square, 0));
             if (worker.Stopped())
-                break;
+                return false;
             if (progress) // games of alike cards, counted once and weighed, are shown here
                 progress->AddCounted(c.games() - worker.TakeShownCounted());
             finishTask(i, c);
-        }
-        std::lock_guard lock(resultMutex);
-        laidTotal += worker.Laid();
-    };
-
-    const int ran = RunOnThreads(threads, tasks.size(), work);
+            return true;
+        },
+        [&](const Worker& worker) {
+            std::lock_guard lock(resultMutex);
+            laidTotal += worker.Laid();
+        });
 
     // The outcome.
     const bool complete = std::all_of(done.begin(), done.end(), [](bool d) { return d; });

@@ -3,7 +3,6 @@
 #include "model/game.h"
 #include "search/compact_board.h"
 #include "search/search_setup.h"
-#include "search/worker_threads.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,8 +10,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace kav {
 
@@ -49,9 +46,6 @@ std::optional<PerfectMove> BestByMargin(const std::vector<PerfectMove>& moves) {
 
 namespace {
 
-constexpr std::uint32_t kPow11[9] = {1, 11, 121, 1331, 14641, 161051, 1771561, 19487171, 214358881};
-constexpr std::uint64_t kLayoutSpan = 2357947691ull; // 11^9
-
 // Values inside the search are the change, over the rest of the game, of the player's score,
 // taken from the side to move (negated for the opponent): always within -10..10, so a window
 // of -kInfinity..kInfinity holds every value.
@@ -59,18 +53,7 @@ constexpr int kInfinity = 15;
 constexpr int kNoMove = 127;
 constexpr int kFirst = 1 << 30; // order of the table's move
 
-// A position of the search: the field, the hand slots still unplayed (bit s: slot s + 1) and
-// a code of which hand card lies where, which with the owners names the position.
-struct Position {
-    CompactCells cells;
-    std::uint16_t hand;
-    std::uint32_t layout; // sum of (class of slot s + 1) * 11^q over slots s laid on squares q
-
-    unsigned Free() const { return ~cells.Used() & 0x1FFu; }
-    std::uint64_t Key() const {
-        return layout + static_cast<std::uint64_t>(cells.Owners()) * kLayoutSpan;
-    }
-};
+using Position = SearchNode;
 
 // Proven bounds of positions, shared by all threads without locks. An entry is one 64-bit
 // word, read and written whole, so a reader never sees half of two writes:
@@ -169,22 +152,15 @@ constexpr int kSortMinToEnd = 4;
 struct Plan {
     SearchInput input;
     SearchSetup setup;
-    Position root{};
     int toEnd = 0;         // cards laid from the start to the end of the game
     bool finishes = false; // every line reaches the end of the game (else none does)
-    std::uint16_t sideSlots[2] = {0x1F, 0x3E0};
-    std::uint16_t classSlots[10] = {}; // slots of the same class as slot s
-    std::uint8_t side[10] = {};
-    int sign[10] = {};   // +1 where the player moves, -1 where the opponent does
-    int scoreOffset = 0; // player-owned cards and player cards in hand at the start
+    int sign[10] = {};     // +1 where the player moves, -1 where the opponent does
 
     explicit Plan(const SearchInput& in);
 
+    const Position& Root() const { return setup.root; }
     // The change of the player's score since the start.
-    int PlayerGain(const Position& p) const {
-        return std::popcount(p.cells.Owners()) +
-               std::popcount(static_cast<unsigned>(p.hand & sideSlots[kPlayer])) - scoreOffset;
-    }
+    int PlayerGain(const Position& p) const { return setup.PlayerGain(p.cells, p.hand); }
     // The final margin of the side to move at the start, from a search value of that side.
     int MarginOf(int value) const {
         return 2 * value + sign[0] * (int(input.scores[1]) - int(input.scores[0]));
@@ -193,56 +169,52 @@ struct Plan {
 
 Plan::Plan(const SearchInput& in) : input(in) {
     BuildSearchSetup(in, setup);
-    root.cells = setup.root;
-    root.hand = setup.hand;
-    root.layout = 0;
-    for (int s = 0; s < 10; ++s)
-        classSlots[setup.classOf[s]] |= static_cast<std::uint16_t>(1u << s);
-    for (int s = 0; s < 10; ++s)
-        classSlots[s] = classSlots[setup.classOf[s]];
-    scoreOffset = std::popcount(root.cells.Owners()) +
-                  std::popcount(static_cast<unsigned>(root.hand & sideSlots[kPlayer]));
-    for (int d = 0; d < 10; ++d) {
-        side[d] = static_cast<std::uint8_t>((in.side & 1u) ^ (d & 1));
-        sign[d] = side[d] == kPlayer ? 1 : -1;
-    }
+    for (int d = 0; d < 10; ++d)
+        sign[d] = setup.side[d] == kPlayer ? 1 : -1;
 
     // The game ends when MoveCount reaches 9. Every position at one depth has the same
     // number of free squares and of cards in each hand, so either every line gets there or
     // none does.
     toEnd = 9 - std::min<int>(in.board.moveCount, 9);
-    const int rootFree = std::popcount(root.Free());
-    int avail[2] = {std::popcount(static_cast<unsigned>(root.hand & sideSlots[0])),
-                    std::popcount(static_cast<unsigned>(root.hand & sideSlots[1]))};
-    finishes = toEnd > 0;
-    for (int d = 0; d < toEnd; ++d) {
-        if (avail[side[d]] == 0 || rootFree - d <= 0)
-            finishes = false;
-        --avail[side[d]];
-    }
+    finishes = toEnd > 0 && setup.treeNodes[toEnd] > 0;
 }
 
 // One search thread.
 class Worker {
   public:
     Worker(const Plan& plan, BoundTable* table, const std::atomic<bool>& cancel)
-        : plan_(plan), table_(table), cancel_(cancel) {}
+        : plan_(plan), kernel_(*plan.setup.kernel), table_(table), cancel_(cancel) {}
 
-    // Lays hand slot `s` on free square `q` of `cells` and resolves the captures.
-    void LayAndCapture(CompactCells& cells, int s, int q) {
-        LayPiece(plan_.setup.pieces, cells, s, q);
-        CompactBoard board(plan_.setup.pieces, cells);
-        Scores unused{}; // the scores follow from the owners (Plan::PlayerGain)
-        MakeMove(board, IndexX(q), IndexY(q), unused, false, plan_.input.rules);
-        ++laid_;
+    // What lies around each free square of `cells` (CaptureKernel::Neighbourhood): worked
+    // out once per position for all the moves made from it.
+    struct Around {
+        std::uint32_t at[9];
+    };
+    Around Neighbourhoods(const CompactCells& cells) const {
+        Around a;
+        for (unsigned f = ~cells.Used() & 0x1FFu; f; f &= f - 1)
+            a.at[std::countr_zero(f)] = kernel_.Neighbourhood(cells, std::countr_zero(f));
+        return a;
     }
 
-    Position Play(const Position& from, int s, int q) {
+    // Lays hand slot `s` on free square `q` of `cells`, with `around` what lies around `q`,
+    // and resolves the captures; returns the number of cards taken, each worth one to the
+    // mover (its own card moves from its hand to the field and changes nothing).
+    int LayAndCapture(CompactCells& cells, int s, int q, std::uint32_t around) {
+        ++laid_;
+        kernel_.Place(cells, s, q);
+        return kernel_.Hand(cells, kernel_.TakenAt(kernel_.Base(s, q) + around, cells, s, q));
+    }
+
+    Position Play(const Position& from, int s, int q, std::uint32_t around) {
         Position n = from;
-        LayAndCapture(n.cells, s, q);
+        LayAndCapture(n.cells, s, q, around);
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
-        n.layout += static_cast<std::uint32_t>(plan_.setup.classOf[s] + 1) * kPow11[q];
+        n.layout += plan_.setup.LayoutStep(s, q);
         return n;
+    }
+    Position Play(const Position& from, int s, int q) {
+        return Play(from, s, q, kernel_.Neighbourhood(from.cells, q));
     }
 
     // The exact value of `n` at `depth` (cards laid since the start) for its side to move,
@@ -268,7 +240,8 @@ class Worker {
     int Value(const Position& n, int depth, int alpha, int beta) {
         const int toEnd = plan_.toEnd - depth;
         if (toEnd == 1)
-            return LastCard(n.cells, n.hand, depth, plan_.sign[depth] * plan_.PlayerGain(n), beta);
+            return LastCard(n.cells, n.hand, depth, plan_.sign[depth] * plan_.PlayerGain(n), beta,
+                            Neighbourhoods(n.cells));
         if (toEnd == 2)
             return LastTwoCards(n, depth, alpha, beta);
         const bool kept = toEnd >= kTableMinToEnd && table_;
@@ -322,16 +295,18 @@ class Worker {
         if (toEnd < kSortMinToEnd) {
             // Close to the end a move costs less to search than to rank: moves are searched
             // as they come, the table's move first.
+            const Around around = Neighbourhoods(n.cells);
             bool cut =
-                firstMove != kNoMove && search(Play(n, firstMove / 9, firstMove % 9), firstMove);
-            unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+                firstMove != kNoMove &&
+                search(Play(n, firstMove / 9, firstMove % 9, around.at[firstMove % 9]), firstMove);
+            unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
             while (slots && !cut) {
                 const int s = std::countr_zero(slots);
-                slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
-                for (unsigned squares = n.Free(); squares && !cut; squares &= squares - 1) {
+                slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
+                for (unsigned squares = n.FreeSquares(); squares && !cut; squares &= squares - 1) {
                     const int q = std::countr_zero(squares);
                     if (s * 9 + q != firstMove)
-                        cut = search(Play(n, s, q), s * 9 + q);
+                        cut = search(Play(n, s, q, around.at[q]), s * 9 + q);
                 }
             }
         } else {
@@ -345,14 +320,15 @@ class Worker {
             Child children[45];
             int count = 0;
             const int sign = plan_.sign[depth];
-            unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+            const Around around = Neighbourhoods(n.cells);
+            unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
             while (slots) {
                 const int s = std::countr_zero(slots);
-                slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
-                for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
+                slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
+                for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
                     const int q = std::countr_zero(squares);
                     Child c;
-                    c.pos = Play(n, s, q);
+                    c.pos = Play(n, s, q, around.at[q]);
                     c.move = s * 9 + q;
                     c.order = c.move == firstMove ? kFirst
                                                   : sign * plan_.PlayerGain(c.pos) * 65536 +
@@ -412,21 +388,25 @@ class Worker {
     int LastTwoCards(const Position& n, int depth, int alpha, int beta) {
         const int now = plan_.sign[depth] * plan_.PlayerGain(n);
         int best = -kInfinity;
-        unsigned slots = n.hand & plan_.sideSlots[plan_.side[depth]];
+        const Around around = Neighbourhoods(n.cells);
+        unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
         while (slots) {
             const int s = std::countr_zero(slots);
-            slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
-            for (unsigned squares = n.Free(); squares; squares &= squares - 1) {
+            slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
+            for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
+                const int q = std::countr_zero(squares);
                 CompactCells c = n.cells;
-                LayAndCapture(c, s, std::countr_zero(squares));
-                const int gain = now + Taken(n.cells, c);
+                const int gain = now + LayAndCapture(c, s, q, around.at[q]);
                 if (gain <= std::max(alpha, best)) {
                     best = std::max(best, gain); // a bound on this move, no better than alpha
                     continue;
                 }
                 // The other side's cards are the same with or without this one in the hand.
-                best =
-                    std::max(best, -LastCard(c, n.hand, depth + 1, -gain, -std::max(alpha, best)));
+                Around next = around;
+                for (unsigned f = n.FreeSquares() & ~(1u << q); f; f &= f - 1)
+                    next.at[std::countr_zero(f)] += kernel_.Change(std::countr_zero(f), q, s);
+                best = std::max(
+                    best, -LastCard(c, n.hand, depth + 1, -gain, -std::max(alpha, best), next));
                 if (best >= beta)
                     return best;
             }
@@ -436,19 +416,21 @@ class Worker {
 
     // The last card of the game, `now` the mover's value before it: the mover takes the
     // most it can. Captures only add to the mover's score, so `now` is a lower bound.
-    int LastCard(const CompactCells& cells, unsigned hand, int depth, int now, int beta) {
+    // `around`: what lies around each free square of `cells`.
+    int LastCard(const CompactCells& cells, unsigned hand, int depth, int now, int beta,
+                 const Around& around) {
         int best = now;
         if (best >= beta)
             return best;
-        unsigned slots = hand & plan_.sideSlots[plan_.side[depth]];
+        unsigned slots = hand & kSideSlots[plan_.setup.side[depth]];
         const unsigned free = ~cells.Used() & 0x1FFu;
         while (slots) {
             const int s = std::countr_zero(slots);
-            slots &= ~static_cast<unsigned>(plan_.classSlots[s]);
+            slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
             for (unsigned squares = free; squares; squares &= squares - 1) {
+                const int q = std::countr_zero(squares);
                 CompactCells c = cells;
-                LayAndCapture(c, s, std::countr_zero(squares));
-                best = std::max(best, now + Taken(cells, c));
+                best = std::max(best, now + LayAndCapture(c, s, q, around.at[q]));
                 if (best >= beta)
                     return best;
             }
@@ -456,27 +438,22 @@ class Worker {
         return best;
     }
 
-    // The cards a move took: every capture is worth one to the mover (its own card moves
-    // from its hand to the field and changes nothing).
-    static int Taken(const CompactCells& before, const CompactCells& after) {
-        return std::popcount((before.Owners() ^ after.Owners()) & before.Used());
-    }
-
     bool Stopped() const { return stopped_; }
     std::uint64_t Laid() const { return laid_; }
+    // The value of the first move this thread searched last: the first guess for the next,
+    // as neighbouring first moves are often alike.
+    int LastValue() const { return lastValue_; }
+    void SetLastValue(int value) { lastValue_ = value; }
 
   private:
     const Plan& plan_;
+    const CaptureKernel& kernel_;
     BoundTable* table_;
     const std::atomic<bool>& cancel_;
     bool stopped_ = false;
     std::uint64_t laid_ = 0;
+    int lastValue_ = 0;
     int history_[10][90] = {};
-};
-
-struct FirstMove {
-    int slot;   // 0..9
-    int square; // 0..8
 };
 
 } // namespace
@@ -487,24 +464,16 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
     PerfectOutcome out;
     const auto plan = std::make_unique<Plan>(in);
 
-    // 1. The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
-    std::vector<FirstMove> tasks;
-    if (plan->toEnd > 0) {
-        const int rootSide = plan->side[0];
-        for (int k = 0; k < 5; ++k) {
-            const int s = rootSide == kPlayer ? 5 + k : k;
-            if (!((plan->root.hand >> s) & 1u))
-                continue;
-            for (unsigned squares = plan->root.Free(); squares; squares &= squares - 1)
-                tasks.push_back({s, std::countr_zero(squares)});
-        }
-    }
-    for (const FirstMove& t : tasks)
+    // The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
+    std::vector<FirstMoveTask> tasks;
+    if (plan->toEnd > 0)
+        tasks = FirstMoveTasks(plan->setup);
+    for (const FirstMoveTask& t : tasks)
         out.moves.push_back({t.slot + 1, SquareCode(IndexX(t.square), IndexY(t.square)), {}});
     if (progress)
         progress->Start(out.moves);
 
-    // 2. Lines that never finish have no value: nothing to search.
+    // Lines that never finish have no value: nothing to search.
     if (!plan->finishes || tasks.empty()) {
         for (std::size_t i = 0; i < out.moves.size() && progress; ++i)
             progress->Publish(i, out.moves[i]);
@@ -514,48 +483,27 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
         return out;
     }
 
-    // 3. The table, sized by the positions the tree holds where positions are kept.
-    std::unique_ptr<BoundTable> table;
-    {
-        std::uint64_t nodes = 1, kept = 0;
-        int avail[2] = {std::popcount(static_cast<unsigned>(plan->root.hand & plan->sideSlots[0])),
-                        std::popcount(static_cast<unsigned>(plan->root.hand & plan->sideSlots[1]))};
-        int free = std::popcount(plan->root.Free());
-        for (int d = 0; d < plan->toEnd; ++d) {
-            nodes *= static_cast<std::uint64_t>(avail[plan->side[d]]--) * free--;
-            if (plan->toEnd - (d + 1) >= kTableMinToEnd)
-                kept += nodes;
-        }
-        if (kept > 0) {
-            try {
-                table = std::make_unique<BoundTable>(BoundTable::BitsFor(kept));
-                out.tableBytes = table->Bytes();
-            } catch (const std::bad_alloc&) {
-                // Without the table the values are the same, only slower to come.
-            }
-        }
-    }
+    // The table, sized by the positions the tree holds where positions are kept.
+    std::uint64_t kept = 0;
+    for (int d = 1; plan->toEnd - d >= kTableMinToEnd; ++d)
+        kept += plan->setup.treeNodes[d];
+    const std::unique_ptr<BoundTable> table = kept > 0 ? MakeTableFor<BoundTable>(kept) : nullptr;
+    if (table)
+        out.tableBytes = table->Bytes();
 
-    // 4. Threads take first moves in visiting order and work out each one's exact value.
-    std::atomic<std::size_t> next{0};
+    // Threads take first moves in visiting order and work out each one's exact value.
     std::atomic<std::size_t> finished{0};
     std::mutex resultMutex;
     std::uint64_t laidTotal = 0;
-    auto work = [&] {
-        Worker worker(*plan, table.get(), cancel);
-        int guess = 0; // the value of the move before: neighbouring moves are often alike
-        for (;;) {
-            if (cancel.load(std::memory_order_relaxed))
-                break;
-            const std::size_t i = next.fetch_add(1);
-            if (i >= tasks.size())
-                break;
-            const Position child = worker.Play(plan->root, tasks[i].slot, tasks[i].square);
+    const int ran = RunTasks(
+        threads, tasks.size(), cancel, [&] { return Worker(*plan, table.get(), cancel); },
+        [&](Worker& worker, std::size_t i) {
+            const Position child = worker.Play(plan->Root(), tasks[i].slot, tasks[i].square);
             const int value = plan->toEnd == 1 ? plan->sign[0] * plan->PlayerGain(child)
-                                               : -worker.Exact(child, 1, -guess);
-            guess = value;
+                                               : -worker.Exact(child, 1, -worker.LastValue());
             if (worker.Stopped())
-                break;
+                return false;
+            worker.SetLastValue(value);
             {
                 std::lock_guard lock(resultMutex);
                 out.moves[i].margin = plan->MarginOf(value);
@@ -563,12 +511,12 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
             if (progress)
                 progress->Publish(i, out.moves[i]);
             finished.fetch_add(1);
-        }
-        std::lock_guard lock(resultMutex);
-        laidTotal += worker.Laid();
-    };
-
-    const int ran = RunOnThreads(threads, tasks.size(), work);
+            return true;
+        },
+        [&](const Worker& worker) {
+            std::lock_guard lock(resultMutex);
+            laidTotal += worker.Laid();
+        });
 
     const bool complete = finished.load() == tasks.size();
     out.cancelled = !complete;

@@ -100,6 +100,7 @@ CardEditorWindow::CardEditorWindow(std::filesystem::path path, QWidget* parent)
     lStatus_ = new QLabel(this);
     lStatus_->setObjectName(QStringLiteral("lStatus"));
     lStatus_->setGeometry(8, 86, 233, 16);
+    connect(pName_, &QLineEdit::textChanged, this, &CardEditorWindow::ShowNameLength);
 
     setTabOrder(pLeft_, pUp_);
     setTabOrder(pUp_, pRight_);
@@ -142,8 +143,27 @@ QString EntryText(const CardEntry& entry) {
 
 } // namespace
 
+void CardEditorWindow::ShowNameLength(const QString& name) {
+    const std::string text = Utf8(name);
+    const CardName kept(text);
+    if (kept.view().size() < text.size()) {
+        lStatus_->setText(tr("Видны 14 символов: «%1»")
+                              .arg(QString::fromUtf8(kept.view().data(),
+                                                     static_cast<qsizetype>(kept.view().size()))));
+        lStatus_->setToolTip(tr("Карты на столе, окно статистики и подсказка показывают только "
+                                "первые 14 символов имени."));
+        nameTooLong_ = true;
+    } else if (nameTooLong_) {
+        lStatus_->clear();
+        lStatus_->setToolTip({});
+        nameTooLong_ = false;
+    }
+}
+
 void CardEditorWindow::WriteCard() {
     lStatus_->clear();
+    lStatus_->setToolTip({});
+    nameTooLong_ = false;
     // 1. The name, taken as typed, must be one the catalogue can hold.
     const std::string name = Utf8(pName_->text());
     CatalogueError refusal;

@@ -46,6 +46,9 @@ class CardEditorWindow : public QDialog {
 
   private:
     void PrepareShowing();
+    // A name longer than the 14 characters a hand card keeps is written all the same, but the
+    // status line says, as it is typed, what the table will show of it.
+    void ShowNameLength(const QString& name);
     void Warn(const QString& text);
     bool ConfirmReplace(const CardEntry& current, const CardEntry& replacement);
     CatalogueError WriteOffThread(const CardEntry& entry);
@@ -59,7 +62,8 @@ class CardEditorWindow : public QDialog {
     QLineEdit* pName_ = nullptr;
     QPushButton* bAddCard_ = nullptr;
     QLabel* lStatus_ = nullptr;
-    bool writing_ = false; // a card is being written
+    bool writing_ = false;     // a card is being written
+    bool nameTooLong_ = false; // the status line holds the name-length warning
 };
 
 } // namespace kav

@@ -47,8 +47,12 @@ void ElementPickerWindow::showEvent(QShowEvent* event) {
         PrepareShowing();
 }
 
+void ElementPickerWindow::SetOpeningElement(int element) {
+    openingElement_ = element >= 0 && element < pElement->count() ? element : 0;
+}
+
 void ElementPickerWindow::PrepareShowing() {
-    pElement->setCurrentIndex(0);
+    pElement->setCurrentIndex(openingElement_);
     pElement->setFocus();
 }
 

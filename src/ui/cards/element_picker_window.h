@@ -1,6 +1,7 @@
 #pragma once
 // The element picker: a small modal tool window with the nine element choices (the empty
-// one first). It may be closed at any time; the caller applies whatever item is chosen.
+// one first). It opens on the element set with SetOpeningElement; OK or Enter accepts the
+// current item, Escape or closing the window rejects it (the caller keeps what was there).
 
 #include <QDialog>
 
@@ -15,6 +16,8 @@ class ElementPickerWindow : public QDialog {
   public:
     explicit ElementPickerWindow(QWidget* parent = nullptr);
 
+    // The item the next showing starts on: element number 0..8 (0: no element).
+    void SetOpeningElement(int element);
     // The chosen element number 0..8 (0: no element).
     int ChosenElement() const;
     // How many element choices there are (the random deal draws from the same list).
@@ -32,6 +35,8 @@ class ElementPickerWindow : public QDialog {
 
   private:
     void PrepareShowing();
+
+    int openingElement_ = 0;
 };
 
 } // namespace kav

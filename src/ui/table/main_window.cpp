@@ -602,10 +602,13 @@ void MainWindow::ChooseElement(int square) {
     QGroupBox* box = Square(square);
     if (!elementPicker_ || !box || !box->isEnabled())
         return;
-    if (session_.Records().board.cells[SquareX(square)][SquareY(square)].card.used)
+    const Cell& cell = session_.Records().board.cells[SquareX(square)][SquareY(square)];
+    if (cell.card.used)
         return;
+    elementPicker_->SetOpeningElement(ElementNumber(cell.fieldElement.view()));
     ui::MoveOnScreen(elementPicker_, QCursor::pos());
-    elementPicker_->exec(); // however it closes, its current item is the choice
+    if (elementPicker_->exec() != QDialog::Accepted) // Escape or closed: the square keeps its own
+        return;
     session_.SetSquareElement(square, ElementCodeOf(elementPicker_->ChosenElement()));
 }
 

@@ -56,6 +56,12 @@ TEST(ShippedCatalogue, HoldsTenGradedLevelsOfWellFormedCards) {
         EXPECT_EQ(layout[i].keys, keyOrder) << name;
         EXPECT_EQ(Catalogue::CheckCardName(name), CatalogueFault::None) << name;
         EXPECT_TRUE(prefixes.insert(CardName(name)).second) << "first 14 characters: " << name;
+        // Whole where a hand card, the statistics window and the tools show it.
+        EXPECT_LE(
+            std::count_if(name.begin(), name.end(),
+                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
+            14)
+            << name;
 
         const CardEntry e = catalogue.ReadEntry(name);
         int sum = 0;

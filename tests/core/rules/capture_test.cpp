@@ -192,6 +192,12 @@ TEST_P(Capture, ResolvesOwnersAndMovesOnePointPerCapture) {
     test::Put(board, c.laid.square, test::MakeCard("t", c.laid.face), side, c.laid.bonus);
     const Board before = board;
     Scores scores = {5, 5};
+    // The same move with a recorder: it must change nothing and name every card taken.
+    Board recorded = board;
+    Scores recordedScores = {5, 5};
+    CaptureRecord record;
+    MakeMove(recorded, SquareX(c.laid.square), SquareY(c.laid.square), recordedScores, c.combo,
+             c.rules, &record);
 
     MakeMove(board, SquareX(c.laid.square), SquareY(c.laid.square), scores, c.combo, c.rules);
 
@@ -206,6 +212,16 @@ TEST_P(Capture, ResolvesOwnersAndMovesOnePointPerCapture) {
         }
     EXPECT_EQ(scores[side], 5 + flipped);
     EXPECT_EQ(scores[0] + scores[1], 10);
+
+    EXPECT_EQ(recorded, board);
+    EXPECT_EQ(recordedScores, scores);
+    unsigned taken = 0;
+    for (int sq = 0; sq < 9; ++sq)
+        if (board.cells[IndexX(sq)][IndexY(sq)].card.owner !=
+            before.cells[IndexX(sq)][IndexY(sq)].card.owner)
+            taken |= 1u << sq;
+    EXPECT_EQ(record.taken, taken);
+    EXPECT_EQ((record.same | record.plus | record.beaten) & ~taken, 0u);
 }
 
 // The rules read step by step, as a player would apply them: each capture is followed at

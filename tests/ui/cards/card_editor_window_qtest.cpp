@@ -241,6 +241,48 @@ class CardEditorTest : public QObject {
         QCOMPARE(FileText(path_), once);
     }
 
+    // A name longer than the 14 characters the table shows is warned of as it is typed, and
+    // written all the same.
+    void longNameIsWarnedOfNotRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("warning"); // the status line as the name is typed
+        QTest::newRow("15 letters") << "Stormcrown Arch"
+                                    << "Видны 14 символов: «Stormcrown Arc»";
+        QTest::newRow("Cyrillic") << "Страж северных гор"
+                                  << "Видны 14 символов: «Страж северных»";
+        QTest::newRow("14 letters") << "Stormcrown Arc"
+                                    << "";
+        QTest::newRow("short") << "Ворон"
+                               << "";
+    }
+    void longNameIsWarnedOfNotRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, warning);
+        WriteFile(path_, kTwoCards);
+        editor_->show();
+        Fill(QString(), "1234", "Fire");
+        Type(Field("pName"), name);
+        QCOMPARE(Status(), warning);
+        auto* status = Child<QLabel>("lStatus");
+        QCOMPARE(status->toolTip().isEmpty(), warning.isEmpty());
+        QVERIFY(status->fontMetrics().horizontalAdvance(warning) <= status->width()); // not cut
+
+        // Written as typed; the status then tells what was written.
+        const bool exists = name == QStringLiteral("Ворон");
+        QCOMPARE(WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }, QMessageBox::Yes),
+                 QString());
+        ExpectCard(name.toStdString(), "1234", 1);
+        QCOMPARE(Status(), (exists ? QStringLiteral("Карта «%1» заменена.")
+                                   : QStringLiteral("Карта «%1» добавлена."))
+                               .arg(name));
+        // A letter more brings the warning when that passes 14; a short name takes it away.
+        const bool passes = name.size() + 1 > 14;
+        Field("pName")->setText(name + u'x');
+        QCOMPARE(Status().startsWith(QStringLiteral("Видны 14 символов")), passes);
+        Field("pName")->setText(QStringLiteral("Кит"));
+        QCOMPARE(Status().isEmpty(), passes);
+    }
+
     void rankFieldsRefuseOtherCharacters_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");

@@ -1,5 +1,6 @@
-// The element picker, opened from a square's element label: it opens on the empty item,
-// its item is the element number, and it stays wholly on the screen.
+// The element picker, opened from a square's element label: it opens on the square's element,
+// its item is the element number, Escape keeps the square as it was, and it stays wholly on
+// the screen.
 
 #include "ui/table/table_harness.h"
 
@@ -52,34 +53,65 @@ class SelectElementTest : public QObject {
         QVERIFY(!t.selectElement.isVisible());
     }
 
-    // The picker opens on the empty item, so confirming at once, or closing it, clears the
-    // square's element.
-    void opensOnTheEmptyItem_data() {
-        QTest::addColumn<bool>("byClose");
-        QTest::newRow("OK") << false;
-        QTest::newRow("close request") << true;
+    // The picker opens on the square's own element (the empty item on a square without one);
+    // OK or Enter takes the item shown, Escape or closing the window keeps the square as it
+    // was.
+    void opensOnTheSquaresElement_data() {
+        QTest::addColumn<int>("before");    // element number on square 22 beforehand
+        QTest::addColumn<int>("moves");     // Down presses (negative: Up) before closing
+        QTest::addColumn<QString>("close"); // "ok", "enter", "escape" or "close"
+        QTest::addColumn<QString>("after"); // the square's element code afterwards
+        QTest::newRow("OK at once keeps Earth") << 6 << 0 << "ok"
+                                                << "E";
+        QTest::newRow("OK on the next item") << 6 << 1 << "ok"
+                                             << "P";
+        QTest::newRow("Enter on the item above") << 6 << -2 << "enter"
+                                                 << "W";
+        QTest::newRow("Escape keeps Earth") << 6 << 1 << "escape"
+                                            << "E";
+        QTest::newRow("closing keeps Earth") << 6 << -3 << "close"
+                                             << "E";
+        QTest::newRow("no element: opens empty, Escape") << 0 << 2 << "escape"
+                                                         << "";
+        QTest::newRow("no element: opens empty, OK") << 0 << 1 << "ok"
+                                                     << "F";
+        QTest::newRow("Holy cleared with OK") << 8 << -8 << "ok"
+                                              << "";
     }
-    void opensOnTheEmptyItem() {
-        QFETCH(bool, byClose);
+    void opensOnTheSquaresElement() {
+        QFETCH(int, before);
+        QFETCH(int, moves);
+        QFETCH(QString, close);
+        QFETCH(QString, after);
         CatalogueDir catalogue;
         Table t(catalogue.Path());
-        t.PickElement(22, 6);
-        QCOMPARE(t.Text("lElement22"), QString("E"));
+        if (before)
+            t.PickElement(22, before);
+        QString opened;
         QStringList items;
         OnNextModal([&](QWidget* w) {
             auto* picker = qobject_cast<kav::ElementPickerWindow*>(w);
+            opened = picker->pElement->currentText();
             for (int i = 0; i < picker->pElement->count(); ++i)
                 items << picker->pElement->itemText(i);
-            if (byClose)
-                picker->close();
-            else
+            for (int i = 0; i < std::abs(moves); ++i)
+                QTest::keyClick(picker->pElement, moves > 0 ? Qt::Key_Down : Qt::Key_Up);
+            if (close == "ok")
                 picker->bOK->click();
+            else if (close == "enter")
+                QTest::keyClick(picker->pElement, Qt::Key_Return);
+            else if (close == "escape")
+                QTest::keyClick(picker->pElement, Qt::Key_Escape);
+            else
+                picker->close();
         });
         t.Click(t.Label("lElement22"));
         QCOMPARE(items, (QStringList{"", "Fire", "Ice", "Thunder", "Water", "Wind", "Earth",
                                      "Poison", "Holy"}));
-        QCOMPARE(t.Text("lElement22"), QString());
-        QVERIFY(t.Records().board.cells[2][2].fieldElement.empty());
+        QCOMPARE(opened, items.value(before));
+        QCOMPARE(t.Text("lElement22"), after);
+        QCOMPARE(t.Records().board.cells[2][2].fieldElement, after.toStdString());
+        QVERIFY(!t.selectElement.isVisible());
     }
 
     // Opened at the pointer in the screen's bottom-right corner, the picker moves back so
