@@ -505,7 +505,7 @@ The game has not changed.</translation>
     </message>
     <message>
         <source>Пока карту стороны, которая ходит, держат или на неё наводят, на каждой свободной клетке — итог партии при лучшей игре после её хода туда.</source>
-        <translation>While a card of the side to move is held or pointed at, every free square shows the game's result under best play after that card is laid there.</translation>
+        <translation>While a card of the side to move is held or pointed at, every free square shows the game&apos;s result under best play after that card is laid there.</translation>
     </message>
     <message>
         <source>Не удалось открыть правила: не найдено программы для просмотра страниц (браузера или справки). Файл правил:
@@ -519,7 +519,7 @@ The game has not changed.</translation>
     </message>
     <message>
         <source>Больше не спрашивать</source>
-        <translation>Don't ask again</translation>
+        <translation>Don&apos;t ask again</translation>
     </message>
     <message>
         <source>лучший ход</source>
@@ -528,6 +528,93 @@ The game has not changed.</translation>
     <message>
         <source>подсказка</source>
         <translation>suggested</translation>
+    </message>
+    <message>
+        <source>Показывать взятия</source>
+        <translation>Show captures while dragging</translation>
+    </message>
+    <message>
+        <source>Пока карту несут над свободной клеткой, отмечены карты, которые она там возьмёт, и правило, по которому.</source>
+        <translation>While a card is carried over a free square, the cards it would take there are marked, with the rule that takes each.</translation>
+    </message>
+    <message>
+        <source>взята</source>
+        <translation>taken</translation>
+    </message>
+</context>
+<context>
+    <name>kav::MoveListWindow</name>
+    <message>
+        <source>Ходы</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Сторона</source>
+        <translation>Side</translation>
+    </message>
+    <message>
+        <source>Карта</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>Клетка</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Взято</source>
+        <translation>Taken</translation>
+    </message>
+    <message>
+        <source>левый нижний угол</source>
+        <translation>bottom-left corner</translation>
+    </message>
+    <message>
+        <source>левая клетка</source>
+        <translation>left square</translation>
+    </message>
+    <message>
+        <source>левый верхний угол</source>
+        <translation>top-left corner</translation>
+    </message>
+    <message>
+        <source>нижняя клетка</source>
+        <translation>bottom square</translation>
+    </message>
+    <message>
+        <source>центр</source>
+        <translation>centre</translation>
+    </message>
+    <message>
+        <source>верхняя клетка</source>
+        <translation>top square</translation>
+    </message>
+    <message>
+        <source>правый нижний угол</source>
+        <translation>bottom-right corner</translation>
+    </message>
+    <message>
+        <source>правая клетка</source>
+        <translation>right square</translation>
+    </message>
+    <message>
+        <source>правый верхний угол</source>
+        <translation>top-right corner</translation>
+    </message>
+    <message>
+        <source>Начало партии</source>
+        <translation>Start of the game</translation>
+    </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Соперник</source>
+        <translation>Opponent</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "cards/catalogue_messages.h"
 #include "cards/element_picker_window.h"
 #include "catalogue/data_places.h"
+#include "session/capture_preview.h"
 #include "session/game_file.h"
 #include "stats/statistics_window.h"
 #include "widgets/language.h"
@@ -48,6 +49,7 @@ using ui::TagOf;
 constexpr const char* kStrongOpponentKey = "strongOpponent";
 constexpr const char* kPonderKey = "ponder";
 constexpr const char* kFieldMarginsKey = "fieldMargins";
+constexpr const char* kCapturePreviewKey = "capturePreview";
 constexpr const char* kAskBeforeDiscardingKey = "askBeforeDiscarding";
 
 // Properties that tell the event filter what a watched control is.
@@ -260,6 +262,15 @@ void MainWindow::BuildMenus() {
     ponderAction_->setObjectName("actionPonder");
     ponderAction_->setCheckable(true);
     ponderAction_->setChecked(Preferences()->value(kPonderKey, true).toBool());
+    capturePreviewAction_ = gameMenu_->addAction(tr("Показывать взятия"));
+    capturePreviewAction_->setObjectName("actionCapturePreview");
+    capturePreviewAction_->setCheckable(true);
+    capturePreviewAction_->setChecked(Preferences()->value(kCapturePreviewKey, true).toBool());
+    capturePreviewAction_->setToolTip(
+        tr("Пока карту несут над свободной клеткой, отмечены карты, которые она там возьмёт, и "
+           "правило, по которому."));
+    connect(capturePreviewAction_, &QAction::toggled, this,
+            [this](bool on) { Preferences()->setValue(kCapturePreviewKey, on); });
     fieldMarginsAction_ = gameMenu_->addAction(tr("Оценки на поле"));
     fieldMarginsAction_->setObjectName("actionFieldMargins");
     fieldMarginsAction_->setCheckable(true);
@@ -350,6 +361,14 @@ QGroupBox* MainWindow::BuildSquare(int square, QWidget* parent) {
     margin->setTextFormat(Qt::RichText);
     margin->setAttribute(Qt::WA_TransparentForMouseEvents);
     margin->hide();
+    // What a card carried over a free square would take here, over this square's card.
+    QLabel* capture =
+        ui::MakeLabel(box, "lCapture" + xy, QRect(8, 98, 113, 22), ui::DefaultFont(), square);
+    capture->setAlignment(Qt::AlignCenter);
+    capture->setStyleSheet(QStringLiteral("QLabel { background: #b3261e; color: white; "
+                                          "font-weight: bold; border-radius: 4px; }"));
+    capture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    capture->hide();
     return box;
 }
 
@@ -456,6 +475,7 @@ void MainWindow::DrawCards() {
     }
     ui::SetFittedText(opponentScoreLabel_, QString::number(game.scores[kOpponent]), 43);
     ui::SetFittedText(playerScoreLabel_, QString::number(game.scores[kPlayer]), 43);
+    ShowCaptures(0, 0); // a card carried is gone back to its place
 }
 
 void MainWindow::DrawRuleOptions() {
@@ -997,6 +1017,7 @@ bool MainWindow::HandleCardMouse(QObject* watched, QEvent* event) {
         QGroupBox* card = CardBox(drag_->slot);
         if (drag_->moving) {
             card->move(table_->mapFromGlobal(global) - drag_->grabOffset);
+            ShowCaptures(drag_->slot, SquareAt(global));
         } else if ((mouse->buttons() & Qt::LeftButton) &&
                    (global - drag_->pressGlobal).manhattanLength() >=
                        QApplication::startDragDistance() &&
@@ -1044,10 +1065,46 @@ void MainWindow::FinishDrag(const QPoint& global) {
     const int slot = drag_->slot;
     drag_.reset();
     hoveredSlot_ = 0;
+    ShowCaptures(0, 0);
     const int square = SquareAt(global);
     if (!square || !PlayCard(slot, square))
         DrawCards();
     ShowFieldMargins();
+}
+
+// The cards a drop of `slot` on free `square` would take, each marked with the rule that takes
+// it; nothing for 0, an occupied square or with the option off. The session plays the card on
+// a copy of the game.
+void MainWindow::ShowCaptures(int slot, int square) {
+    std::array<QString, 34> marks{};
+    if (slot && square && capturePreviewAction_->isChecked()) {
+        for (const PreviewCapture& c : PreviewCaptures(session_, slot, square).captures) {
+            switch (c.rule) {
+            case CaptureRule::Same:
+                marks[c.square] = QStringLiteral("Same");
+                break;
+            case CaptureRule::Plus:
+                marks[c.square] = QStringLiteral("Plus");
+                break;
+            case CaptureRule::Combo:
+                marks[c.square] = QStringLiteral("Combo");
+                break;
+            case CaptureRule::Plain:
+                marks[c.square] = tr("взята");
+                break;
+            }
+        }
+    }
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const int code = SquareCode(x, y);
+            auto* label = Square(code)->findChild<QLabel*>("lCapture" + QString::number(code));
+            label->setText(marks[code]);
+            label->setVisible(!marks[code].isEmpty());
+            if (label->isVisible())
+                label->raise(); // over the square's card box
+        }
+    }
 }
 
 int MainWindow::SquareAt(const QPoint& global) const {

@@ -170,6 +170,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // user agrees (asked unless they said not to ask again).
     bool MayDiscardGame(const QString& action);
     void ShowFieldMargins();
+    void ShowCaptures(int slot, int square);
     void ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report);
     void ReportBadGameFile(const QString& file, const GameFileError& error);
     QString ChooseGameFile(bool forSaving);
@@ -229,6 +230,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QAction* strongOpponentAction_ = nullptr;
     QAction* ponderAction_ = nullptr;
     QAction* fieldMarginsAction_ = nullptr;
+    QAction* capturePreviewAction_ = nullptr;
 
     std::array<QGroupBox*, 11> cardBoxes_{}; // by slot 1..10
     std::array<QGroupBox*, 34> squares_{};   // by square code
