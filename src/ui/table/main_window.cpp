@@ -363,7 +363,7 @@ QGroupBox* MainWindow::BuildSquare(int square, QWidget* parent) {
     margin->hide();
     // What a card carried over a free square would take here, over this square's card.
     QLabel* capture =
-        ui::MakeLabel(box, "lCapture" + xy, QRect(8, 98, 113, 22), ui::DefaultFont(), square);
+        ui::MakeLabel(box, "lCapture" + xy, QRect(8, 119, 113, 17), ui::DefaultFont(), square);
     capture->setAlignment(Qt::AlignCenter);
     capture->setStyleSheet(QStringLiteral("QLabel { background: #b3261e; color: white; "
                                           "font-weight: bold; border-radius: 4px; }"));
