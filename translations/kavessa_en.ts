@@ -618,6 +618,180 @@ The game has not changed.</translation>
     </message>
 </context>
 <context>
+    <name>kav::MoveListWindow</name>
+    <message>
+        <source>Ходы</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Сторона</source>
+        <translation>Side</translation>
+    </message>
+    <message>
+        <source>Карта</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>Клетка</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Взято</source>
+        <translation>Taken</translation>
+    </message>
+    <message>
+        <source>левый нижний угол</source>
+        <translation>bottom left corner</translation>
+    </message>
+    <message>
+        <source>левая клетка</source>
+        <translation>left square</translation>
+    </message>
+    <message>
+        <source>левый верхний угол</source>
+        <translation>top left corner</translation>
+    </message>
+    <message>
+        <source>нижняя клетка</source>
+        <translation>bottom square</translation>
+    </message>
+    <message>
+        <source>центр</source>
+        <translation>centre</translation>
+    </message>
+    <message>
+        <source>верхняя клетка</source>
+        <translation>top square</translation>
+    </message>
+    <message>
+        <source>правый нижний угол</source>
+        <translation>bottom right corner</translation>
+    </message>
+    <message>
+        <source>правая клетка</source>
+        <translation>right square</translation>
+    </message>
+    <message>
+        <source>правый верхний угол</source>
+        <translation>top right corner</translation>
+    </message>
+    <message>
+        <source>Начало партии</source>
+        <translation>Start of the game</translation>
+    </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Соперник</source>
+        <translation>Opponent</translation>
+    </message>
+</context>
+<context>
+    <name>kav::ReviewWindow</name>
+    <message>
+        <source>выигрыш</source>
+        <translation>win</translation>
+    </message>
+    <message>
+        <source>проигрыш</source>
+        <translation>loss</translation>
+    </message>
+    <message>
+        <source>ничья</source>
+        <translation>draw</translation>
+    </message>
+    <message>
+        <source>Разбор партии</source>
+        <translation>Review of the game</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Сторона</source>
+        <translation>Side</translation>
+    </message>
+    <message>
+        <source>Карта</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>Клетка</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Ход</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Лучший</source>
+        <translation>Best</translation>
+    </message>
+    <message>
+        <source>Потеря</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <source>Замечание</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Итог партии при лучшей игре обеих сторон после сыгранного хода, очки стороны, сделавшей ход, минус очки другой стороны</source>
+        <translation>The result under best play by both sides after the move played: the points of the side that moved less the other side's</translation>
+    </message>
+    <message>
+        <source>Лучший итог, который был у этой стороны в той же позиции</source>
+        <translation>The best result that side had in the same position</translation>
+    </message>
+    <message>
+        <source>Сколько очков ход отдал: лучший − ход</source>
+        <translation>Points the move gave away: best − move</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Ходов ещё не было.</source>
+        <translation>No moves yet.</translation>
+    </message>
+    <message>
+        <source>Разбор: лучшая игра перед каждым ходом…</source>
+        <translation>Reviewing: best play before each move…</translation>
+    </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Соперник</source>
+        <translation>Opponent</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>mistake</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>Разбор остановлен: разобрано ходов %1.</source>
+        <translation>Review stopped: %1 moves reviewed.</translation>
+    </message>
+    <message>
+        <source>Ходов: %1, ошибок: %2.</source>
+        <translation>Moves: %1, mistakes: %2.</translation>
+    </message>
+</context>
+<context>
     <name>kav::StatisticsWindow</name>
     <message>
         <source>Статистика</source>

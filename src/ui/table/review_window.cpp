@@ -1,0 +1,163 @@
+#include "table/review_window.h"
+
+#include "session/game_session.h"
+#include "table/move_list_window.h"
+#include "widgets/ui_style.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kav {
+namespace {
+
+enum Column { kNumber, kSide, kCard, kSquare, kMargin, kBest, kLoss, kNote, kColumns };
+
+QTableWidgetItem* Item(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QString Outcome(int margin) {
+    if (margin > 0)
+        return ReviewWindow::tr("выигрыш");
+    if (margin < 0)
+        return ReviewWindow::tr("проигрыш");
+    return ReviewWindow::tr("ничья");
+}
+
+} // namespace
+
+ReviewWindow::ReviewWindow(GameSession& session, QWidget* owner)
+    : QWidget(owner, Qt::Tool), session_(session), run_([this](std::function<void()> task) {
+          // Queued on this window: tasks left when it is gone are dropped with it.
+          QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+      }) {
+    setObjectName("fReview");
+    setWindowTitle(tr("Разбор партии"));
+    table_ = new QTableWidget(0, kColumns, this);
+    table_->setObjectName("pReview");
+    table_->setHorizontalHeaderLabels({tr("№"), tr("Сторона"), tr("Карта"), tr("Клетка"), tr("Ход"),
+                                       tr("Лучший"), tr("Потеря"), tr("Замечание")});
+    table_->horizontalHeaderItem(kMargin)->setToolTip(
+        tr("Итог партии при лучшей игре обеих сторон после сыгранного хода, очки стороны, "
+           "сделавшей ход, минус очки другой стороны"));
+    table_->horizontalHeaderItem(kBest)->setToolTip(
+        tr("Лучший итог, который был у этой стороны в той же позиции"));
+    table_->horizontalHeaderItem(kLoss)->setToolTip(tr("Сколько очков ход отдал: лучший − ход"));
+    table_->verticalHeader()->hide();
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("pbReview");
+    status_ = new QLabel(this);
+    status_->setObjectName("lReviewStatus");
+    stop_ = new QPushButton(tr("Стоп"), this);
+    stop_->setObjectName("bReviewStop");
+    stop_->setEnabled(false);
+    connect(stop_, &QPushButton::clicked, this, [this] { run_.Cancel(); });
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(progress_, 1);
+    bottom->addWidget(stop_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(table_, 1);
+    layout->addWidget(status_);
+    layout->addLayout(bottom);
+    resize(640, 320);
+}
+
+QString ReviewWindow::SignedMargin(int margin) {
+    if (margin > 0)
+        return QStringLiteral("+%1").arg(margin);
+    if (margin < 0)
+        return QStringLiteral("\u2212%1").arg(-margin);
+    return QStringLiteral("0");
+}
+
+void ReviewWindow::StartReview() {
+    show();
+    raise();
+    ReviewInput input = ReviewInputOf(session_.Save());
+    const int total = static_cast<int>(input.moves.size());
+    table_->setRowCount(0);
+    progress_->setRange(0, std::max(total, 1));
+    progress_->setValue(0);
+    if (total == 0) {
+        status_->setText(tr("Ходов ещё не было."));
+        progress_->setValue(1);
+        return;
+    }
+    status_->setText(tr("Разбор: лучшая игра перед каждым ходом…"));
+    stop_->setEnabled(true);
+    run_.Start(
+        std::move(input), [this](int done, int) { progress_->setValue(done); },
+        [this](const GameReview& review) { ShowReview(review); });
+}
+
+void ReviewWindow::ShowReview(const GameReview& review) {
+    stop_->setEnabled(false);
+    table_->setRowCount(static_cast<int>(review.moves.size()));
+    int mistakes = 0;
+    for (int row = 0; row < static_cast<int>(review.moves.size()); ++row) {
+        const ReviewedMove& move = review.moves[static_cast<std::size_t>(row)];
+        auto number = [](const std::optional<int>& value) {
+            return value ? SignedMargin(*value) : QStringLiteral("—");
+        };
+        table_->setItem(row, kNumber, Item(QString::number(move.move)));
+        auto* side = Item(move.side == kPlayer ? tr("Игрок") : tr("Соперник"));
+        side->setBackground(move.side == kPlayer ? ui::kPlayerColour : ui::kOpponentColour);
+        table_->setItem(row, kSide, side);
+        table_->setItem(row, kCard, Item(ui::FromUtf8(session_.Face(move.slot).name)));
+        table_->setItem(row, kSquare, Item(MoveListWindow::SquareName(move.square)));
+        table_->setItem(row, kMargin, Item(number(move.margin)));
+        table_->setItem(row, kBest, Item(number(move.best)));
+        table_->setItem(row, kLoss, Item(move.loss ? QString::number(*move.loss) : "—"));
+        QStringList notes;
+        if (move.Mistake()) {
+            notes << tr("ошибка");
+            ++mistakes;
+        }
+        if (move.ResultChanged())
+            notes << tr("%1 → %2").arg(Outcome(*move.best), Outcome(*move.margin));
+        QTableWidgetItem* note = Item(notes.join(QStringLiteral(", ")));
+        table_->setItem(row, kNote, note);
+        if (move.Mistake())
+            for (int column = 0; column < kColumns; ++column) {
+                QFont font = table_->item(row, column)->font();
+                font.setBold(true);
+                table_->item(row, column)->setFont(font);
+            }
+    }
+    table_->resizeColumnsToContents();
+    progress_->setValue(static_cast<int>(review.moves.size()));
+    if (review.cancelled)
+        status_->setText(tr("Разбор остановлен: разобрано ходов %1.").arg(review.moves.size()));
+    else
+        status_->setText(tr("Ходов: %1, ошибок: %2.").arg(review.moves.size()).arg(mistakes));
+}
+
+void ReviewWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && run_.Running()) {
+        run_.Cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ReviewWindow::closeEvent(QCloseEvent* event) {
+    run_.Cancel();
+    QWidget::closeEvent(event);
+}
+
+} // namespace kav

@@ -1,0 +1,93 @@
+// The review window: the moves made so far, each with the margin it kept against best play,
+// worked out without blocking; the numbers are those of the review itself.
+
+#include <QtTest>
+
+#include "table/review_window.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "session/game_session.h"
+
+namespace {
+
+kav::CardFace Face(const std::string& name, const char* lurd) {
+    auto rank = [&](int i) { return std::string(1, lurd[i]); };
+    return {name, rank(0), rank(1), rank(2), rank(3), ""};
+}
+
+} // namespace
+
+class ReviewWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void showsEveryMoveAgainstBestPlay() {
+        kav::GameSession session;
+        const char* faces[] = {"5A19", "7338", "2A64", "9152", "4786",
+                               "A315", "6279", "3948", "8A23", "1657"};
+        for (int slot = 1; slot <= 10; ++slot)
+            QVERIFY(
+                session.SetHandCard(slot, Face("card " + std::to_string(slot), faces[slot - 1])));
+        session.SetRules({.same = true, .plus = true});
+        const std::pair<int, int> moves[] = {{1, 22}, {6, 11}, {7, 33}, {2, 13}, {3, 31}, {8, 12}};
+        for (auto [slot, square] : moves)
+            QVERIFY(session.PlayCard(slot, square).played());
+        // One move taken back: the review covers the moves made, not those that can be redone.
+        QVERIFY(session.TakeBack());
+
+        kav::ReviewWindow window(session, nullptr);
+        auto* table = window.findChild<QTableWidget*>("pReview");
+        auto* status = window.findChild<QLabel*>("lReviewStatus");
+        auto* stop = window.findChild<QPushButton*>("bReviewStop");
+        QVERIFY(table && status && stop);
+        window.StartReview();
+        QVERIFY(window.isVisible());
+        QVERIFY(stop->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Reviewing(), 60000);
+        QVERIFY(!stop->isEnabled());
+
+        std::atomic<bool> never{false};
+        const kav::GameReview expected = kav::ReviewGame(kav::ReviewInputOf(session.Save()), never);
+        QCOMPARE(table->rowCount(), 5);
+        int mistakes = 0;
+        for (int row = 0; row < 5; ++row) {
+            const kav::ReviewedMove& move = expected.moves[static_cast<std::size_t>(row)];
+            QCOMPARE(table->item(row, 0)->text(), QString::number(row + 1));
+            QCOMPARE(table->item(row, 2)->text(), QString("card %1").arg(moves[row].first));
+            QCOMPARE(table->item(row, 4)->text(), kav::ReviewWindow::SignedMargin(*move.margin));
+            QCOMPARE(table->item(row, 5)->text(), kav::ReviewWindow::SignedMargin(*move.best));
+            QCOMPARE(table->item(row, 6)->text(), QString::number(*move.loss));
+            QCOMPARE(table->item(row, 7)->text().contains("ошибка"), move.Mistake());
+            mistakes += move.Mistake();
+        }
+        QCOMPARE(status->text(), QString("Ходов: 5, ошибок: %1.").arg(mistakes));
+    }
+
+    void noMovesYet() {
+        kav::GameSession session;
+        kav::ReviewWindow window(session, nullptr);
+        window.StartReview();
+        QVERIFY(!window.Reviewing());
+        QCOMPARE(window.findChild<QLabel*>("lReviewStatus")->text(), QString("Ходов ещё не было."));
+    }
+
+    void signedMargins_data() {
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("win") << 4 << "+4";
+        QTest::newRow("draw") << 0 << "0";
+        QTest::newRow("loss") << -2 << "\u22122";
+    }
+    void signedMargins() {
+        QFETCH(int, margin);
+        QFETCH(QString, text);
+        QCOMPARE(kav::ReviewWindow::SignedMargin(margin), text);
+    }
+};
+
+QTEST_MAIN(ReviewWindowTest)
+#include "review_qtest.moc"
