@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int laid = 0;
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y)
-                laid += g.board.cells[x][y].card.used;
+                laid += g.board.cells[x][y].card.laid;
         Check(laid == g.board.moveCount, "laid cards and the move count differ");
         Check(p.side == kav::kPlayer || p.side == kav::kOpponent, "no side to move");
         for (int slot = 1; slot <= 10; ++slot)

@@ -192,7 +192,7 @@ void PrintJson(const ParsedGame& p, const Options& options, const Analysis& a, s
     json owners = json::object();
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            if (game.board.cells[x][y].card.used)
+            if (game.board.cells[x][y].card.laid)
                 owners[std::to_string(SquareCode(x, y))] = game.board.cells[x][y].card.owner;
     j["owners"] = owners;
     json rows = json::array();

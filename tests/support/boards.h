@@ -29,7 +29,7 @@ inline Card MakeCard(std::string_view name, std::string_view lurd, std::string_v
 inline void Put(Board& b, int square, const Card& card, std::uint8_t owner, int bonus = 0) {
     Card& c = b.cells[SquareX(square)][SquareY(square)].card;
     c = card;
-    c.used = 1;
+    c.laid = 1;
     c.owner = owner;
     c.elementBonus = static_cast<std::int8_t>(bonus);
 }
@@ -39,7 +39,7 @@ inline std::string Owners(const Board& b) {
     for (int y = 3; y >= 1; --y) {
         for (int x = 1; x <= 3; ++x) {
             const Card& c = b.cells[x][y].card;
-            s += !c.used ? '.' : c.owner == kPlayer ? 'p' : 'o';
+            s += !c.laid ? '.' : c.owner == kPlayer ? 'p' : 'o';
         }
         if (y > 1)
             s += '/';

@@ -1017,7 +1017,7 @@ CatalogueFault Catalogue::CheckCardName(std::string_view name) {
 Card HandCardFromEntry(const CardEntry& entry, int slot) {
     Card card;
     card.name = entry.name; // keeps the first 14 characters
-    card.used = 0;
+    card.laid = 0;
     card.owner = SlotOwner(slot);
     card.elementBonus = 0;
     card.left = entry.left; // a rank keeps the first character of its text

@@ -17,29 +17,29 @@ void ResetGameRecords(Game& game, const std::array<ElementCodeText, 9>& squareEl
             Cell& cell = b.cells[x][y];
             cell.fieldElement = squareElements[SquareIndex(x, y)];
             cell.cardTag.clear();
-            cell.card.used = 0;
+            cell.card.laid = 0;
         }
     game.scores = {5, 5};
     for (Card& c : game.opponentHand)
-        c.used = 0;
+        c.laid = 0;
     for (Card& c : game.playerHand)
-        c.used = 0;
+        c.laid = 0;
     b.moveCount = 0;
 }
 
 void SetSameWall(Board& board, bool on) {
     const std::uint8_t flag = on ? 1 : 0;
     for (int n = 1; n <= 3; ++n) {
-        board.cells[n][0].card.used = flag;
-        board.cells[n][4].card.used = flag;
-        board.cells[0][n].card.used = flag;
-        board.cells[4][n].card.used = flag;
+        board.cells[n][0].card.laid = flag;
+        board.cells[n][4].card.laid = flag;
+        board.cells[0][n].card.laid = flag;
+        board.cells[4][n].card.laid = flag;
     }
 }
 
 bool HasPlayableCard(const Game& game, int side) {
     for (const Card& c : game.HandOf(side))
-        if (!c.used && !c.name.empty())
+        if (!c.laid && !c.name.empty())
             return true;
     return false;
 }
@@ -53,7 +53,7 @@ std::string CheckGame(const Game& game) {
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y) {
             const Cell& cell = game.board.cells[x][y];
-            if (!cell.card.used)
+            if (!cell.card.laid)
                 continue;
             ++occupied;
             const std::string where = "square " + std::to_string(SquareCode(x, y));
@@ -66,13 +66,13 @@ std::string CheckGame(const Game& game) {
             if (ec != std::errc{} || end != tag.data() + tag.size() || !IsHandSlot(slot))
                 return where + ": no hand slot in its tag";
             const Card& hand = game.Slot(slot);
-            if (!hand.used || hand.name != cell.card.name || !SameCardFace(hand, cell.card))
+            if (!hand.laid || hand.name != cell.card.name || !SameCardFace(hand, cell.card))
                 return where + ": card differs from played hand slot " + std::to_string(slot);
             ++onField[slot];
         }
     for (int slot = 1; slot <= 10; ++slot) {
         const Card& c = game.Slot(slot);
-        if (!c.used)
+        if (!c.laid)
             ++owned[SlotOwner(slot)];
         else if (onField[slot] != 1)
             return "played hand slot " + std::to_string(slot) + " lies on " +

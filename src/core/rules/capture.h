@@ -245,7 +245,7 @@ class BoardCaptureView {
         unsigned m = 0;
         for (unsigned t = mask; t; t &= t - 1) {
             const int sq = std::countr_zero(t);
-            if (CardAt(sq).used && CardAt(sq).owner == owner)
+            if (CardAt(sq).laid && CardAt(sq).owner == owner)
                 m |= 1u << sq;
         }
         return m;
@@ -254,7 +254,7 @@ class BoardCaptureView {
         const Card& mine = CardAt(sq);
         const Card& other = CardAcross(board_, sq, e);
         return Relate(RankOf(mine, e), mine.elementBonus,
-                      other.used ? &RankOf(other, Opposite(e)) : nullptr, other.elementBonus,
+                      other.laid ? &RankOf(other, Opposite(e)) : nullptr, other.elementBonus,
                       NeighbourSquare(sq, e) >= 0);
     }
 

@@ -12,10 +12,10 @@ PlayRefusal CheckPlay(const Game& game, int slot, int square) {
         return PlayRefusal::BadSquare;
     if (game.board.moveCount >= 9)
         return PlayRefusal::FieldFull;
-    if (game.board.cells[SquareX(square)][SquareY(square)].card.used)
+    if (game.board.cells[SquareX(square)][SquareY(square)].card.laid)
         return PlayRefusal::SquareOccupied;
     const Card& card = game.Slot(slot);
-    if (card.used)
+    if (card.laid)
         return PlayRefusal::SlotPlayed;
     if (card.name.empty())
         return PlayRefusal::SlotEmpty;
@@ -43,7 +43,7 @@ PlayOutcome PlayCard(Game& game, int slot, int square, const RuleOptions& rules,
     Card& hand = game.Slot(slot);
 
     ++board.moveCount;
-    hand.used = 1;
+    hand.laid = 1;
     cell.cardTag = std::to_string(slot);
     cell.card = hand;
     cell.card.owner = SlotOwner(slot);

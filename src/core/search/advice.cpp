@@ -13,7 +13,7 @@ bool CanSearch(const Game& game, int side) {
     bool freeSquare = false;
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
-            freeSquare = freeSquare || !game.board.cells[x][y].card.used;
+            freeSquare = freeSquare || !game.board.cells[x][y].card.laid;
     return freeSquare && HasPlayableCard(game, side);
 }
 
@@ -32,7 +32,7 @@ std::optional<MoveChoice> ChooseMove(const Game& game, int side, const CardStats
     const Hand& hand = game.HandOf(side);
     int best = -1;
     for (int k = 0; k < 5; ++k) {
-        if (hand[k].used)
+        if (hand[k].laid)
             continue;
         if (best < 0) {
             best = k;

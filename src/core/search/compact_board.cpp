@@ -37,7 +37,7 @@ void FillPieceTable(const Board& start, const std::array<const Card*, 10>& hand,
                     const Card& wall = BoardCaptureView::CardAcross(start, q, e);
                     table.rel[p][q][e][kWallPiece] =
                         Relate(mine, bonus[p][q],
-                               wall.used ? &BoardCaptureView::RankOf(wall, Opposite(e)) : nullptr,
+                               wall.laid ? &BoardCaptureView::RankOf(wall, Opposite(e)) : nullptr,
                                0, false);
                     continue;
                 }

@@ -167,7 +167,7 @@ Board Plan::ToBoard(const Node& n, int depth) const {
         Card& card = b.cells[q / 3 + 1][q % 3 + 1].card;
         if (piece < kFirstBoardPiece) {
             card = setup.HandCard(input, piece);
-            card.used = 1;
+            card.laid = 1;
             card.elementBonus = setup.handBonus[piece][q];
         }
         if (piece != kNoPiece)

@@ -10,15 +10,15 @@ void FindMove(const Board& position, Scores positionScores, Hand playerCards, Ha
     state.searchBoard = position;
     Hand& hand = side == kPlayer ? playerCards : opponentCards;
     for (int k = 0; k < 5; ++k) {
-        if (hand[k].used != 0)
+        if (hand[k].laid != 0)
             continue;
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y) {
-                if (position.cells[x][y].card.used != 0)
+                if (position.cells[x][y].card.laid != 0)
                     continue;
                 Board board = position;
                 Scores scores = positionScores;
-                hand[k].used = 1;
+                hand[k].laid = 1;
                 Cell& cell = board.cells[x][y];
                 cell.card = hand[k];
                 if (!cell.fieldElement.empty())
@@ -39,7 +39,7 @@ void FindMove(const Board& position, Scores positionScores, Hand playerCards, Ha
                              static_cast<std::uint8_t>(1 - side), tally,
                              static_cast<std::uint8_t>(depth + 1), rules, state);
                 }
-                hand[k].used = 0;
+                hand[k].laid = 0;
                 if (depth == 0)
                     UpdateRow(state.cardStats[k], tally, side);
             }

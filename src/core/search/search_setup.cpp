@@ -27,7 +27,7 @@ void BuildSearchSetup(const SearchInput& in, SearchSetup& setup) {
     // Hand slots still to play, and alike cards of one side.
     for (int s = 0; s < 10; ++s) {
         const Card& c = setup.HandCard(in, s);
-        if (!c.used)
+        if (!c.laid)
             setup.root.hand |= static_cast<std::uint16_t>(1u << s);
         setup.classOf[s] = static_cast<std::uint8_t>(s);
         setup.classSlots[s] = 0;
@@ -48,7 +48,7 @@ void BuildSearchSetup(const SearchInput& in, SearchSetup& setup) {
     cells.SetPiece(9, kWallPiece);
     for (int q = 0; q < 9; ++q) {
         const Card& c = FieldCard(in.board, q);
-        if (!c.used)
+        if (!c.laid)
             continue;
         cells.SetPiece(q, kFirstBoardPiece + q);
         cells.masks |= (1u << q) | ((c.owner & 1u) << (16 + q));

@@ -87,17 +87,17 @@ void GameSession::Notify(unsigned changes) {
 }
 
 bool GameSession::CanDrag(int slot) const {
-    return IsHandSlot(slot) && !faces_[slot].Empty() && !game_.Slot(slot).used;
+    return IsHandSlot(slot) && !faces_[slot].Empty() && !game_.Slot(slot).laid;
 }
 
 int GameSession::SquareOf(int slot) const {
-    if (!IsHandSlot(slot) || !game_.Slot(slot).used)
+    if (!IsHandSlot(slot) || !game_.Slot(slot).laid)
         return 0;
     const std::string tag = std::to_string(slot);
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y) {
             const Cell& cell = game_.board.cells[x][y];
-            if (cell.card.used && cell.cardTag == tag)
+            if (cell.card.laid && cell.cardTag == tag)
                 return SquareCode(x, y);
         }
     return 0;
@@ -168,7 +168,7 @@ bool GameSession::ReplayDeal() {
 }
 
 bool GameSession::SetHandCard(int slot, const CardFace& face) {
-    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).used || !CanHold(face))
+    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).laid || !CanHold(face))
         return false;
     faces_[slot] = face;
     const Card record = face.Empty() ? Card{} : RecordOfFace(face, slot);
@@ -186,7 +186,7 @@ bool GameSession::SetSquareElement(int square, std::string_view code) {
     if (searchRunning_ || !IsSquareCode(square) || ElementNumber(code) < 0)
         return false;
     const int x = SquareX(square), y = SquareY(square);
-    if (game_.board.cells[x][y].card.used)
+    if (game_.board.cells[x][y].card.laid)
         return false;
     for (std::size_t i = 0; i <= position_; ++i)
         states_[i].board.cells[x][y].fieldElement = code;
@@ -243,7 +243,7 @@ int GameSession::ElementEffect(int square) const {
     if (!IsSquareCode(square) || !rules_.elemental)
         return 0;
     const Cell& cell = game_.board.cells[SquareX(square)][SquareY(square)];
-    return cell.card.used ? ElementalBonus(cell.fieldElement, cell.card.element) : 0;
+    return cell.card.laid ? ElementalBonus(cell.fieldElement, cell.card.element) : 0;
 }
 
 bool GameSession::CanTakeBack() const {
@@ -281,7 +281,7 @@ std::vector<GameSession::MoveRecord> GameSession::MoveList() const {
         const Board& after = states_[i + 1].board;
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y)
-                if (before.cells[x][y].card.used &&
+                if (before.cells[x][y].card.laid &&
                     before.cells[x][y].card.owner != after.cells[x][y].card.owner)
                     record.taken.push_back(SquareCode(x, y));
         std::sort(record.taken.begin(), record.taken.end());

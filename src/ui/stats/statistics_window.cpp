@@ -278,7 +278,7 @@ void StatisticsWindow::DrawSquaresAndProgress() {
             const int code = SquareCode(x, y);
             if (view.searchRunning) {
                 const Card& card = view.searchBoard.cells[x][y].card;
-                if (card.used == 0)
+                if (card.laid == 0)
                     ShowSquare(code, plain, QString());
                 else
                     ShowSquare(code,

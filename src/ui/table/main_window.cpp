@@ -439,7 +439,7 @@ void MainWindow::DrawCards() {
                 ->setText(effect > 0   ? "+1"
                           : effect < 0 ? "-1"
                                        : "");
-            square->setEnabled(!cell.card.used);
+            square->setEnabled(!cell.card.laid);
         }
     }
     for (int slot = 1; slot <= 10; ++slot) {
@@ -592,7 +592,7 @@ void MainWindow::ReportDeal(const Catalogue& catalogue, const GameSession::DealR
 
 void MainWindow::ChooseCard(int slot) {
     QGroupBox* card = CardBox(slot);
-    if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).used)
+    if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).laid)
         return;
     const std::filesystem::path file = CatalogueForReading(settings_.catalogue);
     // Only whether the file is there: the picker reads the catalogue itself.
@@ -623,7 +623,7 @@ void MainWindow::ChooseElement(int square) {
     if (!elementPicker_ || !box || !box->isEnabled())
         return;
     const Cell& cell = session_.Records().board.cells[SquareX(square)][SquareY(square)];
-    if (cell.card.used)
+    if (cell.card.laid)
         return;
     elementPicker_->SetOpeningElement(ElementNumber(cell.fieldElement.view()));
     ui::MoveOnScreen(elementPicker_, QCursor::pos());
@@ -741,7 +741,7 @@ void MainWindow::ShowFieldMargins() {
                 for (const PerfectMove& m : bestPlay->moves)
                     if (m.slot == slot && m.square == code)
                         move = &m;
-            if (!move || session_.Records().board.cells[x][y].card.used) {
+            if (!move || session_.Records().board.cells[x][y].card.laid) {
                 label->hide();
                 continue;
             }

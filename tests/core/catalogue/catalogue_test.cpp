@@ -183,7 +183,7 @@ TEST(HandCardFromEntry, FillsEveryFieldOfTheSlotRecord) {
     for (int slot : {1, 5, 6, 10}) {
         const Card c = HandCardFromEntry(e, slot);
         EXPECT_EQ(c.name, "Страж северных"); // 14 characters, 27 bytes
-        EXPECT_EQ(c.used, 0);
+        EXPECT_EQ(c.laid, 0);
         EXPECT_EQ(c.owner, slot > 5 ? kPlayer : kOpponent) << slot;
         EXPECT_EQ(c.elementBonus, 0);
         EXPECT_EQ(c.left, "7");

@@ -18,15 +18,15 @@ TEST(NewGame, ResetsSquaresScoresAndHandsButKeepsSameWallAndOldCardData) {
 
     EXPECT_EQ(g.board.moveCount, 0);
     EXPECT_EQ(g.scores, (Scores{5, 5}));
-    EXPECT_FALSE(g.playerHand[0].used);
+    EXPECT_FALSE(g.playerHand[0].laid);
     EXPECT_EQ(g.playerHand[0].name, "card 6"); // hand records keep their cards
     const Cell& centre = g.board.cells[2][2];
-    EXPECT_FALSE(centre.card.used);
+    EXPECT_FALSE(centre.card.laid);
     EXPECT_TRUE(centre.cardTag.empty());
     EXPECT_EQ(centre.card.name, "card 6"); // stale, never read while the square is free
     EXPECT_EQ(g.board.cells[1][1].fieldElement, "F");
     EXPECT_TRUE(g.board.cells[1][2].fieldElement.empty());
-    EXPECT_TRUE(g.board.cells[0][2].card.used); // Same Wall survives
+    EXPECT_TRUE(g.board.cells[0][2].card.laid); // Same Wall survives
     EXPECT_EQ(g.board.cells[0][2].card.right, "A");
     EXPECT_EQ(g.board.cells[4][2].card.left, "A");
     EXPECT_EQ(g.board.cells[2][0].card.up, "A");
@@ -44,8 +44,8 @@ TEST(SameWall, FlagsExactlyTheTwelveWallCellsNextToTheField) {
             const bool wall = x == 0 || x == 4 || y == 0 || y == 4;
             const bool corner = (x == 0 || x == 4) && (y == 0 || y == 4);
             const bool expected = wall && !corner;
-            EXPECT_EQ(b.cells[x][y].card.used != 0, expected) << x << y;
-            set += b.cells[x][y].card.used;
+            EXPECT_EQ(b.cells[x][y].card.laid != 0, expected) << x << y;
+            set += b.cells[x][y].card.laid;
         }
     EXPECT_EQ(set, 12);
     SetSameWall(b, false);
@@ -101,7 +101,7 @@ TEST(SameCardFace, RanksAndElementMakeTheFace) {
         {"another name", [](Card& c) { c.name = "Филин"; }, true},
         {"played, owned, with a bonus",
          [](Card& c) {
-             c.used = 1;
+             c.laid = 1;
              c.owner = kPlayer;
              c.elementBonus = -1;
          },

@@ -242,7 +242,7 @@ struct StepByStep {
 
     void Take(int x, int y, std::uint8_t side, bool chain) {
         Card& c = b.cells[x][y].card;
-        if (!Inside(x, y) || !c.used || c.owner == side)
+        if (!Inside(x, y) || !c.laid || c.owner == side)
             return;
         c.owner = side;
         ++scores[side];
@@ -256,13 +256,13 @@ struct StepByStep {
         const std::uint8_t side = t.owner;
         auto same = [&](int e) {
             const Card& n = At(x + dx[e], y + dy[e]);
-            return n.used && RankOn(n, (e + 2) % 4) == RankOn(t, e);
+            return n.laid && RankOn(n, (e + 2) % 4) == RankOn(t, e);
         };
         auto sum = [&](int e) {
             return ValueOf(RankOn(t, e)) + ValueOf(RankOn(At(x + dx[e], y + dy[e]), (e + 2) % 4));
         };
         auto field = [&](int e) {
-            return Inside(x + dx[e], y + dy[e]) && At(x + dx[e], y + dy[e]).used;
+            return Inside(x + dx[e], y + dy[e]) && At(x + dx[e], y + dy[e]).laid;
         };
         // Same, then Plus: every matching pair of neighbours, each member taken with a combo.
         for (int phase = 0; phase < 2 && !combo; ++phase)
@@ -313,7 +313,7 @@ TEST(Capture, MatchesAStepByStepReadingOfTheRulesOnRandomBoards) {
                       static_cast<std::uint8_t>(rng() % 2), static_cast<int>(rng() % 3) - 1);
         }
         const int x = static_cast<int>(rng() % 3) + 1, y = static_cast<int>(rng() % 3) + 1;
-        if (!board.cells[x][y].card.used)
+        if (!board.cells[x][y].card.laid)
             continue;
         const bool combo = rng() % 8 == 0;
         Board expected = board;

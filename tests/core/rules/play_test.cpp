@@ -28,9 +28,9 @@ TEST(PlayCard, LaysTheSlotsOwnCardWithTagOwnerAndBonus) {
     EXPECT_EQ(centre.cardTag, "7");
     EXPECT_EQ(centre.card.name, "card 7");
     EXPECT_EQ(centre.card.owner, kPlayer);
-    EXPECT_EQ(centre.card.used, 1);
+    EXPECT_EQ(centre.card.laid, 1);
     EXPECT_EQ(centre.card.elementBonus, 1);
-    EXPECT_TRUE(g.Slot(7).used);
+    EXPECT_TRUE(g.Slot(7).laid);
     EXPECT_EQ(g.board.cells[1][1].card.elementBonus, -1); // Water is not Wind
     EXPECT_EQ(g.board.cells[3][3].card.elementBonus, -1);
     EXPECT_EQ(g.board.cells[3][3].cardTag, "2");
@@ -50,8 +50,8 @@ TEST(PlayCard, ADroppedBoxPlaysItsOwnSlotEvenWhenNamesAgreeIn14Characters) {
     ASSERT_TRUE(PlayCard(g, 7, 22, {}).played());
     EXPECT_EQ(g.board.cells[2][2].card.left, "A");
     EXPECT_EQ(g.board.cells[2][2].cardTag, "7");
-    EXPECT_FALSE(g.Slot(6).used);
-    EXPECT_TRUE(g.Slot(7).used);
+    EXPECT_FALSE(g.Slot(6).laid);
+    EXPECT_TRUE(g.Slot(7).laid);
     EXPECT_TRUE(PlayCard(g, 6, 11, {}).played()); // the other box still has its card
 }
 

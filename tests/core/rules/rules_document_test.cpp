@@ -174,7 +174,7 @@ void CheckExample(const Example& ex, const std::string& where) {
         ASSERT_LE(slot, owner == kPlayer ? 10 : 5) << "too many cards down for one side";
         game.Slot(slot) = card;
         game.Slot(slot).owner = owner;
-        game.Slot(slot).used = 1;
+        game.Slot(slot).laid = 1;
         Cell& cell = game.board.cells[SquareX(SquareOf(i))][SquareY(SquareOf(i))];
         test::Put(game.board, SquareOf(i), card, owner);
         cell.cardTag = std::to_string(slot);

@@ -33,7 +33,7 @@ TEST(ChooseMove, FollowsTheChoiceRuleOfEachSide) {
         CardStats stats{};
         for (int k = 1; k <= 5; ++k)
             if (k != c.a && k != c.b)
-                g.HandOf(c.side)[k - 1].used = 1;
+                g.HandOf(c.side)[k - 1].laid = 1;
         // Played slots carry rows that would win, to show they are skipped.
         for (MoveTally& row : stats)
             row = {33, c.side == kPlayer ? 0u : 100u, 0, c.side == kPlayer ? 100u : 0u};
@@ -59,7 +59,7 @@ TEST(ChooseMove, NoChoiceWithoutAnUnplayedCardOrASearchedRow) {
     stats[1] = stats[2] = stats[3] = stats[4] = {13, 0, 0, 1};
     EXPECT_EQ(ChooseMove(g, kOpponent, stats), (MoveChoice{1, 12}));
     for (Card& c : g.opponentHand)
-        c.used = 1;
+        c.laid = 1;
     EXPECT_FALSE(ChooseMove(g, kOpponent, stats));
 }
 

@@ -27,7 +27,7 @@ std::unique_ptr<KernelSetup> SetUpSearch(const test::GeneratedPosition& p) {
     std::array<const Card*, 10> hand{};
     for (int s = 0; s < 10; ++s) {
         hand[s] = s < 5 ? &in.opponentHand[s] : &in.playerHand[s - 5];
-        if (!hand[s]->used)
+        if (!hand[s]->laid)
             k->hand |= 1u << s;
     }
     FillPieceTable(in.board, hand, k->pieces, k->handBonus);
@@ -36,7 +36,7 @@ std::unique_ptr<KernelSetup> SetUpSearch(const test::GeneratedPosition& p) {
     k->start.SetPiece(9, kWallPiece);
     for (int q = 0; q < 9; ++q) {
         const Card& c = in.board.cells[q / 3 + 1][q % 3 + 1].card;
-        if (c.used) {
+        if (c.laid) {
             k->start.SetPiece(q, kFirstBoardPiece + q);
             k->start.masks |= (1u << q) | ((c.owner & 1u) << (16 + q));
         }

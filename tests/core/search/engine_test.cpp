@@ -215,7 +215,7 @@ TEST(Engine, ProgressCountsEveryGameWithAlikeCards) {
             ASSERT_TRUE(PlayCard(g, slots[i], squares[i], rules).played());
         if (played == 0) // keep the search short: two cards each set aside
             for (int slot : {3, 4, 6, 8})
-                g.Slot(slot).used = 1;
+                g.Slot(slot).laid = 1;
         const int side = played % 2 == 0 ? kOpponent : kPlayer;
         std::atomic<bool> cancel{false};
         SearchProgress progress;

@@ -41,7 +41,7 @@ struct GeneratedPosition {
 inline std::uint64_t GamesUnder(const Game& g, int side) {
     int avail[2] = {0, 0};
     for (int s = 1; s <= 10; ++s)
-        avail[SlotOwner(s)] += g.Slot(s).used ? 0 : 1;
+        avail[SlotOwner(s)] += g.Slot(s).laid ? 0 : 1;
     std::uint64_t games = 1;
     for (int free = 9 - g.board.moveCount; free > 0; --free, side = 1 - side) {
         if (avail[side] == 0)
@@ -55,7 +55,7 @@ inline std::uint64_t GamesUnder(const Game& g, int side) {
 inline std::uint64_t CardsLaidUnder(const Game& g, int side) {
     int avail[2] = {0, 0};
     for (int s = 1; s <= 10; ++s)
-        avail[SlotOwner(s)] += g.Slot(s).used ? 0 : 1;
+        avail[SlotOwner(s)] += g.Slot(s).laid ? 0 : 1;
     std::uint64_t level = 1, laid = 0;
     for (int free = 9 - g.board.moveCount; free > 0 && avail[side] > 0; --free, side = 1 - side) {
         level *= static_cast<std::uint64_t>(avail[side]--) * static_cast<std::uint64_t>(free);
@@ -91,7 +91,7 @@ inline GeneratedPosition Generate(Rng& rng, int freeSquares, std::uint64_t maxLa
             c.element = rng.Chance(40) ? ElementCode[1 + rng.Below(8)] : "";
         }
         c.owner = SlotOwner(slot);
-        c.used = 0;
+        c.laid = 0;
     }
     // Lay cards of random sides, often several of one side in a row.
     while (9 - p.game.board.moveCount > freeSquares) {
@@ -102,7 +102,7 @@ inline GeneratedPosition Generate(Rng& rng, int freeSquares, std::uint64_t maxLa
     p.side = rng.Below(2);
     while (CardsLaidUnder(p.game, p.side) > maxLaid) {
         Card& c = p.game.Slot(1 + rng.Below(10));
-        c.used = 1;
+        c.laid = 1;
     }
     return p;
 }

@@ -37,23 +37,23 @@ class PlainMinimax {
                      Visit&& visit) const {
         Hand& hand = side == kPlayer ? player : opponent;
         for (int k = 0; k < 5; ++k) {
-            if (hand[k].used)
+            if (hand[k].laid)
                 continue;
             for (int x = 1; x <= 3; ++x)
                 for (int y = 1; y <= 3; ++y) {
-                    if (pos.cells[x][y].card.used)
+                    if (pos.cells[x][y].card.laid)
                         continue;
                     Board board = pos;
                     Scores s = scores;
                     Cell& cell = board.cells[x][y];
                     cell.card = hand[k];
-                    cell.card.used = 1;
+                    cell.card.laid = 1;
                     if (!cell.fieldElement.empty())
                         cell.card.elementBonus =
                             ElementalBonus(cell.fieldElement, cell.card.element);
                     ++board.moveCount;
                     MakeMove(board, x, y, s, false, rules_);
-                    hand[k].used = 1;
+                    hand[k].laid = 1;
                     std::optional<int> margin;
                     if (board.moveCount == 9) {
                         margin = int(s[side]) - int(s[1 - side]);
@@ -61,7 +61,7 @@ class PlainMinimax {
                         if (const auto v = Value(board, s, player, opponent, 1 - side))
                             margin = -*v;
                     }
-                    hand[k].used = 0;
+                    hand[k].laid = 0;
                     visit(side == kPlayer ? k + 6 : k + 1, SquareCode(x, y), margin);
                 }
         }

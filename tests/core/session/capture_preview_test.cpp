@@ -149,7 +149,7 @@ TEST_P(Preview, NamesEveryCardTakenWithItsRule) {
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
             if (game.board.cells[x][y].card.owner != before.board.cells[x][y].card.owner &&
-                before.board.cells[x][y].card.used)
+                before.board.cells[x][y].card.laid)
                 taken.push_back(SquareCode(x, y));
     EXPECT_EQ(preview.Squares(), taken);
 }

@@ -164,7 +164,7 @@ TEST(GameReview, InputOfASavedGameIsTheSessionsGameFromItsStart) {
     Game game = input.start;
     EXPECT_EQ(game.board.moveCount, 0);
     EXPECT_EQ(game.board.cells[3][3].fieldElement, ElementCodeText("F"));
-    EXPECT_TRUE(game.board.cells[0][2].card.used); // the wall, for Same Wall
+    EXPECT_TRUE(game.board.cells[0][2].card.laid); // the wall, for Same Wall
     for (const MoveChoice& m : input.moves)
         ASSERT_TRUE(PlayCard(game, m.slot, m.square, input.rules).played());
     EXPECT_EQ(game.board, s.Records().board);

@@ -104,7 +104,7 @@ TEST(GameSession, SearchInput) {
     EXPECT_EQ(in->opponentHand, s.Records().opponentHand);
     EXPECT_EQ(in->scores, s.Records().scores);
     EXPECT_EQ(in->rules, s.Rules());
-    EXPECT_EQ(in->board.cells[2][0].card.used, 1); // the wall counts
+    EXPECT_EQ(in->board.cells[2][0].card.laid, 1); // the wall counts
 }
 
 // The observer hears which changes leave the old position behind (the analysis drops what it
@@ -311,7 +311,7 @@ TEST(GameSession, TakeBackKeepsTheSameWallOptionAndLaterSetUp) {
     ASSERT_TRUE(s.SetHandCard(9, Face("late", "AAAA")));
     ASSERT_TRUE(s.SetSquareElement(33, "H"));
     ASSERT_TRUE(s.TakeBack());
-    EXPECT_EQ(s.Records().board.cells[0][2].card.used, 1);
+    EXPECT_EQ(s.Records().board.cells[0][2].card.laid, 1);
     EXPECT_EQ(s.Records().Slot(9).name, "late");
     EXPECT_EQ(s.Face(9).name, "late");
     EXPECT_EQ(s.Records().board.cells[3][3].fieldElement, "H");
@@ -418,7 +418,7 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
     const Game dealt = s.Records();
     ASSERT_TRUE(s.ReplayDeal());
     EXPECT_EQ(s.MovesMade(), 0);
-    EXPECT_EQ(s.Records().Slot(1).used, 0);
+    EXPECT_EQ(s.Records().Slot(1).laid, 0);
     EXPECT_EQ(s.Records().Slot(1).name, dealt.Slot(1).name);
     EXPECT_EQ(s.Records().board.cells[1][1].fieldElement, dealt.board.cells[1][1].fieldElement);
     ASSERT_FALSE(s.NewGame(nullptr, 7, false).dealt);

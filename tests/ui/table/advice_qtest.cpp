@@ -91,7 +91,7 @@ class AdviceTest : public QObject {
         QVERIFY(Locked(*t, false));
         const kav::Cell& cell =
             t->Records().board.cells[expected.choice->square / 10][expected.choice->square % 10];
-        QVERIFY(cell.card.used);
+        QVERIFY(cell.card.laid);
         QCOMPARE(cell.cardTag.str(), std::to_string(expected.choice->slot));
         QCOMPARE(t->Records().board.moveCount, 4);
         // The card box sits on its square, which now refuses further drops.
@@ -171,7 +171,7 @@ class AdviceTest : public QObject {
         t->Click(t->Button("bMove1"));
         QVERIFY(done.wait(30000));
         const kav::Cell& cell = t->Records().board.cells[best.square / 10][best.square % 10];
-        QVERIFY(cell.card.used);
+        QVERIFY(cell.card.laid);
         QCOMPARE(cell.cardTag.str(), std::to_string(best.slot));
 
         const QString file = t->preferencesDir.filePath("Kavessa.ini");

@@ -257,7 +257,7 @@ class NewGameTest : public QObject {
             QCOMPARE(t.Find<QGroupBox>("gCard" + k)->title(), name);
             QCOMPARE(QString::fromUtf8(card.name.str()), name.left(14));
             QCOMPARE(card.owner, slot <= 5 ? kav::kOpponent : kav::kPlayer);
-            QCOMPARE(card.used, 0);
+            QCOMPARE(card.laid, 0);
             QVERIFY(t.CanDrag(slot));
             if (name == U("Ясень")) {
                 QCOMPARE(t.Text("lLeft" + k), QString("7"));
@@ -397,7 +397,7 @@ class NewGameTest : public QObject {
         QCOMPARE(t.Text("lScore1"), QString("5"));
         QCOMPARE(t.Text("lScore2"), QString("5"));
         QCOMPARE(t.Records().board.moveCount, 0);
-        QCOMPARE(t.Records().board.cells[2][4].card.used, 1); // Same Wall still on
+        QCOMPARE(t.Records().board.cells[2][4].card.laid, 1); // Same Wall still on
     }
 
     // The rules document: from the working directory when it is there, else the copy beside

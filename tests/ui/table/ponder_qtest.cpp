@@ -114,7 +114,7 @@ class PonderTest : public QObject {
         if (side == kav::kOpponent) {
             const kav::Cell& cell =
                 t->Records().board.cells[choice->square / 10][choice->square % 10];
-            QVERIFY(cell.card.used);
+            QVERIFY(cell.card.laid);
             QCOMPARE(cell.cardTag.str(), std::to_string(choice->slot));
         } else {
             QVERIFY(t->Records().board == before.board);

@@ -190,8 +190,8 @@ class TablePlayTest : public QObject {
         Table t(catalogue.Path());
         t.Click(t.Find<QCheckBox>("cSameWall"));
         t.Click(t.Find<QCheckBox>("cSame"));
-        QCOMPARE(t.Records().board.cells[0][2].card.used, 1);
-        QCOMPARE(t.Records().board.cells[0][0].card.used, 0);
+        QCOMPARE(t.Records().board.cells[0][2].card.laid, 1);
+        QCOMPARE(t.Records().board.cells[0][0].card.laid, 0);
         t.PickCard(1, "Strong");
         t.PickCard(6, "Strong");
         t.Play(1, 11); // opponent's Strong at the bottom-left corner
@@ -199,7 +199,7 @@ class TablePlayTest : public QObject {
         QCOMPARE(t.Text("lScore2"), QString("6"));
         QCOMPARE(t.Fill(1), kav::ui::kPlayerColour);
         t.Click(t.Find<QCheckBox>("cSameWall"));
-        QCOMPARE(t.Records().board.cells[0][2].card.used, 0);
+        QCOMPARE(t.Records().board.cells[0][2].card.laid, 0);
     }
 
     // Drops the game refuses leave the card box where it was and change nothing.
@@ -249,7 +249,7 @@ class TablePlayTest : public QObject {
         *watching = false;
         QVERIFY(!pickerOpened);
         QCOMPARE(t.Records().board.moveCount, 1);
-        QVERIFY(t.Records().Slot(2).used == 0);
+        QVERIFY(t.Records().Slot(2).laid == 0);
     }
 
     void droppedOnAHandGoesBackHome_data() {
@@ -273,7 +273,7 @@ class TablePlayTest : public QObject {
         QCOMPARE(card->parentWidget(), t.Box("gCardBox2"));
         QCOMPARE(card->pos(), home);
         QCOMPARE(t.Records().board.moveCount, 0);
-        QCOMPARE(t.Records().Slot(6).used, 0);
+        QCOMPARE(t.Records().Slot(6).laid, 0);
 
         t.Play(6, 33);
         QCOMPARE(card->parentWidget(), t.main.Square(33));
