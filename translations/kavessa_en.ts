@@ -460,10 +460,6 @@ was not opened: it is not a saved game.
 The game has not changed.</translation>
     </message>
     <message>
-        <source>Сильный соперник</source>
-        <translation>Strong opponent</translation>
-    </message>
-    <message>
         <source>Kavessa (mini-game from Orlundar)</source>
         <translation>Kavessa (mini-game from Orlundar)</translation>
     </message>
@@ -494,6 +490,131 @@ The game has not changed.</translation>
     <message>
         <source>Считать заранее</source>
         <translation>Think ahead</translation>
+    </message>
+    <message>
+        <source>Лучшая игра</source>
+        <translation>Best play</translation>
+    </message>
+    <message>
+        <source>Ход компьютера и подсказка — лучший ход по итогу партии, сразу как он найден; подсчёт партий идёт дальше в окне статистики.</source>
+        <translation>The computer&apos;s move and the suggestion are the best move by the game&apos;s final margin, as soon as it is found; the counting of games goes on in the statistics window.</translation>
+    </message>
+    <message>
+        <source>Оценки на поле</source>
+        <translation>Show margins on the field</translation>
+    </message>
+    <message>
+        <source>Пока карту стороны, которая ходит, держат или на неё наводят, на каждой свободной клетке — итог партии при лучшей игре после её хода туда.</source>
+        <translation>While a card of the side to move is held or pointed at, every free square shows the game&apos;s result under best play after that card is laid there.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть правила: не найдено программы для просмотра страниц (браузера или справки). Файл правил:
+%1</source>
+        <translation>The rules could not be opened: no program to show web pages (a browser or help viewer) was found. The rules file:
+%1</translation>
+    </message>
+    <message>
+        <source>Партия на столе не сохранена (сделано ходов: %1) и пропадёт.</source>
+        <translation>The game on the table is not saved (moves made: %1) and will be lost.</translation>
+    </message>
+    <message>
+        <source>Больше не спрашивать</source>
+        <translation>Don&apos;t ask again</translation>
+    </message>
+    <message>
+        <source>лучший ход</source>
+        <translation>best move</translation>
+    </message>
+    <message>
+        <source>подсказка</source>
+        <translation>suggested</translation>
+    </message>
+    <message>
+        <source>Показывать взятия</source>
+        <translation>Show captures while dragging</translation>
+    </message>
+    <message>
+        <source>Пока карту несут над свободной клеткой, отмечены карты, которые она там возьмёт, и правило, по которому.</source>
+        <translation>While a card is carried over a free square, the cards it would take there are marked, with the rule that takes each.</translation>
+    </message>
+    <message>
+        <source>взята</source>
+        <translation>taken</translation>
+    </message>
+</context>
+<context>
+    <name>kav::MoveListWindow</name>
+    <message>
+        <source>Ходы</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Сторона</source>
+        <translation>Side</translation>
+    </message>
+    <message>
+        <source>Карта</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>Клетка</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Взято</source>
+        <translation>Taken</translation>
+    </message>
+    <message>
+        <source>левый нижний угол</source>
+        <translation>bottom-left corner</translation>
+    </message>
+    <message>
+        <source>левая клетка</source>
+        <translation>left square</translation>
+    </message>
+    <message>
+        <source>левый верхний угол</source>
+        <translation>top-left corner</translation>
+    </message>
+    <message>
+        <source>нижняя клетка</source>
+        <translation>bottom square</translation>
+    </message>
+    <message>
+        <source>центр</source>
+        <translation>centre</translation>
+    </message>
+    <message>
+        <source>верхняя клетка</source>
+        <translation>top square</translation>
+    </message>
+    <message>
+        <source>правый нижний угол</source>
+        <translation>bottom-right corner</translation>
+    </message>
+    <message>
+        <source>правая клетка</source>
+        <translation>right square</translation>
+    </message>
+    <message>
+        <source>правый верхний угол</source>
+        <translation>top-right corner</translation>
+    </message>
+    <message>
+        <source>Начало партии</source>
+        <translation>Start of the game</translation>
+    </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Соперник</source>
+        <translation>Opponent</translation>
     </message>
 </context>
 <context>
@@ -697,10 +818,6 @@ The game has not changed.</translation>
         <translation>Result</translation>
     </message>
     <message>
-        <source>Разница очков в конце партии при лучшей игре обеих сторон, для стороны, которая ходила. В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана.</source>
-        <translation>The score margin at the end of the game with best play by both sides, for the side that moved. In brackets: the best the card reaches while its square is not yet chosen.</translation>
-    </message>
-    <message>
         <source>Лучший ход: %1</source>
         <translation>Best move: %1</translation>
     </message>
@@ -710,15 +827,17 @@ The game has not changed.</translation>
     </message>
     <message>
         <source>выигрыш %1</source>
-        <translation>won by %1</translation>
+        <extracomment>The side that moved wins by %1 points under best play.</extracomment>
+        <translation>wins by %1</translation>
     </message>
     <message>
         <source>проигрыш %1</source>
-        <translation>lost by %1</translation>
+        <extracomment>The side that moved loses by %1 points under best play.</extracomment>
+        <translation>loses by %1</translation>
     </message>
     <message>
         <source>ничья</source>
-        <translation>a draw</translation>
+        <translation>draw</translation>
     </message>
     <message>
         <source>Стоп</source>
@@ -772,6 +891,38 @@ The game has not changed.</translation>
         <source>%1 в %2</source>
         <extracomment>A suggested move: %1 is the card&apos;s name, %2 the square as SquareWords names it.</extracomment>
         <translation>%1 to the %2</translation>
+    </message>
+    <message>
+        <source>Партии, сосчитанные по всем продолжениям после хода этой карты на её клетку; поражения, ничьи и победы — игрока (правая рука), за какую бы сторону ни считали.</source>
+        <translation>Games counted over every continuation after this card is laid on its square; losses, draws and wins are the player&apos;s (right hand), whichever side was searched.</translation>
+    </message>
+    <message>
+        <source>Итог партии для игрока (правая рука): разница очков в конце при лучшей игре обеих сторон.</source>
+        <translation>Result for the player (right hand): the score margin at the end of the game with best play by both sides.</translation>
+    </message>
+    <message>
+        <source>Итог партии для соперника (левая рука): разница очков в конце при лучшей игре обеих сторон.</source>
+        <translation>Result for the opponent (left hand): the score margin at the end of the game with best play by both sides.</translation>
+    </message>
+    <message>
+        <source>В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана.</source>
+        <translation>In brackets: the best the card reaches while its square is not yet chosen.</translation>
+    </message>
+    <message>
+        <source>Лучший ход даёт %1: %2, %3</source>
+        <translation>The best move gives %1: %2, %3</translation>
+    </message>
+    <message>
+        <source>на %1 очко больше</source>
+        <translation>%1 more point</translation>
+    </message>
+    <message>
+        <source>на %1 очка больше</source>
+        <translation>%1 more points</translation>
+    </message>
+    <message>
+        <source>на %1 очков больше</source>
+        <translation>%1 more points</translation>
     </message>
 </context>
 <context>

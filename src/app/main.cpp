@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     table.SetCardEditor(&cardEditor);
     table.SetPickers(&cardPicker, &elementPicker);
     // The statistics window, visible at once, at the table's right.
-    kav::StatisticsWindow statistics(&table, table);
+    kav::StatisticsWindow statistics(table);
     table.SetStatisticsWindow(&statistics);
 
     table.show();

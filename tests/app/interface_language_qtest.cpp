@@ -83,7 +83,7 @@ class InterfaceLanguageTest : public QObject {
         kav::MainWindowSettings settings;
         settings.catalogue = QDir(dir.path()).filePath("Cards.ini").toStdString();
         kav::MainWindow table(settings);
-        kav::StatisticsWindow statistics(&table, table);
+        kav::StatisticsWindow statistics(table);
 
         for (const Captions& c : kTable) {
             const auto* control = table.findChild<QWidget*>(c.name);
@@ -180,7 +180,10 @@ class InterfaceLanguageTest : public QObject {
         kav::MainWindowSettings settings;
         settings.catalogue = QDir(dir.path()).filePath("Cards.ini").toStdString();
         settings.rulesFolders = {dir.path()};
-        settings.openUrl = [&](const QUrl& url) { urls << url; };
+        settings.openUrl = [&](const QUrl& url) {
+            urls << url;
+            return true;
+        };
         kav::MainWindow table(settings);
 
         table.findChild<QAbstractButton*>("bShowRules")->click();

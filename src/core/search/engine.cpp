@@ -36,8 +36,12 @@ void SearchProgress::PublishBoard(const Board& position) {
 }
 
 void SearchProgress::PublishRow(int index, const MoveTally& row) {
-    std::lock_guard lock(mutex_);
-    rows_[index] = row;
+    {
+        std::lock_guard lock(mutex_);
+        rows_[index] = row;
+    }
+    if (rowListener_)
+        rowListener_();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace kav {
@@ -39,6 +40,10 @@ class SearchProgress {
     // steps small enough for a progress bar.
     std::uint64_t GamesCounted() const { return counted_.load(std::memory_order_relaxed); }
 
+    // Called on a search thread after each completed row is published (so a reader learns of
+    // new rows without asking); set it before the search starts.
+    void SetRowListener(std::function<void()> listener) { rowListener_ = std::move(listener); }
+
     // Used by Search.
     void Start(const Board& position, std::uint64_t gamesTotal = 0);
     void PublishBoard(const Board& position);
@@ -51,6 +56,7 @@ class SearchProgress {
     CardStats rows_{};
     std::atomic<std::uint64_t> total_{0};
     std::atomic<std::uint64_t> counted_{0};
+    std::function<void()> rowListener_;
 };
 
 struct SearchOutcome {

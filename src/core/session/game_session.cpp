@@ -114,8 +114,6 @@ void GameSession::StartOver(const std::array<ElementCodeText, 9>& elements) {
     states_.assign(1, game_);
     moves_.clear();
     position_ = 0;
-    searchRunning_ = false;
-    computerMovePending_ = false;
 }
 
 GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::uint32_t seed,
@@ -151,7 +149,7 @@ GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::ui
     for (int slot = 1; slot <= 10; ++slot)
         game_.Slot(slot) = faces_[slot].Empty() ? Card{} : RecordOfFace(faces_[slot], slot);
     StartOver(elements);
-    Notify(kCardsChanged | kHistoryChanged | kStatsChanged);
+    Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
     return report;
 }
 
@@ -165,7 +163,7 @@ bool GameSession::ReplayDeal() {
     for (int slot = 1; slot <= 10; ++slot)
         game_.Slot(slot) = faces_[slot].Empty() ? Card{} : RecordOfFace(faces_[slot], slot);
     StartOver(elements);
-    Notify(kCardsChanged | kHistoryChanged | kStatsChanged);
+    Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
     return true;
 }
 
@@ -215,21 +213,37 @@ void GameSession::SetSameWall(bool on) {
 }
 
 PlayOutcome GameSession::PlayCard(int slot, int square) {
-    if (searchRunning_ && !computerMovePending_)
+    if (searchRunning_ && !computerCardAllowed_)
         return {PlayRefusal::Locked, std::nullopt};
     if (IsHandSlot(slot) && faces_[slot].Empty())
         return {PlayRefusal::SlotEmpty, std::nullopt};
     const PlayOutcome outcome = kav::PlayCard(game_, slot, square, rules_);
     if (!outcome.played())
         return outcome;
-    computerMovePending_ = false;
+    computerCardAllowed_ = false;
     states_.resize(position_ + 1);
     moves_.resize(position_);
     moves_.push_back({slot, square});
     states_.push_back(game_);
     ++position_;
-    Notify(kCardsChanged | kHistoryChanged);
+    Notify(kCardsChanged | kHistoryChanged | (outcome.result ? kGameOver : 0u));
     return outcome;
+}
+
+PlayOutcome GameSession::PlayComputerCard(int slot, int square) {
+    if (!searchRunning_)
+        return {PlayRefusal::Locked, std::nullopt};
+    computerCardAllowed_ = true;
+    const PlayOutcome outcome = PlayCard(slot, square);
+    computerCardAllowed_ = false;
+    return outcome;
+}
+
+int GameSession::ElementEffect(int square) const {
+    if (!IsSquareCode(square) || !rules_.elemental)
+        return 0;
+    const Cell& cell = game_.board.cells[SquareX(square)][SquareY(square)];
+    return cell.card.laid ? ElementalBonus(cell.fieldElement, cell.card.element) : 0;
 }
 
 bool GameSession::CanTakeBack() const {
@@ -245,7 +259,7 @@ bool GameSession::TakeBack() {
         return false;
     game_ = states_[--position_];
     ApplyWallFlags();
-    Notify(kCardsChanged | kHistoryChanged);
+    Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
     return true;
 }
 
@@ -254,7 +268,7 @@ bool GameSession::Redo() {
         return false;
     game_ = states_[++position_];
     ApplyWallFlags();
-    Notify(kCardsChanged | kHistoryChanged);
+    Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
     return true;
 }
 
@@ -284,7 +298,7 @@ bool GameSession::GoToMove(int count) {
     position_ = static_cast<std::size_t>(count);
     game_ = states_[position_];
     ApplyWallFlags();
-    Notify(kCardsChanged | kHistoryChanged);
+    Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
     return true;
 }
 
@@ -325,7 +339,8 @@ bool GameSession::Open(const SavedGame& saved) {
     const bool rulesChanged = rules_ != saved.rules || sameWall_ != saved.sameWall;
     rules_ = saved.rules;
     sameWall_ = saved.sameWall;
-    Notify(kCardsChanged | kHistoryChanged | (rulesChanged ? kRulesChanged : 0u));
+    Notify(kCardsChanged | kHistoryChanged | kPositionReplaced |
+           (rulesChanged ? kRulesChanged : 0u));
     return true;
 }
 
@@ -349,64 +364,17 @@ std::optional<SearchInput> GameSession::StartSearch(int side) {
     if (!input)
         return std::nullopt;
     searchRunning_ = true;
-    computerMovePending_ = false;
-    searchSide_ = side;
-    cardStats_ = {};
-    bestPlay_ = {};
-    bestMoveCard_.clear();
-    proposal_.text.clear();
-    proposal_.cell.clear();
-    if (side == kPlayer)
-        proposal_.card.clear();
-    Notify(kStatsChanged | kHistoryChanged);
+    computerCardAllowed_ = false;
+    Notify(kHistoryChanged);
     return input;
-}
-
-std::optional<MoveChoice> GameSession::FinishSearch(const CardStats& rows, const Board& lastBoard) {
-    if (!searchRunning_)
-        return std::nullopt;
-    cardStats_ = rows;
-    lastSearchBoard_ = lastBoard;
-    std::optional<MoveChoice> choice = ChooseMove(game_, searchSide_, rows);
-    if (searchSide_ == kOpponent && strongOpponent_ && bestPlay_.best)
-        choice = MoveChoice{bestPlay_.best->slot, bestPlay_.best->square};
-    if (searchSide_ == kPlayer) {
-        searchRunning_ = false;
-        if (choice)
-            proposal_ = ProposalFor(game_, *choice);
-        Notify(kStatsChanged | kHistoryChanged);
-    } else {
-        computerMovePending_ = choice.has_value();
-        Notify(kStatsChanged);
-    }
-    return choice;
-}
-
-void GameSession::CancelSearch(const CardStats& completedRows, const Board& lastBoard) {
-    if (!searchRunning_)
-        return;
-    cardStats_ = completedRows;
-    lastSearchBoard_ = lastBoard;
-    searchRunning_ = false;
-    computerMovePending_ = false;
-    Notify(kStatsChanged | kHistoryChanged);
-}
-
-void GameSession::SetBestPlay(const PerfectOutcome& outcome) {
-    if (!searchRunning_)
-        return;
-    bestPlay_ = outcome;
-    bestMoveCard_ =
-        outcome.best ? ProposalFor(game_, {outcome.best->slot, outcome.best->square}).card : "";
-    Notify(kStatsChanged);
 }
 
 void GameSession::EndSearch() {
     if (!searchRunning_)
         return;
     searchRunning_ = false;
-    computerMovePending_ = false;
-    Notify(kStatsChanged | kHistoryChanged);
+    computerCardAllowed_ = false;
+    Notify(kHistoryChanged);
 }
 
 } // namespace kav

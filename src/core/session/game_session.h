@@ -1,19 +1,17 @@
 #pragma once
 // One table of the game, without windows: the records, the cards the hand boxes show, the
-// rule options, the deal, the moves made (to take back and redo), the state of a search and
-// what the statistics window shows. The windows draw it and forward gestures to it; every
-// change is reported to the observer.
+// rule options, the deal and the moves made (to take back and redo). The windows draw it and
+// forward gestures to it; every change is reported to the observer.
 //
-// No threads of its own: a search is run by the caller on a worker between StartSearch and
-// FinishSearch, and the session refuses every change of the game meanwhile (the computer's
-// own card excepted, which is laid between FinishSearch and EndSearch).
+// No threads of its own: the searches are run by the analysis (analysis.h), which locks the
+// session between StartSearch and EndSearch; the session refuses every change of the game
+// meanwhile, the computer's own card (PlayComputerCard) excepted.
 
 #include "model/game.h"
 #include "rules/capture.h"
 #include "rules/play.h"
 #include "search/advice.h"
 #include "search/engine.h"
-#include "search/perfect.h"
 
 #include <array>
 #include <cstdint>
@@ -49,7 +47,13 @@ enum SessionChange : unsigned {
     kCardsChanged = 1u << 0,   // hand faces, card places, owners, scores, squares
     kRulesChanged = 1u << 1,   // rule options (check boxes)
     kHistoryChanged = 1u << 2, // what can be taken back or redone
-    kStatsChanged = 1u << 3,   // search rows, suggestion, search state
+    kStatsChanged = 1u << 3,   // search rows, suggestion, best play, search state
+    // The game was replaced or moved through its history (new, replayed or opened game, a
+    // card taken back or redone): what was worked out for the old position is stale.
+    kPositionReplaced = 1u << 4,
+    kGameOver = 1u << 5,      // the card just laid filled the field: the result stands
+    kSearchEnded = 1u << 6,   // a search the user asked for has ended (done, played or stopped)
+    kBestPlayKnown = 1u << 7, // best play of the present position became known (analysis.h)
 };
 
 class SessionObserver {
@@ -130,8 +134,8 @@ class GameSession {
     void SetRules(const RuleOptions& rules);
     void SetSameWall(bool on);
 
-    // Plays `slot` onto `square` under the current rules. A refused play changes nothing.
-    // Allowed during a search only between FinishSearch and EndSearch (the computer's card).
+    // Plays `slot` onto `square` under the current rules. A refused play changes nothing;
+    // during a search every play is refused.
     PlayOutcome PlayCard(int slot, int square);
 
     // Take-back and redo, one card at a time, back to the start of the game and forward.
@@ -163,14 +167,15 @@ class GameSession {
     SavedGame Save() const;
     bool Open(const SavedGame& saved);
 
-    // The search. StartSearch checks the precondition (cards in every slot, a free square, a
-    // card of `side` left, no search running), marks the search running, empties the rows
-    // and the suggestion (for the opponent only its text and square) and returns what to
-    // search; nothing otherwise. FinishSearch takes the finished rows and the position the
-    // search looked at last and returns the chosen move: for the player it publishes the
-    // suggestion and ends the search; for the opponent the search stays running until the
-    // caller has laid the card with PlayCard and calls EndSearch.
+    // The lock of a search. StartSearch checks the precondition (cards in every slot, a free
+    // square, a card of `side` left, no search running), locks the session and returns what
+    // to search; nothing otherwise. EndSearch unlocks it.
     std::optional<SearchInput> StartSearch(int side);
+    void EndSearch();
+    bool SearchRunning() const { return searchRunning_; }
+    // The computer's card, laid while the search that chose it still holds the lock (only
+    // then; one card).
+    PlayOutcome PlayComputerCard(int slot, int square);
     // What StartSearch(side) would return now, without starting anything.
     std::optional<SearchInput> SearchInputFor(int side) const;
     // The side whose turn it is: the one that did not lay the last card (the opponent at the
@@ -179,32 +184,10 @@ class GameSession {
     // Rises with every change of the cards, the hands, the field or the rules: two equal
     // values mean the same position to search.
     std::uint64_t PositionRevision() const { return revision_; }
-    // With the strong opponent on and the best play of this search known, the opponent's
-    // choice is the best move by margin instead of the rows' choice.
-    std::optional<MoveChoice> FinishSearch(const CardStats& rows, const Board& lastBoard);
-    void EndSearch();
-    // A search stopped before its end: the rows it completed are kept (the others empty), and
-    // nothing is chosen, played or suggested.
-    void CancelSearch(const CardStats& completedRows, const Board& lastBoard);
-    bool SearchRunning() const { return searchRunning_; }
-    int SearchSide() const { return searchSide_; }
 
-    // The best-play search runs first on each press: its result is kept for the statistics
-    // window (from the side that was to move) until the next search starts. Ignored when no
-    // search runs.
-    void SetBestPlay(const PerfectOutcome& outcome);
-    const PerfectOutcome& BestPlay() const { return bestPlay_; }
-    // The card of the best move, named as the hand stood when the search ran; "" when there
-    // is none. Its square is BestPlay().best->square.
-    const std::string& BestMoveCard() const { return bestMoveCard_; }
-    // The computer plays the best move by margin (off: the rows' choice).
-    void SetStrongOpponent(bool on) { strongOpponent_ = on; }
-    bool StrongOpponent() const { return strongOpponent_; }
-
-    // What the statistics window shows when no search is running.
-    const CardStats& SearchRows() const { return cardStats_; }
-    const Board& LastSearchBoard() const { return lastSearchBoard_; }
-    const Proposal& CurrentProposal() const { return proposal_; }
+    // The elemental bonus of the card on square 11..33 as the rules give it (+1, -1), 0 for a
+    // free square, a square without element or with Elemental off.
+    int ElementEffect(int square) const;
 
   private:
     void Notify(unsigned changes);
@@ -226,14 +209,7 @@ class GameSession {
     std::size_t position_ = 0;
 
     bool searchRunning_ = false;
-    bool computerMovePending_ = false;
-    int searchSide_ = kOpponent;
-    CardStats cardStats_{};
-    Board lastSearchBoard_{};
-    Proposal proposal_;
-    PerfectOutcome bestPlay_;
-    std::string bestMoveCard_;
-    bool strongOpponent_ = false;
+    bool computerCardAllowed_ = false;
     std::uint64_t revision_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "stats/statistics_window.h"
 
 #include "model/game.h"
-#include "stats/stats_source.h"
 #include "widgets/ui_style.h"
 
 #include <QCheckBox>
@@ -17,6 +16,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <tuple>
 
 namespace kav {
 
@@ -89,11 +89,8 @@ QRect ScreenOf(const QWidget& w) {
 
 } // namespace
 
-StatisticsWindow::StatisticsWindow(const StatsSource* source, const QWidget& mainWindow,
-                                   QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      source_(source) {
+StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
+    : QWidget(&mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("fStat"));
     setWindowTitle(tr("Статистика"));
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
@@ -130,14 +127,16 @@ StatisticsWindow::StatisticsWindow(const StatsSource* source, const QWidget& mai
               Qt::AlignLeft | Qt::AlignVCenter);
     MakeLabel(this, "Label11", QStringLiteral("(x, y)"), {24, kHeaderTop, 33, kHeaderHeight},
               right);
-    MakeLabel(this, "Label22", tr("Поражений"), {64, kHeaderTop, 65, kHeaderHeight}, right);
-    MakeLabel(this, "Label23", tr("Ничьих"), {136, kHeaderTop, 65, kHeaderHeight}, right);
-    MakeLabel(this, "Label24", tr("Побед"), {208, kHeaderTop, 65, kHeaderHeight}, right);
-    QLabel* marginHeader = MakeLabel(this, "lMarginHeader", tr("Итог"),
-                                     {kMarginLeft, kHeaderTop, kMarginWidth, kHeaderHeight}, right);
-    marginHeader->setToolTip(
-        tr("Разница очков в конце партии при лучшей игре обеих сторон, для стороны, которая "
-           "ходила. В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана."));
+    const QString countsTip = tr("Партии, сосчитанные по всем продолжениям после хода этой "
+                                 "карты на её клетку; поражения, ничьи и победы — игрока "
+                                 "(правая рука), за какую бы сторону ни считали.");
+    for (auto [name, text, left] :
+         {std::tuple{"Label22", tr("Поражений"), 64}, std::tuple{"Label23", tr("Ничьих"), 136},
+          std::tuple{"Label24", tr("Побед"), 208}})
+        MakeLabel(this, name, text, {left, kHeaderTop, 65, kHeaderHeight}, right)
+            ->setToolTip(countsTip);
+    marginHeader_ = MakeLabel(this, "lMarginHeader", tr("Итог"),
+                              {kMarginLeft, kHeaderTop, kMarginWidth, kHeaderHeight}, right);
     MakeRule(this, "Bevel1", 320);
 
     for (int r = 1; r <= 5; ++r) {
@@ -242,25 +241,63 @@ void StatisticsWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void StatisticsWindow::Refresh() {
-    const StatsView view = source_ ? source_->CurrentStats() : StatsView{};
+    if (!view_.searchRunning || !liveReader_)
+        return;
+    const StatsView live = liveReader_();
+    view_.searchBoard = live.searchBoard;
+    view_.gamesCounted = live.gamesCounted;
+    view_.gamesTotal = live.gamesTotal;
+    view_.secondsLeft = live.secondsLeft;
+    DrawSquaresAndProgress();
+}
 
-    // The progress of a running search: games counted out of all, and the time left at the
-    // rate so far.
+void StatisticsWindow::DrawSquaresAndProgress() {
+    const StatsView& view = view_;
+    // The progress of a running search: games counted out of all, and the time left when
+    // it can be told.
     ShowSearchRunning(view.searchRunning);
     if (view.searchRunning && view.gamesTotal > 0) {
         const std::uint64_t counted = std::min(view.gamesCounted, view.gamesTotal);
         const double share = static_cast<double>(counted) / static_cast<double>(view.gamesTotal);
         gamesBar_->setValue(static_cast<int>(share * kBarSteps));
         const int percent = static_cast<int>(share * 100);
-        if (counted > 0 && view.secondsRunning > 0)
-            timeLeftLabel_->setText(tr("%1 % игр, осталось около %2")
-                                        .arg(percent)
-                                        .arg(Clock(view.secondsRunning * (1 - share) / share)));
+        if (view.secondsLeft)
+            timeLeftLabel_->setText(
+                tr("%1 % игр, осталось около %2").arg(percent).arg(Clock(*view.secondsLeft)));
         else
             timeLeftLabel_->setText(tr("%1 % игр").arg(percent));
     }
 
-    // The counts table, on every tick.
+    // The squares, unless the user froze them.
+    if (!refreshSquaresCheck_->isChecked())
+        return;
+    const int proposalSquare = SquareFromText(view.proposalCell);
+    const QColor plain = palette().color(QPalette::Button);
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const int code = SquareCode(x, y);
+            if (view.searchRunning) {
+                const Card& card = view.searchBoard.cells[x][y].card;
+                if (card.laid == 0)
+                    ShowSquare(code, plain, QString());
+                else
+                    ShowSquare(code,
+                               card.owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
+                               FromUtf8(card.name.view()));
+            } else if (proposalSquare == code) {
+                ShowSquare(code, ui::kPlayerColour, FromUtf8(view.proposalCard));
+            } else {
+                ShowSquare(code, plain, QString());
+            }
+        }
+    }
+}
+
+void StatisticsWindow::Show(const StatsView& view) {
+    view_ = view;
+    DrawSquaresAndProgress();
+
+    // The counts table.
     for (int r = 1; r <= 5; ++r) {
         const MoveTally& row = view.cardStats[r - 1];
         const std::uint32_t values[4] = {row.move, row.losses, row.draws, row.wins};
@@ -268,31 +305,16 @@ void StatisticsWindow::Refresh() {
             countLabels_[r - 1][c]->setText(QString::number(values[c]));
     }
 
-    const int proposalSquare = SquareFromText(view.proposalCell);
-    // The squares, unless the user froze them.
-    if (refreshSquaresCheck_->isChecked()) {
-        const QColor plain = palette().color(QPalette::Button);
-        for (int x = 1; x <= 3; ++x) {
-            for (int y = 1; y <= 3; ++y) {
-                const int code = SquareCode(x, y);
-                if (view.searchRunning) {
-                    const Card& card = view.searchBoard.cells[x][y].card;
-                    if (card.laid == 0)
-                        ShowSquare(code, plain, QString());
-                    else
-                        ShowSquare(
-                            code, card.owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour,
-                            FromUtf8(card.name.view()));
-                } else if (proposalSquare == code) {
-                    ShowSquare(code, ui::kPlayerColour, FromUtf8(view.proposalCard));
-                } else {
-                    ShowSquare(code, plain, QString());
-                }
-            }
-        }
-    }
+    // Whose rows: the counts are always the player's, the margins the side's that moved.
+    marginHeader_->setToolTip(
+        (view.searchSide == kPlayer ? tr("Итог партии для игрока (правая рука): разница очков в "
+                                         "конце при лучшей игре обеих сторон.")
+                                    : tr("Итог партии для соперника (левая рука): разница очков "
+                                         "в конце при лучшей игре обеих сторон.")) +
+        ' ' + tr("В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана."));
 
-    // The suggestion as a sentence, on every tick.
+    // The suggestion as a sentence.
+    const int proposalSquare = SquareFromText(view.proposalCell);
     FitText(proposalLabel_, MoveWords(FromUtf8(view.proposalCard), proposalSquare));
 
     // Best play: the margin of each card's kept square; until the counts have kept one, the
@@ -315,15 +337,25 @@ void StatisticsWindow::Refresh() {
             text = QStringLiteral("(%1)").arg(MarginText(*cardBest));
         marginLabels_[r - 1]->setText(text);
     }
+    // The best move; when the search's own move keeps less than it, the line says by how much.
     QString best;
     if (view.bestMove && view.bestMove->margin) {
-        const QString words = MarginWords(*view.bestMove->margin);
-        const bool suggested = proposalSquare != 0 && proposalSquare == view.bestMove->square &&
-                               view.proposalCard == view.bestMoveCard;
-        best = suggested
-                   ? tr("Лучший ход: %1").arg(words)
-                   : tr("Лучший ход: %1, %2")
-                         .arg(MoveWords(FromUtf8(view.bestMoveCard), view.bestMove->square), words);
+        const int bestMargin = *view.bestMove->margin;
+        const QString words = MarginWords(bestMargin);
+        const QString move = MoveWords(FromUtf8(view.bestMoveCard), view.bestMove->square);
+        std::optional<int> advisedMargin;
+        if (view.advised)
+            for (const PerfectMove& m : view.margins)
+                if (m.slot == view.advised->slot && m.square == view.advised->square)
+                    advisedMargin = m.margin;
+        if (advisedMargin && *advisedMargin < bestMargin)
+            best = tr("Лучший ход даёт %1: %2, %3")
+                       .arg(PointsMore(bestMargin - *advisedMargin), move, words);
+        else if (advisedMargin || (proposalSquare != 0 && proposalSquare == view.bestMove->square &&
+                                   view.proposalCard == view.bestMoveCard))
+            best = tr("Лучший ход: %1").arg(words); // the move chosen is as good
+        else
+            best = tr("Лучший ход: %1, %2").arg(move, words);
     }
     FitText(bestMoveLabel_, best);
 }
@@ -338,10 +370,22 @@ QString StatisticsWindow::MarginText(int margin) {
 
 QString StatisticsWindow::MarginWords(int margin) {
     if (margin > 0)
-        return tr("выигрыш %1").arg(MarginText(margin));
+        //: The side that moved wins by %1 points under best play.
+        return tr("выигрыш %1").arg(margin);
     if (margin < 0)
-        return tr("проигрыш %1").arg(MarginText(margin));
+        //: The side that moved loses by %1 points under best play.
+        return tr("проигрыш %1").arg(-margin);
     return tr("ничья");
+}
+
+QString StatisticsWindow::PointsMore(int points) {
+    // Russian says "на 2 очка", "на 5 очков", "на 21 очко"; English needs one form here.
+    const int last = points % 10, lastTwo = points % 100;
+    if (last == 1 && lastTwo != 11)
+        return tr("на %1 очко больше").arg(points);
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return tr("на %1 очка больше").arg(points);
+    return tr("на %1 очков больше").arg(points);
 }
 
 QString StatisticsWindow::SquareWords(int square) {

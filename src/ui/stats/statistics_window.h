@@ -1,10 +1,17 @@
 #pragma once
 // The statistics window: the counts of the last search with each kept move's margin under
 // best play, the current suggestion and the best move, and, while a search runs, a live
-// miniature of the position it examines. It owns no game data; a
-// one-second timer reads a StatsSource while the window is shown.
+// miniature of the position it examines. It owns no game data: it is shown each change of
+// what the searches found, and while a search runs a one-second timer reads the position it
+// examines and its progress from the live reader.
+
+#ifndef Q_MOC_RUN
+#include "session/analysis.h"
+#endif
 
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -14,27 +21,29 @@ class QTimer;
 
 namespace kav {
 
-class StatsSource;
-
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // `source` may be null (everything then reads as zero and empty) and must outlive the
-    // window. `mainWindow` is only used to place this window beside it once, at creation.
-    // The window is visible when the constructor returns, and its timer runs.
-    StatisticsWindow(const StatsSource* source, const QWidget& mainWindow,
-                     QWidget* parent = nullptr);
+    // A window of `mainWindow`'s own: kept above it (not above other programs), placed beside
+    // it once, at creation. The window is visible when the constructor returns, and its timer
+    // runs.
+    explicit StatisticsWindow(QWidget& mainWindow);
 
-    void SetSource(const StatsSource* source) { source_ = source; }
-    // Enables "Стоп" at once when a search starts; when it ends, also empties its progress.
-    // (The next refresh reads the same from the source.)
+    // Shows what the searches found, in full.
+    void Show(const StatsView& view);
+    // Where the timer reads a running search's position and progress (the rest of what it
+    // returns is left alone); empty: nothing is read.
+    void SetLiveReader(std::function<StatsView()> reader) { liveReader_ = std::move(reader); }
+    // Enables "Стоп" while a search runs; when it ends, also empties its progress.
     void ShowSearchRunning(bool running);
 
     // A margin as the table shows it ("+2", "0", "−4") and in words from the side that was
-    // to move ("выигрыш +2", "ничья", "проигрыш −4").
+    // to move ("выигрыш 2", "ничья", "проигрыш 4").
     static QString MarginText(int margin);
     static QString MarginWords(int margin);
+    // "на 2 очка больше", in the interface's language.
+    static QString PointsMore(int points);
     // A square as the suggestion sentence names it ("центральную клетку"), "" for a code that
     // is no square; and the sentence itself, card and square ("Лунная сова в центральную
     // клетку"), "" without a card or a square.
@@ -46,8 +55,8 @@ class StatisticsWindow : public QWidget {
     void StopRequested();
 
   public slots:
-    // One refresh: the counts table and the suggestion always, the squares only while
-    // "Обновлять поля" is ticked (live view during a search, the suggestion otherwise).
+    // The timer's tick: while a search runs, the position it examines (unless "Обновлять
+    // поля" is off) and its progress, read again.
     void Refresh();
 
   protected:
@@ -62,12 +71,17 @@ class StatisticsWindow : public QWidget {
     void PlaceBeside(const QWidget& mainWindow);
     void FitText(QLabel* label, const QString& text);
     void ShowSquare(int code, const QColor& colour, const QString& text);
+    // The squares (unless frozen: live view during a search, the suggestion otherwise) and
+    // the progress bar, from view_.
+    void DrawSquaresAndProgress();
 
-    const StatsSource* source_;
+    StatsView view_;
+    std::function<StatsView()> liveReader_;
     QCheckBox* refreshSquaresCheck_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     QLabel* proposalLabel_ = nullptr;
     QLabel* bestMoveLabel_ = nullptr;
+    QLabel* marginHeader_ = nullptr;
     QLabel* marginLabels_[5] = {};
     QProgressBar* gamesBar_ = nullptr;
     QLabel* timeLeftLabel_ = nullptr;

@@ -5,9 +5,9 @@
 #include "cards/catalogue_messages.h"
 #include "cards/element_picker_window.h"
 #include "catalogue/data_places.h"
+#include "session/capture_preview.h"
 #include "session/game_file.h"
 #include "stats/statistics_window.h"
-#include "table/search_runner.h"
 #include "widgets/language.h"
 #include "widgets/ui_style.h"
 
@@ -20,12 +20,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace kav {
 
@@ -45,6 +48,9 @@ using ui::TagOf;
 
 constexpr const char* kStrongOpponentKey = "strongOpponent";
 constexpr const char* kPonderKey = "ponder";
+constexpr const char* kFieldMarginsKey = "fieldMargins";
+constexpr const char* kCapturePreviewKey = "capturePreview";
+constexpr const char* kAskBeforeDiscardingKey = "askBeforeDiscarding";
 
 // Properties that tell the event filter what a watched control is.
 const char* const kCardPart = "cardPart";         // a card box or one of its labels
@@ -94,19 +100,26 @@ QPoint HandPlace(int slot, int cardHeight) {
 
 } // namespace
 
+// What a search finds reaches the analysis through this window's event queue: the one hop
+// from a worker thread to the user-interface thread.
 MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
-    : QMainWindow(parent), settings_(std::move(settings)) {
-    runner_ = MakeRunner();
+    : QMainWindow(parent), settings_(std::move(settings)),
+      analysis_(
+          session_,
+          [this](std::function<void()> task) {
+              QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+          },
+          settings_.searchThreads) {
     BuildControls();
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
-    session_.SetObserver(this);
+    analysis_.SetObserver(this);
     StartNewGame();
 }
 
 MainWindow::~MainWindow() {
-    session_.SetObserver(nullptr);
+    analysis_.SetObserver(nullptr);
 }
 
 void MainWindow::BuildControls() {
@@ -209,6 +222,7 @@ void MainWindow::BuildMenus() {
     bar->setObjectName("menuBar");
     gameMenu_ = bar->addMenu(tr("&Игра"));
     gameMenu_->setObjectName("menuGame");
+    gameMenu_->setToolTipsVisible(true);
     helpMenu_ = bar->addMenu(tr("&Справка"));
     helpMenu_->setObjectName("menuHelp");
 
@@ -235,16 +249,40 @@ void MainWindow::BuildMenus() {
     replayDealAction_ =
         add(gameMenu_, "actionReplayDeal", tr("Переиграть расклад"), &MainWindow::ReplayDeal);
     gameMenu_->addSeparator();
-    strongOpponentAction_ = gameMenu_->addAction(tr("Сильный соперник"));
+    strongOpponentAction_ = gameMenu_->addAction(tr("Лучшая игра"));
     strongOpponentAction_->setObjectName("actionStrongOpponent");
     strongOpponentAction_->setCheckable(true);
     strongOpponentAction_->setChecked(Preferences()->value(kStrongOpponentKey, false).toBool());
-    session_.SetStrongOpponent(strongOpponentAction_->isChecked());
+    strongOpponentAction_->setToolTip(
+        tr("Ход компьютера и подсказка — лучший ход по итогу партии, сразу как он найден; "
+           "подсчёт партий идёт дальше в окне статистики."));
+    analysis_.SetBestPlayAdvised(strongOpponentAction_->isChecked());
     connect(strongOpponentAction_, &QAction::toggled, this, &MainWindow::OnStrongOpponentToggled);
     ponderAction_ = gameMenu_->addAction(tr("Считать заранее"));
     ponderAction_->setObjectName("actionPonder");
     ponderAction_->setCheckable(true);
     ponderAction_->setChecked(Preferences()->value(kPonderKey, true).toBool());
+    capturePreviewAction_ = gameMenu_->addAction(tr("Показывать взятия"));
+    capturePreviewAction_->setObjectName("actionCapturePreview");
+    capturePreviewAction_->setCheckable(true);
+    capturePreviewAction_->setChecked(Preferences()->value(kCapturePreviewKey, true).toBool());
+    capturePreviewAction_->setToolTip(
+        tr("Пока карту несут над свободной клеткой, отмечены карты, которые она там возьмёт, и "
+           "правило, по которому."));
+    connect(capturePreviewAction_, &QAction::toggled, this,
+            [this](bool on) { Preferences()->setValue(kCapturePreviewKey, on); });
+    fieldMarginsAction_ = gameMenu_->addAction(tr("Оценки на поле"));
+    fieldMarginsAction_->setObjectName("actionFieldMargins");
+    fieldMarginsAction_->setCheckable(true);
+    fieldMarginsAction_->setChecked(Preferences()->value(kFieldMarginsKey, false).toBool());
+    fieldMarginsAction_->setToolTip(
+        tr("Пока карту стороны, которая ходит, держат или на неё наводят, на каждой свободной "
+           "клетке — итог партии при лучшей игре после её хода туда."));
+    connect(fieldMarginsAction_, &QAction::toggled, this, [this](bool on) {
+        Preferences()->setValue(kFieldMarginsKey, on);
+        ShowFieldMargins();
+    });
+    analysis_.SetThinkAhead(ponderAction_->isChecked());
     connect(ponderAction_, &QAction::toggled, this, &MainWindow::OnPonderToggled);
     gameMenu_->addSeparator();
     add(gameMenu_, "actionQuit", tr("Выход"), &MainWindow::close, QKeySequence::Quit);
@@ -261,16 +299,17 @@ std::unique_ptr<QSettings> MainWindow::Preferences() const {
 }
 
 void MainWindow::OnStrongOpponentToggled(bool on) {
-    session_.SetStrongOpponent(on);
+    analysis_.SetBestPlayAdvised(on);
     Preferences()->setValue(kStrongOpponentKey, on);
 }
 
 void MainWindow::OnPonderToggled(bool on) {
     Preferences()->setValue(kPonderKey, on);
-    if (on)
-        SchedulePonder();
-    else
-        CancelPonder();
+    analysis_.SetThinkAhead(on);
+}
+
+void MainWindow::StopSearch() {
+    analysis_.Stop();
 }
 
 QGroupBox* MainWindow::BuildCardBox(int slot, QWidget* parent) {
@@ -314,6 +353,22 @@ QGroupBox* MainWindow::BuildSquare(int square, QWidget* parent) {
     element->setProperty(kSquareElement, true);
     element->installEventFilter(this);
     ui::MakeLabel(box, "lEffect" + xy, QRect(0, 0, 25, 17), ui::DefaultFont(), square);
+    // Best play on this square for the card held (the option "Оценки на поле"); under the
+    // card box a drop lays here, and never in the way of the mouse.
+    QLabel* margin =
+        ui::MakeLabel(box, "lFieldMargin" + xy, QRect(12, 30, 105, 90), ui::DefaultFont(), square);
+    margin->setAlignment(Qt::AlignCenter);
+    margin->setTextFormat(Qt::RichText);
+    margin->setAttribute(Qt::WA_TransparentForMouseEvents);
+    margin->hide();
+    // What a card carried over a free square would take here, over this square's card.
+    QLabel* capture =
+        ui::MakeLabel(box, "lCapture" + xy, QRect(8, 119, 113, 17), ui::DefaultFont(), square);
+    capture->setAlignment(Qt::AlignCenter);
+    capture->setStyleSheet(QStringLiteral("QLabel { background: #b3261e; color: white; "
+                                          "font-weight: bold; border-radius: 4px; }"));
+    capture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    capture->hide();
     return box;
 }
 
@@ -330,7 +385,8 @@ void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
     statistics_ = statistics;
     SetCompanionWindow(statistics);
     if (statistics) {
-        statistics->SetSource(this);
+        statistics->SetLiveReader([this] { return analysis_.Statistics(); });
+        statistics->Show(analysis_.Statistics());
         connect(statistics, &StatisticsWindow::StopRequested, this, &MainWindow::StopSearch,
                 Qt::UniqueConnection);
     }
@@ -349,16 +405,20 @@ QGroupBox* MainWindow::Square(int square) const {
 }
 
 void MainWindow::SessionChanged(unsigned changes) {
-    if (changes & (kCardsChanged | kRulesChanged))
-        CancelPonder();
-    if ((changes & (kCardsChanged | kRulesChanged | kHistoryChanged)) && !session_.SearchRunning())
-        SchedulePonder();
     if (changes & kRulesChanged)
         DrawRuleOptions();
     if (changes & (kCardsChanged | kRulesChanged))
         DrawCards();
-    if (changes & kHistoryChanged)
-        UpdateActions();
+    if (changes & (kHistoryChanged | kStatsChanged))
+        SetSearchLock(analysis_.Running());
+    if ((changes & kStatsChanged) && statistics_)
+        statistics_->Show(analysis_.Statistics());
+    if (changes & (kCardsChanged | kRulesChanged | kStatsChanged | kBestPlayKnown))
+        ShowFieldMargins();
+    if (changes & kGameOver)
+        AnnounceResult(ResultOf(session_.Records().scores));
+    if (changes & kSearchEnded)
+        emit SearchDone();
 }
 
 // Everything the session decides about the cards and the field: each card box with its
@@ -366,7 +426,6 @@ void MainWindow::SessionChanged(unsigned changes) {
 // each square's element, effect and whether it takes a card; the scores.
 void MainWindow::DrawCards() {
     const Game& game = session_.Records();
-    const bool elemental = session_.Rules().elemental;
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) {
             const int code = SquareCode(x, y);
@@ -375,10 +434,11 @@ void MainWindow::DrawCards() {
             QGroupBox* square = Square(code);
             square->findChild<QLabel*>("lElement" + xy)
                 ->setText(FromUtf8(cell.fieldElement.view()));
-            QString effect;
-            if (cell.card.laid && elemental && !cell.fieldElement.empty())
-                effect = cell.fieldElement == cell.card.element ? "+1" : "-1";
-            square->findChild<QLabel*>("lEffect" + xy)->setText(effect);
+            const int effect = session_.ElementEffect(code);
+            square->findChild<QLabel*>("lEffect" + xy)
+                ->setText(effect > 0   ? "+1"
+                          : effect < 0 ? "-1"
+                                       : "");
             square->setEnabled(!cell.card.laid);
         }
     }
@@ -415,6 +475,7 @@ void MainWindow::DrawCards() {
     }
     ui::SetFittedText(opponentScoreLabel_, QString::number(game.scores[kOpponent]), 43);
     ui::SetFittedText(playerScoreLabel_, QString::number(game.scores[kPlayer]), 43);
+    ShowCaptures(0, 0); // a card carried is gone back to its place
 }
 
 void MainWindow::DrawRuleOptions() {
@@ -435,11 +496,12 @@ void MainWindow::ForwardRuleOptions() {
 }
 
 void MainWindow::UpdateActions() {
-    newGameAction_->setEnabled(!locked_);
-    openAction_->setEnabled(!locked_);
-    replayDealAction_->setEnabled(!locked_);
-    takeBackAction_->setEnabled(!locked_ && session_.CanTakeBack());
-    redoAction_->setEnabled(!locked_ && session_.CanRedo());
+    const bool locked = analysis_.Running();
+    newGameAction_->setEnabled(!locked);
+    openAction_->setEnabled(!locked);
+    replayDealAction_->setEnabled(!locked);
+    takeBackAction_->setEnabled(!locked && session_.CanTakeBack());
+    redoAction_->setEnabled(!locked && session_.CanRedo());
 }
 
 void MainWindow::SetSearchLock(bool locked) {
@@ -449,19 +511,16 @@ void MainWindow::SetSearchLock(bool locked) {
           static_cast<QWidget*>(computerMoveButton_), static_cast<QWidget*>(suggestionButton_),
           static_cast<QWidget*>(newGameButton_)})
         w->setEnabled(!locked);
-    locked_ = locked;
     // The field shows that the computer is thinking.
     if (locked)
         fieldBox_->setCursor(Qt::BusyCursor);
     else
         fieldBox_->unsetCursor();
-    if (statistics_)
-        statistics_->ShowSearchRunning(locked);
     UpdateActions();
 }
 
 void MainWindow::StartNewGame() {
-    if (locked_ || session_.SearchRunning())
+    if (analysis_.Running() || !MayDiscardGame(tr("Новая игра")))
         return;
     drag_.reset(); // a new game from the keyboard while a card box is held drops it
     const std::uint32_t seed = settings_.seed.value_or(
@@ -487,7 +546,7 @@ void MainWindow::StartNewGame() {
 }
 
 void MainWindow::ReplayDeal() {
-    if (locked_)
+    if (analysis_.Running() || !MayDiscardGame(tr("Переиграть расклад")))
         return;
     drag_.reset();
     session_.ReplayDeal();
@@ -588,10 +647,17 @@ void MainWindow::OnRulesDocumentClicked() {
         if (!QFileInfo(path).isFile())
             continue;
         const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-        if (settings_.openUrl)
-            settings_.openUrl(url);
-        else
-            QDesktopServices::openUrl(url);
+        const bool opened =
+            settings_.openUrl ? settings_.openUrl(url) : QDesktopServices::openUrl(url);
+        if (!opened) {
+            QMessageBox box(QMessageBox::Warning, tr("Правила"),
+                            tr("Не удалось открыть правила: не найдено программы для просмотра "
+                               "страниц (браузера или справки). Файл правил:\n%1")
+                                .arg(QDir::toNativeSeparators(path)),
+                            QMessageBox::Ok, this);
+            box.setObjectName("mNoViewer");
+            box.exec();
+        }
         return;
     }
     QMessageBox box(
@@ -613,12 +679,7 @@ void MainWindow::ShowAbout() {
 }
 
 bool MainWindow::PlayCard(int slot, int square) {
-    const PlayOutcome outcome = session_.PlayCard(slot, square);
-    if (!outcome.played())
-        return false;
-    if (outcome.result)
-        AnnounceResult(*outcome.result);
-    return true;
+    return session_.PlayCard(slot, square).played();
 }
 
 void MainWindow::AnnounceResult(GameResult result) {
@@ -627,17 +688,99 @@ void MainWindow::AnnounceResult(GameResult result) {
                                                       : tr("Победа - это здорово!");
     QMessageBox box(QMessageBox::Information, tr("Конец игры"), text, QMessageBox::Ok, this);
     box.setObjectName("mGameOver");
+    // A box as narrow as its short text leaves too little of the title bar for the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(box.fontMetrics().horizontalAdvance(box.windowTitle() + text) + 120, 0,
+                            QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 
+bool MainWindow::GameUnsaved() const {
+    return session_.MovesMade() > 0 && (!savedGame_ || *savedGame_ != session_.Save());
+}
+
+bool MainWindow::MayDiscardGame(const QString& action) {
+    if (!GameUnsaved() || !Preferences()->value(kAskBeforeDiscardingKey, true).toBool())
+        return true;
+    QMessageBox box(QMessageBox::Question, action,
+                    tr("Партия на столе не сохранена (сделано ходов: %1) и пропадёт.")
+                        .arg(session_.MovesMade()),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setObjectName("mDiscardGame");
+    box.button(QMessageBox::Ok)->setText(action);
+    box.button(QMessageBox::Ok)->setObjectName("bDiscard");
+    box.setDefaultButton(QMessageBox::Cancel);
+    auto* dontAsk = new QCheckBox(tr("Больше не спрашивать"), &box);
+    dontAsk->setObjectName("cDontAskAgain");
+    box.setCheckBox(dontAsk);
+    if (box.exec() != QMessageBox::Ok)
+        return false;
+    if (dontAsk->isChecked())
+        Preferences()->setValue(kAskBeforeDiscardingKey, false);
+    return true;
+}
+
+// Best play on every free square for the card held or pointed at, when the option is on, the
+// card is of the side whose turn it is and best play of the position is known: the margin
+// (always as a number, the tint only adds to it: blue for a win, orange for a loss, deeper
+// the larger), and the squares of the best move and of the suggestion marked in words.
+void MainWindow::ShowFieldMargins() {
+    const int slot = drag_ && drag_->moving ? drag_->slot : hoveredSlot_;
+    const PerfectOutcome* bestPlay = analysis_.BestPlayHere();
+    const bool show = fieldMarginsAction_ && fieldMarginsAction_->isChecked() && slot != 0 &&
+                      session_.CanDrag(slot) && SlotOwner(slot) == session_.NextSide() && bestPlay;
+    const std::optional<MoveChoice> suggested = analysis_.SuggestionHere();
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const int code = SquareCode(x, y);
+            auto* label = Square(code)->findChild<QLabel*>("lFieldMargin" + QString::number(code));
+            const PerfectMove* move = nullptr;
+            if (show)
+                for (const PerfectMove& m : bestPlay->moves)
+                    if (m.slot == slot && m.square == code)
+                        move = &m;
+            if (!move || session_.Records().board.cells[x][y].card.laid) {
+                label->hide();
+                continue;
+            }
+            QStringList marks;
+            if (bestPlay->best && bestPlay->best->slot == slot && bestPlay->best->square == code)
+                marks << tr("лучший ход");
+            if (suggested && suggested->slot == slot && suggested->square == code)
+                marks << tr("подсказка");
+            QString number = QStringLiteral("\u2013");
+            QColor tint(236, 236, 228);
+            if (move->margin) {
+                const int m = *move->margin;
+                number = StatisticsWindow::MarginText(m);
+                const double depth = 0.35 + 0.65 * std::min(1.0, std::abs(m) / 10.0);
+                const QColor full = m > 0 ? QColor(86, 150, 230) : QColor(240, 150, 60);
+                if (m != 0)
+                    tint = QColor::fromRgbF(1 - depth * (1 - full.redF()),
+                                            1 - depth * (1 - full.greenF()),
+                                            1 - depth * (1 - full.blueF()));
+            }
+            label->setText(QStringLiteral("<div style='font-size:26px; font-weight:bold'>%1</div>"
+                                          "<div style='font-size:10px'>%2</div>")
+                               .arg(number, marks.join(QStringLiteral("<br>"))));
+            label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; "
+                                                "border-radius: 6px; color: black; }")
+                                     .arg(tint.name(), marks.isEmpty() ? tint.darker(120).name()
+                                                                       : QStringLiteral("black")));
+            label->show();
+            label->raise();
+        }
+    }
+}
+
 void MainWindow::TakeBack() {
-    if (!locked_)
-        session_.TakeBack();
+    session_.TakeBack();
 }
 
 void MainWindow::Redo() {
-    if (!locked_)
-        session_.Redo();
+    session_.Redo();
 }
 
 QString MainWindow::ChooseGameFile(bool forSaving) {
@@ -658,9 +801,12 @@ void MainWindow::SaveGame() {
     if (file.isEmpty())
         return;
     lastGameFolder_ = QFileInfo(file).absolutePath();
-    const GameFileError error = WriteGameFile(file.toStdString(), session_.Save());
-    if (!error)
+    const SavedGame saved = session_.Save();
+    const GameFileError error = WriteGameFile(file.toStdString(), saved);
+    if (!error) {
+        savedGame_ = saved;
         return;
+    }
     QMessageBox box(QMessageBox::Warning, tr("Сохранить партию"),
                     tr("Партия не сохранена в файл\n%1\n\n%2")
                         .arg(QDir::toNativeSeparators(file), FromUtf8(error.detail)),
@@ -670,7 +816,7 @@ void MainWindow::SaveGame() {
 }
 
 void MainWindow::OpenGame() {
-    if (locked_)
+    if (analysis_.Running())
         return;
     const QString file = ChooseGameFile(false);
     if (file.isEmpty())
@@ -682,7 +828,8 @@ void MainWindow::OpenGame() {
         return;
     }
     drag_.reset();
-    session_.Open(contents.game);
+    if (session_.Open(contents.game))
+        savedGame_ = session_.Save();
 }
 
 void MainWindow::ReportBadGameFile(const QString& file, const GameFileError& error) {
@@ -795,7 +942,7 @@ void MainWindow::OnCardEditorClicked() {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && runner_->Running()) {
+    if (event->key() == Qt::Key_Escape && analysis_.Counting()) {
         StopSearch();
         return;
     }
@@ -803,14 +950,23 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!MayDiscardGame(tr("Выход"))) {
+        event->ignore();
+        return;
+    }
     // A search still running is cancelled: the program ends at once instead of after it.
-    runner_->Cancel();
-    CancelPonder();
+    analysis_.CancelAll();
     QMainWindow::closeEvent(event);
     emit Closed();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Pointing at a card box shows its margins on the field (the option on).
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) &&
+        watched->property(kCardPart).toBool() && watched == CardBox(TagOf(watched))) {
+        hoveredSlot_ = event->type() == QEvent::Enter ? TagOf(watched) : 0;
+        ShowFieldMargins();
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
@@ -861,6 +1017,7 @@ bool MainWindow::HandleCardMouse(QObject* watched, QEvent* event) {
         QGroupBox* card = CardBox(drag_->slot);
         if (drag_->moving) {
             card->move(table_->mapFromGlobal(global) - drag_->grabOffset);
+            ShowCaptures(drag_->slot, SquareAt(global));
         } else if ((mouse->buttons() & Qt::LeftButton) &&
                    (global - drag_->pressGlobal).manhattanLength() >=
                        QApplication::startDragDistance() &&
@@ -898,6 +1055,7 @@ void MainWindow::StartMoving(QGroupBox* card) {
     card->setParent(table_);
     card->show();
     card->raise();
+    ShowFieldMargins();
     // The pressed button's implicit grab keeps the moves and the release coming here.
 }
 
@@ -906,9 +1064,47 @@ void MainWindow::StartMoving(QGroupBox* card) {
 void MainWindow::FinishDrag(const QPoint& global) {
     const int slot = drag_->slot;
     drag_.reset();
+    hoveredSlot_ = 0;
+    ShowCaptures(0, 0);
     const int square = SquareAt(global);
     if (!square || !PlayCard(slot, square))
         DrawCards();
+    ShowFieldMargins();
+}
+
+// The cards a drop of `slot` on free `square` would take, each marked with the rule that takes
+// it; nothing for 0, an occupied square or with the option off. The session plays the card on
+// a copy of the game.
+void MainWindow::ShowCaptures(int slot, int square) {
+    std::array<QString, 34> marks{};
+    if (slot && square && capturePreviewAction_->isChecked()) {
+        for (const PreviewCapture& c : PreviewCaptures(session_, slot, square).captures) {
+            switch (c.rule) {
+            case CaptureRule::Same:
+                marks[c.square] = QStringLiteral("Same");
+                break;
+            case CaptureRule::Plus:
+                marks[c.square] = QStringLiteral("Plus");
+                break;
+            case CaptureRule::Combo:
+                marks[c.square] = QStringLiteral("Combo");
+                break;
+            case CaptureRule::Plain:
+                marks[c.square] = tr("взята");
+                break;
+            }
+        }
+    }
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const int code = SquareCode(x, y);
+            auto* label = Square(code)->findChild<QLabel*>("lCapture" + QString::number(code));
+            label->setText(marks[code]);
+            label->setVisible(!marks[code].isEmpty());
+            if (label->isVisible())
+                label->raise(); // over the square's card box
+        }
+    }
 }
 
 int MainWindow::SquareAt(const QPoint& global) const {

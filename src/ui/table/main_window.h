@@ -4,13 +4,15 @@
 // menu bar above them all.
 //
 // The window draws a GameSession and forwards the user's gestures to it: a card box is
-// placed where the session says its card is, after the session has taken the move.
+// placed where the session says its card is, after the session has taken the move. The move
+// buttons go to the session's Analysis, which runs the searches; the window locks the table
+// while it says one runs, and hands what it finds to the statistics window.
 
 // moc cannot read the standard library's concepts that the core headers pull in.
 #ifndef Q_MOC_RUN
 #include "catalogue/catalogue.h"
+#include "session/analysis.h"
 #include "session/game_session.h"
-#include "stats/stats_source.h"
 #endif
 
 #include <QMainWindow>
@@ -40,9 +42,6 @@ class CardEditorWindow;
 class CardPickerWindow;
 class ElementPickerWindow;
 class StatisticsWindow;
-class SearchRunner;
-struct SearchOutcome;
-struct PerfectOutcome;
 struct GameFileError;
 
 // Where the window finds what lies outside it; the defaults are the program's, tests
@@ -51,8 +50,9 @@ struct MainWindowSettings {
     std::filesystem::path catalogue = Catalogue::DefaultPath();
     // Seed of the deal at every new game; empty: the clock.
     std::optional<std::uint32_t> seed;
-    // Opens a document with the desktop's viewer; empty: QDesktopServices::openUrl.
-    std::function<void(const QUrl&)> openUrl;
+    // Opens a document with the desktop's viewer and says whether one took it; empty:
+    // QDesktopServices::openUrl.
+    std::function<bool(const QUrl&)> openUrl;
     // Threads for the outcome search; 0: all hardware threads.
     int searchThreads = 0;
     // Asks for the file to save a game to (`forSaving`) or to open one from; an empty answer
@@ -61,12 +61,12 @@ struct MainWindowSettings {
     // Folders the rules document is looked for in, in order; empty: the working directory,
     // the program's own folder, the installed data folder.
     QStringList rulesFolders;
-    // The file the user's choices (the strong opponent) are kept in between runs; empty: the
-    // desktop's usual place for the program's settings.
+    // The file the user's choices (best play advised, searching ahead) are kept in between runs;
+    // empty: the desktop's usual place for the program's settings.
     QString preferencesFile;
 };
 
-class MainWindow : public QMainWindow, public StatsSource, public SessionObserver {
+class MainWindow : public QMainWindow, public SessionObserver {
     Q_OBJECT
 
   public:
@@ -89,11 +89,7 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     void SetCardEditor(CardEditorWindow* editor);
 
     const GameSession& Session() const { return session_; }
-
-    // The search done ahead of a press ("Считать заранее"): none, running, or finished and
-    // waiting for the press.
-    enum class PonderState { None, Running, Finished };
-    PonderState Ponder() const;
+    const kav::Analysis& Analysis() const { return analysis_; }
 
     // Card box of hand slot 1..10 and square box of square code 11..33 (nullptr otherwise).
     QGroupBox* CardBox(int slot) const;
@@ -103,10 +99,8 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     // and after the ninth card the result is announced. Returns whether the card was played.
     bool PlayCard(int slot, int square);
 
-    // What the statistics window shows: the rows of the last search (while one runs, the
-    // rows it has completed and the position it examines) and the suggestion.
-    StatsView CurrentStats() const override;
-
+    // The session's and the analysis's changes: the table is drawn again, locked while a
+    // search the user asked for runs, and the statistics window is told.
     void SessionChanged(unsigned changes) override;
 
   signals:
@@ -127,8 +121,8 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     void SaveGame();
     void OpenGame();
     void ShowAbout();
-    void OnComputerMoveClicked();
-    void OnSuggestionClicked();
+    void OnComputerMoveClicked() { analysis_.Start(kOpponent); }
+    void OnSuggestionClicked() { analysis_.Start(kPlayer); }
     // Stops a running computer move or suggestion ("Стоп", Escape): the table comes back as
     // after a finished search, with no card played and no suggestion, and the statistics keep
     // the rows completed so far.
@@ -170,36 +164,22 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     void ForwardRuleOptions();
 
     void AnnounceResult(GameResult result);
+    // Moves on the table that were not saved as they stand.
+    bool GameUnsaved() const;
+    // Before `action` (new game, replayed deal, quitting) drops an unsaved game: whether the
+    // user agrees (asked unless they said not to ask again).
+    bool MayDiscardGame(const QString& action);
+    void ShowFieldMargins();
+    void ShowCaptures(int slot, int square);
     void ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report);
     void ReportBadGameFile(const QString& file, const GameFileError& error);
     QString ChooseGameFile(bool forSaving);
     std::unique_ptr<QSettings> Preferences() const;
 
-    // The two move buttons: lock the table and start the search for `side` when the session
-    // accepts it; OnSearchFinished then plays or publishes the choice.
-    void StartSearch(int side);
-    void OnSearchFinished(const SearchOutcome& outcome);
-    // The best-play search of the same press, done before the counts: kept in the session
-    // and shown at once.
-    void OnBestPlayFinished(const PerfectOutcome& outcome);
-    // The game menu's "Сильный соперник": the session plays by margin, and the choice is
-    // remembered between runs.
+    // The game menu's "Лучшая игра" (best play advised) and "Считать заранее": passed to the
+    // analysis and remembered between runs.
     void OnStrongOpponentToggled(bool on);
-    // The game menu's "Считать заранее": while on, the search of the side to move runs in the
-    // background at low priority whenever the position changes, and that side's move button
-    // takes its result (finished or still running) instead of starting again. Remembered
-    // between runs.
     void OnPonderToggled(bool on);
-    // A runner whose results reach OnBestPlayFinished/OnSearchFinished while it is runner_,
-    // are kept aside while it is ponderRunner_, and which deletes itself once neither.
-    SearchRunner* MakeRunner();
-    // Stops a runner no longer wanted without waiting for its thread.
-    void RetireRunner(SearchRunner* runner);
-    void CancelPonder();
-    // Starts the background search for the current position on the next turn of the event
-    // loop (one start for the several changes of one gesture).
-    void SchedulePonder();
-    void StartPonder();
     // The seven controls a search locks, in their order, then the menu's game commands.
     void SetSearchLock(bool locked);
 
@@ -210,8 +190,8 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
 
     MainWindowSettings settings_;
     GameSession session_;
+    kav::Analysis analysis_; // after the session, which it watches
     bool firstRun_ = true;
-    bool locked_ = false;
     bool leftOutCardsNamed_ = false;
 
     CardPickerWindow* cardPicker_ = nullptr;
@@ -219,17 +199,6 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     QWidget* companion_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
     CardEditorWindow* cardEditor_ = nullptr;
-    SearchRunner* runner_ = nullptr;
-    bool stopRequested_ = false; // the running search was stopped by the user
-    // The background search, its side, the position it examines and what it has found.
-    SearchRunner* ponderRunner_ = nullptr;
-    int ponderSide_ = kOpponent;
-    std::uint64_t ponderRevision_ = 0;
-    std::optional<PerfectOutcome> ponderBestPlay_;
-    std::optional<SearchOutcome> ponderOutcome_;
-    bool ponderScheduled_ = false;
-    // The position and side the user's last search looked at: not searched again ahead.
-    std::optional<std::pair<std::uint64_t, int>> userSearched_;
 
     QWidget* table_ = nullptr; // the client area below the menu bar
     QPushButton* newGameButton_ = nullptr;
@@ -260,10 +229,15 @@ class MainWindow : public QMainWindow, public StatsSource, public SessionObserve
     QAction* replayDealAction_ = nullptr;
     QAction* strongOpponentAction_ = nullptr;
     QAction* ponderAction_ = nullptr;
+    QAction* fieldMarginsAction_ = nullptr;
+    QAction* capturePreviewAction_ = nullptr;
 
     std::array<QGroupBox*, 11> cardBoxes_{}; // by slot 1..10
     std::array<QGroupBox*, 34> squares_{};   // by square code
     std::optional<Drag> drag_;
+    int hoveredSlot_ = 0; // the card box under the pointer
+    // The game as last saved or opened.
+    std::optional<SavedGame> savedGame_;
     QString lastGameFolder_;
 };
 

@@ -71,6 +71,7 @@ TEST(GameSession, PlaysCardsAndRefusesWhatCannotBePlayed) {
 TEST(GameSession, TheComputersCardIsTheOnlyPlayDuringASearch) {
     GameSession s;
     FillHands(s, {"1111"}, {"9999"});
+    EXPECT_EQ(s.PlayComputerCard(1, 11).refusal, PlayRefusal::Locked); // no search: no lock
     ASSERT_TRUE(s.StartSearch(kOpponent));
     EXPECT_EQ(s.PlayCard(6, 22).refusal, PlayRefusal::Locked);
     EXPECT_FALSE(s.CanTakeBack());
@@ -79,68 +80,16 @@ TEST(GameSession, TheComputersCardIsTheOnlyPlayDuringASearch) {
     EXPECT_EQ(s.Face(6).name, "card 6");  // the table stays as it was
     EXPECT_FALSE(s.StartSearch(kPlayer)); // one search at a time
 
-    CardStats rows{};
-    rows[1] = {13, 5, 0, 0}; // slot 2 onto 13 loses the player the most games
-    rows[0] = {11, 4, 0, 0};
-    const std::optional<MoveChoice> choice = s.FinishSearch(rows, {});
-    ASSERT_TRUE(choice);
-    EXPECT_EQ(*choice, (MoveChoice{2, 13}));
-    EXPECT_TRUE(s.SearchRunning()); // until the card is down
-    EXPECT_TRUE(s.PlayCard(choice->slot, choice->square).played());
-    EXPECT_EQ(s.PlayCard(7, 22).refusal, PlayRefusal::Locked); // one card only
+    EXPECT_TRUE(s.PlayComputerCard(2, 13).played());
+    EXPECT_TRUE(s.SearchRunning()); // until the search ends
+    EXPECT_EQ(s.PlayCard(7, 22).refusal, PlayRefusal::Locked);
     s.EndSearch();
     EXPECT_FALSE(s.SearchRunning());
-    EXPECT_EQ(s.SearchRows(), rows);
-    EXPECT_TRUE(s.CurrentProposal().text.empty());
+    EXPECT_EQ(s.SquareOf(2), 13);
     EXPECT_TRUE(s.PlayCard(6, 22).played());
 }
 
-// The strong opponent plays the best move by margin of the same search; without it, or
-// without a best move, the rows decide. The suggestion is never changed by it.
-TEST(GameSession, StrongOpponentPlaysTheBestMoveByMargin) {
-    CardStats rows{};
-    rows[0] = {11, 0, 0, 0}; // the rows' choice for either side: the first slot, onto 11
-    PerfectOutcome bestPlay;
-    bestPlay.moves = {{1, 11, -2}, {1, 12, 0}, {3, 31, 0}};
-    bestPlay.best = bestPlay.moves[1];
-    PerfectOutcome noMargins;
-    noMargins.moves = {{1, 11, {}}};
-
-    struct Case {
-        bool strong;
-        int side;
-        const PerfectOutcome* bestPlay;
-        MoveChoice want;
-    } const cases[] = {
-        {false, kOpponent, &bestPlay, {1, 11}}, {true, kOpponent, &bestPlay, {1, 12}},
-        {true, kOpponent, &noMargins, {1, 11}}, {true, kOpponent, nullptr, {1, 11}},
-        {true, kPlayer, &bestPlay, {6, 11}}, // the suggestion stays the rows'
-    };
-    for (const Case& c : cases) {
-        GameSession s;
-        FillHands(s, {"1111"}, {"9999"});
-        s.SetStrongOpponent(c.strong);
-        s.SetBestPlay(bestPlay); // no search running: ignored
-        EXPECT_TRUE(s.BestPlay().moves.empty());
-        ASSERT_TRUE(s.StartSearch(c.side));
-        if (c.bestPlay)
-            s.SetBestPlay(*c.bestPlay);
-        const std::optional<MoveChoice> choice = s.FinishSearch(rows, {});
-        EXPECT_EQ(choice, c.want) << c.strong << " " << c.side;
-        if (c.bestPlay) {
-            EXPECT_EQ(s.BestPlay().moves, c.bestPlay->moves);
-            EXPECT_EQ(s.BestMoveCard(), c.bestPlay->best ? "card 1" : "");
-        }
-        if (c.side == kOpponent) {
-            ASSERT_TRUE(s.PlayCard(choice->slot, choice->square).played());
-            s.EndSearch();
-            ASSERT_TRUE(s.StartSearch(kPlayer)); // the next search starts without one
-            EXPECT_TRUE(s.BestPlay().moves.empty());
-        }
-    }
-}
-
-TEST(GameSession, SearchInputAndTheSuggestion) {
+TEST(GameSession, SearchInput) {
     GameSession s;
     FillHands(s, {"1111"}, {"9999", "8888"});
     s.SetRules({.elemental = true, .same = false, .plus = true});
@@ -156,24 +105,49 @@ TEST(GameSession, SearchInputAndTheSuggestion) {
     EXPECT_EQ(in->scores, s.Records().scores);
     EXPECT_EQ(in->rules, s.Rules());
     EXPECT_TRUE(in->board.sameWall); // the wall counts
+}
 
-    CardStats rows{};
-    rows[0] = {33, 3, 0, 1};
-    rows[1] = {22, 1, 0, 0}; // fewest losses
-    rows[2] = {22, 2, 0, 0};
-    rows[3] = {22, 2, 0, 0};
-    rows[4] = {22, 2, 0, 0};
-    ASSERT_EQ(s.FinishSearch(rows, {}), (MoveChoice{7, 22}));
-    EXPECT_FALSE(s.SearchRunning());
-    EXPECT_EQ(s.CurrentProposal().text, "card 7 в центральную клетку");
-    EXPECT_EQ(s.CurrentProposal().cell, "22");
-    EXPECT_EQ(s.MovesMade(), 1); // a suggestion plays nothing
+// The observer hears which changes leave the old position behind (the analysis drops what it
+// showed of it) and when a card ends the game.
+TEST(GameSession, ReportsReplacedPositionsAndTheEndOfTheGame) {
+    GameSession s;
+    Recorder seen;
+    FillHands(s, {}, {});
+    s.SetObserver(&seen);
+    const auto last = [&] { return seen.changes.empty() ? 0u : seen.changes.back(); };
+    ASSERT_TRUE(s.PlayCard(6, 22).played());
+    EXPECT_FALSE(last() & (kPositionReplaced | kGameOver));
+    ASSERT_TRUE(s.TakeBack());
+    EXPECT_TRUE(last() & kPositionReplaced);
+    ASSERT_TRUE(s.Redo());
+    EXPECT_TRUE(last() & kPositionReplaced);
+    s.SetRules({.elemental = false, .same = true, .plus = false});
+    EXPECT_FALSE(last() & kPositionReplaced);
+    const int squares[] = {11, 12, 13, 21, 23, 31, 32, 33};
+    const int slots[] = {1, 7, 2, 8, 3, 9, 4, 10};
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(s.PlayCard(slots[i], squares[i]).played());
+        EXPECT_EQ((last() & kGameOver) != 0, i == 7) << i;
+    }
+    ASSERT_TRUE(s.ReplayDeal());
+    EXPECT_TRUE(last() & kPositionReplaced);
+}
 
-    // A computer move empties the suggestion's text and square, not its card.
-    ASSERT_TRUE(s.StartSearch(kOpponent));
-    EXPECT_TRUE(s.CurrentProposal().text.empty());
-    EXPECT_TRUE(s.CurrentProposal().cell.empty());
-    EXPECT_EQ(s.CurrentProposal().card, "card 7");
+TEST(GameSession, ElementEffectFollowsTheRules) {
+    GameSession s;
+    FillHands(s, {}, {});
+    ASSERT_TRUE(s.SetHandCard(6, Face("fire", "5555", "F")));
+    ASSERT_TRUE(s.SetSquareElement(22, "F"));
+    ASSERT_TRUE(s.SetSquareElement(11, "F"));
+    ASSERT_TRUE(s.PlayCard(6, 22).played()); // its own element
+    ASSERT_TRUE(s.PlayCard(1, 11).played()); // no element on a square with one
+    ASSERT_TRUE(s.PlayCard(2, 33).played()); // a square without element
+    EXPECT_EQ(s.ElementEffect(22), 0);       // Elemental off
+    s.SetRules({.elemental = true, .same = false, .plus = false});
+    EXPECT_EQ(s.ElementEffect(22), 1);
+    EXPECT_EQ(s.ElementEffect(11), -1);
+    EXPECT_EQ(s.ElementEffect(33), 0);
+    EXPECT_EQ(s.ElementEffect(12), 0); // free
 }
 
 // The side to move follows the last card laid, through take-back and redo; the position's
@@ -206,8 +180,6 @@ TEST(GameSession, NextSideAndPositionRevision) {
     rules.plus = !rules.plus;
     s.SetRules(rules);
     EXPECT_TRUE(changed());
-    s.SetStrongOpponent(true);
-    EXPECT_FALSE(changed());
     const std::optional<SearchInput> ahead = s.SearchInputFor(kPlayer);
     ASSERT_TRUE(ahead);
     EXPECT_FALSE(s.SearchRunning());

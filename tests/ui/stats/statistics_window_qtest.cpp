@@ -3,7 +3,6 @@
 // main window.
 
 #include "stats/statistics_window.h"
-#include "stats/stats_source.h"
 #include "support/boards.h"
 #include "widgets/ui_style.h"
 
@@ -23,11 +22,6 @@ using namespace kav;
 
 namespace {
 
-struct FakeSource : StatsSource {
-    StatsView view;
-    StatsView CurrentStats() const override { return view; }
-};
-
 const QColor kSkyBlue(166, 202, 240); // the player's cards and the suggestion
 const QColor kPink(240, 166, 202);    // the opponent's cards
 
@@ -38,7 +32,6 @@ const int kSquares[9] = {11, 12, 13, 21, 22, 23, 31, 32, 33};
 class StatWindowTest : public QObject {
     Q_OBJECT
 
-    FakeSource source_;
     std::unique_ptr<QWidget> main_;
     std::unique_ptr<StatisticsWindow> stat_;
 
@@ -59,10 +52,7 @@ class StatWindowTest : public QObject {
         auto* box = Child<QGroupBox>(QStringLiteral("gb%1").arg(square));
         return stat_->grab().toImage().pixelColor(box->geometry().topLeft() + QPoint(12, 12));
     }
-    void Tick(const StatsView& view) {
-        source_.view = view;
-        stat_->Refresh();
-    }
+    void Tick(const StatsView& view) { stat_->Show(view); }
     // Every square other than those listed is plain and blank.
     void ExpectPlainExcept(std::initializer_list<int> shown) {
         for (int square : kSquares) {
@@ -83,12 +73,11 @@ class StatWindowTest : public QObject {
 
   private slots:
     void init() {
-        source_.view = {};
         main_ = std::make_unique<QWidget>();
         main_->setFixedSize(673, 633);
         main_->move(40, 30);
         main_->show();
-        stat_ = std::make_unique<StatisticsWindow>(&source_, *main_);
+        stat_ = std::make_unique<StatisticsWindow>(*main_);
     }
     void cleanup() {
         stat_.reset();
@@ -103,7 +92,9 @@ class StatWindowTest : public QObject {
         QCOMPARE(stat_->minimumSize(), stat_->maximumSize());
         const Qt::WindowFlags flags = stat_->windowFlags();
         QVERIFY(flags.testFlag(Qt::Tool));
-        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        // Above its main window only, not above every other program.
+        QVERIFY(!flags.testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(stat_->parentWidget(), main_.get());
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(Child<QCheckBox>("cbRefresh")->isChecked());
@@ -122,34 +113,35 @@ class StatWindowTest : public QObject {
         }
     }
 
-    // A running search shows the share of its games counted and the time left at its rate
-    // so far; the bar counts in thousandths.
+    // A running search shows the share of its games counted and the time left when it can be
+    // told; the bar counts in thousandths.
     void progressOfARunningSearch_data() {
         QTest::addColumn<qulonglong>("counted");
         QTest::addColumn<qulonglong>("total");
-        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("secondsLeft"); // < 0: not told
         QTest::addColumn<int>("bar");
         QTest::addColumn<QString>("text");
-        QTest::newRow("a quarter in 10 s")
-            << 250ull << 1000ull << 10.0 << 250 << "25 % игр, осталось около 0:30";
-        QTest::newRow("nothing counted yet") << 0ull << 1000ull << 2.0 << 0 << "0 % игр";
+        QTest::newRow("a quarter, 30 s left")
+            << 250ull << 1000ull << 30.0 << 250 << "25 % игр, осталось около 0:30";
+        QTest::newRow("the time left not known yet") << 0ull << 1000ull << -1.0 << 0 << "0 % игр";
         QTest::newRow("the empty field, over an hour left")
-            << 1'000'000'000ull << 5'225'472'000ull << 1000.0 << 191
+            << 1'000'000'000ull << 5'225'472'000ull << 4225.0 << 191
             << "19 % игр, осталось около 1:10:25";
         QTest::newRow("all but the last game")
-            << 999ull << 1000ull << 999.0 << 999 << "99 % игр, осталось около 0:01";
+            << 999ull << 1000ull << 0.6 << 999 << "99 % игр, осталось около 0:01";
     }
     void progressOfARunningSearch() {
         QFETCH(qulonglong, counted);
         QFETCH(qulonglong, total);
-        QFETCH(double, seconds);
+        QFETCH(double, secondsLeft);
         QFETCH(int, bar);
         QFETCH(QString, text);
         StatsView view;
         view.searchRunning = true;
         view.gamesCounted = counted;
         view.gamesTotal = total;
-        view.secondsRunning = seconds;
+        if (secondsLeft >= 0)
+            view.secondsLeft = secondsLeft;
         Tick(view);
         QCOMPARE(Child<QProgressBar>("pbGames")->value(), bar);
         QCOMPARE(Text("lTimeLeft"), text);
@@ -233,30 +225,42 @@ class StatWindowTest : public QObject {
     }
 
     // Each row's margin is that of its card on the square it keeps; the best move is named
-    // unless it is the suggestion, and its margin said in words of the side that moved.
+    // unless the move the search chose is as good, its margin said in words of the side that
+    // moved, and when the chosen move keeps less, by how much.
     void marginsAndBestMove_data() {
         QTest::addColumn<int>("side");
         QTest::addColumn<int>("bestSlot");
         QTest::addColumn<int>("bestSquare");
         QTest::addColumn<int>("bestMargin");
+        QTest::addColumn<int>("advisedSquare"); // the chosen move: the first card there; 0 none
         QTest::addColumn<QString>("firstRowMargin");
         QTest::addColumn<QString>("bestLine");
         QTest::addColumn<QString>("bestCard");
         const QString minus = QStringLiteral("\u2212");
         const QString owl = QStringLiteral("Лунная сова"); // the suggested card
-        QTest::newRow("the suggestion is best") << int(kPlayer) << 6 << 22 << 2 << "+2"
-                                                << "Лучший ход: выигрыш +2" << owl;
-        QTest::newRow("another move is best")
-            << int(kPlayer) << 9 << 11 << 0 << "+2"
+        QTest::newRow("the suggestion is best") << int(kPlayer) << 6 << 22 << 2 << 22 << "+2"
+                                                << "Лучший ход: выигрыш 2" << owl;
+        QTest::newRow("another move as good") << int(kPlayer) << 9 << 11 << 2 << 22 << "+2"
+                                              << "Лучший ход: выигрыш 2" << owl;
+        QTest::newRow("the best move keeps more")
+            << int(kPlayer) << 9 << 11 << 4 << 22 << "+2"
+            << "Лучший ход даёт на 2 очка больше: Лунная сова в левый нижний угол, выигрыш 4"
+            << owl;
+        QTest::newRow("nothing chosen yet")
+            << int(kPlayer) << 9 << 11 << 0 << 0 << "+2"
             << "Лучший ход: Лунная сова в левый нижний угол, ничья" << owl;
-        QTest::newRow("another card is best on the suggested square")
-            << int(kPlayer) << 9 << 22 << 2 << "+2"
-            << "Лучший ход: Жар-птица в центральную клетку, выигрыш +2"
+        QTest::newRow("nothing chosen, another card best on the suggested square")
+            << int(kPlayer) << 9 << 22 << 2 << 0 << "+2"
+            << "Лучший ход: Жар-птица в центральную клетку, выигрыш 2"
             << QStringLiteral("Жар-птица");
+        QTest::newRow("computer move, losing more than it must")
+            << int(kOpponent) << 1 << 11 << 2 << 22 << minus + "4"
+            << "Лучший ход даёт на 6 очков больше: Лунная сова в левый нижний угол, выигрыш 2"
+            << owl;
         QTest::newRow("computer move, losing")
-            << int(kOpponent) << 1 << 22 << -4 << minus + "4"
-            << "Лучший ход: Лунная сова в центральную клетку, проигрыш " + minus + "4" << owl;
-        QTest::newRow("no best move") << int(kPlayer) << 0 << 0 << 0 << "+2"
+            << int(kOpponent) << 1 << 22 << -4 << 22 << minus + "4"
+            << "Лучший ход: проигрыш 4" << owl;
+        QTest::newRow("no best move") << int(kPlayer) << 0 << 0 << 0 << 22 << "+2"
                                       << "" << owl;
     }
     void marginsAndBestMove() {
@@ -264,13 +268,14 @@ class StatWindowTest : public QObject {
         QFETCH(int, bestSlot);
         QFETCH(int, bestSquare);
         QFETCH(int, bestMargin);
+        QFETCH(int, advisedSquare);
         QFETCH(QString, firstRowMargin);
         QFETCH(QString, bestLine);
         QFETCH(QString, bestCard);
         StatsView v = Suggestion(); // rows: slot 1 (or 6) keeps 22, the second is empty
         v.searchSide = side;
         const int first = side == kPlayer ? 6 : 1;
-        v.margins = {{first, 11, 0},
+        v.margins = {{first, 11, side == kPlayer ? 0 : 2},
                      {first, 22, side == kPlayer ? 2 : -4},
                      {first + 2, 23, {}},
                      {first + 3, 11, -2}};
@@ -278,6 +283,8 @@ class StatWindowTest : public QObject {
             v.bestMove = PerfectMove{bestSlot, bestSquare, bestMargin};
             v.bestMoveCard = bestCard.toStdString();
         }
+        if (advisedSquare)
+            v.advised = MoveChoice{first, advisedSquare};
         if (side == kOpponent) {
             v.proposalCell.clear();
         }
@@ -288,13 +295,18 @@ class StatWindowTest : public QObject {
         QCOMPARE(Text("lMargin4"), QStringLiteral("\u2212") + "2");
         QCOMPARE(Text("lMargin5"), QString()); // not known for the square it keeps
         QCOMPARE(Text("lBestMove"), bestLine);
+        // The counts are the player's whoever moved; the margins the mover's.
+        QVERIFY(Child<QLabel>("Label24")->toolTip().contains(QStringLiteral("игрока")));
+        QVERIFY(Child<QLabel>("lMarginHeader")
+                    ->toolTip()
+                    .contains(side == kPlayer ? QStringLiteral("для игрока")
+                                              : QStringLiteral("для соперника")));
         QCOMPARE(Text("lPropose"),
                  side == kPlayer ? QStringLiteral("Лунная сова в центральную клетку") : QString());
         // While the counts have kept no square for a card, its best margin stands in brackets.
         v.cardStats[0] = {};
         Tick(v);
-        QCOMPARE(Text("lMargin1"),
-                 side == kPlayer ? QStringLiteral("(+2)") : QStringLiteral("(0)"));
+        QCOMPARE(Text("lMargin1"), QStringLiteral("(+2)"));
     }
 
     void liveViewColoursCardsByOwner() {
@@ -382,10 +394,31 @@ class StatWindowTest : public QObject {
         QVERIFY(!stat_->isVisible());
     }
 
-    void timerTicksRefreshTheWindow() {
-        source_.view = Suggestion();
+    // While a search runs the timer reads the position it examines and its progress; the
+    // rows and the suggestion are only what the window was told.
+    void timerTicksRedrawTheLiveView() {
+        StatsView told;
+        told.searchRunning = true;
+        told.gamesTotal = 1000;
+        Tick(told);
+        StatsView live = Suggestion();
+        live.searchRunning = true;
+        live.gamesCounted = 500;
+        live.gamesTotal = 1000;
+        live.secondsLeft = 5;
+        test::Put(live.searchBoard, 13, test::MakeCard("Ворон", "1234"), kOpponent);
+        stat_->SetLiveReader([&live] { return live; });
         Child<QTimer>("Timer1")->setInterval(1); // the wiring, without waiting a second
-        QTRY_COMPARE(Text("lPropose"), QStringLiteral("Лунная сова в центральную клетку"));
+        QTRY_COMPARE(Name(13), QStringLiteral("Ворон"));
+        QCOMPARE(Child<QProgressBar>("pbGames")->value(), 500);
+        QCOMPARE(Text("lStat10"), QStringLiteral("0"));
+        QCOMPARE(Text("lPropose"), QString());
+
+        Tick(Suggestion()); // the search has ended: the timer reads nothing more
+        live.searchBoard = {};
+        QTest::qWait(20);
+        QCOMPARE(Name(22), QStringLiteral("Лунная сова"));
+        ExpectPlainExcept({22});
     }
 
     // Created beside the main window's right edge as if the pair were centred; the button

@@ -98,7 +98,7 @@ class AdviceTest : public QObject {
         QGroupBox* square = t->main.Square(expected.choice->square);
         QCOMPARE(t->main.CardBox(expected.choice->slot)->parentWidget(), square);
         QVERIFY(!square->isEnabled());
-        const kav::StatsView view = t->main.CurrentStats();
+        const kav::StatsView view = t->main.Analysis().Statistics();
         QVERIFY(view.cardStats == expected.stats);
         QVERIFY(view.proposalCell.empty());
     }
@@ -116,15 +116,15 @@ class AdviceTest : public QObject {
 
         QVERIFY(Locked(*t, false));
         QVERIFY(t->Records().board == before.board);
-        const kav::StatsView view = t->main.CurrentStats();
+        const kav::StatsView view = t->main.Analysis().Statistics();
         QVERIFY(view.cardStats == expected.stats);
         const kav::Proposal proposal = kav::ProposalFor(before, *expected.choice);
         QCOMPARE(view.proposalCell, proposal.cell);
         QCOMPARE(view.proposalCard, proposal.card);
         QVERIFY(!view.searchRunning);
-        // The statistics window reads the table: the sentence and the suggested square.
-        kav::StatisticsWindow stat(&t->main, t->main);
-        stat.Refresh();
+        // The statistics window is told: the sentence and the suggested square.
+        kav::StatisticsWindow stat(t->main);
+        t->main.SetStatisticsWindow(&stat);
         QCOMPARE(stat.findChild<QLabel*>("lPropose")->text(),
                  QString::fromStdString(proposal.text));
         QCOMPARE(stat.findChild<QLabel*>("l" + QString::fromStdString(proposal.cell))->text(),
@@ -148,7 +148,7 @@ class AdviceTest : public QObject {
         // A computer move afterwards withdraws the suggestion.
         t->Click(t->Button("bMove1"));
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 30000);
-        QVERIFY(t->main.CurrentStats().proposalCell.empty());
+        QVERIFY(t->main.Analysis().Statistics().proposalCell.empty());
     }
 
     // Off by default and remembered between runs; on, the computer plays the best move by
@@ -158,7 +158,7 @@ class AdviceTest : public QObject {
         auto* option = t->main.findChild<QAction*>("actionStrongOpponent");
         QVERIFY(option && option->isCheckable());
         QVERIFY(!option->isChecked());
-        QCOMPARE(option->text(), QStringLiteral("Сильный соперник"));
+        QCOMPARE(option->text(), QStringLiteral("Лучшая игра"));
         const Expected counts = CoreAnswer(t->main, kav::kOpponent);
         const kav::PerfectOutcome bestPlay = CoreBestPlay(t->main, kav::kOpponent);
         QVERIFY(bestPlay.best);
@@ -176,12 +176,14 @@ class AdviceTest : public QObject {
 
         const QString file = t->preferencesDir.filePath("Kavessa.ini");
         auto again = std::make_unique<Table>(
-            catalogue_.Path(), 7, [](const QUrl&) {}, std::function<QString(bool)>{}, file);
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, std::function<QString(bool)>{},
+            file);
         QVERIFY(again->main.findChild<QAction*>("actionStrongOpponent")->isChecked());
         again->main.findChild<QAction*>("actionStrongOpponent")->trigger();
         again.reset();
         again = std::make_unique<Table>(
-            catalogue_.Path(), 7, [](const QUrl&) {}, std::function<QString(bool)>{}, file);
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, std::function<QString(bool)>{},
+            file);
         QVERIFY(!again->main.findChild<QAction*>("actionStrongOpponent")->isChecked());
     }
 
@@ -252,7 +254,7 @@ class AdviceTest : public QObject {
         QFETCH(int, side);
         QFETCH(int, how);
         auto t = Dealt({}); // an empty field: far too long to finish meanwhile
-        kav::StatisticsWindow stat(&t->main, t->main);
+        kav::StatisticsWindow stat(t->main);
         t->main.SetStatisticsWindow(&stat);
         const kav::Game before = t->Records();
         QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
@@ -262,8 +264,8 @@ class AdviceTest : public QObject {
         t->Click(t->Button(side == kav::kOpponent ? "bMove1" : "bMove2"));
         QVERIFY(t->main.Session().SearchRunning());
         QCOMPARE(field->cursor().shape(), Qt::BusyCursor);
-        QTRY_VERIFY(t->main.CurrentStats().gamesCounted > 0);
-        const kav::StatsView running = t->main.CurrentStats();
+        QTRY_VERIFY(t->main.Analysis().Statistics().gamesCounted > 0);
+        const kav::StatsView running = t->main.Analysis().Statistics();
         QCOMPARE(running.gamesTotal, 5'225'472'000ull);
         if (how == 0)
             QTest::mouseClick(stat.findChild<QPushButton*>("bStop"), Qt::LeftButton);
@@ -277,7 +279,7 @@ class AdviceTest : public QObject {
         QVERIFY(Locked(*t, false));
         QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(t->Records().board == before.board);
-        const kav::StatsView view = t->main.CurrentStats();
+        const kav::StatsView view = t->main.Analysis().Statistics();
         QVERIFY(view.proposalCell.empty());
         for (const kav::MoveTally& row : view.cardStats) {
             const std::uint64_t games = std::uint64_t{row.losses} + row.draws + row.wins;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -200,7 +201,7 @@ class MenuTest : public QObject {
     void saveThenOpen() {
         const QString file = files_.filePath("game.json");
         Table t(
-            catalogue_.Path(), 7, [](const QUrl&) {}, [file](bool) { return file; });
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, [file](bool) { return file; });
         SetUp(t);
         t.Click(t.Find<QCheckBox>("cSameWall"));
         for (auto [slot, square] : {std::pair{3, 13}, {1, 12}, {7, 33}})
@@ -210,7 +211,7 @@ class MenuTest : public QObject {
         QVERIFY(QFileInfo(file).isFile());
 
         Table other(
-            catalogue_.Path(), 7, [](const QUrl&) {}, [file](bool) { return file; });
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, [file](bool) { return file; });
         Action(other, "actionOpen")->trigger();
         QCOMPARE(Shown(other), saved);
         QVERIFY(other.Records().board == t.Records().board);
@@ -251,7 +252,7 @@ class MenuTest : public QObject {
             f.write(text);
         }
         Table t(
-            catalogue_.Path(), 7, [](const QUrl&) {}, [file](bool) { return file; });
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, [file](bool) { return file; });
         t.Click(t.Button("bReset"));
         t.Play(6, 13);
         const QStringList before = Shown(t);
@@ -284,6 +285,57 @@ class MenuTest : public QObject {
         QCOMPARE(Shown(t), dealt);
         QCOMPARE(t.Records().board.moveCount, 0);
         QVERIFY(!Action(t, "actionTakeBack")->isEnabled());
+    }
+
+    // With moves on the table that were not saved as they stand, a new game, a replayed deal
+    // and quitting ask first: "Отмена" keeps the game, and "Больше не спрашивать" stops the
+    // questions.
+    void askBeforeDroppingAnUnsavedGame() {
+        const QString file = files_.filePath("asked.json");
+        Table t(
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, [file](bool) { return file; });
+        QSettings(t.preferencesDir.filePath("Kavessa.ini"), QSettings::IniFormat)
+            .setValue("askBeforeDiscarding", true);
+        auto answer = [](bool discard, bool dontAsk) {
+            auto asked = std::make_shared<QString>();
+            kav::test::OnNextModal([=](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box)
+                    return;
+                *asked = box->objectName();
+                if (dontAsk)
+                    box->findChild<QCheckBox*>("cDontAskAgain")->setChecked(true);
+                (discard ? box->findChild<QPushButton*>("bDiscard")
+                         : box->button(QMessageBox::Cancel))
+                    ->click();
+            });
+            return asked;
+        };
+        t.Click(t.Button("bReset")); // nothing played: nothing asked
+        QVERIFY(!QApplication::activeModalWidget());
+        t.Play(1, 22);
+        for (const char* action : {"actionNewGame", "actionReplayDeal"}) {
+            const auto asked = answer(false, false);
+            Action(t, action)->trigger();
+            QCOMPARE(*asked, QStringLiteral("mDiscardGame"));
+            QCOMPARE(t.Records().board.moveCount, 1);
+        }
+        const auto asked = answer(false, false);
+        QVERIFY(!t.main.close());
+        QCOMPARE(*asked, QStringLiteral("mDiscardGame"));
+        QVERIFY(t.main.isVisible());
+
+        Action(t, "actionSave")->trigger(); // saved as it stands: nothing to lose
+        t.Click(t.Button("bReset"));
+        QCOMPARE(t.Records().board.moveCount, 0);
+        t.Play(2, 11); // (the same deal again: the same move would be the game saved)
+        const auto lastAsked = answer(true, true);
+        t.Click(t.Button("bReset"));
+        QCOMPARE(*lastAsked, QStringLiteral("mDiscardGame"));
+        QCOMPARE(t.Records().board.moveCount, 0);
+        t.Play(1, 22);
+        t.Click(t.Button("bReset")); // not asked again
+        QCOMPARE(t.Records().board.moveCount, 0);
     }
 };
 

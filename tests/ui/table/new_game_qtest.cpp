@@ -409,7 +409,10 @@ class NewGameTest : public QObject {
         QList<QUrl> opened;
         CatalogueDir catalogue(kPair);
         {
-            Table t(catalogue.Path(), 7, [&](const QUrl& url) { opened << url; });
+            Table t(catalogue.Path(), 7, [&](const QUrl& url) {
+                opened << url;
+                return true;
+            });
             const QString besideProgram =
                 QDir(QCoreApplication::applicationDirPath()).filePath("Rules.htm");
             t.Click(t.Button("bShowRules"));
@@ -419,8 +422,12 @@ class NewGameTest : public QObject {
 
         QTemporaryDir program;
         kav::MainWindowSettings settings = Table::Settings(
-            catalogue.Path(), 7, [&](const QUrl& url) { opened << url; }, {},
-            program.filePath("Kavessa.ini"));
+            catalogue.Path(), 7,
+            [&](const QUrl& url) {
+                opened << url;
+                return true;
+            },
+            {}, program.filePath("Kavessa.ini"));
         settings.rulesFolders = {work.path(), program.path()};
         kav::MainWindow table(settings);
         opened.clear();
@@ -445,6 +452,23 @@ class NewGameTest : public QObject {
             table.OnRulesDocumentClicked();
             QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(rules).absoluteFilePath())});
         }
+        // No viewer takes it: a message says so and names the file.
+        settings.openUrl = [](const QUrl&) { return false; };
+        kav::MainWindow noViewer(settings);
+        QString name;
+        said.clear();
+        kav::test::OnNextModal([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                name = box->objectName();
+                said = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        noViewer.OnRulesDocumentClicked();
+        QCOMPARE(name, QStringLiteral("mNoViewer"));
+        QVERIFY2(said.contains(QDir::toNativeSeparators(work.filePath("Rules.htm"))),
+                 qPrintable(said));
+
         QVERIFY(!QApplication::activeModalWidget());
         QDir::setCurrent(saved);
     }

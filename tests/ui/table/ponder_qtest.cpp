@@ -6,7 +6,6 @@
 
 #include "search/advice.h"
 #include "search/engine.h"
-#include "table/search_runner.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,7 +16,7 @@
 using kav::test::CatalogueDir;
 using kav::test::Table;
 using kav::test::TenDistinctCards;
-using Ponder = kav::MainWindow::PonderState;
+using Ponder = kav::Analysis::AheadState;
 using Plays = std::vector<std::pair<int, int>>;
 
 namespace {
@@ -28,8 +27,8 @@ kav::SearchOutcome FreshSearch(const kav::MainWindow& main, int side) {
                        cancel);
 }
 
-int Runners(const Table& t) {
-    return static_cast<int>(t.main.findChildren<kav::SearchRunner*>().size());
+int Threads(const Table& t) {
+    return t.main.Analysis().ThreadsAlive();
 }
 
 } // namespace
@@ -85,22 +84,23 @@ class PonderTest : public QObject {
         const int other = 1 - ahead;
         const kav::SearchOutcome fresh = FreshSearch(t->main, other);
         if (finished)
-            QTRY_COMPARE_WITH_TIMEOUT(t->main.Ponder(), Ponder::Finished, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(t->main.Analysis().Ahead(), Ponder::Finished, 60000);
         QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
         t->Click(t->Button(other == kav::kOpponent ? "bMove1" : "bMove2"));
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 60000);
-        QCOMPARE(t->main.CurrentStats().searchSide, other);
-        QVERIFY(t->main.CurrentStats().cardStats == fresh.cardStats);
+        QCOMPARE(t->main.Analysis().Statistics().searchSide, other);
+        QVERIFY(t->main.Analysis().Statistics().cardStats == fresh.cardStats);
     }
     void pressAfterTheSearchAheadAnswersAtOnce() {
         QFETCH(int, side);
         QFETCH(Plays, plays);
         auto t = Dealt(plays);
         QCOMPARE(t->main.Session().NextSide(), side);
-        QTRY_COMPARE_WITH_TIMEOUT(t->main.Ponder(), Ponder::Finished, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(t->main.Analysis().Ahead(), Ponder::Finished, 60000);
         // Searching ahead neither locks the table nor shows a search as running.
         QVERIFY(t->Button("bMove1")->isEnabled() && t->Find<QWidget>("gFieldBox")->isEnabled());
-        QVERIFY(!t->main.Session().SearchRunning() && !t->main.CurrentStats().searchRunning);
+        QVERIFY(!t->main.Session().SearchRunning() &&
+                !t->main.Analysis().Statistics().searchRunning);
 
         const kav::Game before = t->Records();
         const kav::SearchOutcome fresh = FreshSearch(t->main, side);
@@ -110,7 +110,7 @@ class PonderTest : public QObject {
         QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
         t->Click(t->Button(side == kav::kOpponent ? "bMove1" : "bMove2"));
         QCOMPARE(done.count(), 1); // no new search: answered within the click
-        QVERIFY(t->main.CurrentStats().cardStats == fresh.cardStats);
+        QVERIFY(t->main.Analysis().Statistics().cardStats == fresh.cardStats);
         if (side == kav::kOpponent) {
             const kav::Cell& cell =
                 t->Records().board.cells[choice->square / 10][choice->square % 10];
@@ -119,8 +119,8 @@ class PonderTest : public QObject {
         } else {
             QVERIFY(t->Records().board == before.board);
             const kav::Proposal proposal = kav::ProposalFor(before, *choice);
-            QCOMPARE(t->main.CurrentStats().proposalCard, proposal.card);
-            QCOMPARE(t->main.CurrentStats().proposalCell, proposal.cell);
+            QCOMPARE(t->main.Analysis().Statistics().proposalCard, proposal.card);
+            QCOMPARE(t->main.Analysis().Statistics().proposalCell, proposal.cell);
         }
     }
 
@@ -135,18 +135,18 @@ class PonderTest : public QObject {
     void changingThePositionDropsTheSearchAhead() {
         QFETCH(int, change);
         auto t = Dealt({});
-        QTRY_COMPARE(t->main.Ponder(), Ponder::Running);
-        QCOMPARE(Runners(*t), 2);
+        QTRY_COMPARE(t->main.Analysis().Ahead(), Ponder::Running);
+        QCOMPARE(Threads(*t), 1);
         if (change == 0)
             t->DragToSquare(1, 22);
         else if (change == 1)
             t->Find<QCheckBox>("cSame")->setChecked(false);
         else
             t->main.findChild<QAction*>("actionPonder")->trigger();
-        QTRY_COMPARE(t->main.Ponder(), change == 2 ? Ponder::None : Ponder::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(Runners(*t), change == 2 ? 1 : 2, 5000);
+        QTRY_COMPARE(t->main.Analysis().Ahead(), change == 2 ? Ponder::None : Ponder::Running);
+        QTRY_COMPARE_WITH_TIMEOUT(Threads(*t), change == 2 ? 0 : 1, 5000);
         QTest::qWait(50);
-        QCOMPARE(Runners(*t), change == 2 ? 1 : 2);
+        QCOMPARE(Threads(*t), change == 2 ? 0 : 1);
     }
 
     // On by default and remembered; off, no search runs ahead of a press.
@@ -158,14 +158,15 @@ class PonderTest : public QObject {
         option->trigger();
         const QString file = t->preferencesDir.filePath("Kavessa.ini");
         Table again(
-            catalogue_.Path(), 7, [](const QUrl&) {}, std::function<QString(bool)>{}, file);
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, std::function<QString(bool)>{},
+            file);
         QVERIFY(!again.main.findChild<QAction*>("actionPonder")->isChecked());
         again.Click(again.Button("bReset"));
         again.DragToSquare(6, 22);
         again.Find<QCheckBox>("cPlus")->setChecked(true);
         QTest::qWait(50);
-        QCOMPARE(again.main.Ponder(), Ponder::None);
-        QCOMPARE(Runners(again), 1);
+        QCOMPARE(again.main.Analysis().Ahead(), Ponder::None);
+        QCOMPARE(Threads(again), 0);
     }
 };
 

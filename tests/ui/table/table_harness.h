@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -86,7 +87,7 @@ struct Table {
 
     explicit Table(
         const std::filesystem::path& catalogue, std::optional<std::uint32_t> seed = 7,
-        std::function<void(const QUrl&)> openUrl = [](const QUrl&) {},
+        std::function<bool(const QUrl&)> openUrl = [](const QUrl&) { return true; },
         std::function<QString(bool)> chooseGameFile = {}, QString preferencesFile = {})
         : main(Settings(catalogue, seed, std::move(openUrl), std::move(chooseGameFile),
                         preferencesFile.isEmpty() ? preferencesDir.filePath("Kavessa.ini")
@@ -99,9 +100,14 @@ struct Table {
 
     static kav::MainWindowSettings Settings(const std::filesystem::path& catalogue,
                                             std::optional<std::uint32_t> seed,
-                                            std::function<void(const QUrl&)> openUrl,
+                                            std::function<bool(const QUrl&)> openUrl,
                                             std::function<QString(bool)> chooseGameFile,
                                             QString preferencesFile) {
+        // Tests start and end games freely: the question before an unsaved game is dropped
+        // comes only where a test turns it back on.
+        QSettings preferences(preferencesFile, QSettings::IniFormat);
+        if (!preferences.contains("askBeforeDiscarding"))
+            preferences.setValue("askBeforeDiscarding", false);
         kav::MainWindowSettings settings;
         settings.preferencesFile = std::move(preferencesFile);
         settings.catalogue = catalogue;

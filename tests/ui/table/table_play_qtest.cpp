@@ -291,25 +291,18 @@ class TablePlayTest : public QObject {
         for (int i = 0; i < 8; ++i)
             QVERIFY(t.main.PlayCard(i + 1, squares[i]));
         QVERIFY(!t.main.PlayCard(9, 11)); // taken
-        // The computer move lays its card while the hands and the field are disabled, and the
-        // message comes before it enables them again.
-        for (QWidget* w : {t.Box("gCardBox1"), t.Box("gCardBox2"), t.Box("gFieldBox")})
-            w->setEnabled(false);
         QString shown;
         bool informationOwnedByTable = false;
-        bool fieldStillDisabled = false;
         kav::test::OnNextModal([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             shown = box->text();
             informationOwnedByTable =
                 box->icon() == QMessageBox::Information && box->parentWidget() == &t.main;
-            fieldStillDisabled = !t.Box("gFieldBox")->isEnabled();
             box->button(QMessageBox::Ok)->click();
         });
         QVERIFY(t.main.PlayCard(9, 33));
         QCOMPARE(shown, Name("И все же ничья"));
         QVERIFY(informationOwnedByTable);
-        QVERIFY(fieldStillDisabled);
         QCOMPARE(t.main.CardBox(9)->parentWidget(), t.main.Square(33));
         QVERIFY(!t.main.Square(33)->isEnabledTo(t.Box("gFieldBox"))); // locked of its own
     }

@@ -1,0 +1,418 @@
+#include "session/analysis.h"
+
+#include "search/thread_priority.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace kav {
+
+using Clock = std::chrono::steady_clock;
+
+// One search: its worker thread and what has come back from it. Everything but the atomics
+// and `progress` belongs to the owner's thread. A job whose counts have arrived has had its
+// thread joined.
+struct Analysis::Job {
+    SearchInput input;
+    int side = kOpponent;
+    std::uint64_t revision = 0;
+    std::atomic<bool> cancel{false};
+    SearchProgress progress;
+    TimeLeftEstimate timeLeft; // sampled as the statistics are read
+    std::thread thread;
+    std::optional<PerfectOutcome> bestPlay;
+    std::optional<SearchOutcome> counts;
+
+    void Join() {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+void TimeLeftEstimate::Sample(double seconds, std::uint64_t counted, std::uint64_t total) {
+    if (total_ != total)
+        samples_.clear();
+    total_ = total;
+    samples_.emplace_back(seconds, counted);
+    // Keep the newest sample at least a window old: it is where the rate is measured from.
+    while (samples_.size() > 2 && samples_[1].first <= seconds - kWindowSeconds)
+        samples_.pop_front();
+}
+
+std::optional<double> TimeLeftEstimate::SecondsLeft() const {
+    if (samples_.size() < 2 || total_ == 0)
+        return std::nullopt;
+    const auto [from, countedFrom] = samples_.front();
+    const auto [to, counted] = samples_.back();
+    if (to - from < kWindowSeconds || counted <= countedFrom)
+        return std::nullopt;
+    if (counted >= total_)
+        return 0.0;
+    const double rate = static_cast<double>(counted - countedFrom) / (to - from);
+    return static_cast<double>(total_ - counted) / rate / (kGrowth + 1);
+}
+
+std::optional<MoveChoice> AdvisedMove(const Game& game, int side, const CardStats& rows,
+                                      bool countsDone, const PerfectOutcome& bestPlay,
+                                      bool bestPlayAdvised) {
+    if (!bestPlayAdvised || !bestPlay.best || !bestPlay.best->margin)
+        return ChooseMove(game, side, rows);
+    const int best = *bestPlay.best->margin;
+    std::optional<MoveChoice> choice;
+    std::uint32_t mostWon = 0;
+    for (const PerfectMove& m : bestPlay.moves) {
+        if (m.margin != best)
+            continue;
+        if (!choice)
+            choice = MoveChoice{m.slot, m.square};
+        if (!countsDone)
+            break;
+        const MoveTally& row = rows[(m.slot - 1) % 5];
+        const std::uint32_t won = side == kPlayer ? row.wins : row.losses;
+        if (static_cast<int>(row.move) == m.square && won > mostWon) {
+            mostWon = won;
+            choice = MoveChoice{m.slot, m.square};
+        }
+    }
+    return choice;
+}
+
+Analysis::Analysis(GameSession& session, PostToOwner post, int threads)
+    : session_(session), post_(std::move(post)), threads_(threads) {
+    session_.SetObserver(this);
+}
+
+Analysis::~Analysis() {
+    session_.SetObserver(nullptr);
+    life_.reset();
+    std::vector<std::shared_ptr<Job>> jobs = retired_;
+    jobs.push_back(user_);
+    jobs.push_back(ahead_);
+    for (const auto& job : jobs)
+        if (job)
+            job->cancel = true;
+    for (const auto& job : jobs)
+        if (job)
+            job->Join();
+}
+
+void Analysis::Notify(unsigned changes) {
+    if (observer_ && changes)
+        observer_->SessionChanged(changes);
+}
+
+std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int side,
+                                                bool lowPriority) {
+    auto job = std::make_shared<Job>();
+    job->input = input;
+    job->side = side;
+    job->revision = session_.PositionRevision();
+    job->progress.Start(input.board);
+    // Tasks posted back check that the analysis is still there. They keep the job alive; the
+    // owner joins its thread before letting go of it.
+    const std::weak_ptr<char> life = life_;
+    const std::weak_ptr<Job> weakJob = job; // the job holds the listener
+    job->progress.SetRowListener([this, life, weakJob, post = post_] {
+        post([this, life, weakJob] {
+            const std::shared_ptr<Job> job = weakJob.lock();
+            if (life.lock() && job)
+                RowArrived(job);
+        });
+    });
+    job->thread = std::thread([this, job, life, lowPriority, threads = threads_, post = post_] {
+        if (lowPriority)
+            LowerThisThreadsPriority();
+        const PerfectOutcome bestPlay = SearchPerfect(job->input, job->cancel, nullptr, threads);
+        post([this, life, job, bestPlay] {
+            if (life.lock())
+                BestPlayArrived(job, bestPlay);
+        });
+        const SearchOutcome counts = Search(job->input, job->cancel, &job->progress, threads);
+        // The job's last task: every earlier one has run when it runs.
+        post([this, life, job, counts] {
+            if (life.lock())
+                CountsArrived(job, counts);
+        });
+    });
+    return job;
+}
+
+void Analysis::BestPlayArrived(const std::shared_ptr<Job>& job, const PerfectOutcome& outcome) {
+    job->bestPlay = outcome;
+    if (job == ahead_ && !outcome.cancelled)
+        Notify(kBestPlayKnown);
+    if (job != user_ || outcome.cancelled)
+        return;
+    ShowBestPlay(outcome);
+    Notify(kStatsChanged);
+    if (bestPlayAdvised_ && outcome.best && outcome.best->margin && !decided_)
+        Decide();
+}
+
+void Analysis::ShowBestPlay(const PerfectOutcome& outcome) {
+    bestPlay_ = outcome;
+    bestMoveCard_ =
+        outcome.best
+            ? ProposalFor(session_.Records(), {outcome.best->slot, outcome.best->square}).card
+            : "";
+}
+
+void Analysis::RowArrived(const std::shared_ptr<Job>& job) {
+    if (job == user_ && !job->counts)
+        Notify(kStatsChanged);
+}
+
+void Analysis::CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcome& outcome) {
+    job->counts = outcome;
+    job->Join(); // its thread has posted its last task: it is ending
+    if (job != user_) {
+        if (job != ahead_)
+            std::erase(retired_, job); // an ahead search finished is kept for the press
+        return;
+    }
+    CardStats completed;
+    job->progress.Read(lastBoard_, completed);
+    rows_ = outcome.cardStats; // all rows, or those completed before a stop
+    if (decided_) {            // counts going on after the move: their rows are all that was left
+        user_.reset();
+        Notify(kStatsChanged);
+        ScheduleAhead();
+        return;
+    }
+    if (outcome.cancelled) { // stopped by the user, or dropped as the table closes
+        user_.reset();
+        if (std::exchange(stopRequested_, false)) {
+            session_.EndSearch();
+            Notify(kStatsChanged | kSearchEnded);
+        }
+        return;
+    }
+    Decide();
+}
+
+void Analysis::Decide() {
+    const std::shared_ptr<Job> job = user_;
+    decided_ = true;
+    const bool countsDone = job->counts && !job->counts->cancelled;
+    if (countsDone)
+        user_.reset();
+    const Game& game = session_.Records();
+    advised_ = AdvisedMove(game, job->side, rows_, countsDone, bestPlay_, bestPlayAdvised_);
+    if (job->side == kPlayer) {
+        if (advised_)
+            proposal_ = ProposalFor(game, *advised_);
+        session_.EndSearch();
+        Notify(kStatsChanged | kSearchEnded);
+        return;
+    }
+    // The computer's card takes the road of a dragged one, end of the game included, while
+    // the session is still locked: the rows are out first, the lock goes after the card.
+    Notify(kStatsChanged);
+    if (advised_)
+        session_.PlayComputerCard(advised_->slot, advised_->square);
+    session_.EndSearch();
+    Notify(kStatsChanged | kSearchEnded);
+}
+
+void Analysis::ClearShown() {
+    rows_ = {};
+    lastBoard_ = {};
+    proposal_ = {};
+    bestPlay_ = {};
+    bestMoveCard_.clear();
+    advised_.reset();
+}
+
+bool Analysis::Start(int side) {
+    if (session_.SearchRunning())
+        return false;
+    const std::uint64_t revision = session_.PositionRevision();
+    const bool takeOver = ahead_ && ahead_->side == side && ahead_->revision == revision;
+    // The session checks that every slot holds a card, the field is not full and the side
+    // still has a card; otherwise the press does nothing.
+    const std::optional<SearchInput> input = session_.StartSearch(side);
+    if (!input)
+        return false;
+    if (user_) // the counts of an earlier search, going on after its move
+        Retire(std::exchange(user_, nullptr));
+    userSearched_ = std::pair{revision, side};
+    stopRequested_ = false;
+    decided_ = false;
+    side_ = side;
+    revision_ = revision;
+    ClearShown();
+    if (!takeOver) {
+        DropAhead();
+        user_ = Launch(*input, side, /*lowPriority=*/false);
+        Notify(kStatsChanged);
+        return true;
+    }
+    // The search ahead becomes this press's search: what it has found so far is taken at
+    // once, the rest arrives as from a search started here.
+    user_ = std::move(ahead_);
+    if (!user_->counts) {
+        RaiseLoweredThreads(); // the user waits for it now
+        user_->timeLeft.Restart();
+    }
+    Notify(kStatsChanged);
+    const std::shared_ptr<Job> job = user_;
+    if (job->counts) { // the rows first: a choice by best play may weigh their wins
+        CardStats completed;
+        job->progress.Read(lastBoard_, completed);
+        rows_ = job->counts->cardStats;
+    }
+    if (job->bestPlay)
+        BestPlayArrived(job, *job->bestPlay);
+    if (job->counts && !decided_)
+        CountsArrived(job, *job->counts);
+    return true;
+}
+
+void Analysis::Stop() {
+    if (!Counting())
+        return;
+    stopRequested_ = !decided_;
+    user_->cancel = true;
+}
+
+bool Analysis::Counting() const {
+    return user_ && !user_->counts;
+}
+
+void Analysis::CancelAll() {
+    thinkAhead_ = false; // nothing more is started ahead
+    if (user_)
+        user_->cancel = true;
+    stopRequested_ = false;
+    DropAhead();
+}
+
+void Analysis::Retire(std::shared_ptr<Job> job) {
+    if (job->counts)
+        return; // its thread has ended
+    job->cancel = true;
+    retired_.push_back(std::move(job));
+}
+
+void Analysis::DropAhead() {
+    if (ahead_)
+        Retire(std::exchange(ahead_, nullptr));
+}
+
+void Analysis::SetThinkAhead(bool on) {
+    thinkAhead_ = on;
+    if (on)
+        ScheduleAhead();
+    else
+        DropAhead();
+}
+
+// The search ahead starts on the next turn of the owner's loop: one start for the several
+// changes of one gesture.
+void Analysis::ScheduleAhead() {
+    if (aheadScheduled_ || !thinkAhead_)
+        return;
+    aheadScheduled_ = true;
+    const std::weak_ptr<char> life = life_;
+    post_([this, life] {
+        if (!life.lock())
+            return;
+        aheadScheduled_ = false;
+        StartAhead();
+    });
+}
+
+void Analysis::StartAhead() {
+    if (!thinkAhead_ || user_ || session_.SearchRunning())
+        return;
+    const int side = session_.NextSide();
+    const std::uint64_t revision = session_.PositionRevision();
+    if (ahead_ && ahead_->revision == revision && ahead_->side == side)
+        return;
+    if (userSearched_ == std::pair{revision, side})
+        return; // searched (or stopped) by the user just now
+    DropAhead();
+    const std::optional<SearchInput> input = session_.SearchInputFor(side);
+    if (!input)
+        return;
+    ahead_ = Launch(*input, side, /*lowPriority=*/true);
+}
+
+Analysis::AheadState Analysis::Ahead() const {
+    if (!ahead_)
+        return AheadState::None;
+    return ahead_->counts ? AheadState::Finished : AheadState::Running;
+}
+
+int Analysis::AheadSide() const {
+    return ahead_ ? ahead_->side : kOpponent;
+}
+
+int Analysis::ThreadsAlive() const {
+    int alive = static_cast<int>(retired_.size());
+    for (const Job* job : {user_.get(), ahead_.get()})
+        if (job && !job->counts)
+            ++alive;
+    return alive;
+}
+
+void Analysis::SessionChanged(unsigned changes) {
+    if (changes & (kCardsChanged | kRulesChanged))
+        DropAhead();
+    if (changes & kPositionReplaced) {
+        // What was found for the old position goes at once, counts still going on included.
+        if (user_ && decided_)
+            Retire(std::exchange(user_, nullptr));
+        ClearShown();
+        changes |= kStatsChanged;
+    }
+    if ((changes & (kCardsChanged | kRulesChanged | kHistoryChanged)) && !session_.SearchRunning())
+        ScheduleAhead();
+    Notify(changes);
+}
+
+const PerfectOutcome* Analysis::BestPlayHere() const {
+    const int side = session_.NextSide();
+    const std::uint64_t revision = session_.PositionRevision();
+    if (ahead_ && ahead_->side == side && ahead_->revision == revision && ahead_->bestPlay &&
+        !ahead_->bestPlay->cancelled)
+        return &*ahead_->bestPlay;
+    if (side_ == side && revision_ == revision && bestPlay_.searched)
+        return &bestPlay_;
+    return nullptr;
+}
+
+std::optional<MoveChoice> Analysis::SuggestionHere() const {
+    if (side_ != kPlayer || revision_ != session_.PositionRevision() || !advised_ ||
+        proposal_.cell.empty())
+        return std::nullopt;
+    return advised_;
+}
+
+StatsView Analysis::Statistics() const {
+    StatsView view;
+    view.searchRunning = Counting();
+    if (view.searchRunning) {
+        user_->progress.Read(view.searchBoard, view.cardStats);
+        view.gamesCounted = user_->progress.GamesCounted();
+        view.gamesTotal = user_->progress.GamesTotal();
+        const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        user_->timeLeft.Sample(now, view.gamesCounted, view.gamesTotal);
+        view.secondsLeft = user_->timeLeft.SecondsLeft();
+    } else {
+        view.cardStats = rows_;
+        view.searchBoard = lastBoard_;
+    }
+    view.proposalCell = proposal_.cell;
+    view.proposalCard = proposal_.card;
+    view.searchSide = side_;
+    view.margins = bestPlay_.moves;
+    view.bestMove = bestPlay_.best;
+    view.bestMoveCard = bestMoveCard_;
+    view.advised = advised_;
+    return view;
+}
+
+} // namespace kav

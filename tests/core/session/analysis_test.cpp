@@ -1,0 +1,413 @@
+// The analysis without windows: searching ahead (which side, when a press takes the result
+// over, when it is dropped), the computer move laid under the lock, stopping, and the move a
+// finished search advises. The owner's thread is the test's own, running the posted tasks.
+
+#include "session/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace kav {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The owner's event queue: workers post into it, the test runs what is posted.
+class OwnerQueue {
+  public:
+    PostToOwner Poster() {
+        return [this](std::function<void()> task) {
+            {
+                std::lock_guard lock(mutex_);
+                tasks_.push_back(std::move(task));
+            }
+            posted_.notify_one();
+        };
+    }
+    // Runs posted tasks, waiting for more, until `done` holds; false after `limit`.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(mutex_);
+                if (!posted_.wait_until(lock, end, [&] { return !tasks_.empty(); }))
+                    return false;
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+        return true;
+    }
+    // Runs what is queued now (and what those tasks post meanwhile).
+    void RunPending() {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::lock_guard lock(mutex_);
+                if (tasks_.empty())
+                    return;
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+struct Recorder : SessionObserver {
+    const GameSession* session = nullptr;
+    std::vector<unsigned> changes;
+    std::vector<bool> lockedAt; // whether the session was locked at each change
+    void SessionChanged(unsigned c) override {
+        changes.push_back(c);
+        lockedAt.push_back(session->SearchRunning());
+    }
+    int Count(unsigned flag) const {
+        return static_cast<int>(std::count_if(changes.begin(), changes.end(),
+                                              [flag](unsigned c) { return (c & flag) != 0; }));
+    }
+};
+
+CardFace Face(int i) {
+    static const char* const faces[] = {"1357", "2468", "3579", "4681", "5792",
+                                        "6813", "7924", "8135", "9246", "A357"};
+    const std::string_view f = faces[i - 1];
+    return {"card " + std::to_string(i), std::string(1, f[0]), std::string(1, f[1]),
+            std::string(1, f[2]),        std::string(1, f[3]), ""};
+}
+
+// A table of ten different cards with four or five cards laid: every search is quick. The
+// queue comes first: it outlives the analysis, whose workers post into it to the end.
+struct Table {
+    OwnerQueue owner;
+    GameSession session;
+    Analysis analysis{session, owner.Poster(), 1};
+    Recorder seen;
+
+    explicit Table(bool thinkAhead, bool playerToMove = false) {
+        seen.session = &session;
+        analysis.SetObserver(&seen);
+        for (int slot = 1; slot <= 10; ++slot)
+            EXPECT_TRUE(session.SetHandCard(slot, Face(slot)));
+        session.SetRules({.elemental = false, .same = true, .plus = true});
+        for (auto [slot, square] :
+             {std::pair{1, 11}, std::pair{6, 12}, std::pair{2, 13}, std::pair{7, 21}})
+            EXPECT_TRUE(session.PlayCard(slot, square).played());
+        if (playerToMove) {
+            EXPECT_TRUE(session.PlayCard(3, 22).played());
+        }
+        analysis.SetThinkAhead(thinkAhead);
+    }
+
+    // The counts and the advised move of a search started afresh on the table as it stands.
+    std::pair<CardStats, std::optional<MoveChoice>> Fresh(int side) const {
+        std::atomic<bool> cancel{false};
+        const SearchOutcome outcome =
+            Search(MakeSearchInput(session.Records(), side, session.Rules()), cancel, nullptr, 1);
+        return {outcome.cardStats, ChooseMove(session.Records(), side, outcome.cardStats)};
+    }
+    bool AheadFinished() {
+        return owner.RunUntil([&] { return Ahead() == Finished; });
+    }
+    Analysis::AheadState Ahead() const { return analysis.Ahead(); }
+    static constexpr Analysis::AheadState Finished = Analysis::AheadState::Finished;
+};
+
+TEST(ThinkAhead, SearchesTheSideToMoveAndThePressTakesTheResultAtOnce) {
+    for (int side : {kOpponent, kPlayer}) {
+        SCOPED_TRACE(side);
+        Table t(true, side == kPlayer);
+        ASSERT_EQ(t.session.NextSide(), side);
+        ASSERT_TRUE(t.AheadFinished());
+        EXPECT_EQ(t.analysis.AheadSide(), side);
+        EXPECT_FALSE(t.analysis.Running());        // searching ahead locks nothing
+        EXPECT_EQ(t.seen.Count(kStatsChanged), 0); // nor shows anything
+
+        const auto [rows, choice] = t.Fresh(side);
+        ASSERT_TRUE(choice);
+        const Game before = t.session.Records();
+        ASSERT_TRUE(t.analysis.Start(side));
+        // Answered within the press, before any task runs.
+        EXPECT_FALSE(t.analysis.Running());
+        EXPECT_EQ(t.seen.Count(kSearchEnded), 1);
+        EXPECT_EQ(t.analysis.Ahead(), Analysis::AheadState::None);
+        const StatsView view = t.analysis.Statistics();
+        EXPECT_EQ(view.cardStats, rows);
+        EXPECT_TRUE(view.bestMove);
+        if (side == kOpponent) {
+            EXPECT_EQ(t.session.SquareOf(choice->slot), choice->square);
+            EXPECT_TRUE(view.proposalCell.empty());
+        } else {
+            EXPECT_EQ(t.session.Records().board, before.board);
+            EXPECT_EQ(view.proposalCell, ProposalFor(before, *choice).cell);
+            EXPECT_EQ(view.proposalCard, ProposalFor(before, *choice).card);
+        }
+    }
+}
+
+// A press for the other side, or on another position, is no take-over: it searches afresh.
+TEST(ThinkAhead, ThePressOfTheOtherSideSearchesAfresh) {
+    Table t(true);
+    ASSERT_TRUE(t.AheadFinished());
+    ASSERT_EQ(t.analysis.AheadSide(), kOpponent);
+    ASSERT_TRUE(t.analysis.Start(kPlayer));
+    EXPECT_TRUE(t.analysis.Running());
+    EXPECT_EQ(t.analysis.Ahead(), Analysis::AheadState::None);
+    ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+    EXPECT_EQ(t.analysis.Statistics().cardStats, t.Fresh(kPlayer).first);
+}
+
+// Every change of what a search would see drops the search ahead at once; the next turn of the
+// owner's loop searches the new position, unless the option went off.
+TEST(ThinkAhead, AnyChangeOfThePositionDropsIt) {
+    struct Change {
+        const char* what;
+        std::function<void(Table&)> make;
+        bool searchesAgain;
+    } const changes[] = {
+        {"a card played", [](Table& t) { t.session.PlayCard(3, 22); }, true},
+        {"a rule", [](Table& t) { t.session.SetRules({}); }, true},
+        {"Same Wall", [](Table& t) { t.session.SetSameWall(true); }, true},
+        {"a hand card", [](Table& t) { t.session.SetHandCard(5, Face(10)); }, true},
+        {"a square's element", [](Table& t) { t.session.SetSquareElement(33, "F"); }, true},
+        {"a take-back", [](Table& t) { t.session.TakeBack(); }, true},
+        {"the option off", [](Table& t) { t.analysis.SetThinkAhead(false); }, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Table t(true);
+        ASSERT_TRUE(t.AheadFinished());
+        c.make(t);
+        EXPECT_EQ(t.Ahead(), Analysis::AheadState::None);
+        t.owner.RunPending();
+        if (!c.searchesAgain) {
+            EXPECT_EQ(t.Ahead(), Analysis::AheadState::None);
+            continue;
+        }
+        ASSERT_TRUE(t.AheadFinished());
+        const int side = t.session.NextSide();
+        EXPECT_EQ(t.analysis.AheadSide(), side);
+        const CardStats rows = t.Fresh(side).first;
+        ASSERT_TRUE(t.analysis.Start(side));
+        EXPECT_FALSE(t.analysis.Running()); // taken over: the new position's result
+        EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
+    }
+}
+
+TEST(ThinkAhead, ASearchDroppedWhileRunningEndsAndIsNeverTakenOver) {
+    Table t(true);
+    t.session.TakeBack();
+    t.session.TakeBack();
+    t.session.TakeBack();
+    t.session.TakeBack(); // the empty field: far longer than the test
+    t.owner.RunPending();
+    ASSERT_EQ(t.Ahead(), Analysis::AheadState::Running);
+    t.session.PlayCard(1, 11);
+    t.session.PlayCard(6, 12);
+    t.session.PlayCard(2, 13);
+    t.session.PlayCard(7, 21);
+    ASSERT_TRUE(t.AheadFinished()); // the position of the four cards
+    ASSERT_TRUE(t.owner.RunUntil([&] { return t.analysis.ThreadsAlive() == 0; }, 10s));
+    const CardStats rows = t.Fresh(kOpponent).first;
+    ASSERT_TRUE(t.analysis.Start(kOpponent));
+    EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
+}
+
+TEST(ThinkAhead, NotAgainForThePositionTheUserJustSearched) {
+    Table t(false, true);
+    ASSERT_TRUE(t.analysis.Start(kPlayer));
+    ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+    t.analysis.SetThinkAhead(true);
+    t.owner.RunPending();
+    EXPECT_EQ(t.Ahead(), Analysis::AheadState::None);
+    // Off, nothing is searched ahead of any position.
+    t.analysis.SetThinkAhead(false);
+    t.session.PlayCard(8, 23);
+    t.owner.RunPending();
+    EXPECT_EQ(t.Ahead(), Analysis::AheadState::None);
+    EXPECT_EQ(t.analysis.ThreadsAlive(), 0);
+}
+
+// The computer's card is laid while the session is still locked, after the rows are out; the
+// search ends after it.
+TEST(Analysis, TheComputerMoveIsLaidUnderTheLock) {
+    Table t(false);
+    const auto [rows, choice] = t.Fresh(kOpponent);
+    ASSERT_TRUE(choice);
+    ASSERT_TRUE(t.analysis.Start(kOpponent));
+    EXPECT_FALSE(t.analysis.Start(kOpponent)); // one search at a time
+    EXPECT_FALSE(t.analysis.Start(kPlayer));
+    t.seen.changes.clear();
+    t.seen.lockedAt.clear();
+    ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+    EXPECT_EQ(t.session.SquareOf(choice->slot), choice->square);
+    EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
+    std::size_t laid = 0, ended = 0, rowsOut = t.seen.changes.size();
+    for (std::size_t i = 0; i < t.seen.changes.size(); ++i) {
+        const unsigned c = t.seen.changes[i];
+        if (c & kCardsChanged) {
+            laid = i;
+            EXPECT_TRUE(t.seen.lockedAt[i]);
+        }
+        if (c & kSearchEnded)
+            ended = i;
+        if ((c & kStatsChanged) && rowsOut == t.seen.changes.size())
+            rowsOut = i;
+    }
+    EXPECT_LT(rowsOut, laid);
+    EXPECT_LT(laid, ended);
+    EXPECT_FALSE(t.seen.lockedAt[ended]);
+    EXPECT_EQ(t.seen.Count(kSearchEnded), 1);
+}
+
+TEST(Analysis, StopChoosesNothingAndUnlocks) {
+    Table t(false);
+    for (int i = 0; i < 4; ++i)
+        t.session.TakeBack(); // the empty field
+    for (int side : {kOpponent, kPlayer}) {
+        ASSERT_TRUE(t.analysis.Start(side));
+        t.analysis.Stop();
+        ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }, 10s));
+        EXPECT_EQ(t.session.MovesMade(), 0);
+        const StatsView view = t.analysis.Statistics();
+        EXPECT_TRUE(view.proposalCell.empty());
+        EXPECT_FALSE(view.searchRunning);
+        EXPECT_EQ(t.seen.Count(kSearchEnded), side == kOpponent ? 1 : 2);
+    }
+}
+
+// Best play advised, for either side: a move of the highest margin; among those, once the
+// counts are done, the one its card's row keeps with the most games won by the side; else the
+// first. Without it, or without a margin, the rows decide.
+TEST(AdvisedMove, OneAdviceForBothSides) {
+    Game game;
+    ResetGameRecords(game);
+    for (int slot = 1; slot <= 10; ++slot)
+        game.Slot(slot) = RecordOfFace(Face(slot), slot);
+    CardStats rows{};
+    rows[0] = {11, 6, 0, 0}; // the rows' choice for the opponent: the first card, onto 11
+    rows[1] = {31, 5, 0, 3};
+    rows[2] = {31, 2, 0, 9};
+    PerfectOutcome bestPlay;
+    // Slots 1..3 stand for 6..8 on the player's side: the rows are by hand position.
+    auto moves = [](int side) {
+        const int s = side == kPlayer ? 5 : 0;
+        return std::vector<PerfectMove>{
+            {s + 1, 11, -2}, {s + 1, 12, 0}, {s + 2, 31, 0}, {s + 3, 31, 0}, {s + 3, 12, -4}};
+    };
+    PerfectOutcome noMargins;
+    noMargins.moves = {{1, 11, {}}};
+    struct Case {
+        const char* what;
+        int side;
+        bool advised, countsDone;
+        bool margins;
+        MoveChoice want;
+    } const cases[] = {
+        {"the rows' choice", kOpponent, false, true, true, {1, 11}},
+        {"best play, counts running: the first best", kOpponent, true, false, true, {1, 12}},
+        {"the opponent's most won among the best", kOpponent, true, true, true, {2, 31}},
+        {"the player's most won among the best", kPlayer, true, true, true, {8, 31}},
+        {"best play, counts running, the player", kPlayer, true, false, true, {6, 12}},
+        {"no margin: the rows", kOpponent, true, true, false, {1, 11}},
+    };
+    for (const Case& c : cases) {
+        PerfectOutcome outcome;
+        if (c.margins) {
+            outcome.moves = moves(c.side);
+            outcome.best = BestByMargin(outcome.moves);
+        } else {
+            outcome = noMargins;
+        }
+        EXPECT_EQ(AdvisedMove(game, c.side, rows, c.countsDone, outcome, c.advised), c.want)
+            << c.what;
+    }
+}
+
+// With best play advised the computer moves as soon as best play is known; the counts go on
+// filling the rows, the table free, and their rows stand when they end.
+TEST(Analysis, BestPlayAdvisedMovesAtOnceAndTheCountsGoOn) {
+    Table t(false);
+    t.session.TakeBack(); // five free squares and the player's card back: counts take a while
+    t.analysis.SetBestPlayAdvised(true);
+    const CardStats rows = t.Fresh(kOpponent).first;
+    std::atomic<bool> cancel{false};
+    const PerfectOutcome bestPlay = SearchPerfect(
+        MakeSearchInput(t.session.Records(), kOpponent, t.session.Rules()), cancel, nullptr, 1);
+    ASSERT_TRUE(bestPlay.best);
+    ASSERT_TRUE(t.analysis.Start(kOpponent));
+    ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+    EXPECT_EQ(t.session.SquareOf(bestPlay.best->slot), bestPlay.best->square);
+    EXPECT_EQ(t.analysis.Statistics().advised,
+              (MoveChoice{bestPlay.best->slot, bestPlay.best->square}));
+    EXPECT_EQ(t.seen.Count(kSearchEnded), 1);
+    ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Counting(); }));
+    EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
+    EXPECT_EQ(t.analysis.Statistics().bestMove, bestPlay.best);
+}
+
+// A new or opened game, a take-back or a redo empties the rows and the best move at once.
+TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
+    const std::function<void(GameSession&)> replacements[] = {
+        [](GameSession& s) { s.TakeBack(); },
+        [](GameSession& s) { s.ReplayDeal(); },
+        [](GameSession& s) { s.Open(s.Save()); },
+    };
+    for (const auto& replace : replacements) {
+        Table t(false, true);
+        ASSERT_TRUE(t.analysis.Start(kPlayer));
+        ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+        ASSERT_TRUE(t.analysis.Statistics().bestMove);
+        ASSERT_FALSE(t.analysis.Statistics().proposalCell.empty());
+        const int told = t.seen.Count(kStatsChanged);
+        replace(t.session);
+        EXPECT_GT(t.seen.Count(kStatsChanged), told);
+        const StatsView view = t.analysis.Statistics();
+        EXPECT_EQ(view.cardStats, CardStats{});
+        EXPECT_FALSE(view.bestMove);
+        EXPECT_TRUE(view.margins.empty());
+        EXPECT_TRUE(view.proposalCell.empty());
+        EXPECT_FALSE(view.advised);
+    }
+}
+
+// The time left from the recent rate, taken to grow as the share left shrinks.
+TEST(TimeLeftEstimate, FromTheRateOverTheLastSeconds) {
+    TimeLeftEstimate estimate;
+    const double window = TimeLeftEstimate::kWindowSeconds;
+    const double growth = TimeLeftEstimate::kGrowth;
+    estimate.Sample(0, 0, 1000);
+    EXPECT_FALSE(estimate.SecondsLeft());
+    // 10 games a second for a while, then 20: only the last window counts.
+    for (int second = 1; second <= 20; ++second) {
+        estimate.Sample(second, second <= 10 ? 10 * second : 100 + 20 * (second - 10), 1000);
+        if (second < window) {
+            EXPECT_FALSE(estimate.SecondsLeft()) << second;
+        }
+    }
+    ASSERT_TRUE(estimate.SecondsLeft());
+    EXPECT_NEAR(*estimate.SecondsLeft(), (1000 - 300) / 20.0 / (growth + 1), 1e-9);
+    // A change of priority: the rate before it tells nothing.
+    estimate.Restart();
+    estimate.Sample(21, 320, 1000);
+    EXPECT_FALSE(estimate.SecondsLeft());
+    estimate.Sample(21 + window, 320, 1000);
+    EXPECT_FALSE(estimate.SecondsLeft()); // nothing counted in the window
+    estimate.Sample(22 + window, 1000, 1000);
+    EXPECT_EQ(estimate.SecondsLeft(), 0.0);
+}
+
+} // namespace
+} // namespace kav
