@@ -541,6 +541,14 @@ The game has not changed.</translation>
         <source>взята</source>
         <translation>taken</translation>
     </message>
+    <message>
+        <source>Ходы</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>Разбор партии</source>
+        <translation>Review the game</translation>
+    </message>
 </context>
 <context>
     <name>kav::MoveListWindow</name>
@@ -618,81 +626,6 @@ The game has not changed.</translation>
     </message>
 </context>
 <context>
-    <name>kav::MoveListWindow</name>
-    <message>
-        <source>Ходы</source>
-        <translation>Moves</translation>
-    </message>
-    <message>
-        <source>№</source>
-        <translation>No.</translation>
-    </message>
-    <message>
-        <source>Сторона</source>
-        <translation>Side</translation>
-    </message>
-    <message>
-        <source>Карта</source>
-        <translation>Card</translation>
-    </message>
-    <message>
-        <source>Клетка</source>
-        <translation>Square</translation>
-    </message>
-    <message>
-        <source>Взято</source>
-        <translation>Taken</translation>
-    </message>
-    <message>
-        <source>левый нижний угол</source>
-        <translation>bottom left corner</translation>
-    </message>
-    <message>
-        <source>левая клетка</source>
-        <translation>left square</translation>
-    </message>
-    <message>
-        <source>левый верхний угол</source>
-        <translation>top left corner</translation>
-    </message>
-    <message>
-        <source>нижняя клетка</source>
-        <translation>bottom square</translation>
-    </message>
-    <message>
-        <source>центр</source>
-        <translation>centre</translation>
-    </message>
-    <message>
-        <source>верхняя клетка</source>
-        <translation>top square</translation>
-    </message>
-    <message>
-        <source>правый нижний угол</source>
-        <translation>bottom right corner</translation>
-    </message>
-    <message>
-        <source>правая клетка</source>
-        <translation>right square</translation>
-    </message>
-    <message>
-        <source>правый верхний угол</source>
-        <translation>top right corner</translation>
-    </message>
-    <message>
-        <source>Начало партии</source>
-        <translation>Start of the game</translation>
-    </message>
-    <message>
-        <source>Игрок</source>
-        <translation>Player</translation>
-    </message>
-    <message>
-        <source>Соперник</source>
-        <translation>Opponent</translation>
-    </message>
-</context>
-<context>
     <name>kav::ReviewWindow</name>
     <message>
         <source>выигрыш</source>
@@ -744,7 +677,7 @@ The game has not changed.</translation>
     </message>
     <message>
         <source>Итог партии при лучшей игре обеих сторон после сыгранного хода, очки стороны, сделавшей ход, минус очки другой стороны</source>
-        <translation>The result under best play by both sides after the move played: the points of the side that moved less the other side's</translation>
+        <translation>The result under best play by both sides after the move played: the points of the side that moved less the other side&apos;s</translation>
     </message>
     <message>
         <source>Лучший итог, который был у этой стороны в той же позиции</source>

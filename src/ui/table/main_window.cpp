@@ -8,6 +8,8 @@
 #include "session/capture_preview.h"
 #include "session/game_file.h"
 #include "stats/statistics_window.h"
+#include "table/move_list_window.h"
+#include "table/review_window.h"
 #include "widgets/language.h"
 #include "widgets/ui_style.h"
 
@@ -50,6 +52,7 @@ constexpr const char* kStrongOpponentKey = "strongOpponent";
 constexpr const char* kPonderKey = "ponder";
 constexpr const char* kFieldMarginsKey = "fieldMargins";
 constexpr const char* kCapturePreviewKey = "capturePreview";
+constexpr const char* kMoveListKey = "moveList";
 constexpr const char* kAskBeforeDiscardingKey = "askBeforeDiscarding";
 
 // Properties that tell the event filter what a watched control is.
@@ -111,6 +114,8 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
           },
           settings_.searchThreads) {
     BuildControls();
+    moveList_ = new MoveListWindow(session_, this);
+    review_ = new ReviewWindow(session_, this);
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
@@ -285,10 +290,28 @@ void MainWindow::BuildMenus() {
     analysis_.SetThinkAhead(ponderAction_->isChecked());
     connect(ponderAction_, &QAction::toggled, this, &MainWindow::OnPonderToggled);
     gameMenu_->addSeparator();
+    // The move list: shown from the menu, and shown again at the next start if it was open.
+    moveListAction_ = gameMenu_->addAction(tr("Ходы"));
+    moveListAction_->setObjectName("actionMoveList");
+    moveListAction_->setCheckable(true);
+    moveListAction_->setChecked(Preferences()->value(kMoveListKey, false).toBool());
+    moveList_->setVisible(moveListAction_->isChecked());
+    connect(moveListAction_, &QAction::toggled, this, [this](bool on) {
+        Preferences()->setValue(kMoveListKey, on);
+        moveList_->setVisible(on);
+    });
+    connect(moveList_, &MoveListWindow::Closed, this,
+            [this] { moveListAction_->setChecked(false); });
+    add(gameMenu_, "actionReview", tr("Разбор партии"), &MainWindow::ShowReview);
+    gameMenu_->addSeparator();
     add(gameMenu_, "actionQuit", tr("Выход"), &MainWindow::close, QKeySequence::Quit);
     add(helpMenu_, "actionRules", tr("Правила"), &MainWindow::OnRulesDocumentClicked,
         QKeySequence::HelpContents);
     add(helpMenu_, "actionAbout", tr("О программе"), &MainWindow::ShowAbout);
+}
+
+void MainWindow::ShowReview() {
+    review_->StartReview();
 }
 
 std::unique_ptr<QSettings> MainWindow::Preferences() const {
@@ -415,6 +438,8 @@ void MainWindow::SessionChanged(unsigned changes) {
         statistics_->Show(analysis_.Statistics());
     if (changes & (kCardsChanged | kRulesChanged | kStatsChanged | kBestPlayKnown))
         ShowFieldMargins();
+    if (changes & (kCardsChanged | kHistoryChanged | kPositionReplaced))
+        moveList_->Refresh();
     if (changes & kGameOver)
         AnnounceResult(ResultOf(session_.Records().scores));
     if (changes & kSearchEnded)

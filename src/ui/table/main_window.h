@@ -39,6 +39,8 @@ class QUrl;
 namespace kav {
 
 class CardEditorWindow;
+class MoveListWindow;
+class ReviewWindow;
 class CardPickerWindow;
 class ElementPickerWindow;
 class StatisticsWindow;
@@ -175,6 +177,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void ReportBadGameFile(const QString& file, const GameFileError& error);
     QString ChooseGameFile(bool forSaving);
     std::unique_ptr<QSettings> Preferences() const;
+    // "Разбор партии": the review window, reviewing the moves made so far.
+    void ShowReview();
 
     // The game menu's "Лучшая игра" (best play advised) and "Считать заранее": passed to the
     // analysis and remembered between runs.
@@ -198,6 +202,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     ElementPickerWindow* elementPicker_ = nullptr;
     QWidget* companion_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
+    MoveListWindow* moveList_ = nullptr; // owned as a child
+    ReviewWindow* review_ = nullptr;     // owned as a child
     CardEditorWindow* cardEditor_ = nullptr;
 
     QWidget* table_ = nullptr; // the client area below the menu bar
@@ -231,6 +237,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QAction* ponderAction_ = nullptr;
     QAction* fieldMarginsAction_ = nullptr;
     QAction* capturePreviewAction_ = nullptr;
+    QAction* moveListAction_ = nullptr;
 
     std::array<QGroupBox*, 11> cardBoxes_{}; // by slot 1..10
     std::array<QGroupBox*, 34> squares_{};   // by square code

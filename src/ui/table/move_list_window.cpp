@@ -3,6 +3,7 @@
 #include "session/game_session.h"
 #include "widgets/ui_style.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -107,6 +108,11 @@ void MoveListWindow::Refresh() {
     table_->resizeColumnsToContents();
     table_->setCurrentCell(made, 0);
     table_->selectRow(made);
+}
+
+void MoveListWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    emit Closed();
 }
 
 void MoveListWindow::GoToRow(int row) {

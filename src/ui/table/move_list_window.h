@@ -25,6 +25,13 @@ class MoveListWindow : public QWidget {
     // A square in the list's words ("центр", "левый верхний угол"), "" for no square.
     static QString SquareName(int square);
 
+  signals:
+    // The user closed the window.
+    void Closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void GoToRow(int row);
 

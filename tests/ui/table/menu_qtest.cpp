@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QtTest>
 
 using kav::test::CatalogueDir;
@@ -285,6 +286,41 @@ class MenuTest : public QObject {
         QCOMPARE(Shown(t), dealt);
         QCOMPARE(t.Records().board.moveCount, 0);
         QVERIFY(!Action(t, "actionTakeBack")->isEnabled());
+    }
+
+    // The move list follows the table and is remembered; the review covers the moves made.
+    void moveListAndReview() {
+        Table t(catalogue_.Path(), 11);
+        t.Click(t.Button("bReset"));
+        auto* moves = t.main.findChild<QWidget*>("fMoves");
+        QVERIFY(moves && !moves->isVisible());
+        Action(t, "actionMoveList")->trigger();
+        QVERIFY(moves->isVisible());
+        t.Play(2, 22);
+        t.Play(8, 11);
+        auto* list = moves->findChild<QTableWidget*>("pMoves");
+        QCOMPARE(list->rowCount(), 3);
+        QCOMPARE(list->currentRow(), 2);
+        Action(t, "actionTakeBack")->trigger();
+        QCOMPARE(list->currentRow(), 1);
+        list->setCurrentCell(0, 0); // a click on the first row: back to the start
+        QCOMPARE(t.Records().board.moveCount, 0);
+        list->setCurrentCell(2, 0);
+        QCOMPARE(t.Records().board.moveCount, 2);
+
+        // Shown again at the next start, until closed.
+        Table again(
+            catalogue_.Path(), 11, [](const QUrl&) { return true; }, {},
+            t.preferencesDir.filePath("Kavessa.ini"));
+        QVERIFY(again.main.findChild<QWidget*>("fMoves")->isVisible());
+        again.main.findChild<QWidget*>("fMoves")->close();
+        QVERIFY(!Action(again, "actionMoveList")->isChecked());
+
+        Action(t, "actionReview")->trigger();
+        auto* review = t.main.findChild<QWidget*>("fReview");
+        QVERIFY(review && review->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(review->findChild<QTableWidget*>("pReview")->rowCount(), 2,
+                                  60000);
     }
 
     // With moves on the table that were not saved as they stand, a new game, a replayed deal
