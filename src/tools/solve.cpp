@@ -10,6 +10,7 @@
 #include "tools/solve_perfect.h"
 #include "tools/solve_review.h"
 
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -206,7 +207,7 @@ void PrintJson(const ParsedGame& p, const Options& options, const Analysis& a, s
         j["stats"] = rows;
         j["choice"] =
             a.choice ? json{{"slot", a.choice->slot}, {"square", a.choice->square}} : json();
-        j["proposal"] = Text(a.proposal ? a.proposal->text : "");
+        j["proposal"] = Text(a.proposal ? RussianProposal(*a.proposal) : "");
     }
     if (a.perfect)
         j["perfect"] = PerfectJson(game, p.rules, *a.perfect);
@@ -251,7 +252,7 @@ void PrintText(const ParsedGame& p, const Options& options, const Analysis& a, s
     else
         out << "Choice: none\n";
     if (a.proposal && options.russian)
-        out << "Предложение: " << Printable(a.proposal->text) << "\n";
+        out << "Предложение: " << Printable(RussianProposal(*a.proposal)) << "\n";
     else if (a.proposal)
         out << "Proposal: " << Printable(a.proposal->card) << " to the "
             << SquareWords(a.choice->square) << "\n";
@@ -304,6 +305,20 @@ int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostrea
     else
         PrintText(p, options, a, out);
     return 0;
+}
+
+std::string_view RussianSquareWords(int square) {
+    static constexpr std::array<std::string_view, 9> kNames = {
+        "левый нижний угол",  "левую клетку",       "левый верхний угол",
+        "нижнюю клетку",      "центральную клетку", "верхнюю клетку",
+        "правый нижний угол", "правую клетку",      "правый верхний угол"};
+    if (!IsSquareCode(square))
+        return {};
+    return kNames[SquareIndex(square)];
+}
+
+std::string RussianProposal(const Proposal& proposal) {
+    return proposal.card + " в " + std::string(RussianSquareWords(proposal.square));
 }
 
 } // namespace kav

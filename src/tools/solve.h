@@ -39,8 +39,11 @@
 // Text taken from the input (card names, unknown fields) is printed with its control
 // characters escaped.
 
+#include "search/advice.h"
+
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kav {
@@ -48,5 +51,11 @@ namespace kav {
 // Runs the tool with `args` (without the program name); returns the exit status.
 int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err);
+
+// The name of a square in the program's own Russian suggestion sentence, after " в "; "" for
+// a code that is no square.
+std::string_view RussianSquareWords(int square);
+// That sentence: "<card> в <square>".
+std::string RussianProposal(const Proposal& proposal);
 
 } // namespace kav

@@ -110,7 +110,7 @@ TEST(KavessaSolve, ReadableTableAndNothingToSearch) {
     const Result ru = Solve({"--lang", "ru", "-"}, GameJson(kSixMoves));
     ASSERT_EQ(ru.status, 0) << ru.err;
     EXPECT_NE(ru.out.find("Предложение: card "), std::string::npos) << ru.out;
-    EXPECT_NE(ru.out.find(std::string(" в ") + std::string(CellName(square)) + "\n"),
+    EXPECT_NE(ru.out.find(std::string(" в ") + std::string(RussianSquareWords(square)) + "\n"),
               std::string::npos)
         << ru.out;
     EXPECT_EQ(ru.out.find("Proposal:"), std::string::npos) << ru.out;
@@ -371,4 +371,20 @@ TEST(KavessaSolve, NamesArePrintedWithControlCharactersEscaped) {
 }
 
 } // namespace
+TEST(RussianSquareWords, NameEverySquareAndNothingElse) {
+    const std::pair<int, std::string_view> names[] = {
+        {11, "левый нижний угол"},  {12, "левую клетку"},       {13, "левый верхний угол"},
+        {21, "нижнюю клетку"},      {22, "центральную клетку"}, {23, "верхнюю клетку"},
+        {31, "правый нижний угол"}, {32, "правую клетку"},      {33, "правый верхний угол"}};
+    for (auto [square, name] : names)
+        EXPECT_EQ(RussianSquareWords(square), name) << square;
+    for (int bad : {0, 10, 14, 20, 34, 44, -11})
+        EXPECT_EQ(RussianSquareWords(bad), "") << bad;
+}
+
+TEST(RussianProposal, NamesTheCardAndTheSquare) {
+    EXPECT_EQ(RussianProposal({22, "Thornback Ward"}), "Thornback Ward в центральную клетку");
+    EXPECT_EQ(RussianProposal({31, "card 6"}), "card 6 в правый нижний угол");
+}
+
 } // namespace kav

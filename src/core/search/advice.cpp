@@ -52,22 +52,8 @@ std::optional<MoveChoice> ChooseMove(const Game& game, int side, const CardStats
     return MoveChoice{side == kPlayer ? best + 6 : best + 1, static_cast<int>(stats[best].move)};
 }
 
-std::string_view CellName(int square) {
-    static constexpr std::array<std::string_view, 9> kNames = {
-        "левый нижний угол",  "левую клетку",       "левый верхний угол",
-        "нижнюю клетку",      "центральную клетку", "верхнюю клетку",
-        "правый нижний угол", "правую клетку",      "правый верхний угол"};
-    if (!IsSquareCode(square))
-        return {};
-    return kNames[SquareIndex(square)];
-}
-
 Proposal ProposalFor(const Game& game, const MoveChoice& choice) {
-    Proposal p;
-    p.card = game.Slot(choice.slot).name.str();
-    p.cell = std::to_string(choice.square);
-    p.text = p.card + " в " + std::string(CellName(choice.square));
-    return p;
+    return {choice.square, game.Slot(choice.slot).name.str()};
 }
 
 } // namespace kav

@@ -35,16 +35,11 @@ struct MoveChoice {
 // the side has no unplayed card or the chosen row holds no square (nothing was searched).
 std::optional<MoveChoice> ChooseMove(const Game& game, int side, const CardStats& stats);
 
-// The name of a square in the program's own (Russian) suggestion sentence, after " в ";
-// "" for a code that is no square.
-std::string_view CellName(int square);
-
-// A suggested move. The windows word it from Cell and Card in the interface's language;
-// Text is the program's own Russian sentence, as the command-line tool reports it.
+// A suggested move: the card by the name its hand record holds and the square. Each layer
+// that shows it words it in its own language.
 struct Proposal {
-    std::string text; // card + " в " + CellName(square)
-    std::string cell; // the square code as two digits, "XY"
-    std::string card; // the Name of the chosen hand record
+    int square = 0; // square code 11..33, 0: no suggestion
+    std::string card;
 };
 Proposal ProposalFor(const Game& game, const MoveChoice& choice);
 

@@ -386,7 +386,7 @@ const PerfectOutcome* Analysis::BestPlayHere() const {
 
 std::optional<MoveChoice> Analysis::SuggestionHere() const {
     if (side_ != kPlayer || revision_ != session_.PositionRevision() || !advised_ ||
-        proposal_.cell.empty())
+        proposal_.square == 0)
         return std::nullopt;
     return advised_;
 }
@@ -405,7 +405,7 @@ StatsView Analysis::Statistics() const {
         view.cardStats = rows_;
         view.searchBoard = lastBoard_;
     }
-    view.proposalCell = proposal_.cell;
+    view.proposalSquare = proposal_.square;
     view.proposalCard = proposal_.card;
     view.searchSide = side_;
     view.margins = bestPlay_.moves;

@@ -71,9 +71,9 @@ struct StatsView {
     std::uint64_t gamesCounted = 0;
     std::uint64_t gamesTotal = 0;
     std::optional<double> secondsLeft;
-    // The suggestion, worded by the window in its language: its square code as two digits
-    // ("" when none stands) and the suggested card's name.
-    std::string proposalCell;
+    // The suggestion, worded by the window in its language: its square code (0 when none
+    // stands) and the suggested card's name.
+    int proposalSquare = 0;
     std::string proposalCard;
 
     // Best play of the last search, from the side that was to move (searchSide): every first

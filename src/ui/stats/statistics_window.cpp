@@ -40,14 +40,6 @@ using kav::ui::FromUtf8;
 
 constexpr int kBarSteps = 1000;
 
-// A square code given as its two digits ("22"); 0 for any other text.
-int SquareFromText(const std::string& text) {
-    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
-        return 0;
-    const int code = (text[0] - '0') * 10 + (text[1] - '0');
-    return IsSquareCode(code) ? code : 0;
-}
-
 // A duration as hours:minutes:seconds, or minutes:seconds under an hour.
 QString Clock(double seconds) {
     const auto whole = static_cast<long long>(seconds + 0.5);
@@ -271,7 +263,7 @@ void StatisticsWindow::DrawSquaresAndProgress() {
     // The squares, unless the user froze them.
     if (!refreshSquaresCheck_->isChecked())
         return;
-    const int proposalSquare = SquareFromText(view.proposalCell);
+    const int proposalSquare = view.proposalSquare;
     const QColor plain = palette().color(QPalette::Button);
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) {
@@ -314,7 +306,7 @@ void StatisticsWindow::Show(const StatsView& view) {
         ' ' + tr("В скобках — лучшее, чего достигает карта, пока клетка для неё не выбрана."));
 
     // The suggestion as a sentence.
-    const int proposalSquare = SquareFromText(view.proposalCell);
+    const int proposalSquare = view.proposalSquare;
     FitText(proposalLabel_, MoveWords(FromUtf8(view.proposalCard), proposalSquare));
 
     // Best play: the margin of each card's kept square; until the counts have kept one, the

@@ -63,25 +63,12 @@ TEST(ChooseMove, NoChoiceWithoutAnUnplayedCardOrASearchedRow) {
     EXPECT_FALSE(ChooseMove(g, kOpponent, stats));
 }
 
-TEST(CellName, NamesEverySquareAndNothingElse) {
-    const std::pair<int, std::string_view> names[] = {
-        {11, "левый нижний угол"},  {12, "левую клетку"},       {13, "левый верхний угол"},
-        {21, "нижнюю клетку"},      {22, "центральную клетку"}, {23, "верхнюю клетку"},
-        {31, "правый нижний угол"}, {32, "правую клетку"},      {33, "правый верхний угол"}};
-    for (auto [square, name] : names)
-        EXPECT_EQ(CellName(square), name) << square;
-    for (int bad : {0, 10, 14, 20, 34, 44, -11})
-        EXPECT_EQ(CellName(bad), "") << bad;
-}
-
 TEST(ProposalFor, NamesTheCardAsStoredAndTheSquare) {
     Game g = test::Dealt(kFaces);
     g.Slot(8).name = "Thornback Warden of the North"; // stored with its first 14 characters
     const Proposal p = ProposalFor(g, {8, 22});
     EXPECT_EQ(p.card, "Thornback Ward");
-    EXPECT_EQ(p.cell, "22");
-    EXPECT_EQ(p.text, "Thornback Ward в центральную клетку");
-    EXPECT_EQ(ProposalFor(g, {6, 31}).text, "card 6 в правый нижний угол");
+    EXPECT_EQ(p.square, 22);
 }
 
 TEST(CanSearch, NeedsTenCardsAFreeSquareAndACardOfTheSide) {

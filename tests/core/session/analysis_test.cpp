@@ -148,10 +148,10 @@ TEST(ThinkAhead, SearchesTheSideToMoveAndThePressTakesTheResultAtOnce) {
         EXPECT_TRUE(view.bestMove);
         if (side == kOpponent) {
             EXPECT_EQ(t.session.SquareOf(choice->slot), choice->square);
-            EXPECT_TRUE(view.proposalCell.empty());
+            EXPECT_TRUE(view.proposalSquare == 0);
         } else {
             EXPECT_EQ(t.session.Records().board, before.board);
-            EXPECT_EQ(view.proposalCell, ProposalFor(before, *choice).cell);
+            EXPECT_EQ(view.proposalSquare, ProposalFor(before, *choice).square);
             EXPECT_EQ(view.proposalCard, ProposalFor(before, *choice).card);
         }
     }
@@ -282,7 +282,7 @@ TEST(Analysis, StopChoosesNothingAndUnlocks) {
         ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }, 10s));
         EXPECT_EQ(t.session.MovesMade(), 0);
         const StatsView view = t.analysis.Statistics();
-        EXPECT_TRUE(view.proposalCell.empty());
+        EXPECT_TRUE(view.proposalSquare == 0);
         EXPECT_FALSE(view.searchRunning);
         EXPECT_EQ(t.seen.Count(kSearchEnded), side == kOpponent ? 1 : 2);
     }
@@ -370,7 +370,7 @@ TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
         ASSERT_TRUE(t.analysis.Start(kPlayer));
         ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
         ASSERT_TRUE(t.analysis.Statistics().bestMove);
-        ASSERT_FALSE(t.analysis.Statistics().proposalCell.empty());
+        ASSERT_FALSE(t.analysis.Statistics().proposalSquare == 0);
         const int told = t.seen.Count(kStatsChanged);
         replace(t.session);
         EXPECT_GT(t.seen.Count(kStatsChanged), told);
@@ -378,7 +378,7 @@ TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
         EXPECT_EQ(view.cardStats, CardStats{});
         EXPECT_FALSE(view.bestMove);
         EXPECT_TRUE(view.margins.empty());
-        EXPECT_TRUE(view.proposalCell.empty());
+        EXPECT_TRUE(view.proposalSquare == 0);
         EXPECT_FALSE(view.advised);
     }
 }

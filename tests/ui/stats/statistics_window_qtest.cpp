@@ -66,7 +66,7 @@ class StatWindowTest : public QObject {
         StatsView v;
         v.cardStats = {
             {{22, 3, 1, 7}, {0, 0, 0, 0}, {23, 4000000000u, 12, 5}, {11, 1, 2, 3}, {33, 9, 8, 7}}};
-        v.proposalCell = "22";
+        v.proposalSquare = 22;
         v.proposalCard = "Лунная сова";
         return v;
     }
@@ -218,7 +218,7 @@ class StatWindowTest : public QObject {
 
         // A computer move empties the suggestion: the square goes plain again.
         StatsView afterMove = Suggestion();
-        afterMove.proposalCell.clear();
+        afterMove.proposalSquare = 0;
         Tick(afterMove);
         ExpectPlainExcept({});
         QCOMPARE(Text("lPropose"), QString());
@@ -286,7 +286,7 @@ class StatWindowTest : public QObject {
         if (advisedSquare)
             v.advised = MoveChoice{first, advisedSquare};
         if (side == kOpponent) {
-            v.proposalCell.clear();
+            v.proposalSquare = 0;
         }
         Tick(v);
         QCOMPARE(Text("lMargin1"), firstRowMargin);
@@ -345,7 +345,7 @@ class StatWindowTest : public QObject {
         StatsView live;
         live.searchRunning = true;
         live.cardStats[0] = {31, 5, 6, 7};
-        live.proposalCell = "13";
+        live.proposalSquare = 13;
         live.proposalCard = "Кит";
         test::Put(live.searchBoard, 11, test::MakeCard("Ворон", "1234"), kOpponent);
         Tick(live);

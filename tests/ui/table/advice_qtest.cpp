@@ -100,7 +100,7 @@ class AdviceTest : public QObject {
         QVERIFY(!square->isEnabled());
         const kav::StatsView view = t->main.Analysis().Statistics();
         QVERIFY(view.cardStats == expected.stats);
-        QVERIFY(view.proposalCell.empty());
+        QVERIFY(view.proposalSquare == 0);
     }
 
     void suggestionIsPublishedAndPlaysNothing() {
@@ -119,15 +119,16 @@ class AdviceTest : public QObject {
         const kav::StatsView view = t->main.Analysis().Statistics();
         QVERIFY(view.cardStats == expected.stats);
         const kav::Proposal proposal = kav::ProposalFor(before, *expected.choice);
-        QCOMPARE(view.proposalCell, proposal.cell);
+        QCOMPARE(view.proposalSquare, proposal.square);
         QCOMPARE(view.proposalCard, proposal.card);
         QVERIFY(!view.searchRunning);
         // The statistics window is told: the sentence and the suggested square.
         kav::StatisticsWindow stat(t->main);
         t->main.SetStatisticsWindow(&stat);
         QCOMPARE(stat.findChild<QLabel*>("lPropose")->text(),
-                 QString::fromStdString(proposal.text));
-        QCOMPARE(stat.findChild<QLabel*>("l" + QString::fromStdString(proposal.cell))->text(),
+                 kav::StatisticsWindow::MoveWords(QString::fromStdString(proposal.card),
+                                                  proposal.square));
+        QCOMPARE(stat.findChild<QLabel*>("l" + QString::number(proposal.square))->text(),
                  QString::fromStdString(proposal.card));
         QCOMPARE(stat.findChild<QLabel*>("lStat10")->text(),
                  QString::number(expected.stats[0].move));
@@ -148,7 +149,7 @@ class AdviceTest : public QObject {
         // A computer move afterwards withdraws the suggestion.
         t->Click(t->Button("bMove1"));
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 30000);
-        QVERIFY(t->main.Analysis().Statistics().proposalCell.empty());
+        QVERIFY(t->main.Analysis().Statistics().proposalSquare == 0);
     }
 
     // Off by default and remembered between runs; on, the computer plays the best move by
@@ -280,7 +281,7 @@ class AdviceTest : public QObject {
         QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(t->Records().board == before.board);
         const kav::StatsView view = t->main.Analysis().Statistics();
-        QVERIFY(view.proposalCell.empty());
+        QVERIFY(view.proposalSquare == 0);
         for (const kav::MoveTally& row : view.cardStats) {
             const std::uint64_t games = std::uint64_t{row.losses} + row.draws + row.wins;
             QVERIFY(row.move == 0 ? games == 0 : games == 116'121'600u);

@@ -120,7 +120,7 @@ class PonderTest : public QObject {
             QVERIFY(t->Records().board == before.board);
             const kav::Proposal proposal = kav::ProposalFor(before, *choice);
             QCOMPARE(t->main.Analysis().Statistics().proposalCard, proposal.card);
-            QCOMPARE(t->main.Analysis().Statistics().proposalCell, proposal.cell);
+            QCOMPARE(t->main.Analysis().Statistics().proposalSquare, proposal.square);
         }
     }
 
