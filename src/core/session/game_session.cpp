@@ -255,21 +255,11 @@ bool GameSession::CanRedo() const {
 }
 
 bool GameSession::TakeBack() {
-    if (!CanTakeBack())
-        return false;
-    game_ = states_[--position_];
-    ApplyWallFlags();
-    Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
-    return true;
+    return CanTakeBack() && GoToMove(MovesMade() - 1);
 }
 
 bool GameSession::Redo() {
-    if (!CanRedo())
-        return false;
-    game_ = states_[++position_];
-    ApplyWallFlags();
-    Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
-    return true;
+    return CanRedo() && GoToMove(MovesMade() + 1);
 }
 
 std::vector<GameSession::MoveRecord> GameSession::MoveList() const {
@@ -283,8 +273,7 @@ std::vector<GameSession::MoveRecord> GameSession::MoveList() const {
             for (int y = 1; y <= 3; ++y)
                 if (before.cells[x][y].card.laid &&
                     before.cells[x][y].card.owner != after.cells[x][y].card.owner)
-                    record.taken.push_back(SquareCode(x, y));
-        std::sort(record.taken.begin(), record.taken.end());
+                    record.taken.push_back(SquareCode(x, y)); // ascending: x, then y
         list.push_back(std::move(record));
     }
     return list;
