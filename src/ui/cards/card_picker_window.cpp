@@ -5,9 +5,9 @@
 #include "widgets/ui_style.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QStyle>
 
@@ -167,12 +167,9 @@ void CardPickerWindow::reject() {
 
 // Enter in the card list never reaches the list or the dialog; it confirms a choice.
 bool CardPickerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pCardName && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Confirm();
-            return true;
-        }
+    if (watched == pCardName && ui::IsEnterPress(event)) {
+        Confirm();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

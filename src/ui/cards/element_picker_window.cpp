@@ -4,8 +4,8 @@
 #include "widgets/ui_style.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace kav {
 
@@ -62,12 +62,9 @@ void ElementPickerWindow::Confirm() {
 
 // pElementKeyPress: Enter closes the picker with the current choice.
 bool ElementPickerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pElement && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Confirm();
-            return true;
-        }
+    if (watched == pElement && ui::IsEnterPress(event)) {
+        Confirm();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

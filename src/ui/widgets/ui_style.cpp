@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
@@ -110,6 +111,13 @@ void MoveOnScreen(QWidget* window, const QPoint& globalTopLeft) {
     const int y =
         std::max(area.top(), std::min(globalTopLeft.y(), area.bottom() + 1 - size.height()));
     window->move(x, y);
+}
+
+bool IsEnterPress(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace kav::ui

@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+class QEvent;
 class QLabel;
 class QObject;
 class QWidget;
@@ -39,6 +40,9 @@ int TagOf(const QObject* control);
 // A label with the given name, place, font and tag; centred both ways, transparent, empty.
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
                   int tag);
+
+// Whether `event` is a press of Return or Enter (either key confirms a picker's choice).
+bool IsEnterPress(const QEvent* event);
 
 // A filled rectangle without outline.
 QWidget* MakeShape(QWidget* parent, const QString& name, const QRect& geometry, const QColor& fill);
