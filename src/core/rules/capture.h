@@ -129,14 +129,14 @@ template <CaptureBoard B>
     while (work) {
         const int sq = std::countr_zero(work);
         work &= work - 1;
-        const unsigned theirs = board.CardsOf(other, NeighbourMask(sq) & ~taken);
-        for (Edge e : {kLeftEdge, kRightEdge, kDownEdge, kUpEdge}) {
-            const unsigned n = NeighbourBit(sq, e);
-            if ((theirs & n) && (board.Relation(sq, e).flags & beats)) {
-                taken |= n;
-                work |= n;
-            }
-        }
+        // Every edge is asked, wall or not, and the answers masked after: a combo step is too
+        // short for its branches to be guessed right.
+        unsigned beaten = 0;
+        for (Edge e : {kLeftEdge, kRightEdge, kDownEdge, kUpEdge})
+            beaten |= (board.Relation(sq, e).flags & beats) ? NeighbourBit(sq, e) : 0u;
+        beaten &= board.CardsOf(other, NeighbourMask(sq) & ~taken);
+        taken |= beaten;
+        work |= beaten;
     }
     return taken;
 }

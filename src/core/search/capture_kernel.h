@@ -41,17 +41,13 @@ class CaptureKernel {
     // `cells` (Place; captures not yet resolved); `index` is the entry's index,
     // Base(s, q) + Neighbourhood(cells, q).
     unsigned TakenAt(std::uint32_t index, const CompactCells& cells, int s, int q) const {
-        const LayRecord& lay = lay_[s][q];
-        const unsigned theirs = lay.near & cells.masks & ((cells.masks >> 16) ^ lay.flip);
-        const std::uint16_t entry = entries_[index];
-        const unsigned beaten = entry & theirs;
-        const unsigned seeds = seedSquares_[q][entry >> kSeedShift] & theirs;
-        if (seeds) [[unlikely]] { // a combo: it reaches past the neighbours
-            CompactCells copy = cells;
-            return detail::Taken(CompactBoard(pieces_, copy), beaten, seeds,
-                                 static_cast<std::uint8_t>(1 - pieces_.owner[s]), beats_, false);
-        }
-        return beaten;
+        return TakenOn<true>(index, cells, s, q);
+    }
+
+    // The same for `cells` before the piece is placed: nothing but a combo looks at square
+    // `q` itself, so the last card of a game is weighed without laying it.
+    unsigned TakenIfLaid(std::uint32_t index, const CompactCells& cells, int s, int q) const {
+        return TakenOn<false>(index, cells, s, q);
     }
 
     unsigned Taken(const CompactCells& cells, int s, int q) const {
@@ -80,6 +76,23 @@ class CaptureKernel {
     std::size_t Entries() const { return entries_.size(); }
 
   private:
+    template <bool Placed>
+    unsigned TakenOn(std::uint32_t index, const CompactCells& cells, int s, int q) const {
+        const LayRecord& lay = lay_[s][q];
+        const unsigned theirs = lay.near & cells.masks & ((cells.masks >> 16) ^ lay.flip);
+        const std::uint16_t entry = entries_[index];
+        const unsigned beaten = entry & theirs;
+        const unsigned seeds = seedSquares_[q][entry >> kSeedShift] & theirs;
+        if (seeds) [[unlikely]] { // a combo: it reaches past the neighbours
+            CompactCells copy = cells;
+            if (!Placed)
+                Place(copy, s, q);
+            return detail::Taken(CompactBoard(pieces_, copy), beaten, seeds,
+                                 static_cast<std::uint8_t>(1 - pieces_.owner[s]), beats_, false);
+        }
+        return beaten;
+    }
+
     // An entry: bits 0..8 the squares the card beats (whoever owns them), bits 9..12 the
     // edges (left, up, right, down) across which Same or Plus would take a card.
     static constexpr int kSeedShift = 9;

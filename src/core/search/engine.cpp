@@ -450,10 +450,8 @@ class Worker {
                             const int lc = std::countr_zero(l);
                             const unsigned alikeC = Alike ? l & classSlots[lc] : l & (0u - l);
                             l &= ~alikeC;
-                            CompactCells c = b;
-                            kernel.Place(c, lc, qc);
                             const int taken = std::popcount(
-                                kernel.TakenAt(kernel.Base(lc, qc) + aroundC, c, lc, qc));
+                                kernel.TakenIfLaid(kernel.Base(lc, qc) + aroundC, b, lc, qc));
                             ++laid;
                             const std::uint64_t times =
                                 Alike ? timesB * static_cast<unsigned>(std::popcount(alikeC)) : 1;
