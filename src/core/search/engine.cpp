@@ -4,9 +4,11 @@
 #include "search/capture_kernel.h"
 #include "search/compact_board.h"
 #include "search/outcome_table.h"
+#include "search/relative_table.h"
 #include "search/search_setup.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <chrono>
@@ -65,8 +67,30 @@ struct RecentEntry {
     std::uint32_t losses = 0, wins = 0;
 };
 
+// kNearSquares[m]: the squares next to some square of mask m; kPieceFields[m]: the piece
+// bits of CompactCells::pieces of the squares of m.
+constexpr auto kNearSquares = [] {
+    std::array<std::uint16_t, 512> near{};
+    for (unsigned m = 0; m < 512; ++m)
+        for (int q = 0; q < 9; ++q)
+            if ((m >> q) & 1u)
+                near[m] |= static_cast<std::uint16_t>(NeighbourMask(q));
+    return near;
+}();
+constexpr auto kPieceFields = [] {
+    std::array<std::uint64_t, 512> fields{};
+    for (unsigned m = 0; m < 512; ++m)
+        for (int q = 0; q < 9; ++q)
+            if ((m >> q) & 1u)
+                fields[m] |= std::uint64_t{31} << (5 * q);
+    return fields;
+}();
+
 // Every this many positions + 1 (a power of two less one), a thread shows its position.
 constexpr std::uint32_t kShowEvery = (1u << 14) - 1;
+
+// The memo's size when the positions three cards from the end go to the relative table.
+constexpr std::uint64_t kRelativeMemoCap = std::uint64_t{1} << 24;
 
 // Small searches run faster without a table than it takes to map one.
 constexpr std::uint64_t kMemoMinTreeNodes = 4096;
@@ -94,6 +118,7 @@ struct Plan {
     bool recent[10] = {};         // kept in each thread's small table of recent positions
     bool bottom[10] = {};         // the game ends three cards below: counted by Worker::Bottom
     int progressDepth = 1;        // nodes at this depth show their games as counted when done
+    int relativeDepth = -1;       // the bottom depth kept in the RelativeTable instead of the memo
     bool alike = false;           // some hand holds alike cards still to play
 
     explicit Plan(const SearchInput& in);
@@ -152,6 +177,17 @@ void Plan::PlanDepths() {
                     after[d + 3] == After::Count;
     for (int d = 1; d < 10; ++d)
         recent[d] = total[d] >= kRecentMinGames && total[d] < OutcomeTable::kCountLimit;
+    // Three cards from the end of a whole game (two cards in each hand, three squares free),
+    // with neither Same nor Plus on, positions share entries by what lies around the free
+    // squares. The mover's lead then starts within 6 and no card takes more than four, which
+    // the entry's histogram of lead changes relies on.
+    if (!input.rules.same && !input.rules.plus)
+        for (int d = 1; d < 10; ++d)
+            if (bottom[d] && memo[d] && rootFree - d == 3 && availAt[d][setup.side[d]] == 2 &&
+                availAt[d][1 - setup.side[d]] == 2 && total[d] < 32) {
+                relativeDepth = d;
+                memo[d] = false;
+            }
     // Deep enough for small steps (the empty field has some 50,000 nodes three cards in),
     // never below the bottom, whose inner positions are not solved one by one.
     while (progressDepth < 3 && !bottom[progressDepth] &&
@@ -203,9 +239,9 @@ Board Plan::ToBoard(const Node& n, int depth) const {
 // One search thread's state.
 class Worker {
   public:
-    Worker(const Plan& plan, OutcomeTable* table, const std::atomic<bool>& cancel,
-           SearchProgress* progress)
-        : plan_(plan), table_(table), cancel_(cancel), progress_(progress) {}
+    Worker(const Plan& plan, OutcomeTable* table, RelativeTable* relative,
+           const std::atomic<bool>& cancel, SearchProgress* progress)
+        : plan_(plan), table_(table), relative_(relative), cancel_(cancel), progress_(progress) {}
 
     // Lays hand slot `s` on free square `q` of a copy of `from` and resolves the captures.
     Node Play(const Node& from, int s, int q, [[maybe_unused]] int depth) {
@@ -298,11 +334,16 @@ class Worker {
         if (progress_ && (++sinceShown_ & kShowEvery) == 0)
             progress_->PublishBoard(plan_.ToBoard(n, depth));
 
-        if (plan_.bottom[depth])
-            return Remember(plan_.alike ? Bottom<true>(n, depth) : Bottom<false>(n, depth), depth,
-                            key, seen, memo, recent);
+        if (plan_.bottom[depth]) {
+            if (depth == plan_.relativeDepth && relative_)
+                return Remember(CountRelative(n, depth), depth, key, seen, memo, recent);
+            return Remember(plan_.alike ? Bottom<true, false>(n, depth, nullptr)
+                                        : Bottom<false, false>(n, depth, nullptr),
+                            depth, key, seen, memo, recent);
+        }
         const bool last = plan_.after[depth + 1] == After::Count;
-        if (!last && table_ && plan_.memo[depth + 1])
+        if (!last &&
+            ((table_ && plan_.memo[depth + 1]) || (relative_ && depth + 1 == plan_.relativeDepth)))
             return SolveChildrenPrefetched(n, depth, c, key, seen, memo, recent);
         unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
         while (slots) {
@@ -340,7 +381,11 @@ class Worker {
     // three cards only the cells, the score margin and the capture table's neighbourhood of
     // each free square are kept.
     // `Alike`: some hand holds alike cards (with none, the weighing is left out of the loops).
-    template <bool Alike> Counts Bottom(const Node& n, int depth) {
+    // `Relative`: the games are also sorted by how much they change the mover's lead, into
+    // `*histogram` (see CountRelative); the thread's table then holds such histograms one card
+    // in, and every game's last card is laid.
+    template <bool Alike, bool Relative>
+    Counts Bottom(const Node& n, int depth, std::uint64_t* histogram) {
         const int side = plan_.setup.side[depth];
         const unsigned mine = n.hand & kSideSlots[side];
         const unsigned theirs = n.hand & kSideSlots[plan_.setup.side[depth + 1]];
@@ -355,6 +400,9 @@ class Worker {
         for (unsigned f = n.FreeSquares(); f; f &= f - 1)
             around[std::countr_zero(f)] = kernel.Neighbourhood(n.cells, std::countr_zero(f));
         std::uint64_t count[3] = {};
+        // Relative: games by the mover's net captures k = -4..8 (lead change 2k), 7 bits each
+        // at bit 7 * (k + 4).
+        unsigned __int128 byChange = 0;
         // 1. Every first card of the three, laid, with its key in the thread's table of recent
         //    positions fetched ahead: the position after it is often met again from another
         //    parent (the same cards laid in another order).
@@ -405,6 +453,12 @@ class Worker {
                 seen = &recent_[RecentIndex(key)];
                 if (seen->key == key + 1) {
                     const std::uint64_t times = Alike ? fa.times : 1;
+                    if (Relative) {
+                        const std::uint64_t below7 = seen->losses | std::uint64_t{seen->wins} << 32;
+                        byChange += static_cast<unsigned __int128>(below7 * times)
+                                    << (7 * ((fa.lead - lead) / 2));
+                        continue;
+                    }
                     count[0] += seen->losses * times;
                     count[2] += seen->wins * times;
                     count[1] += (below - seen->losses - seen->wins) * times;
@@ -432,14 +486,13 @@ class Worker {
                     const int qb = std::countr_zero(qbs);
                     CompactCells b = a.cells;
                     kernel.Place(b, tb, qb);
-                    const int leadB =
-                        fa.lead -
-                        2 * kernel.Hand(
-                                b, kernel.TakenAt(kernel.Base(tb, qb) + aroundA[qb], b, tb, qb));
+                    const int takenB = kernel.Hand(
+                        b, kernel.TakenAt(kernel.Base(tb, qb) + aroundA[qb], b, tb, qb));
+                    const int leadB = fa.lead - 2 * takenB;
                     ++laid;
                     // Captures only add to the mover's score: a side already ahead before its
                     // last card wins whatever that card does.
-                    if (leadB > 0) {
+                    if (!Relative && leadB > 0) {
                         sub += lastMoves * timesB << (21 * ResultOfLead(toPlayer * leadB));
                         continue;
                     }
@@ -455,10 +508,22 @@ class Worker {
                             ++laid;
                             const std::uint64_t times =
                                 Alike ? timesB * static_cast<unsigned>(std::popcount(alikeC)) : 1;
-                            sub += times << (21 * ResultOfLead(toPlayer * (leadB + 2 * taken)));
+                            if (Relative) // net captures after the first card: -4..4
+                                sub += times << (7 * (taken - takenB + 4));
+                            else
+                                sub += times << (21 * ResultOfLead(toPlayer * (leadB + 2 * taken)));
                         }
                     }
                 }
+            }
+            if (Relative) {
+                if (seen)
+                    *seen = {key + 1, static_cast<std::uint32_t>(sub),
+                             static_cast<std::uint32_t>(sub >> 32)};
+                const std::uint64_t times = Alike ? fa.times : 1;
+                byChange += static_cast<unsigned __int128>(sub * times)
+                            << (7 * ((fa.lead - lead) / 2));
+                continue;
             }
             constexpr std::uint64_t kField = (1u << 21) - 1;
             const auto losses = static_cast<std::uint32_t>(sub & kField);
@@ -472,7 +537,52 @@ class Worker {
             count[2] += wins * times;
         }
         laid_ += laid;
+        if (Relative) {
+            // Into counts by result, and into the table's histogram: k = -4..3 as they are,
+            // k >= 4 in one bin (a lead within 6 plus 8 or more is a win either way).
+            std::uint64_t bins = 0;
+            for (int k = -4; k <= 8; ++k) {
+                const auto games = static_cast<std::uint64_t>(byChange >> (7 * (k + 4))) & 127u;
+                count[ResultOfLead(toPlayer * (lead + 2 * k))] += games;
+                bins += games << (5 * (std::min(k, 4) + 4));
+            }
+            *histogram = bins;
+        }
         return {count[0], count[1], count[2]};
+    }
+
+    // The counts of a position at the relative depth: from the RelativeTable when a position
+    // with the same surroundings of its free squares was counted, else counted by Bottom and
+    // kept there. An entry holds the games below by the mover's net captures k, 5 bits a bin
+    // at bit 5 * (k + 4), k = -4..4 (4: four or more).
+    Counts CountRelative(const Node& n, int depth) {
+        const int side = plan_.setup.side[depth];
+        const Scores start = plan_.ScoresOf(n.cells, n.hand);
+        const int lead = static_cast<int>(start[side]) - static_cast<int>(start[1 - side]);
+        const int toPlayer = side == kPlayer ? 1 : -1;
+        const std::uint64_t key = RelativeKey(n);
+        std::uint64_t bins;
+        if (relative_->Find(key, bins)) {
+            std::uint64_t count[3] = {};
+            for (int k = -4; k <= 4; ++k)
+                count[ResultOfLead(toPlayer * (lead + 2 * k))] += (bins >> (5 * (k + 4))) & 31u;
+            return {count[0], count[1], count[2]};
+        }
+        const Counts c = plan_.alike ? Bottom<true, true>(n, depth, &bins)
+                                     : Bottom<false, true>(n, depth, &bins);
+        relative_->Store(key, bins);
+        return c;
+    }
+
+    // The RelativeTable's key: the free squares, the hand slots left, and piece and owner of
+    // every card next to a free square; the other cards are all one code (31). Nonzero, as a
+    // free square's code is kNoPiece.
+    static std::uint64_t RelativeKey(const Node& n) {
+        const unsigned free = n.FreeSquares();
+        const unsigned near = kNearSquares[free];
+        const std::uint64_t keep = kPieceFields[free | near];
+        return (n.cells.pieces & keep) | (kPieceFields[0x1FF] & ~keep) |
+               std::uint64_t{n.cells.Owners() & near} << 45 | std::uint64_t{n.hand} << 54;
     }
 
     Counts Remember(const Counts& c, int depth, std::uint64_t key, RecentEntry* seen, bool memo,
@@ -508,7 +618,10 @@ class Worker {
                 const int q = std::countr_zero(squares);
                 squares &= squares - 1;
                 children[count] = {Play(n, s, q, depth), times};
-                table_->Prefetch(children[count].node.Key());
+                if (depth + 1 == plan_.relativeDepth)
+                    relative_->Prefetch(RelativeKey(children[count].node));
+                else
+                    table_->Prefetch(children[count].node.Key());
                 ++count;
             }
         }
@@ -535,6 +648,7 @@ class Worker {
   private:
     const Plan& plan_;
     OutcomeTable* table_;
+    RelativeTable* relative_;
     const std::atomic<bool>& cancel_;
     SearchProgress* progress_;
     bool stopped_ = false;
@@ -553,6 +667,10 @@ std::unique_ptr<OutcomeTable> MakeMemo(const Plan& plan) {
             memoNodes += plan.setup.treeNodes[d];
     if (memoNodes < kMemoMinTreeNodes)
         return nullptr;
+    // Above the relative depth far fewer positions are distinct than the tree has nodes (from
+    // an empty field some 5 million four cards from the end, against 218 million nodes).
+    if (plan.relativeDepth > 0)
+        memoNodes = std::min<std::uint64_t>(memoNodes, kRelativeMemoCap);
     return MakeTableFor<OutcomeTable>(memoNodes);
 }
 
@@ -569,8 +687,10 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     const std::vector<FirstMoveTask> tasks = FirstMoveTasks(plan->setup);
     const int rootSide = plan->setup.side[0];
     const std::unique_ptr<OutcomeTable> table = MakeMemo(*plan);
-    if (table)
-        out.tableBytes = table->Bytes();
+    std::unique_ptr<RelativeTable> relative;
+    if (plan->relativeDepth > 0 && plan->setup.treeNodes[plan->relativeDepth] >= kMemoMinTreeNodes)
+        relative = MakeTableFor<RelativeTable>(plan->setup.treeNodes[plan->relativeDepth]);
+    out.tableBytes = (table ? table->Bytes() : 0) + (relative ? relative->Bytes() : 0);
 
     // Threads take first moves in visiting order; a row is assembled, with the row update
     // rule in visiting order, as soon as all of its first moves are counted.
@@ -601,7 +721,8 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     };
 
     const int ran = RunTasks(
-        threads, tasks.size(), cancel, [&] { return Worker(*plan, table.get(), cancel, progress); },
+        threads, tasks.size(), cancel,
+        [&] { return Worker(*plan, table.get(), relative.get(), cancel, progress); },
         [&](Worker& worker, std::size_t i) {
             const FirstMoveTask& t = tasks[i];
             const Counts c = worker.FirstMove(worker.Play(plan->Root(), t.slot, t.square, 0));

@@ -12,22 +12,25 @@ namespace {
 
 // From an empty field every first move has 116,121,600 finished games under it, and the 45
 // of them 5,225,472,000. Cards alike in each hand keep this quick; the counts do not depend
-// on the cards.
+// on the cards. Under the basic rules positions three cards from the end are kept by what
+// lies around their free squares.
 TEST(EngineTotals, EmptyFieldCountsEveryGame) {
-    for (int side : {kOpponent, kPlayer}) {
-        Game g = test::Dealt(
-            {"5A19", "5A19", "5A19", "5A19", "5A19", "7338", "7338", "7338", "7338", "7338"});
-        SetSameWall(g.board, true);
-        std::atomic<bool> cancel{false};
-        const SearchOutcome out =
-            Search(MakeSearchInput(g, side, {true, true, true}), cancel, nullptr, 2);
-        ASSERT_TRUE(out.searched);
-        EXPECT_EQ(out.games, 5'225'472'000u);
-        for (const MoveTally& row : out.cardStats)
-            EXPECT_EQ(std::uint64_t{row.losses} + row.draws + row.wins, 116'121'600u);
-        EXPECT_EQ(std::uint64_t{out.tally.losses} + out.tally.draws + out.tally.wins, 116'121'600u);
-        EXPECT_EQ(out.tally.move, 33u);
-    }
+    for (const RuleOptions rules : {RuleOptions{true, true, true}, RuleOptions{}})
+        for (int side : {kOpponent, kPlayer}) {
+            SCOPED_TRACE("side " + std::to_string(side) + (rules.same ? ", all rules" : ", basic"));
+            Game g = test::Dealt(
+                {"5A19", "5A19", "5A19", "5A19", "5A19", "7338", "7338", "7338", "7338", "7338"});
+            SetSameWall(g.board, true);
+            std::atomic<bool> cancel{false};
+            const SearchOutcome out = Search(MakeSearchInput(g, side, rules), cancel, nullptr, 2);
+            ASSERT_TRUE(out.searched);
+            EXPECT_EQ(out.games, 5'225'472'000u);
+            for (const MoveTally& row : out.cardStats)
+                EXPECT_EQ(std::uint64_t{row.losses} + row.draws + row.wins, 116'121'600u);
+            EXPECT_EQ(std::uint64_t{out.tally.losses} + out.tally.draws + out.tally.wins,
+                      116'121'600u);
+            EXPECT_EQ(out.tally.move, 33u);
+        }
 }
 
 // Seven free squares with full hands: about three million games through memo and threads.

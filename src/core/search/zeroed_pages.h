@@ -1,0 +1,17 @@
+#pragma once
+// Large zero-filled blocks for the search's tables: fresh anonymous pages, which cost memory
+// only once written and come as large pages where the system allows.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kav {
+
+// Throws std::bad_alloc when the block cannot be had.
+void* MapZeroedPages(std::size_t bytes);
+void UnmapZeroedPages(void* block, std::size_t bytes);
+
+// The least number of bits in minBits..maxBits with 2^bits >= positions (maxBits if none).
+int TableBits(std::uint64_t positions, int minBits, int maxBits);
+
+} // namespace kav
