@@ -21,8 +21,8 @@ namespace {
 
 using namespace kav;
 
-void BM_PressAfterDeal(benchmark::State& state) {
-    const SearchInput in = MakeSearchInput(bench::BenchGame(), kOpponent, bench::kAllRules);
+void PressAfterDeal(benchmark::State& state, const RuleOptions& rules) {
+    const SearchInput in = MakeSearchInput(bench::BenchGame(), kOpponent, rules);
     for (auto _ : state) {
         std::atomic<bool> cancel{false};
         using Clock = std::chrono::steady_clock;
@@ -41,9 +41,22 @@ void BM_PressAfterDeal(benchmark::State& state) {
             std::max(0.0, std::chrono::duration<double>(finished - pressed).count()));
     }
 }
+void BM_PressAfterDeal(benchmark::State& state) {
+    PressAfterDeal(state, bench::kAllRules);
+}
 BENCHMARK(BM_PressAfterDeal)
     ->Arg(5)
     ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The same under the basic rules alone.
+void BM_PressAfterDealBasicRules(benchmark::State& state) {
+    PressAfterDeal(state, RuleOptions{});
+}
+BENCHMARK(BM_PressAfterDealBasicRules)
+    ->Arg(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
