@@ -560,6 +560,11 @@ class Worker {
         const Scores start = plan_.ScoresOf(n.cells, n.hand);
         const int lead = static_cast<int>(start[side]) - static_cast<int>(start[1 - side]);
         const int toPlayer = side == kPlayer ? 1 : -1;
+        // Only a position of a game dealt as usual is sure to lie within 6: others are counted
+        // as at any other bottom.
+        if (lead < -6 || lead > 6) [[unlikely]]
+            return plan_.alike ? Bottom<true, false>(n, depth, nullptr)
+                               : Bottom<false, false>(n, depth, nullptr);
         const std::uint64_t key = RelativeKey(n);
         std::uint64_t bins;
         if (relative_->Find(key, bins)) {
