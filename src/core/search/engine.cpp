@@ -381,9 +381,9 @@ class Worker {
     // three cards only the cells, the score margin and the capture table's neighbourhood of
     // each free square are kept.
     // `Alike`: some hand holds alike cards (with none, the weighing is left out of the loops).
-    // `Relative`: the games are also sorted by how much they change the mover's lead, into
-    // `*histogram` (see CountRelative); the thread's table then holds such histograms one card
-    // in, and every game's last card is laid.
+    // `Relative`: the games are sorted instead by how much they change the mover's lead, into
+    // `*histogram` (see CountRelative), and no counts are returned; the thread's table then
+    // holds such histograms one card in, and every game's last card is laid.
     template <bool Alike, bool Relative>
     Counts Bottom(const Node& n, int depth, std::uint64_t* histogram) {
         const int side = plan_.setup.side[depth];
@@ -538,12 +538,11 @@ class Worker {
         }
         laid_ += laid;
         if (Relative) {
-            // Into counts by result, and into the table's histogram: k = -4..3 as they are,
-            // k >= 4 in one bin (a lead within 6 plus 8 or more is a win either way).
+            // Into the table's histogram: k = -4..3 as they are, k >= 4 in one bin (a lead
+            // within 6 plus 8 or more is a win either way).
             std::uint64_t bins = 0;
             for (int k = -4; k <= 8; ++k) {
                 const auto games = static_cast<std::uint64_t>(byChange >> (7 * (k + 4))) & 127u;
-                count[ResultOfLead(toPlayer * (lead + 2 * k))] += games;
                 bins += games << (5 * (std::min(k, 4) + 4));
             }
             *histogram = bins;
@@ -567,16 +566,17 @@ class Worker {
                                : Bottom<false, false>(n, depth, nullptr);
         const std::uint64_t key = RelativeKey(n);
         std::uint64_t bins;
-        if (relative_->Find(key, bins)) {
-            std::uint64_t count[3] = {};
-            for (int k = -4; k <= 4; ++k)
-                count[ResultOfLead(toPlayer * (lead + 2 * k))] += (bins >> (5 * (k + 4))) & 31u;
-            return {count[0], count[1], count[2]};
+        if (!relative_->Find(key, bins)) {
+            if (plan_.alike)
+                Bottom<true, true>(n, depth, &bins);
+            else
+                Bottom<false, true>(n, depth, &bins);
+            relative_->Store(key, bins);
         }
-        const Counts c = plan_.alike ? Bottom<true, true>(n, depth, &bins)
-                                     : Bottom<false, true>(n, depth, &bins);
-        relative_->Store(key, bins);
-        return c;
+        std::uint64_t count[3] = {};
+        for (int k = -4; k <= 4; ++k)
+            count[ResultOfLead(toPlayer * (lead + 2 * k))] += (bins >> (5 * (k + 4))) & 31u;
+        return {count[0], count[1], count[2]};
     }
 
     // The RelativeTable's key: the free squares, the hand slots left, and piece and owner of
