@@ -1,6 +1,6 @@
 #include "search/outcome_table.h"
 
-#include "search/zeroed_pages.h"
+#include "search/table_memory.h"
 
 #include <algorithm>
 

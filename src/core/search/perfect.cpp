@@ -3,6 +3,7 @@
 #include "model/game.h"
 #include "search/compact_board.h"
 #include "search/search_setup.h"
+#include "search/table_memory.h"
 
 #include <algorithm>
 #include <bit>
@@ -123,10 +124,7 @@ class BoundTable {
 
     // The table bits for a search of about `positions` stored positions: 2^bits buckets.
     static int BitsFor(std::uint64_t positions) {
-        int bits = kMinBits;
-        while (bits < kMaxBits && (std::uint64_t{4} << bits) < positions)
-            ++bits;
-        return bits;
+        return TableBits((positions + 3) / 4, kMinBits, kMaxBits);
     }
 
   private:

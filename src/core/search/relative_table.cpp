@@ -1,6 +1,6 @@
 #include "search/relative_table.h"
 
-#include "search/zeroed_pages.h"
+#include "search/table_memory.h"
 
 #include <algorithm>
 

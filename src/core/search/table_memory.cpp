@@ -1,4 +1,4 @@
-#include "search/zeroed_pages.h"
+#include "search/table_memory.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Large zero-filled blocks for the search's tables: fresh anonymous pages, which cost memory
-// only once written and come as large pages where the system allows.
+// Memory and size of the searches' tables. Large tables are blocks of fresh anonymous pages,
+// which cost memory only once written and come as large pages where the system allows.
 
 #include <cstddef>
 #include <cstdint>
