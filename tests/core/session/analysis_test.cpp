@@ -331,7 +331,9 @@ TEST(AdvisedMove, OneAdviceForBothSides) {
         } else {
             outcome = noMargins;
         }
-        EXPECT_EQ(AdvisedMove(game, c.side, rows, c.countsDone, outcome, c.advised), c.want)
+        EXPECT_EQ(AdviseMove(c.advised ? MoveLevel::Best : MoveLevel::Count, game, c.side, rows,
+                             c.countsDone, outcome),
+                  c.want)
             << c.what;
     }
 }
@@ -341,7 +343,7 @@ TEST(AdvisedMove, OneAdviceForBothSides) {
 TEST(Analysis, BestPlayAdvisedMovesAtOnceAndTheCountsGoOn) {
     Table t(false);
     t.session.TakeBack(); // five free squares and the player's card back: counts take a while
-    t.analysis.SetBestPlayAdvised(true);
+    t.analysis.SetLevel(MoveLevel::Best);
     const CardStats rows = t.Fresh(kOpponent).first;
     std::atomic<bool> cancel{false};
     const PerfectOutcome bestPlay = SearchPerfect(
