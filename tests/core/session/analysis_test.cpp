@@ -309,19 +309,24 @@ TEST(AdvisedMove, OneAdviceForBothSides) {
     };
     PerfectOutcome noMargins;
     noMargins.moves = {{1, 11, {}}};
+    CardStats tied = rows; // slots 2 and 3 win as many games for either side
+    tied[2] = tied[1];
     struct Case {
         const char* what;
         int side;
         bool advised, countsDone;
         bool margins;
         MoveChoice want;
+        const CardStats* rows;
     } const cases[] = {
-        {"the rows' choice", kOpponent, false, true, true, {1, 11}},
-        {"best play, counts running: the first best", kOpponent, true, false, true, {1, 12}},
-        {"the opponent's most won among the best", kOpponent, true, true, true, {2, 31}},
-        {"the player's most won among the best", kPlayer, true, true, true, {8, 31}},
-        {"best play, counts running, the player", kPlayer, true, false, true, {6, 12}},
-        {"no margin: the rows", kOpponent, true, true, false, {1, 11}},
+        {"the rows' choice", kOpponent, false, true, true, {1, 11}, &rows},
+        {"best play, counts running: the first best", kOpponent, true, false, true, {1, 12}, &rows},
+        {"the opponent's most won among the best", kOpponent, true, true, true, {2, 31}, &rows},
+        {"the player's most won among the best", kPlayer, true, true, true, {8, 31}, &rows},
+        {"best play, counts running, the player", kPlayer, true, false, true, {6, 12}, &rows},
+        {"no margin: the rows", kOpponent, true, true, false, {1, 11}, &rows},
+        {"equal wins: the first in search order", kOpponent, true, true, true, {2, 31}, &tied},
+        {"equal wins, the player", kPlayer, true, true, true, {7, 31}, &tied},
     };
     for (const Case& c : cases) {
         PerfectOutcome outcome;
@@ -331,7 +336,7 @@ TEST(AdvisedMove, OneAdviceForBothSides) {
         } else {
             outcome = noMargins;
         }
-        EXPECT_EQ(AdviseMove(c.advised ? MoveLevel::Best : MoveLevel::Count, game, c.side, rows,
+        EXPECT_EQ(AdviseMove(c.advised ? MoveLevel::Best : MoveLevel::Count, game, c.side, *c.rows,
                              c.countsDone, outcome),
                   c.want)
             << c.what;
@@ -358,6 +363,108 @@ TEST(Analysis, BestPlayAdvisedMovesAtOnceAndTheCountsGoOn) {
     ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Counting(); }));
     EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
     EXPECT_EQ(t.analysis.Statistics().bestMove, bestPlay.best);
+}
+
+// With best play advised, a press that takes over a finished search ahead decides as a search
+// of its own would once the counts are in: among the moves of the highest margin, the one with
+// the most games won; the rows shown are the whole search's.
+TEST(Analysis, BestPlayAdvisedTakeOverWeighsTheRowsFoundAhead) {
+    Table t(false);
+    t.session.TakeBack();
+    t.session.TakeBack(); // two cards laid, the opponent to move
+    t.analysis.SetLevel(MoveLevel::Best);
+    t.analysis.SetThinkAhead(true);
+    ASSERT_TRUE(t.AheadFinished());
+    const int side = t.session.NextSide();
+    const Game before = t.session.Records();
+    const CardStats rows = t.Fresh(side).first;
+    std::atomic<bool> cancel{false};
+    const PerfectOutcome bestPlay =
+        SearchPerfect(MakeSearchInput(before, side, t.session.Rules()), cancel, nullptr, 1);
+    const std::optional<MoveChoice> weighed =
+        AdviseMove(MoveLevel::Best, before, side, rows, true, bestPlay);
+    ASSERT_TRUE(weighed);
+    // The position tells a choice that weighs the rows from one that does not.
+    ASSERT_NE(weighed, AdviseMove(MoveLevel::Best, before, side, rows, false, bestPlay));
+
+    ASSERT_TRUE(t.analysis.Start(side));
+    EXPECT_FALSE(t.analysis.Running());
+    EXPECT_EQ(t.analysis.Statistics().advised, weighed);
+    EXPECT_EQ(t.session.SquareOf(weighed->slot), weighed->square);
+    EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
+}
+
+// With best play advised the computer has moved while its counts run on. A take-back, a new
+// game or an opened game drops those counts: the new position shows none of their rows, even
+// after they end, and the search ahead starts on it. Counts that end undisturbed let the
+// search ahead start too.
+TEST(Analysis, BestPlayAdvisedCountsAreDroppedWithTheirPosition) {
+    struct Replacement {
+        const char* what;
+        std::function<void(GameSession&, const SavedGame&)> make;
+    } const replacements[] = {
+        {"take-back", [](GameSession& s, const SavedGame&) { s.TakeBack(); }},
+        {"new game", [](GameSession& s, const SavedGame&) { s.ReplayDeal(); }},
+        {"open", [](GameSession& s, const SavedGame& saved) { s.Open(saved); }},
+        {"none", nullptr},
+    };
+    for (const Replacement& r : replacements) {
+        SCOPED_TRACE(r.what);
+        Table t(true);
+        t.analysis.SetLevel(MoveLevel::Best);
+        const SavedGame saved = t.session.Save();
+        ASSERT_TRUE(t.analysis.Start(kOpponent));
+        ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+        ASSERT_EQ(t.session.MovesMade(), 5);
+        // The counts' end is a task of this thread, not run yet.
+        ASSERT_TRUE(t.analysis.Counting());
+        EXPECT_EQ(t.Ahead(), Analysis::AheadState::None);
+        if (!r.make) {
+            ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Counting(); }));
+            t.owner.RunPending();
+            EXPECT_NE(t.Ahead(), Analysis::AheadState::None);
+            EXPECT_EQ(t.analysis.AheadSide(), kPlayer);
+            continue;
+        }
+        r.make(t.session, saved);
+        EXPECT_FALSE(t.analysis.Counting());
+        StatsView view = t.analysis.Statistics();
+        EXPECT_FALSE(view.searchRunning);
+        EXPECT_EQ(view.cardStats, CardStats{});
+        t.owner.RunPending();
+        EXPECT_NE(t.Ahead(), Analysis::AheadState::None);
+        EXPECT_EQ(t.analysis.AheadSide(), t.session.NextSide());
+        t.analysis.SetThinkAhead(false);
+        ASSERT_TRUE(t.owner.RunUntil([&] { return t.analysis.ThreadsAlive() == 0; }, 10s));
+        t.owner.RunPending();
+        view = t.analysis.Statistics();
+        EXPECT_EQ(view.cardStats, CardStats{});
+        EXPECT_FALSE(view.bestMove);
+    }
+}
+
+// Best play and the suggestion stand for the position they were found on: a change of the
+// rules or of a card leaves nothing to answer.
+TEST(Analysis, NothingStandsHereAfterARulesOrCardChange) {
+    const std::function<void(GameSession&)> changes[] = {
+        [](GameSession& s) { s.SetRules({.elemental = true, .same = true, .plus = true}); },
+        [](GameSession& s) { s.SetSameWall(true); },
+        [](GameSession& s) { s.SetHandCard(10, Face(4)); },
+        [](GameSession& s) { s.SetSquareElement(33, "F"); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        Table t(false, true);
+        ASSERT_TRUE(t.analysis.Start(kPlayer));
+        ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Counting(); }));
+        ASSERT_TRUE(t.analysis.BestPlayHere());
+        ASSERT_TRUE(t.analysis.SuggestionHere());
+        const std::uint64_t revision = t.session.PositionRevision();
+        changes[i](t.session);
+        ASSERT_NE(t.session.PositionRevision(), revision);
+        EXPECT_FALSE(t.analysis.BestPlayHere());
+        EXPECT_FALSE(t.analysis.SuggestionHere());
+    }
 }
 
 // A new or opened game, a take-back or a redo empties the rows and the best move at once.

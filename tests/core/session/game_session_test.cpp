@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace kav {
 namespace {
@@ -302,6 +303,58 @@ INSTANTIATE_TEST_SUITE_P(
                                 "3311",
                                 ".p./pp./pp."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A move-list click must not move the game under a running search; a click on the move
+// already made changes nothing, not even the revision a search ahead is matched by.
+TEST(GameSession, GoToMoveIsRefusedDuringASearchAndSilentInPlace) {
+    GameSession s;
+    Recorder seen;
+    FillHands(s, {}, {});
+    ASSERT_TRUE(s.PlayCard(1, 11).played());
+    ASSERT_TRUE(s.PlayCard(6, 22).played());
+    ASSERT_TRUE(s.TakeBack());
+    s.SetObserver(&seen);
+    const std::uint64_t revision = s.PositionRevision();
+    EXPECT_TRUE(s.GoToMove(1));
+    EXPECT_TRUE(seen.changes.empty());
+    EXPECT_EQ(s.PositionRevision(), revision);
+
+    ASSERT_TRUE(s.StartSearch(kPlayer));
+    seen.changes.clear();
+    const Game before = s.Records();
+    for (int count : {0, 2}) {
+        EXPECT_FALSE(s.GoToMove(count)) << count;
+        EXPECT_EQ(s.MovesMade(), 1);
+        EXPECT_EQ(s.Records().board, before.board);
+    }
+    EXPECT_TRUE(seen.changes.empty());
+    s.EndSearch();
+    EXPECT_TRUE(s.GoToMove(2));
+}
+
+// A change of the set-up after a take-back makes another game: what was taken back cannot be
+// redone into it.
+TEST(GameSession, ASetUpChangeDropsTheRedo) {
+    const std::function<bool(GameSession&)> changes[] = {
+        [](GameSession& s) { return s.SetHandCard(6, Face("new", "AAAA")); }, // the card taken back
+        [](GameSession& s) { return s.SetHandCard(9, Face("new", "AAAA")); },
+        [](GameSession& s) { return s.SetSquareElement(33, "F"); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        GameSession s;
+        FillHands(s, {}, {});
+        ASSERT_TRUE(s.PlayCard(1, 11).played());
+        ASSERT_TRUE(s.PlayCard(6, 22).played());
+        ASSERT_TRUE(s.TakeBack());
+        ASSERT_TRUE(s.CanRedo());
+        ASSERT_TRUE(changes[i](s)) << i;
+        EXPECT_FALSE(s.CanRedo()) << i;
+        EXPECT_FALSE(s.Redo()) << i;
+        EXPECT_EQ(s.MoveList().size(), 1u) << i;
+        EXPECT_FALSE(s.GoToMove(2)) << i;
+        EXPECT_EQ(s.SquareOf(6), 0) << i;
+    }
+}
 
 TEST(GameSession, TakeBackKeepsTheSameWallOptionAndLaterSetUp) {
     GameSession s;
