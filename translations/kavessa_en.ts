@@ -492,6 +492,42 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>Разбор партии</source>
         <translation>Review the game</translation>
     </message>
+    <message>
+        <source>Спрашивать перед сбросом партии</source>
+        <translation>Ask before dropping a game</translation>
+    </message>
+    <message>
+        <source>Перед новой игрой, открытием партии и выходом спрашивать, если партия на столе не сохранена.</source>
+        <translation>Before a new game, opening a game or quitting, ask when the game on the table is not saved.</translation>
+    </message>
+    <message>
+        <source>Уровень компьютера</source>
+        <translation>Computer level</translation>
+    </message>
+    <message>
+        <source>По подсчёту</source>
+        <translation>By the count</translation>
+    </message>
+    <message>
+        <source>Ход компьютера и подсказка — выбор по подсчёту всех партий, когда подсчёт закончен.</source>
+        <translation>The computer&apos;s move and the suggestion: the choice by the count of all games, once the count is done.</translation>
+    </message>
+    <message>
+        <source>Тренировка: уступает до 2 очков</source>
+        <translation>Practice: up to 2 points weaker</translation>
+    </message>
+    <message>
+        <source>Компьютер ходит наугад среди ходов, которые при лучшей игре дают не больше чем на 2 очка меньше лучшего. Подсказка — по подсчёту.</source>
+        <translation>The computer plays a random move among those that, with best play, give at most 2 points less than the best. The suggestion is by the count.</translation>
+    </message>
+    <message>
+        <source>Тренировка: уступает до 4 очков</source>
+        <translation>Practice: up to 4 points weaker</translation>
+    </message>
+    <message>
+        <source>Компьютер ходит наугад среди ходов, которые при лучшей игре дают не больше чем на 4 очка меньше лучшего. Подсказка — по подсчёту.</source>
+        <translation>The computer plays a random move among those that, with best play, give at most 4 points less than the best. The suggestion is by the count.</translation>
+    </message>
 </context>
 <context>
     <name>kav::MoveListWindow</name>

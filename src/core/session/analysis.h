@@ -112,8 +112,6 @@ class Analysis : public SessionObserver {
     void SetLevel(MoveLevel level) { level_ = level; }
     MoveLevel Level() const { return level_; }
     void SetSeed(std::uint64_t seed) { seed_ = seed; }
-    // The table's "Лучшая игра" tick until its level menu replaces it.
-    void SetBestPlayAdvised(bool on) { level_ = on ? MoveLevel::Best : MoveLevel::Count; }
     // Searching ahead; off drops the search under way.
     void SetThinkAhead(bool on);
     bool ThinkAhead() const { return thinkAhead_; }
