@@ -235,9 +235,9 @@ class Reader {
 
     static void CheckKeys(const json& object, std::initializer_list<const char*> known,
                           const std::string& where) {
-        for (const auto& [key, value] : object.items()) {
-            if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) !=
-                known.end())
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
+            if (std::find(known.begin(), known.end(), key) != known.end())
                 continue;
             std::string list;
             for (const char* k : known)
