@@ -21,15 +21,20 @@
 // reading the file afresh, so a crash leaves every card wholly old or wholly new and two writers
 // never undo each other.
 
+#include "catalogue/catalogue_error.h"
 #include "model/records.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kav {
+
+class IniText;
 
 // A card's entry as the catalogue holds it.
 struct CardEntry {
@@ -54,45 +59,6 @@ Card HandCardFromEntry(const CardEntry& entry, int slot);
 // Whether two card names share the 14 characters a hand record keeps of them.
 bool SameHandName(std::string_view a, std::string_view b);
 
-// What went wrong with a catalogue read or write. The core names the fault and its details;
-// the windows and the command-line tools put it into words.
-enum class CatalogueFault {
-    None,
-    // The card to write (nothing was written).
-    EmptyName,       // the name is empty
-    NameBracket,     // the name holds '[' or ']'
-    NameNotUtf8,     // the name is not well-formed UTF-8
-    NameControl,     // the name holds a line break, a tab or another control character
-    NameOuterSpace,  // the name starts or ends with a space
-    NameClash,       // another card (`other`) shares the name's first 14 characters
-    BadKey,          // `key` cannot be a key name
-    ValueNotUtf8,    // the value of `key` is not well-formed UTF-8
-    ValueControl,    // the value of `key` holds a control character
-    ValueOuterSpace, // the value of `key` starts or ends with a space
-    // The file (nothing was written).
-    NotRegularFile,   // the path names a folder, a device, a pipe or a dangling link
-    ReadOnly,         // the file is marked read-only
-    ReadFailed,       // reading failed with `error` (an errno value)
-    WriteFailed,      // writing failed with `error` (an errno value)
-    Busy,             // another writer held the lock for too long
-    DuplicateSection, // the card has a second section, at `line`
-    DuplicateKey,     // the card's section gives `key` a second time, at `line`
-};
-
-struct CatalogueError {
-    CatalogueFault fault = CatalogueFault::None;
-    int error = 0;        // errno value, for ReadFailed and WriteFailed
-    std::string path;     // the catalogue file
-    std::string card;     // the card being written
-    std::string key;      // the key concerned
-    std::string other;    // the card it clashes with
-    int line = 0;         // 1-based line number in the file, 0 when none
-    std::string lineText; // that line as the file holds it
-
-    bool ok() const { return fault == CatalogueFault::None; }
-    explicit operator bool() const { return !ok(); } // true when something went wrong
-};
-
 // One problem of a catalogue as `Catalogue::Problems` lists them.
 struct CatalogueProblem {
     enum class Kind {
@@ -112,15 +78,6 @@ struct CatalogueProblem {
     std::string key;
     std::string other;
 };
-
-// Replaces the file at `path` by one holding `bytes`, as a catalogue write does but without
-// its lock: through a symbolic link, the link's target; an existing file keeps its mode,
-// owner and group (or the write is refused, as WriteCard's is); the bytes go to a new file
-// beside it that is flushed and renamed over it, and the folder is flushed after, so the
-// file is always whole, old or new; the new files of writers that died are removed first.
-// Refused, with nothing written, for a target that is not a regular file or is read-only.
-[[nodiscard]] CatalogueError ReplaceFileContents(const std::filesystem::path& path,
-                                                 const std::string& bytes);
 
 class Catalogue {
   public:
@@ -176,18 +133,24 @@ class Catalogue {
     // Why `name` cannot be a card name, or None when it can.
     static CatalogueFault CheckCardName(std::string_view name);
 
-    struct Text; // the file's bytes and what the reader found in them
-
   private:
+    struct State; // the text and whether it came from a file
+    // Computes the new text from the file as it is under the lock; a refusal comes back in
+    // the error and nothing is written.
+    using Edit = std::function<std::string(const IniText&, CatalogueError&)>;
+
+    static std::unique_ptr<State> Load(const std::filesystem::path& path);
     [[nodiscard]] CatalogueError
     Write(std::string_view card, const std::vector<std::pair<std::string, std::string>>& values,
           bool checkClash);
+    // One locked read-edit-replace of the file; `card` is named in its errors.
+    [[nodiscard]] CatalogueError Replace(std::string_view card, const Edit& edit);
 
-    const Text& Ready() const;
+    const IniText& Ready() const;
 
     std::filesystem::path path_;
     std::filesystem::path startFrom_; // see the constructor; empty for none
-    std::unique_ptr<Text> text_;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace kav

@@ -1,6 +1,7 @@
 #include "session/game_file.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/file_replace.h"
 #include "model/printable.h"
 
 #include <nlohmann/json.hpp>
@@ -478,13 +479,13 @@ std::string GameFileText(const SavedGame& game) {
 
 GameFileError WriteGameFile(const std::filesystem::path& path, const SavedGame& game) {
     // Written as the catalogue is: the file keeps its mode and owner, a link its target.
-    const CatalogueError error = ReplaceFileContents(path, GameFileText(game));
+    const FileError error = ReplaceFileContents(path, GameFileText(game));
     switch (error.fault) {
-    case CatalogueFault::None:
+    case FileFault::None:
         return {};
-    case CatalogueFault::NotRegularFile:
+    case FileFault::NotRegularFile:
         return {GameFileFault::CannotWrite, {}, "not a regular file"};
-    case CatalogueFault::ReadOnly:
+    case FileFault::ReadOnly:
         return {GameFileFault::CannotWrite, {}, std::strerror(EACCES)};
     default:
         return {GameFileFault::CannotWrite, {}, std::strerror(error.error ? error.error : EIO)};
