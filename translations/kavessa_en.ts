@@ -125,240 +125,7 @@
     </message>
 </context>
 <context>
-    <name>kav::CardEditorWindow</name>
-    <message>
-        <source>Редактор карт</source>
-        <translation>Card editor</translation>
-    </message>
-    <message>
-        <source>Обновить</source>
-        <translation>Update</translation>
-    </message>
-    <message>
-        <source>слева %1, сверху %2, справа %3, снизу %4, элемент %5</source>
-        <translation>left %1, up %2, right %3, down %4, element %5</translation>
-    </message>
-    <message>
-        <source>нет</source>
-        <translation>none</translation>
-    </message>
-    <message>
-        <source>Карта не записана.</source>
-        <translation>The card was not written.</translation>
-    </message>
-    <message>
-        <source>Карта «%1» не записана.</source>
-        <translation>Card “%1” was not written.</translation>
-    </message>
-    <message>
-        <source>Карта «%1» заменена.</source>
-        <translation>Card “%1” replaced.</translation>
-    </message>
-    <message>
-        <source>Карта «%1» добавлена.</source>
-        <translation>Card “%1” added.</translation>
-    </message>
-    <message>
-        <source>Запись карты «%1»…</source>
-        <translation>Writing the card “%1”…</translation>
-    </message>
-    <message>
-        <source>Карта «%1» уже есть в каталоге. Заменить её?</source>
-        <translation>The catalogue already holds the card “%1”. Replace it?</translation>
-    </message>
-    <message>
-        <source>Сейчас: %1.
-Будет: %2.</source>
-        <translation>Now: %1.
-Will be: %2.</translation>
-    </message>
-    <message>
-        <source>Видны 14 символов: «%1»</source>
-        <translation>14 characters show: “%1”</translation>
-    </message>
-    <message>
-        <source>Карты на столе, окно статистики и подсказка показывают только первые 14 символов имени.</source>
-        <translation>Cards on the table, the statistics window and the suggestion show only the first 14 characters of a name.</translation>
-    </message>
-</context>
-<context>
-    <name>kav::CardPickerWindow</name>
-    <message>
-        <source>Выбор карты</source>
-        <translation>Choose a card</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Карту нельзя выбрать: недопустимый ранг %1 (ранг — это цифра от 1 до 9 или A). Исправьте ранги карты в редакторе карт (кнопка «Добавить карту»): запишите карту с тем же именем.</source>
-        <translation>This card cannot be chosen: invalid rank %1 (a rank is a digit from 1 to 9 or A). Correct its ranks in the card editor (the “Add a card” button): write the card under the same name.</translation>
-    </message>
-</context>
-<context>
-    <name>kav::ElementPickerWindow</name>
-    <message>
-        <source>Выбор элемента</source>
-        <translation>Choose an element</translation>
-    </message>
-</context>
-<context>
-    <name>kav::MainWindow</name>
-    <message>
-        <source>Новая игра</source>
-        <translation>New game</translation>
-    </message>
-    <message>
-        <source>Предложить ход --&gt;</source>
-        <translation>Suggest a move --&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;-- Ходить (AI)</source>
-        <translation>&lt;-- Move (AI)</translation>
-    </message>
-    <message>
-        <source>Статистика</source>
-        <translation>Statistics</translation>
-    </message>
-    <message>
-        <source>Правила</source>
-        <translation>Rules</translation>
-    </message>
-    <message>
-        <source>Автогенерация поля и карт</source>
-        <translation>Random cards and field</translation>
-    </message>
-    <message>
-        <source>Elemental</source>
-        <translation>Elemental</translation>
-    </message>
-    <message>
-        <source>Same</source>
-        <translation>Same</translation>
-    </message>
-    <message>
-        <source>Plus</source>
-        <translation>Plus</translation>
-    </message>
-    <message>
-        <source>Same Wall</source>
-        <translation>Same Wall</translation>
-    </message>
-    <message>
-        <source>Добавить карту</source>
-        <translation>Add a card</translation>
-    </message>
-    <message>
-        <source>Противник</source>
-        <translation>Opponent</translation>
-    </message>
-    <message>
-        <source>Игрок</source>
-        <translation>Player</translation>
-    </message>
-    <message>
-        <source>Поле</source>
-        <translation>Field</translation>
-    </message>
-    <message>
-        <source>&amp;Игра</source>
-        <translation>&amp;Game</translation>
-    </message>
-    <message>
-        <source>&amp;Справка</source>
-        <translation>&amp;Help</translation>
-    </message>
-    <message>
-        <source>Открыть партию...</source>
-        <translation>Open game...</translation>
-    </message>
-    <message>
-        <source>Сохранить партию...</source>
-        <translation>Save game...</translation>
-    </message>
-    <message>
-        <source>Взять ход назад</source>
-        <translation>Undo move</translation>
-    </message>
-    <message>
-        <source>Вернуть ход</source>
-        <translation>Redo move</translation>
-    </message>
-    <message>
-        <source>Переиграть расклад</source>
-        <translation>Replay the deal</translation>
-    </message>
-    <message>
-        <source>Выход</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>О программе</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Выбор карты</source>
-        <translation>Choose a card</translation>
-    </message>
-    <message>
-        <source>Не найден каталог карт Cards.ini. Искали здесь:
-%1</source>
-        <translation>The card catalogue Cards.ini was not found. Looked here:
-%1</translation>
-    </message>
-    <message>
-        <source>Не найден файл правил Rules.htm. Искали здесь:
-%1</source>
-        <translation>The rules document was not found. Looked here:
-%1</translation>
-    </message>
-    <message>
-        <source>Kavessa %1
-
-Игра в карты на поле 3×3 и её разбор: ход компьютера, подсказка и счёт всех продолжений партии.</source>
-        <translation>Kavessa %1
-
-The card game on a 3×3 field and its analysis: the computer&apos;s move, a suggestion and the count of every continuation of the game.</translation>
-    </message>
-    <message>
-        <source>Это полный провал...</source>
-        <translation>A complete failure...</translation>
-    </message>
-    <message>
-        <source>И все же ничья</source>
-        <translation>A draw after all</translation>
-    </message>
-    <message>
-        <source>Победа - это здорово!</source>
-        <translation>Victory - well done!</translation>
-    </message>
-    <message>
-        <source>Конец игры</source>
-        <translation>Game over</translation>
-    </message>
-    <message>
-        <source>Сохранить партию</source>
-        <translation>Save game</translation>
-    </message>
-    <message>
-        <source>Открыть партию</source>
-        <translation>Open game</translation>
-    </message>
-    <message>
-        <source>Партии Kavessa (*.json);;Все файлы (*)</source>
-        <translation>Kavessa games (*.json);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Партия не сохранена в файл
-%1
-
-%2</source>
-        <translation>The game was not saved to the file
-%1
-
-%2</translation>
-    </message>
+    <name>GameFileMessages</name>
     <message>
         <source>текст</source>
         <translation>a text</translation>
@@ -460,6 +227,194 @@ was not opened: it is not a saved game.
 The game has not changed.</translation>
     </message>
     <message>
+        <source>Партия не сохранена в файл
+%1
+
+%2</source>
+        <translation>The game was not saved to the file
+%1
+
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>kav::CardEditorWindow</name>
+    <message>
+        <source>Редактор карт</source>
+        <translation>Card editor</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>слева %1, сверху %2, справа %3, снизу %4, элемент %5</source>
+        <translation>left %1, up %2, right %3, down %4, element %5</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Карта не записана.</source>
+        <translation>The card was not written.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» не записана.</source>
+        <translation>Card “%1” was not written.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» заменена.</source>
+        <translation>Card “%1” replaced.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» добавлена.</source>
+        <translation>Card “%1” added.</translation>
+    </message>
+    <message>
+        <source>Запись карты «%1»…</source>
+        <translation>Writing the card “%1”…</translation>
+    </message>
+    <message>
+        <source>Карта «%1» уже есть в каталоге. Заменить её?</source>
+        <translation>The catalogue already holds the card “%1”. Replace it?</translation>
+    </message>
+    <message>
+        <source>Сейчас: %1.
+Будет: %2.</source>
+        <translation>Now: %1.
+Will be: %2.</translation>
+    </message>
+    <message>
+        <source>Видны 14 символов: «%1»</source>
+        <translation>14 characters show: “%1”</translation>
+    </message>
+    <message>
+        <source>Карты на столе, окно статистики и подсказка показывают только первые 14 символов имени.</source>
+        <translation>Cards on the table, the statistics window and the suggestion show only the first 14 characters of a name.</translation>
+    </message>
+</context>
+<context>
+    <name>kav::CardPickerWindow</name>
+    <message>
+        <source>Выбор карты</source>
+        <translation>Choose a card</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Карту нельзя выбрать: недопустимый ранг %1 (ранг — это цифра от 1 до 9 или A). Исправьте ранги карты в редакторе карт (кнопка «Добавить карту»): запишите карту с тем же именем.</source>
+        <translation>This card cannot be chosen: invalid rank %1 (a rank is a digit from 1 to 9 or A). Correct its ranks in the card editor (the “Add a card” button): write the card under the same name.</translation>
+    </message>
+</context>
+<context>
+    <name>kav::ElementPickerWindow</name>
+    <message>
+        <source>Выбор элемента</source>
+        <translation>Choose an element</translation>
+    </message>
+</context>
+<context>
+    <name>kav::MainWindow</name>
+    <message>
+        <source>Новая игра</source>
+        <translation>New game</translation>
+    </message>
+    <message>
+        <source>Правила</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>&amp;Игра</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Открыть партию...</source>
+        <translation>Open game...</translation>
+    </message>
+    <message>
+        <source>Сохранить партию...</source>
+        <translation>Save game...</translation>
+    </message>
+    <message>
+        <source>Взять ход назад</source>
+        <translation>Undo move</translation>
+    </message>
+    <message>
+        <source>Вернуть ход</source>
+        <translation>Redo move</translation>
+    </message>
+    <message>
+        <source>Переиграть расклад</source>
+        <translation>Replay the deal</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Выбор карты</source>
+        <translation>Choose a card</translation>
+    </message>
+    <message>
+        <source>Не найден каталог карт Cards.ini. Искали здесь:
+%1</source>
+        <translation>The card catalogue Cards.ini was not found. Looked here:
+%1</translation>
+    </message>
+    <message>
+        <source>Не найден файл правил Rules.htm. Искали здесь:
+%1</source>
+        <translation>The rules document was not found. Looked here:
+%1</translation>
+    </message>
+    <message>
+        <source>Kavessa %1
+
+Игра в карты на поле 3×3 и её разбор: ход компьютера, подсказка и счёт всех продолжений партии.</source>
+        <translation>Kavessa %1
+
+The card game on a 3×3 field and its analysis: the computer&apos;s move, a suggestion and the count of every continuation of the game.</translation>
+    </message>
+    <message>
+        <source>Это полный провал...</source>
+        <translation>A complete failure...</translation>
+    </message>
+    <message>
+        <source>И все же ничья</source>
+        <translation>A draw after all</translation>
+    </message>
+    <message>
+        <source>Победа - это здорово!</source>
+        <translation>Victory - well done!</translation>
+    </message>
+    <message>
+        <source>Конец игры</source>
+        <translation>Game over</translation>
+    </message>
+    <message>
+        <source>Сохранить партию</source>
+        <translation>Save game</translation>
+    </message>
+    <message>
+        <source>Открыть партию</source>
+        <translation>Open game</translation>
+    </message>
+    <message>
+        <source>Партии Kavessa (*.json);;Все файлы (*)</source>
+        <translation>Kavessa games (*.json);;All files (*)</translation>
+    </message>
+    <message>
         <source>Kavessa (mini-game from Orlundar)</source>
         <translation>Kavessa (mini-game from Orlundar)</translation>
     </message>
@@ -522,24 +477,12 @@ The game has not changed.</translation>
         <translation>Don&apos;t ask again</translation>
     </message>
     <message>
-        <source>лучший ход</source>
-        <translation>best move</translation>
-    </message>
-    <message>
-        <source>подсказка</source>
-        <translation>suggested</translation>
-    </message>
-    <message>
         <source>Показывать взятия</source>
         <translation>Show captures while dragging</translation>
     </message>
     <message>
         <source>Пока карту несут над свободной клеткой, отмечены карты, которые она там возьмёт, и правило, по которому.</source>
         <translation>While a card is carried over a free square, the cards it would take there are marked, with the rule that takes each.</translation>
-    </message>
-    <message>
-        <source>взята</source>
-        <translation>taken</translation>
     </message>
     <message>
         <source>Ходы</source>
@@ -856,6 +799,77 @@ The game has not changed.</translation>
     <message>
         <source>на %1 очков больше</source>
         <translation>%1 more points</translation>
+    </message>
+</context>
+<context>
+    <name>kav::TableView</name>
+    <message>
+        <source>Новая игра</source>
+        <translation>New game</translation>
+    </message>
+    <message>
+        <source>Предложить ход --&gt;</source>
+        <translation>Suggest a move --&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;-- Ходить (AI)</source>
+        <translation>&lt;-- Move (AI)</translation>
+    </message>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Правила</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>Автогенерация поля и карт</source>
+        <translation>Random cards and field</translation>
+    </message>
+    <message>
+        <source>Elemental</source>
+        <translation>Elemental</translation>
+    </message>
+    <message>
+        <source>Same</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Same Wall</source>
+        <translation>Same Wall</translation>
+    </message>
+    <message>
+        <source>Добавить карту</source>
+        <translation>Add a card</translation>
+    </message>
+    <message>
+        <source>Противник</source>
+        <translation>Opponent</translation>
+    </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Поле</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>лучший ход</source>
+        <translation>best move</translation>
+    </message>
+    <message>
+        <source>подсказка</source>
+        <translation>suggested</translation>
+    </message>
+    <message>
+        <source>взята</source>
+        <translation>taken</translation>
     </message>
 </context>
 <context>

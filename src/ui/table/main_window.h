@@ -1,12 +1,11 @@
 #pragma once
-// The game table: the opponent's hand on the left, the 3x3 field in the middle, the player's
-// hand on the right, the rule options, scores and command buttons below the field, and a
-// menu bar above them all.
+// The program's main window: the table view (table_view.h) under a menu bar. The window owns
+// the game's session and its analysis, connects the view's requests to them, and keeps the
+// menus, the user's preferences, the game files and the placing of the windows.
 //
-// The window draws a GameSession and forwards the user's gestures to it: a card box is
-// placed where the session says its card is, after the session has taken the move. The move
-// buttons go to the session's Analysis, which runs the searches; the window locks the table
-// while it says one runs, and hands what it finds to the statistics window.
+// A card the view asks to lay, a card or element chosen in a picker, go to the session; the
+// move buttons go to the Analysis, which runs the searches; while one the user asked for runs
+// the table is locked, and what it finds goes to the statistics window.
 
 // moc cannot read the standard library's concepts that the core headers pull in.
 #ifndef Q_MOC_RUN
@@ -15,6 +14,7 @@
 #include "session/game_session.h"
 #endif
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPoint>
 #include <QStringList>
@@ -44,6 +44,7 @@ class ReviewWindow;
 class CardPickerWindow;
 class ElementPickerWindow;
 class StatisticsWindow;
+class TableView;
 struct GameFileError;
 
 // Where the window finds what lies outside it; the defaults are the program's, tests
@@ -74,8 +75,6 @@ class MainWindow : public QMainWindow, public SessionObserver {
   public:
     // Outer width assumed for the statistics window while none is attached.
     static constexpr int kStatisticsOuterWidth = 329 + 2 * 4;
-    // The client area below the menu bar, where the table's controls lie.
-    static constexpr QSize kTableSize{673, 633};
 
     explicit MainWindow(MainWindowSettings settings = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -141,29 +140,22 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    struct Drag {
-        int slot = 0;
-        QPoint pressGlobal;
-        bool fromLabel = false;
-        bool moving = false;
-        QPoint grabOffset; // cursor position inside the card box
-    };
-
     void BuildControls();
-    void BuildRuleOptions();
-    void BuildHandsAndField();
     void BuildMenus();
-    void SetTabOrder();
-    QGroupBox* BuildCardBox(int slot, QWidget* parent);
-    QGroupBox* BuildSquare(int square, QWidget* parent);
+    void BuildGameMenu();
+    // A menu command running `run`, with its shortcut.
+    QAction* AddCommand(QMenu* menu, const char* name, const QString& text,
+                        std::function<void()> run, const QKeySequence& keys = {});
+    QAction* AddCommand(QMenu* menu, const char* name, const QString& text,
+                        std::function<void()> run, QKeySequence::StandardKey key);
+    // A tick kept in the preferences under `preferenceKey`: `apply` gets its state at once and
+    // at every change.
+    QAction* AddTick(QMenu* menu, const char* name, const QString& text, const char* preferenceKey,
+                     bool byDefault, const QString& toolTip, std::function<void(bool)> apply);
 
-    void DrawCards();
-    void DrawRuleOptions();
     void UpdateActions();
-    void ForwardRuleOptions();
 
     void AnnounceResult(GameResult result);
     // Moves on the table that were not saved as they stand.
@@ -171,26 +163,13 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // Before `action` (new game, replayed deal, quitting) drops an unsaved game: whether the
     // user agrees (asked unless they said not to ask again).
     bool MayDiscardGame(const QString& action);
-    void ShowFieldMargins();
-    void ShowCaptures(int slot, int square);
     void ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report);
-    void ReportBadGameFile(const QString& file, const GameFileError& error);
     QString ChooseGameFile(bool forSaving);
     std::unique_ptr<QSettings> Preferences() const;
     // "Разбор партии": the review window, reviewing the moves made so far.
     void ShowReview();
-
-    // The game menu's "Лучшая игра" (best play advised) and "Считать заранее": passed to the
-    // analysis and remembered between runs.
-    void OnStrongOpponentToggled(bool on);
-    void OnPonderToggled(bool on);
-    // The seven controls a search locks, in their order, then the menu's game commands.
+    // Locks the table and the menu's game commands while a search the user asked for runs.
     void SetSearchLock(bool locked);
-
-    bool HandleCardMouse(QObject* watched, QEvent* event);
-    void StartMoving(QGroupBox* card);
-    void FinishDrag(const QPoint& global);
-    int SquareAt(const QPoint& global) const;
 
     MainWindowSettings settings_;
     GameSession session_;
@@ -206,24 +185,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     ReviewWindow* review_ = nullptr;     // owned as a child
     CardEditorWindow* cardEditor_ = nullptr;
 
-    QWidget* table_ = nullptr; // the client area below the menu bar
-    QPushButton* newGameButton_ = nullptr;
-    QPushButton* computerMoveButton_ = nullptr;
-    QPushButton* suggestionButton_ = nullptr;
-    QPushButton* statisticsButton_ = nullptr;
-    QPushButton* rulesDocumentButton_ = nullptr;
-    QPushButton* cardEditorButton_ = nullptr;
-    QGroupBox* opponentHandBox_ = nullptr;
-    QGroupBox* playerHandBox_ = nullptr;
-    QGroupBox* fieldBox_ = nullptr;
-    QGroupBox* ruleOptionsBox_ = nullptr;
-    QCheckBox* elementalCheck_ = nullptr;
-    QCheckBox* plusCheck_ = nullptr;
-    QCheckBox* sameCheck_ = nullptr;
-    QCheckBox* sameWallCheck_ = nullptr;
-    QCheckBox* randomDealCheck_ = nullptr;
-    QLabel* opponentScoreLabel_ = nullptr;
-    QLabel* playerScoreLabel_ = nullptr;
+    TableView* view_ = nullptr; // the client area below the menu bar
 
     QMenu* gameMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
@@ -233,16 +195,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QAction* takeBackAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QAction* replayDealAction_ = nullptr;
-    QAction* strongOpponentAction_ = nullptr;
-    QAction* ponderAction_ = nullptr;
-    QAction* fieldMarginsAction_ = nullptr;
-    QAction* capturePreviewAction_ = nullptr;
     QAction* moveListAction_ = nullptr;
 
-    std::array<QGroupBox*, 11> cardBoxes_{}; // by slot 1..10
-    std::array<QGroupBox*, 34> squares_{};   // by square code
-    std::optional<Drag> drag_;
-    int hoveredSlot_ = 0; // the card box under the pointer
     // The game as last saved or opened.
     std::optional<SavedGame> savedGame_;
     QString lastGameFolder_;

@@ -1,0 +1,93 @@
+#include "table/game_file_messages.h"
+
+#include "widgets/ui_style.h"
+
+#include <QDir>
+
+namespace kav {
+
+using ui::FromUtf8;
+
+QString GameFileMessages::OpenFailed(const QString& file, const GameFileError& error) {
+    const QString where = FromUtf8(error.where);
+    const QString detail = FromUtf8(error.detail);
+    auto typeName = [](const QString& type) {
+        if (type == "string")
+            return tr("текст");
+        if (type == "whole number")
+            return tr("целое число");
+        if (type == "list")
+            return tr("список");
+        return tr("объект");
+    };
+    QString problem;
+    switch (error.fault) {
+    case GameFileFault::None:
+        return {};
+    case GameFileFault::CannotOpen:
+    case GameFileFault::CannotWrite:
+        problem = tr("Файл не прочитан: %1.").arg(detail);
+        break;
+    case GameFileFault::TooLarge:
+        problem = tr("Файл больше %1 байт; партия намного меньше.").arg(detail);
+        break;
+    case GameFileFault::NotJson:
+        problem = tr("Это не текст JSON: %1.").arg(detail);
+        break;
+    case GameFileFault::WrongType:
+        problem = where.isEmpty()
+                      ? tr("В файле должен быть объект JSON.")
+                      : tr("Поле %1 должно быть таким: %2.").arg(where, typeName(detail));
+        break;
+    case GameFileFault::UnknownField:
+        problem = tr("Неизвестное поле %1.").arg(where);
+        break;
+    case GameFileFault::DuplicateField:
+        problem = tr("Поле %1 указано дважды.").arg(where);
+        break;
+    case GameFileFault::Missing:
+        problem = tr("Нет поля %1.").arg(where);
+        break;
+    case GameFileFault::NotWholeNumber:
+    case GameFileFault::NumberTooLarge:
+    case GameFileFault::BadValue:
+        problem = where == "hands" ? tr("В поле hands должно быть 10 карт, а их %1.").arg(detail)
+                                   : tr("Недопустимое значение %1 в поле %2.").arg(detail, where);
+        break;
+    case GameFileFault::BadMove: {
+        QString why;
+        switch (error.refusal) {
+        case PlayRefusal::BadSlot:
+            why = tr("нет такой карты в руках (номера 1-10)");
+            break;
+        case PlayRefusal::BadSquare:
+            why = tr("нет такой клетки (коды 11-33)");
+            break;
+        case PlayRefusal::SquareOccupied:
+            why = tr("клетка уже занята");
+            break;
+        case PlayRefusal::SlotPlayed:
+            why = tr("карта уже сыграна");
+            break;
+        case PlayRefusal::SlotEmpty:
+            why = tr("в этом месте руки нет карты");
+            break;
+        default:
+            why = tr("поле уже заполнено");
+            break;
+        }
+        problem = tr("Ход %1 сделать нельзя: %2.").arg(where, why);
+        break;
+    }
+    }
+    return tr("Файл\n%1\nне открыт: это не сохранённая партия.\n\n%2\n\nИгра не "
+              "изменилась.")
+        .arg(QDir::toNativeSeparators(file), problem);
+}
+
+QString GameFileMessages::SaveFailed(const QString& file, const GameFileError& error) {
+    return tr("Партия не сохранена в файл\n%1\n\n%2")
+        .arg(QDir::toNativeSeparators(file), FromUtf8(error.detail));
+}
+
+} // namespace kav

@@ -1,0 +1,24 @@
+#pragma once
+// A saved game's faults in the words the windows show the user.
+
+#ifndef Q_MOC_RUN
+#include "session/game_file.h"
+#endif
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace kav {
+
+class GameFileMessages {
+    Q_DECLARE_TR_FUNCTIONS(GameFileMessages)
+
+  public:
+    // Why `file` could not be opened as a saved game: the whole message, ending with the
+    // reassurance that the game on the table is as it was.
+    static QString OpenFailed(const QString& file, const GameFileError& error);
+    // Why the game could not be written to `file`.
+    static QString SaveFailed(const QString& file, const GameFileError& error);
+};
+
+} // namespace kav

@@ -1,0 +1,562 @@
+#include "table/table_view.h"
+
+#include "session/capture_preview.h"
+#include "stats/statistics_window.h"
+#include "widgets/ui_style.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kav {
+
+namespace {
+
+using ui::FromUtf8;
+using ui::SetTag;
+using ui::TagOf;
+
+// Properties that tell the event filter what a watched control is.
+const char* const kCardPart = "cardPart";         // a card box or one of its labels
+const char* const kSquareElement = "squareLabel"; // a square's element label
+
+constexpr int kCardWidth = 105;
+constexpr int kCardHeight = 113;
+
+// Group box titles treat '&' as a shortcut marker; card names show it as it is.
+QString AsTitle(const QString& text) {
+    QString title = text;
+    return title.replace('&', "&&");
+}
+
+template <class W, class Made = W>
+W* Make(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {}) {
+    W* w = new Made(parent);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    if constexpr (std::is_same_v<W, QGroupBox>)
+        w->setTitle(caption);
+    else
+        w->setText(caption);
+    return w;
+}
+
+// A disabled square or hand (a played card, or a search in progress) keeps its card legible.
+void KeepTextWhenDisabled(QWidget* w) {
+    QPalette palette = w->palette();
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    w->setPalette(palette);
+}
+
+// A check box that a click anywhere on it toggles, not only on its mark and text.
+class WholeCheckBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+QPoint HandPlace(int slot, int cardHeight) {
+    return {8, ((slot - 1) % 5) * (cardHeight + 8) + 16};
+}
+
+} // namespace
+
+TableView::TableView(const GameSession& session, const kav::Analysis& analysis, QWidget* parent)
+    : QWidget(parent), session_(session), analysis_(analysis) {
+    setObjectName("tableArea");
+    setFixedSize(kDesignSize);
+    BuildControls();
+}
+
+void TableView::BuildControls() {
+    // Created in tab order; the group boxes take no focus themselves.
+    newGameButton_ = Make<QPushButton>(this, "bReset", {336, 512, 201, 65}, tr("Новая игра"));
+    suggestionButton_ =
+        Make<QPushButton>(this, "bMove2", {344, 584, 145, 41}, tr("Предложить ход -->"));
+    computerMoveButton_ =
+        Make<QPushButton>(this, "bMove1", {184, 584, 145, 41}, tr("<-- Ходить (AI)"));
+    BuildRuleOptions();
+    statisticsButton_ =
+        Make<QPushButton>(this, "bStatistics", {336, 456, 97, 25}, tr("Статистика"));
+    rulesDocumentButton_ = Make<QPushButton>(this, "bShowRules", {440, 456, 97, 25}, tr("Правила"));
+    BuildHandsAndField();
+    randomDealCheck_ = Make<QCheckBox, WholeCheckBox>(this, "cRandomize", {336, 488, 201, 17},
+                                                      tr("Автогенерация поля и карт"));
+    for (int side : {kOpponent, kPlayer}) {
+        QLabel* score = ui::MakeLabel(this, side == kOpponent ? "lScore1" : "lScore2",
+                                      QRect(side == kOpponent ? 136 : 496, 576, 41, 49),
+                                      ui::VerdanaFont(43), 0);
+        score->setText("5");
+        (side == kOpponent ? opponentScoreLabel_ : playerScoreLabel_) = score;
+    }
+    SetTabOrder();
+    newGameButton_->setFocus();
+
+    connect(newGameButton_, &QPushButton::clicked, this, &TableView::NewGameRequested);
+    connect(computerMoveButton_, &QPushButton::clicked, this, &TableView::ComputerMoveRequested);
+    connect(suggestionButton_, &QPushButton::clicked, this, &TableView::SuggestionRequested);
+    connect(statisticsButton_, &QPushButton::clicked, this, &TableView::StatisticsRequested);
+    connect(cardEditorButton_, &QPushButton::clicked, this, &TableView::CardEditorRequested);
+    connect(rulesDocumentButton_, &QPushButton::clicked, this, &TableView::RulesDocumentRequested);
+    for (QCheckBox* option : {elementalCheck_, sameCheck_, plusCheck_})
+        connect(option, &QCheckBox::toggled, this, &TableView::ForwardRuleOptions);
+    connect(sameWallCheck_, &QCheckBox::toggled, this, &TableView::SameWallChosen);
+}
+
+void TableView::BuildRuleOptions() {
+    ruleOptionsBox_ = Make<QGroupBox>(this, "gRules", {136, 448, 193, 129}, tr("Правила"));
+    elementalCheck_ = Make<QCheckBox, WholeCheckBox>(ruleOptionsBox_, "cElemental", {8, 24, 97, 17},
+                                                     tr("Elemental"));
+    sameCheck_ =
+        Make<QCheckBox, WholeCheckBox>(ruleOptionsBox_, "cSame", {8, 72, 97, 17}, tr("Same"));
+    plusCheck_ =
+        Make<QCheckBox, WholeCheckBox>(ruleOptionsBox_, "cPlus", {8, 48, 97, 17}, tr("Plus"));
+    sameWallCheck_ = Make<QCheckBox, WholeCheckBox>(ruleOptionsBox_, "cSameWall", {8, 96, 97, 17},
+                                                    tr("Same Wall"));
+    cardEditorButton_ = Make<QPushButton>(ruleOptionsBox_, "bCardEditor", {120, 24, 65, 89}, {});
+    // A push button does not wrap its caption; a word-wrapped label inside does.
+    auto* caption = ui::MakeLabel(cardEditorButton_, "lCardEditorCaption", QRect(2, 2, 61, 85),
+                                  ui::DefaultFont(), 0);
+    caption->setWordWrap(true);
+    caption->setText(tr("Добавить карту"));
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cardEditorButton_->setAccessibleName(caption->text());
+}
+
+void TableView::BuildHandsAndField() {
+    opponentHandBox_ = Make<QGroupBox>(this, "gCardBox1", {8, 8, 121, 617}, tr("Противник"));
+    playerHandBox_ = Make<QGroupBox>(this, "gCardBox2", {544, 8, 121, 617}, tr("Игрок"));
+    fieldBox_ = Make<QGroupBox>(this, "gFieldBox", {136, 8, 401, 433}, tr("Поле"));
+    for (int slot = 1; slot <= 10; ++slot)
+        cardBoxes_[slot] = BuildCardBox(slot, slot <= 5 ? opponentHandBox_ : playerHandBox_);
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            squares_[SquareCode(x, y)] = BuildSquare(SquareCode(x, y), fieldBox_);
+}
+
+void TableView::SetTabOrder() {
+    QWidget* order[] = {newGameButton_,       suggestionButton_, computerMoveButton_,
+                        elementalCheck_,      sameCheck_,        plusCheck_,
+                        sameWallCheck_,       cardEditorButton_, statisticsButton_,
+                        rulesDocumentButton_, randomDealCheck_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QGroupBox* TableView::BuildCardBox(int slot, QWidget* parent) {
+    const QString k = QString::number(slot);
+    auto* card = new QGroupBox(parent);
+    card->setObjectName("gCard" + k);
+    // The places of the window as drawn, 120 apart; every new game puts them 121 apart.
+    card->setGeometry(8, 16 + 120 * ((slot - 1) % 5), kCardWidth, kCardHeight);
+    SetTag(card, slot);
+    card->setProperty(kCardPart, true);
+    card->installEventFilter(this);
+    KeepTextWhenDisabled(card);
+
+    ui::MakeShape(card, "sCardColor" + k, QRect(8, 16, 89, 89),
+                  slot <= 5 ? ui::kOpponentColour : ui::kPlayerColour);
+    const struct {
+        const char* prefix;
+        QRect geometry;
+    } labels[] = {{"lUp", {8, 16, 89, 33}},
+                  {"lLeft", {8, 44, 33, 33}},
+                  {"lElement", {40, 44, 25, 33}},
+                  {"lRight", {64, 44, 33, 33}},
+                  {"lDown", {8, 72, 89, 33}}};
+    for (const auto& l : labels) {
+        QLabel* label = ui::MakeLabel(card, l.prefix + k, l.geometry, ui::VerdanaFont(27), slot);
+        label->setProperty(kCardPart, true);
+        label->installEventFilter(this);
+    }
+    return card;
+}
+
+QGroupBox* TableView::BuildSquare(int square, QWidget* parent) {
+    const QString xy = QString::number(square);
+    auto* box = new QGroupBox(parent);
+    box->setObjectName("Field" + xy);
+    box->setGeometry(8 + 128 * (SquareX(square) - 1), 16 + 136 * (3 - SquareY(square)), 129, 137);
+    SetTag(box, square);
+    KeepTextWhenDisabled(box);
+    QLabel* element =
+        ui::MakeLabel(box, "lElement" + xy, QRect(112, 0, 17, 17), ui::DefaultFont(), square);
+    element->setProperty(kSquareElement, true);
+    element->installEventFilter(this);
+    ui::MakeLabel(box, "lEffect" + xy, QRect(0, 0, 25, 17), ui::DefaultFont(), square);
+    // Best play on this square for the card held (the option "Оценки на поле"); under the
+    // card box a drop lays here, and never in the way of the mouse.
+    QLabel* margin =
+        ui::MakeLabel(box, "lFieldMargin" + xy, QRect(12, 30, 105, 90), ui::DefaultFont(), square);
+    margin->setAlignment(Qt::AlignCenter);
+    margin->setTextFormat(Qt::RichText);
+    margin->setAttribute(Qt::WA_TransparentForMouseEvents);
+    margin->hide();
+    // What a card carried over a free square would take here, over this square's card.
+    QLabel* capture =
+        ui::MakeLabel(box, "lCapture" + xy, QRect(8, 119, 113, 17), ui::DefaultFont(), square);
+    capture->setAlignment(Qt::AlignCenter);
+    capture->setStyleSheet(QStringLiteral("QLabel { background: #b3261e; color: white; "
+                                          "font-weight: bold; border-radius: 4px; }"));
+    capture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    capture->hide();
+    return box;
+}
+
+QGroupBox* TableView::CardBox(int slot) const {
+    return IsHandSlot(slot) ? cardBoxes_[slot] : nullptr;
+}
+
+QGroupBox* TableView::Square(int square) const {
+    return IsSquareCode(square) ? squares_[square] : nullptr;
+}
+
+void TableView::Draw(unsigned changes) {
+    if (changes & kRulesChanged)
+        DrawRuleOptions();
+    if (changes & (kCardsChanged | kRulesChanged))
+        DrawCards();
+    if (changes & (kCardsChanged | kRulesChanged | kStatsChanged | kBestPlayKnown))
+        ShowFieldMargins();
+}
+
+void TableView::DropHeld() {
+    press_.reset();
+    heldSlot_ = 0;
+    DrawCards();
+    ShowFieldMargins();
+}
+
+void TableView::SetCapturePreview(bool on) {
+    capturePreview_ = on;
+}
+
+void TableView::SetFieldMargins(bool on) {
+    fieldMargins_ = on;
+    ShowFieldMargins();
+}
+
+bool TableView::RandomDeal() const {
+    return randomDealCheck_->isChecked();
+}
+
+void TableView::SetRandomDeal(bool on) {
+    randomDealCheck_->setChecked(on);
+}
+
+// Everything the session decides about the cards and the field: each card box with its
+// texts, in its hand place or centred on its square, in its side's or its owner's colour;
+// each square's element, effect and whether it takes a card; the scores.
+void TableView::DrawCards() {
+    const Game& game = session_.Records();
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const int code = SquareCode(x, y);
+            const Cell& cell = game.board.cells[x][y];
+            const QString xy = QString::number(code);
+            QGroupBox* square = Square(code);
+            square->findChild<QLabel*>("lElement" + xy)
+                ->setText(FromUtf8(cell.fieldElement.view()));
+            const int effect = session_.ElementEffect(code);
+            square->findChild<QLabel*>("lEffect" + xy)
+                ->setText(effect > 0   ? "+1"
+                          : effect < 0 ? "-1"
+                                       : "");
+            square->setEnabled(!cell.card.laid);
+        }
+    }
+    for (int slot = 1; slot <= 10; ++slot) {
+        if (heldSlot_ == slot && press_ && press_->moving) {
+            press_.reset(); // the card is taken from under the pointer
+            heldSlot_ = 0;
+        }
+        QGroupBox* card = CardBox(slot);
+        const CardFace& face = session_.Face(slot);
+        const QString k = QString::number(slot);
+        card->setTitle(AsTitle(FromUtf8(face.name)));
+        const std::pair<const char*, const std::string*> texts[] = {{"lLeft", &face.left},
+                                                                    {"lUp", &face.up},
+                                                                    {"lRight", &face.right},
+                                                                    {"lDown", &face.down},
+                                                                    {"lElement", &face.element}};
+        for (auto [prefix, text] : texts)
+            card->findChild<QLabel*>(prefix + k)->setText(FromUtf8(*text));
+
+        const int square = session_.SquareOf(slot);
+        QWidget* home = square ? static_cast<QWidget*>(Square(square))
+                               : (slot <= 5 ? opponentHandBox_ : playerHandBox_);
+        if (card->parentWidget() != home)
+            card->setParent(home);
+        if (square)
+            card->move((home->width() - card->width()) / 2, (home->height() - card->height()) / 2);
+        else
+            card->move(HandPlace(slot, card->height()));
+        card->show();
+        int owner = SlotOwner(slot);
+        if (square)
+            owner = game.board.cells[SquareX(square)][SquareY(square)].card.owner;
+        ui::SetFill(card->findChild<QWidget*>("sCardColor" + k),
+                    owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour);
+    }
+    ui::SetFittedText(opponentScoreLabel_, QString::number(game.scores[kOpponent]), 43);
+    ui::SetFittedText(playerScoreLabel_, QString::number(game.scores[kPlayer]), 43);
+    ShowCaptures(0, 0); // a card carried is gone back to its place
+}
+
+void TableView::DrawRuleOptions() {
+    const RuleOptions rules = session_.Rules();
+    const std::pair<QCheckBox*, bool> options[] = {{elementalCheck_, rules.elemental},
+                                                   {sameCheck_, rules.same},
+                                                   {plusCheck_, rules.plus},
+                                                   {sameWallCheck_, session_.SameWall()}};
+    for (auto [box, on] : options) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(on);
+    }
+}
+
+void TableView::ForwardRuleOptions() {
+    emit RulesChosen(
+        {elementalCheck_->isChecked(), sameCheck_->isChecked(), plusCheck_->isChecked()});
+}
+
+void TableView::SetSearchLock(bool locked) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(opponentHandBox_), static_cast<QWidget*>(playerHandBox_),
+          static_cast<QWidget*>(fieldBox_), static_cast<QWidget*>(ruleOptionsBox_),
+          static_cast<QWidget*>(computerMoveButton_), static_cast<QWidget*>(suggestionButton_),
+          static_cast<QWidget*>(newGameButton_)})
+        w->setEnabled(!locked);
+    // The field shows that the computer is thinking.
+    if (locked)
+        fieldBox_->setCursor(Qt::BusyCursor);
+    else
+        fieldBox_->unsetCursor();
+}
+
+// Best play on every free square for the card held or pointed at, when the option is on, the
+// card is of the side whose turn it is and best play of the position is known: the margin
+// (always as a number, the tint only adds to it: blue for a win, orange for a loss, deeper
+// the larger), and the squares of the best move and of the suggestion marked in words.
+void TableView::ShowFieldMargins() {
+    const int slot = heldSlot_ ? heldSlot_ : hoveredSlot_;
+    const PerfectOutcome* bestPlay = analysis_.BestPlayHere();
+    const bool show = fieldMargins_ && slot != 0 && session_.CanDrag(slot) &&
+                      SlotOwner(slot) == session_.NextSide() && bestPlay;
+    const std::optional<MoveChoice> suggested = analysis_.SuggestionHere();
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const int code = SquareCode(x, y);
+            auto* label = Square(code)->findChild<QLabel*>("lFieldMargin" + QString::number(code));
+            const PerfectMove* move = nullptr;
+            if (show)
+                for (const PerfectMove& m : bestPlay->moves)
+                    if (m.slot == slot && m.square == code)
+                        move = &m;
+            if (!move || session_.Records().board.cells[x][y].card.laid) {
+                label->hide();
+                continue;
+            }
+            QStringList marks;
+            if (bestPlay->best && bestPlay->best->slot == slot && bestPlay->best->square == code)
+                marks << tr("лучший ход");
+            if (suggested && suggested->slot == slot && suggested->square == code)
+                marks << tr("подсказка");
+            QString number = QStringLiteral("\u2013");
+            QColor tint(236, 236, 228);
+            if (move->margin) {
+                const int m = *move->margin;
+                number = StatisticsWindow::MarginText(m);
+                const double depth = 0.35 + 0.65 * std::min(1.0, std::abs(m) / 10.0);
+                const QColor full = m > 0 ? QColor(86, 150, 230) : QColor(240, 150, 60);
+                if (m != 0)
+                    tint = QColor::fromRgbF(1 - depth * (1 - full.redF()),
+                                            1 - depth * (1 - full.greenF()),
+                                            1 - depth * (1 - full.blueF()));
+            }
+            label->setText(QStringLiteral("<div style='font-size:26px; font-weight:bold'>%1</div>"
+                                          "<div style='font-size:10px'>%2</div>")
+                               .arg(number, marks.join(QStringLiteral("<br>"))));
+            label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; "
+                                                "border-radius: 6px; color: black; }")
+                                     .arg(tint.name(), marks.isEmpty() ? tint.darker(120).name()
+                                                                       : QStringLiteral("black")));
+            label->show();
+            label->raise();
+        }
+    }
+}
+
+bool TableView::eventFilter(QObject* watched, QEvent* event) {
+    // Pointing at a card box shows its margins on the field (the option on).
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) &&
+        watched->property(kCardPart).toBool() && watched == CardBox(TagOf(watched))) {
+        hoveredSlot_ = event->type() == QEvent::Enter ? TagOf(watched) : 0;
+        ShowFieldMargins();
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched->property(kCardPart).toBool())
+        return HandleCardMouse(watched, event);
+    if (watched->property(kSquareElement).toBool()) {
+        auto* label = static_cast<QWidget*>(watched);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+            label->rect().contains(mouse->position().toPoint()) && label->isEnabled())
+            emit ElementPickRequested(TagOf(label));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A press on a card box or its labels arms a drag; moving beyond the drag distance with a
+// card in the slot lifts the box out to follow the pointer; a release without such a move on
+// one of the labels opens the card picker for the slot. A card box on a locked square, or in
+// a disabled hand, answers to nothing.
+bool TableView::HandleCardMouse(QObject* watched, QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint global = mouse->globalPosition().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (mouse->button() != Qt::LeftButton || press_)
+            return true;
+        const int slot = TagOf(watched);
+        QGroupBox* card = CardBox(slot);
+        if (!card || !card->isEnabled())
+            return true;
+        press_.emplace();
+        press_->slot = slot;
+        press_->pressGlobal = global;
+        press_->fromLabel = watched != card;
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!press_)
+            return true;
+        QGroupBox* card = CardBox(press_->slot);
+        if (press_->moving) {
+            card->move(mapFromGlobal(global) - press_->grabOffset);
+            ShowCaptures(press_->slot, SquareAt(global));
+        } else if ((mouse->buttons() & Qt::LeftButton) &&
+                   (global - press_->pressGlobal).manhattanLength() >=
+                       QApplication::startDragDistance() &&
+                   session_.CanDrag(press_->slot)) {
+            StartMoving(card);
+            card->move(mapFromGlobal(global) - press_->grabOffset);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!press_ || mouse->button() != Qt::LeftButton)
+            return true;
+        if (press_->moving) {
+            FinishDrag(global);
+            return true;
+        }
+        const Press pressed = *press_;
+        press_.reset();
+        QGroupBox* card = CardBox(pressed.slot);
+        const bool clickedHere =
+            watched != card && static_cast<QWidget*>(watched)->rect().contains(
+                                   static_cast<QWidget*>(watched)->mapFromGlobal(global));
+        if (pressed.fromLabel && clickedHere && card->isEnabled())
+            emit CardPickRequested(pressed.slot);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void TableView::StartMoving(QGroupBox* card) {
+    press_->moving = true;
+    heldSlot_ = press_->slot;
+    press_->grabOffset = press_->pressGlobal - card->mapToGlobal(QPoint(0, 0));
+    card->setParent(this);
+    card->show();
+    card->raise();
+    ShowFieldMargins();
+    // The pressed button's implicit grab keeps the moves and the release coming here.
+}
+
+// The card is offered to the square under the pointer; whatever the session says, the card
+// box then goes where its card is: on that square, or back to its place in its own hand.
+void TableView::FinishDrag(const QPoint& global) {
+    const int slot = press_->slot;
+    press_.reset();
+    heldSlot_ = 0;
+    hoveredSlot_ = 0;
+    ShowCaptures(0, 0);
+    const int square = SquareAt(global);
+    if (square)
+        emit PlayRequested(slot, square);
+    // Played, the card box is on its square already; refused, it goes back to its hand.
+    if (session_.SquareOf(slot) != square || !square)
+        DrawCards();
+    ShowFieldMargins();
+}
+
+// The cards a drop of `slot` on free `square` would take, each marked with the rule that takes
+// it; nothing for 0, an occupied square or with the option off. The session plays the card on
+// a copy of the game.
+void TableView::ShowCaptures(int slot, int square) {
+    std::array<QString, 34> marks{};
+    if (slot && square && capturePreview_) {
+        for (const PreviewCapture& c : PreviewCaptures(session_, slot, square).captures) {
+            switch (c.rule) {
+            case CaptureRule::Same:
+                marks[c.square] = QStringLiteral("Same");
+                break;
+            case CaptureRule::Plus:
+                marks[c.square] = QStringLiteral("Plus");
+                break;
+            case CaptureRule::Combo:
+                marks[c.square] = QStringLiteral("Combo");
+                break;
+            case CaptureRule::Plain:
+                marks[c.square] = tr("взята");
+                break;
+            }
+        }
+    }
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const int code = SquareCode(x, y);
+            auto* label = Square(code)->findChild<QLabel*>("lCapture" + QString::number(code));
+            label->setText(marks[code]);
+            label->setVisible(!marks[code].isEmpty());
+            if (label->isVisible())
+                label->raise(); // over the square's card box
+        }
+    }
+}
+
+int TableView::SquareAt(const QPoint& global) const {
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            QGroupBox* square = Square(SquareCode(x, y));
+            if (square->rect().contains(square->mapFromGlobal(global)))
+                return SquareCode(x, y);
+        }
+    }
+    return 0;
+}
+
+} // namespace kav

@@ -1,0 +1,142 @@
+#pragma once
+// The table itself: the opponent's hand on the left, the 3x3 field in the middle, the player's
+// hand on the right, and below the field the rule options, the scores and the command
+// buttons.
+//
+// The view draws a GameSession and what its Analysis knows of best play, and turns the user's
+// gestures into requests: it never changes the game itself. One card at a time is "held" (carried
+// by the pointer); the overlays on the field (best play margins, capture preview) are drawn
+// for the card held, or the card pointed at.
+
+// moc cannot read the standard library's concepts that the core headers pull in.
+#ifndef Q_MOC_RUN
+#include "session/analysis.h"
+#include "session/game_session.h"
+#endif
+
+#include <QPoint>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace kav {
+
+class TableView : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The table's size as drawn.
+    static constexpr QSize kDesignSize{673, 633};
+
+    TableView(const GameSession& session, const kav::Analysis& analysis, QWidget* parent = nullptr);
+
+    // Card box of hand slot 1..10 and square box of square code 11..33 (nullptr otherwise).
+    QGroupBox* CardBox(int slot) const;
+    QGroupBox* Square(int square) const;
+
+    // Draws what `changes` (SessionChange bits) touched.
+    void Draw(unsigned changes);
+    // The card held goes back to its place (a new game or an opened one replaces it).
+    void DropHeld();
+    // The hand slot of the card held; 0: none.
+    int HeldSlot() const { return heldSlot_; }
+
+    // The overlays drawn for the card held: what it would take on a free square, and best
+    // play on every free square. Both off until set.
+    void SetCapturePreview(bool on);
+    void SetFieldMargins(bool on);
+
+    // "Автогенерация поля и карт": whether a new game deals.
+    bool RandomDeal() const;
+    void SetRandomDeal(bool on);
+
+    // While a search the user asked for runs, the hands, the field, the rule options and the
+    // buttons that would change the game take nothing.
+    void SetSearchLock(bool locked);
+
+  signals:
+    // Lay the card of hand slot `slot` on square `square`.
+    void PlayRequested(int slot, int square);
+    // Choose the card for hand slot `slot`, the element of square `square`.
+    void CardPickRequested(int slot);
+    void ElementPickRequested(int square);
+    // The rule options as the user ticked them.
+    void RulesChosen(RuleOptions rules);
+    void SameWallChosen(bool on);
+    // The buttons.
+    void NewGameRequested();
+    void ComputerMoveRequested();
+    void SuggestionRequested();
+    void StatisticsRequested();
+    void RulesDocumentRequested();
+    void CardEditorRequested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Press {
+        int slot = 0;
+        QPoint pressGlobal;
+        bool fromLabel = false;
+        bool moving = false;
+        QPoint grabOffset; // cursor position inside the card box
+    };
+
+    void BuildControls();
+    void BuildRuleOptions();
+    void BuildHandsAndField();
+    void SetTabOrder();
+    QGroupBox* BuildCardBox(int slot, QWidget* parent);
+    QGroupBox* BuildSquare(int square, QWidget* parent);
+
+    void DrawCards();
+    void DrawRuleOptions();
+    void ForwardRuleOptions();
+    void ShowFieldMargins();
+    void ShowCaptures(int slot, int square);
+
+    bool HandleCardMouse(QObject* watched, QEvent* event);
+    void StartMoving(QGroupBox* card);
+    void FinishDrag(const QPoint& global);
+    int SquareAt(const QPoint& global) const;
+
+    const GameSession& session_;
+    const kav::Analysis& analysis_;
+    bool capturePreview_ = false;
+    bool fieldMargins_ = false;
+
+    QPushButton* newGameButton_ = nullptr;
+    QPushButton* computerMoveButton_ = nullptr;
+    QPushButton* suggestionButton_ = nullptr;
+    QPushButton* statisticsButton_ = nullptr;
+    QPushButton* rulesDocumentButton_ = nullptr;
+    QPushButton* cardEditorButton_ = nullptr;
+    QGroupBox* opponentHandBox_ = nullptr;
+    QGroupBox* playerHandBox_ = nullptr;
+    QGroupBox* fieldBox_ = nullptr;
+    QGroupBox* ruleOptionsBox_ = nullptr;
+    QCheckBox* elementalCheck_ = nullptr;
+    QCheckBox* plusCheck_ = nullptr;
+    QCheckBox* sameCheck_ = nullptr;
+    QCheckBox* sameWallCheck_ = nullptr;
+    QCheckBox* randomDealCheck_ = nullptr;
+    QLabel* opponentScoreLabel_ = nullptr;
+    QLabel* playerScoreLabel_ = nullptr;
+
+    std::array<QGroupBox*, 11> cardBoxes_{}; // by slot 1..10
+    std::array<QGroupBox*, 34> squares_{};   // by square code
+    // The pointer's press on a card box, until it is released.
+    std::optional<Press> press_;
+    // The card held: carried by the pointer.
+    int heldSlot_ = 0;
+    int hoveredSlot_ = 0; // the card box under the pointer
+};
+
+} // namespace kav
