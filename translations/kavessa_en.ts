@@ -123,6 +123,14 @@
         <source>Ключ «%1» карты «%2» повторяется в каталоге «%3», строка %4: «%5». Исправьте файл вручную; запись отменена, чтобы ничего не потерять.</source>
         <translation>The key “%1” of the card “%2” is repeated in the catalogue “%3”, line %4: “%5”. Correct the file by hand; the write was cancelled so that nothing is lost.</translation>
     </message>
+    <message>
+        <source>В каталоге карт нет карты «%1»: возможно, её уже удалили или переименовали.</source>
+        <translation>The card catalogue has no card “%1”: it may have been deleted or renamed already.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» уже есть в каталоге карт. Выберите другое имя.</source>
+        <translation>The card catalogue already has a card “%1”. Choose another name.</translation>
+    </message>
 </context>
 <context>
     <name>GameFileMessages</name>
