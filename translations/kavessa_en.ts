@@ -710,6 +710,23 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>Ходов: %1, ошибок: %2.</source>
         <translation>Moves: %1, mistakes: %2.</translation>
     </message>
+    <message>
+        <source>Разобрать снова</source>
+        <translation>Review again</translation>
+    </message>
+    <message>
+        <source>На столе другая партия: разбор снят. «Разобрать снова» разберёт её.</source>
+        <translation>Another game is on the table: the review was dropped. “Review again” reviews it.</translation>
+    </message>
+    <message>
+        <source>лучше: %1, %2</source>
+        <extracomment>The better move of a mistake: %1 the card and its square, %2 the result.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>затем: %1</source>
+        <translation>then: %1</translation>
+    </message>
 </context>
 <context>
     <name>kav::StatisticsWindow</name>
@@ -914,6 +931,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>взята</source>
         <translation>taken</translation>
+    </message>
+    <message>
+        <source>лучше</source>
+        <translation>better</translation>
     </message>
 </context>
 <context>

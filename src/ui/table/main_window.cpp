@@ -74,6 +74,7 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     BuildControls();
     moveList_ = new MoveListWindow(session_, this);
     review_ = new ReviewWindow(session_, this);
+    connect(review_, &ReviewWindow::PositionShown, view_, &TableView::MarkMove);
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
@@ -311,6 +312,8 @@ void MainWindow::SessionChanged(unsigned changes) {
         statistics_->Show(analysis_.Statistics());
     if (changes & (kCardsChanged | kHistoryChanged | kPositionReplaced))
         moveList_->Refresh();
+    if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced))
+        review_->Refresh();
     if (changes & kGameOver)
         AnnounceResult(ResultOf(session_.Records().scores));
     if (changes & kSearchEnded)
