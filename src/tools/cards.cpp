@@ -16,13 +16,16 @@ constexpr const char* kUsage =
     "usage: kavessa-cards check [FILE]\n"
     "       kavessa-cards list [FILE]\n"
     "       kavessa-cards set FILE NAME LEFT UP RIGHT DOWN ELEMENT\n"
+    "       kavessa-cards remove FILE NAME\n"
+    "       kavessa-cards rename FILE OLD NEW\n"
     "FILE is a card catalogue. Without it, check and list read the one the program reads:\n"
     "Cards.ini beside this tool, else the user's copy ($XDG_DATA_HOME/Kavessa or\n"
-    "~/.local/share/Kavessa), else the installed one. set always needs FILE and writes only\n"
-    "that file; when FILE is the user's copy and does not exist yet, it starts as a copy of\n"
-    "the catalogue the program reads, as the card editor makes it. LEFT, UP, RIGHT and\n"
-    "DOWN are 1 to 9, A or \"\" (none); ELEMENT is 0 to 8 or an element's name (Fire, Ice,\n"
-    "Thunder, Water, Wind, Earth, Poison, Holy, none).\n";
+    "~/.local/share/Kavessa), else the installed one. set, remove and rename always need\n"
+    "FILE and write only that file; when FILE is the user's copy and does not exist yet, it\n"
+    "starts as a copy of the catalogue the program reads, as the card editor makes it.\n"
+    "LEFT, UP, RIGHT and DOWN are 1 to 9, A or \"\" (none); ELEMENT is 0 to 8 or an\n"
+    "element's name (Fire, Ice, Thunder, Water, Wind, Earth, Poison, Holy, none). OLD must\n"
+    "name a card; NEW must be free and is checked as NAME is.\n";
 
 std::string RankShown(const std::string& rank) {
     return rank.empty() ? "-" : Printable(rank);
@@ -97,6 +100,17 @@ long long ParseElement(const std::string& text) {
          "Poison, Holy, none)");
 }
 
+// The catalogue FILE to write. The user's copy, when it does not exist yet, starts from the
+// catalogue the program reads until then, as the card editor's first write makes it.
+Catalogue OpenForWriting(const std::string& file, const DataPlaces& places) {
+    const std::filesystem::path start = StartingCopy(file, places);
+    if (!start.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(places.userDir, ec);
+    }
+    return Catalogue(file, start);
+}
+
 int Set(const std::vector<std::string>& a, const DataPlaces& places, std::ostream& out) {
     if (a.size() != 8)
         Fail("set: expected FILE NAME LEFT UP RIGHT DOWN ELEMENT, got " +
@@ -114,19 +128,35 @@ int Set(const std::vector<std::string>& a, const DataPlaces& places, std::ostrea
     if (refusal)
         Fail(DescribeCatalogueError(refusal));
 
-    // The user's copy, when it does not exist yet, starts from the catalogue the program
-    // reads until then, as the card editor's first write makes it.
-    const std::filesystem::path start = StartingCopy(a[1], places);
-    if (!start.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(places.userDir, ec);
-    }
-    Catalogue catalogue(a[1], start);
+    Catalogue catalogue = OpenForWriting(a[1], places);
     const std::vector<std::string> names = catalogue.CardNames();
     const bool existed = std::find(names.begin(), names.end(), entry.name) != names.end();
     if (const CatalogueError error = catalogue.WriteCard(entry); error)
         Fail(DescribeCatalogueError(error));
     out << "card " << Quoted(entry.name) << (existed ? " replaced" : " added") << '\n';
+    return 0;
+}
+
+int Remove(const std::vector<std::string>& a, const DataPlaces& places, std::ostream& out) {
+    if (a.size() != 3)
+        Fail("remove: expected FILE NAME, got " + std::to_string(a.size() - 1) + " arguments");
+    Catalogue catalogue = OpenForWriting(a[1], places);
+    if (const CatalogueError error = catalogue.RemoveCard(a[2]); error)
+        Fail(DescribeCatalogueError(error));
+    out << "card " << Quoted(a[2]) << " removed\n";
+    return 0;
+}
+
+int Rename(const std::vector<std::string>& a, const DataPlaces& places, std::ostream& out) {
+    if (a.size() != 4)
+        Fail("rename: expected FILE OLD NEW, got " + std::to_string(a.size() - 1) + " arguments");
+    Catalogue catalogue = OpenForWriting(a[1], places);
+    if (const CatalogueError error = catalogue.RenameCard(a[2], a[3]); error)
+        Fail(DescribeCatalogueError(error, error.fault == CatalogueFault::NoSuchCard ||
+                                                   error.fault == CatalogueFault::DuplicateSection
+                                               ? "OLD"
+                                               : "NEW"));
+    out << "card " << Quoted(a[2]) << " renamed to " << Quoted(a[3]) << '\n';
     return 0;
 }
 
@@ -146,8 +176,9 @@ std::filesystem::path StartingCopy(const std::filesystem::path& file, const Data
                                                                       : std::filesystem::path();
 }
 
-std::string DescribeCatalogueError(const CatalogueError& e) {
+std::string DescribeCatalogueError(const CatalogueError& e, std::string_view nameArgument) {
     const std::string card = Quoted(e.card);
+    const std::string name = std::string(nameArgument) + ": ";
     const std::string file = Quoted(e.path);
     const std::string where =
         e.line > 0 ? file + " line " + std::to_string(e.line) + " " + Quoted(e.lineText) : file;
@@ -155,18 +186,22 @@ std::string DescribeCatalogueError(const CatalogueError& e) {
     case CatalogueFault::None:
         return "";
     case CatalogueFault::EmptyName:
-        return "NAME: a card name cannot be empty";
+        return name + "a card name cannot be empty";
+    case CatalogueFault::NoSuchCard:
+        return name + "no card " + card + " in " + file;
+    case CatalogueFault::NameTaken:
+        return name + "a card " + card + " is already in " + file;
     case CatalogueFault::NameBracket:
-        return "NAME: " + card + " holds '[' or ']'";
+        return name + card + " holds '[' or ']'";
     case CatalogueFault::NameNotUtf8:
-        return "NAME: " + card + " is not UTF-8 text";
+        return name + card + " is not UTF-8 text";
     case CatalogueFault::NameControl:
-        return "NAME: " + card + " holds a line break, a tab or another control character";
+        return name + card + " holds a line break, a tab or another control character";
     case CatalogueFault::NameOuterSpace:
-        return "NAME: " + card + " starts or ends with a space";
+        return name + card + " starts or ends with a space";
     case CatalogueFault::NameClash:
-        return "NAME: " + card + " shares its first 14 characters with the card " +
-               Quoted(e.other) + " (a hand keeps only 14)";
+        return name + card + " shares its first 14 characters with the card " + Quoted(e.other) +
+               " (a hand keeps only 14)";
     case CatalogueFault::BadKey:
         return "key " + Quoted(e.key) + " cannot be written";
     case CatalogueFault::ValueNotUtf8:
@@ -223,7 +258,7 @@ std::string DescribeCatalogueProblem(const CatalogueProblem& p) {
 int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         if (args.empty())
-            Fail("missing command (check, list or set)");
+            Fail("missing command (check, list, set, remove or rename)");
         const std::string& command = args[0];
         if (command == "--help" || command == "-h") {
             out << kUsage;
@@ -239,7 +274,12 @@ int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         if (command == "set")
             return Set(args, ProgramPlaces(), out);
-        Fail("unknown command " + Quoted(command) + " (expected check, list or set)");
+        if (command == "remove")
+            return Remove(args, ProgramPlaces(), out);
+        if (command == "rename")
+            return Rename(args, ProgramPlaces(), out);
+        Fail("unknown command " + Quoted(command) +
+             " (expected check, list, set, remove or rename)");
     } catch (const InputError& e) {
         err << "kavessa-cards: " << e.message << "\n";
         return 2;

@@ -10,13 +10,18 @@
 //                                the same locked atomic write; LEFT..DOWN are "1".."9", "A"
 //                                (or "a") or "" for none; ELEMENT is 0..8 or an element's
 //                                name ("Fire" .. "Holy", "none")
+//   kavessa-cards remove FILE NAME
+//                                removes one card with the same lock and atomic write
+//   kavessa-cards rename FILE OLD NEW
+//                                renames one card: only its section line changes; NEW is
+//                                checked as NAME is for set, and must be free
 //
-// Without FILE, check and list read the catalogue the program reads (CatalogueToRead). set
-// always takes FILE, so the tool never writes a file it was not named, and never under the
-// install prefix on its own; a user's copy it makes starts from the catalogue the program
-// reads (StartingCopy). Text taken from the file is printed with its control characters
-// escaped. Bad input or a refused write: one line on `err` naming the
-// problem, nothing on `out`, status 2.
+// Without FILE, check and list read the catalogue the program reads (CatalogueToRead). set,
+// remove and rename always take FILE, so the tool never writes a file it was not named, and
+// never under the install prefix on its own; a user's copy they make starts from the
+// catalogue the program reads (StartingCopy). Text taken from the file is printed with its control
+// characters escaped. Bad input or a refused write: one line on `err` naming the problem, nothing
+// on `out`, status 2.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/data_places.h"
@@ -24,6 +29,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kav {
@@ -36,8 +42,10 @@ int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostre
 // every card; nothing for any other file, or when there is nothing to start from.
 std::filesystem::path StartingCopy(const std::filesystem::path& file, const DataPlaces& places);
 
-// A catalogue fault in English, in one line.
-std::string DescribeCatalogueError(const CatalogueError& error);
+// A catalogue fault in English, in one line; a fault of the card's name is put as one of the
+// argument `nameArgument`.
+std::string DescribeCatalogueError(const CatalogueError& error,
+                                   std::string_view nameArgument = "NAME");
 // A problem of the file in English, without its line number.
 std::string DescribeCatalogueProblem(const CatalogueProblem& problem);
 

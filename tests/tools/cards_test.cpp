@@ -97,6 +97,19 @@ TEST_F(CardsTool, SetWritesOneCardAsTheEditorDoes) {
               std::string::npos);
 }
 
+TEST_F(CardsTool, RemoveAndRenameChangeOneCardAsTheEditorDoes) {
+    Result r = Cards({"rename", file, "Moss Sprite", "Rune Owl"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "card \"Moss Sprite\" renamed to \"Rune Owl\"\n");
+    std::string want(kGood);
+    want.replace(want.find("Moss Sprite"), 11, "Rune Owl");
+    EXPECT_EQ(Slurp(file), want);
+    r = Cards({"remove", file, "Ember Newt of the Deep"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "card \"Ember Newt of the Deep\" removed\n");
+    EXPECT_EQ(Slurp(file), want.substr(0, want.find("\n[Ember")));
+}
+
 // Bad input and refused writes: one line naming the problem, nothing on standard output,
 // status 2, and the file as it was.
 TEST_F(CardsTool, BadInputAndRefusedWritesGetOneLineAndStatusTwo) {
@@ -127,6 +140,16 @@ TEST_F(CardsTool, BadInputAndRefusedWritesGetOneLineAndStatusTwo) {
          "NAME: \"a\\e2J\" holds a line break"},
         {{"set", file, "Ember Newt of the Shallows", "1", "1", "1", "1", "0"},
          "shares its first 14 characters with the card \"Ember Newt of the Deep\""},
+        {{"remove", file}, "remove: expected FILE NAME, got 1 arguments"},
+        {{"remove", file, "Rune Owl"}, "NAME: no card \"Rune Owl\" in"},
+        {{"remove", pipe, "Moss Sprite"}, "is not a regular file"},
+        {{"rename", file, "Moss Sprite"}, "rename: expected FILE OLD NEW"},
+        {{"rename", file, "Rune Owl", "Ash Wyrm"}, "OLD: no card \"Rune Owl\" in"},
+        {{"rename", file, "Moss Sprite", "Ember Newt of the Deep"},
+         "NEW: a card \"Ember Newt of the Deep\" is already in"},
+        {{"rename", file, "Moss Sprite", "Ember Newt of the Shallows"},
+         "NEW: \"Ember Newt of the Shallows\" shares its first 14 characters"},
+        {{"rename", file, "Moss Sprite", "Moss]"}, "NEW: \"Moss]\" holds '[' or ']'"},
     };
     for (const Case& c : cases) {
         const Result r = Cards(c.args);

@@ -298,6 +298,41 @@ CatalogueError Catalogue::Write(std::string_view card, const IniText::Values& va
     });
 }
 
+CatalogueError Catalogue::RemoveCard(std::string_view name) {
+    return Replace(name, [&](const IniText& fresh, CatalogueError& error) {
+        return fresh.Removed(name, error);
+    });
+}
+
+CatalogueError Catalogue::RenameCard(std::string_view from, std::string_view to) {
+    auto refuse = [&](CatalogueFault fault, std::string other = {}) {
+        CatalogueError e;
+        e.fault = fault;
+        e.path = path_.string();
+        e.card = to;
+        e.other = std::move(other);
+        return e;
+    };
+    if (const CatalogueFault fault = CheckCardName(to); fault != CatalogueFault::None)
+        return refuse(fault);
+    return Replace(from, [&](const IniText& fresh, CatalogueError& error) {
+        if (to != from) {
+            if (fresh.FirstSection(to) >= 0) {
+                error = refuse(CatalogueFault::NameTaken, std::string(to));
+                return std::string();
+            }
+            for (int s : fresh.CardOrder()) {
+                const std::string_view other = fresh.Sections()[static_cast<std::size_t>(s)].name;
+                if (other != from && SameHandName(other, to)) {
+                    error = refuse(CatalogueFault::NameClash, std::string(other));
+                    return std::string();
+                }
+            }
+        }
+        return fresh.Renamed(from, to, error);
+    });
+}
+
 CatalogueError Catalogue::Replace(std::string_view card, const Edit& edit) {
     // Under the lock, start from the file as it is now, so a change made meanwhile by someone
     // else is not undone, and never replace a file that could not be read.

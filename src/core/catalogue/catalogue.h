@@ -130,6 +130,16 @@ class Catalogue {
     [[nodiscard]] CatalogueError WriteInt(std::string_view card, std::string_view key,
                                           long long value);
 
+    // Removes card `name` in one replacement of the file, as a write does: its section goes
+    // with the blank lines after it, and no other line changes. Refused, with nothing
+    // written, for a card the file does not hold or holds twice.
+    [[nodiscard]] CatalogueError RemoveCard(std::string_view name);
+    // Renames card `from` to `to` in one replacement of the file: only its section line
+    // changes. Refused, with nothing written, as RemoveCard is, and for a new name
+    // CheckCardName refuses, one another card has, or one that shares its first 14
+    // characters with another card.
+    [[nodiscard]] CatalogueError RenameCard(std::string_view from, std::string_view to);
+
     // Why `name` cannot be a card name, or None when it can.
     static CatalogueFault CheckCardName(std::string_view name);
 

@@ -12,7 +12,9 @@ namespace kav {
 // the windows and the command-line tools put it into words.
 enum class CatalogueFault {
     None,
-    // The card to write (nothing was written).
+    // The card to write, remove or rename (nothing was written).
+    NoSuchCard,      // the catalogue holds no card `card`
+    NameTaken,       // a card named `other` is there already (the new name of a rename)
     EmptyName,       // the name is empty
     NameBracket,     // the name holds '[' or ']'
     NameNotUtf8,     // the name is not well-formed UTF-8

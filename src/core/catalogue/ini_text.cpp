@@ -231,18 +231,65 @@ CatalogueError IniText::LineFault(CatalogueFault fault, std::size_t line, std::s
     return e;
 }
 
-std::string IniText::Edited(std::string_view card, const Values& values,
-                            CatalogueError& error) const {
+const IniText::Section* IniText::OnlySection(std::string_view card, CatalogueError& error) const {
     const int first = FirstSection(card);
-    if (first < 0)
-        return WithNewSection(card, values);
+    if (first < 0) {
+        error.fault = CatalogueFault::NoSuchCard;
+        error.card = card;
+        return nullptr;
+    }
     const Section& s = sections_[static_cast<std::size_t>(first)];
     if (s.nextSame >= 0) {
         error = LineFault(CatalogueFault::DuplicateSection,
                           sections_[static_cast<std::size_t>(s.nextSame)].header, card, "");
-        return {};
+        return nullptr;
     }
-    return WithValuesSet(s, card, values, error);
+    return &s;
+}
+
+std::size_t IniText::LastContent(const Section& s) const {
+    std::size_t last = s.header;
+    for (std::size_t i = s.header + 1; i < s.end; ++i)
+        if (lines_[i].kind != Kind::Blank && lines_[i].kind != Kind::Comment)
+            last = i;
+    return last;
+}
+
+std::string IniText::Edited(std::string_view card, const Values& values,
+                            CatalogueError& error) const {
+    if (FirstSection(card) < 0)
+        return WithNewSection(card, values);
+    const Section* s = OnlySection(card, error);
+    return s ? WithValuesSet(*s, card, values, error) : std::string();
+}
+
+std::string IniText::Removed(std::string_view card, CatalogueError& error) const {
+    const Section* s = OnlySection(card, error);
+    if (!s)
+        return {};
+    std::size_t from = s->header, to = LastContent(*s) + 1;
+    while (to < s->end && lines_[to].kind == Kind::Blank)
+        ++to;
+    if (to == lines_.size())
+        while (from > 0 && lines_[from - 1].kind == Kind::Blank)
+            --from;
+    const std::string_view all = bytes_;
+    const std::size_t cutBegin = lines_[from].begin;
+    const std::size_t cutEnd = to < lines_.size() ? lines_[to].begin : all.size();
+    std::string out(all.substr(0, cutBegin));
+    out += all.substr(cutEnd);
+    return out;
+}
+
+std::string IniText::Renamed(std::string_view card, std::string_view to,
+                             CatalogueError& error) const {
+    const Section* s = OnlySection(card, error);
+    if (!s)
+        return {};
+    const Line& header = lines_[s->header];
+    std::string out = bytes_;
+    out.replace(header.keyBegin, header.keySize, to);
+    return out;
 }
 
 // A new card goes after the last line that is neither blank nor a comment and the blank
@@ -304,10 +351,7 @@ std::string IniText::WithValuesSet(const Section& s, std::string_view card, cons
     // A missing key goes after the nearest key before it in the order given, else
     // before the nearest one after it, else after the section's last line that is
     // neither blank nor a comment. inserts[i]: the lines to put before line i.
-    std::size_t lastContent = s.header;
-    for (std::size_t i = s.header + 1; i < s.end; ++i)
-        if (lines_[i].kind != Kind::Blank && lines_[i].kind != Kind::Comment)
-            lastContent = i;
+    const std::size_t lastContent = LastContent(s);
     std::vector<std::pair<std::size_t, std::string>> inserts; // (before line, text)
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (at[k] != SIZE_MAX)

@@ -87,6 +87,14 @@ class IniText {
     // goes after the last card. A refusal (the card named twice, or one of the keys given
     // twice) comes back in `error`.
     std::string Edited(std::string_view card, const Values& values, CatalogueError& error) const;
+    // The text without the section of `card`: its lines up to its last key and the blank lines
+    // after them (the blank lines before it when it is the last thing in the file); comments
+    // after its keys stay, with the card that follows. Refused for a card the text does not
+    // hold (NoSuchCard) or holds twice.
+    std::string Removed(std::string_view card, CatalogueError& error) const;
+    // The text with the section line of `card` naming `to` instead; every other byte, that
+    // line's spacing included, stays. Refused as Removed is; `to` is not checked.
+    std::string Renamed(std::string_view card, std::string_view to, CatalogueError& error) const;
 
   private:
     std::size_t Slot(std::string_view name) const;
@@ -95,6 +103,10 @@ class IniText {
     std::string_view BreakBefore(std::size_t i) const;
     CatalogueError LineFault(CatalogueFault fault, std::size_t line, std::string_view card,
                              std::string_view key) const;
+    // The only section of `card`, or nullptr with the refusal in `error`.
+    const Section* OnlySection(std::string_view card, CatalogueError& error) const;
+    // The section's last line that is neither blank nor a comment (its header when none).
+    std::size_t LastContent(const Section& s) const;
     std::string WithNewSection(std::string_view card, const Values& values) const;
     std::string WithValuesSet(const Section& s, std::string_view card, const Values& values,
                               CatalogueError& error) const;

@@ -56,6 +56,11 @@ QString CatalogueMessages::Text(const CatalogueError& e) {
     switch (e.fault) {
     case CatalogueFault::None:
         return {};
+    case CatalogueFault::NoSuchCard:
+        return tr("В каталоге карт нет карты «%1»: возможно, её уже удалили или переименовали.")
+            .arg(card);
+    case CatalogueFault::NameTaken:
+        return tr("Карта «%1» уже есть в каталоге карт. Выберите другое имя.").arg(card);
     case CatalogueFault::EmptyName:
         return tr("Имя карты не может быть пустым.");
     case CatalogueFault::NameBracket:

@@ -288,6 +288,89 @@ TEST_F(CatalogueFile, AWriteKeepsEveryOtherByteOfTheFile) {
     }
 }
 
+// Removing Moss Sprite, or renaming it Rune Owl, changes that card's lines only: every other
+// byte stays, whatever the file's breaks, marks and odd lines. No want: refused, and the
+// file stays as it was.
+TEST_F(CatalogueFile, ARemovalOrRenameKeepsEveryOtherByteOfTheFile) {
+    struct Case {
+        std::string before;
+        std::optional<std::string> removed, renamed;
+    };
+    const std::vector<Case> cases = {
+        // The blank lines after the card go with it; a comment before the next card stays.
+        {"[A]\nUp=1\n\n[Moss Sprite]\nLeft=1\nUp=2\n\n; about B\n[B]\nUp=3\n",
+         "[A]\nUp=1\n\n; about B\n[B]\nUp=3\n",
+         "[A]\nUp=1\n\n[Rune Owl]\nLeft=1\nUp=2\n\n; about B\n[B]\nUp=3\n"},
+        // The last card takes the blank lines before it; comments closing the file stay.
+        {"[A]\nUp=1\n\n[Moss Sprite]\nLeft=1\n", "[A]\nUp=1\n",
+         "[A]\nUp=1\n\n[Rune Owl]\nLeft=1\n"},
+        {"[A]\nUp=1\n\n[Moss Sprite]\nLeft=1\n\n; the end", "[A]\nUp=1\n\n; the end",
+         "[A]\nUp=1\n\n[Rune Owl]\nLeft=1\n\n; the end"},
+        {"\xEF\xBB\xBF[Moss Sprite]\r\nLeft=1\r\n", "\xEF\xBB\xBF",
+         "\xEF\xBB\xBF[Rune Owl]\r\nLeft=1\r\n"},
+        {" \t[Moss Sprite] \nLeft=1\n[B]", "[B]", " \t[Rune Owl] \nLeft=1\n[B]"},
+        {"[A]\rUp=1\r[Moss Sprite]\rLeft=1\r[B]\r", "[A]\rUp=1\r[B]\r",
+         "[A]\rUp=1\r[Rune Owl]\rLeft=1\r[B]\r"},
+        {"junk\n[Moss Sprite]\nLeft=1\nx\0y\n[Moss\n[]\n"s, "junk\n[Moss\n[]\n",
+         "junk\n[Rune Owl]\nLeft=1\nx\0y\n[Moss\n[]\n"s},
+        {"[Moss Sprite]\n[Rune Owl]\nUp=1\n", "[Rune Owl]\nUp=1\n", std::nullopt},
+        {"[A]\nUp=1\n", std::nullopt, std::nullopt},
+        {"[Moss Sprite]\nLeft=1\n[A]\n[Moss Sprite]\nLeft=2\n", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (const bool remove : {true, false}) {
+            Spit(file, c.before);
+            fs::remove(dir / ".Cards.ini.lock"); // left by the last write, for the next
+            Catalogue catalogue(file);
+            const CatalogueError e = remove ? catalogue.RemoveCard("Moss Sprite")
+                                            : catalogue.RenameCard("Moss Sprite", "Rune Owl");
+            const std::optional<std::string>& want = remove ? c.removed : c.renamed;
+            EXPECT_EQ(e.ok(), want.has_value()) << c.before;
+            EXPECT_EQ(Slurp(file), want.value_or(c.before)) << c.before;
+            if (!want) {
+                EXPECT_EQ(Listing(), std::vector<std::string>{"Cards.ini"}) << c.before;
+            }
+        }
+    }
+}
+
+// What a removal or rename refuses, and why; nothing is written.
+TEST_F(CatalogueFile, RemovalsAndRenamesThatCannotHappenAreRefused) {
+    const std::string text = "[Moss Sprite]\nLeft=1\n[Glacier Mammoth]\nUp=2\n[Twice]\n[Twice]\n";
+    Spit(file, text);
+    struct Case {
+        std::string from, to; // no `to`: a removal
+        CatalogueFault fault;
+        std::string other;
+    };
+    const std::vector<Case> cases = {
+        {"Rune Owl", "", CatalogueFault::NoSuchCard, ""},
+        {"Twice", "", CatalogueFault::DuplicateSection, ""},
+        {"Rune Owl", "Ash Wyrm", CatalogueFault::NoSuchCard, ""},
+        {"Twice", "Once", CatalogueFault::DuplicateSection, ""},
+        {"Moss Sprite", "Glacier Mammoth", CatalogueFault::NameTaken, "Glacier Mammoth"},
+        {"Moss Sprite", "Glacier Mammoth II", CatalogueFault::NameClash, "Glacier Mammoth"},
+        {"Moss Sprite", "", CatalogueFault::EmptyName, ""},
+        {"Moss Sprite", "Moss]", CatalogueFault::NameBracket, ""},
+        {"Moss Sprite", "Moss\nSprite", CatalogueFault::NameControl, ""},
+    };
+    for (const Case& c : cases) {
+        Catalogue catalogue(file);
+        const bool removal = c.to.empty() && c.fault != CatalogueFault::EmptyName;
+        const CatalogueError e =
+            removal ? catalogue.RemoveCard(c.from) : catalogue.RenameCard(c.from, c.to);
+        EXPECT_EQ(e.fault, c.fault) << c.from << " -> " << c.to;
+        EXPECT_EQ(e.other, c.other) << c.from << " -> " << c.to;
+        EXPECT_EQ(Slurp(file), text);
+        EXPECT_EQ(Listing(), std::vector<std::string>{"Cards.ini"});
+    }
+    // A name that shares its 14 characters with only the card renamed is no clash.
+    Catalogue c(file);
+    ASSERT_TRUE(c.RenameCard("Glacier Mammoth", "Glacier Mammoth II").ok());
+    EXPECT_EQ(c.CardNames(),
+              (std::vector<std::string>{"Moss Sprite", "Glacier Mammoth II", "Twice"}));
+}
+
 // A hand-edited file in which a card's lines are mixed up with others: what the reader
 // takes, and a write of that card refused with the line it cannot keep.
 TEST_F(CatalogueFile, RepeatedCardsAndKeysReadTheirFirstValueAndAreNotWrittenOver) {
@@ -645,6 +728,35 @@ TEST_F(CatalogueFile, ConcurrentWritersLoseNothing) {
             const std::string name = WriterCard(w, i);
             ExpectSameEntry(c.ReadEntry(name),
                             Entry(name, std::to_string(1 + i % 9), "A", "1", "2", w));
+        }
+    EXPECT_TRUE(c.Problems().empty());
+}
+
+// Writers in several processes that add, remove and rename cards together: at the end the
+// file holds exactly what each writer's own sequence leaves.
+TEST_F(CatalogueFile, ConcurrentWritersRemovingAndRenamingLoseNothing) {
+    constexpr int kWriters = 4, kCards = 45;
+    auto renamed = [](int w, int i) { return WriterCard(w, i) + " R"; };
+    ASSERT_TRUE(RunTogether(kWriters, [&](int w) {
+        for (int i = 0; i < kCards; ++i) {
+            const std::string name = WriterCard(w, i);
+            if (!Catalogue(file).WriteCard(Entry(name, "1", "2", "3", "4", w)).ok())
+                return false;
+            if (i % 3 == 1 && !Catalogue(file).RemoveCard(name).ok())
+                return false;
+            if (i % 3 == 2 && !Catalogue(file).RenameCard(name, renamed(w, i)).ok())
+                return false;
+        }
+        return true;
+    }));
+    Catalogue c(file);
+    EXPECT_EQ(c.CardNames().size(), std::size_t{kWriters * kCards * 2 / 3});
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 0; i < kCards; ++i) {
+            if (i % 3 == 1)
+                continue; // removed: the count above leaves no room for it
+            const std::string name = i % 3 == 2 ? renamed(w, i) : WriterCard(w, i);
+            ExpectSameEntry(c.ReadEntry(name), Entry(name, "1", "2", "3", "4", w));
         }
     EXPECT_TRUE(c.Problems().empty());
 }
