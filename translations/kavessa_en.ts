@@ -280,6 +280,18 @@ The game has not changed.</translation>
 
 %2</translation>
     </message>
+    <message>
+        <source>Текст из буфера обмена не вставлен: это не сохранённая партия.
+
+%1
+
+Игра не изменилась.</source>
+        <translation>The text on the clipboard was not pasted: it is not a saved game.
+
+%1
+
+The game has not changed.</translation>
+    </message>
 </context>
 <context>
     <name>kav::CardEditorWindow</name>
@@ -599,6 +611,26 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Разбор партии</source>
         <translation>Review the game</translation>
+    </message>
+    <message>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Копировать партию</source>
+        <translation>Copy game</translation>
+    </message>
+    <message>
+        <source>Вставить партию</source>
+        <translation>Paste game</translation>
+    </message>
+    <message>
+        <source>Оставить мою руку</source>
+        <translation>Keep my hand</translation>
+    </message>
+    <message>
+        <source>Новая игра оставляет пять карт игрока как есть и раздаёт заново только карты противника.</source>
+        <translation>A new game keeps the player's five cards as they are and deals only the opponent's cards anew.</translation>
     </message>
 </context>
 <context>

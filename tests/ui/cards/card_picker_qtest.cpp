@@ -199,6 +199,34 @@ class SelectCardTest : public QObject {
         QVERIFY(t.main.CardBox(3)->title().isEmpty());
     }
 
+    // The picker opens on the card the slot holds, previewed and ready to take again; an
+    // empty slot opens it with nothing chosen.
+    void opensOnTheSlotsCard() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        t.PickCard(9, U("Гром"));
+        QString current;
+        QStringList preview;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            current = picker->pCardName->currentText();
+            preview = Preview(picker);
+            QTest::keyClick(picker->pCardName, Qt::Key_Return);
+        });
+        t.Click(t.Label("lUp9"));
+        QCOMPARE(current, U("Гром"));
+        QCOMPARE(preview, (QStringList{"A", "1", "1", "1", ""}));
+        QCOMPARE(t.main.CardBox(9)->title(), U("Гром"));
+        int index = 0;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            index = picker->pCardName->currentIndex();
+            QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+        });
+        t.Click(t.Label("lUp8"));
+        QCOMPARE(index, -1);
+    }
+
     // Typing narrows the list to the cards found by any part of the name, ignoring case, or
     // by ranks or element; the first card that can be chosen is chosen, and Enter takes it.
     void typingFiltersTheList_data() {
