@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build (core, tools, windows on the offscreen
 # platform), the Debian package built from it (installed, started and removed again), the
-# core under AddressSanitizer + UndefinedBehaviorSanitizer, and the search under
-# ThreadSanitizer. Installs missing Debian packages first (as root).
+# core under AddressSanitizer + UndefinedBehaviorSanitizer, the search under ThreadSanitizer,
+# and the fuzz targets, each run briefly on its corpus (KAVESSA_FUZZ_SECONDS, 25 by default).
+# Installs missing Debian packages first (as root).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh gui package
@@ -16,4 +17,25 @@ for preset in release asan tsan; do
         echo "== package"
         scripts/package_test.sh build/release
     fi
+done
+
+echo "== fuzz"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target catalogue_fuzz game_reader_fuzz
+# New inputs go to a scratch folder, not into the checked-in corpus; an input that fails is
+# kept in build/fuzz/crashes and the fuzzer's log shown.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p build/fuzz/crashes
+for run in catalogue_fuzz:corpus game_reader_fuzz:games; do
+    target=${run%%:*}
+    mkdir -p "$scratch/$target"
+    if ! build/fuzz/bin/"$target" -max_total_time="${KAVESSA_FUZZ_SECONDS:-25}" -timeout=10 \
+        -artifact_prefix=build/fuzz/crashes/ "$scratch/$target" "fuzz/${run#*:}" \
+        >"$scratch/$target.log" 2>&1; then
+        tail -n 60 "$scratch/$target.log"
+        echo "$target failed; its input is in build/fuzz/crashes" >&2
+        exit 1
+    fi
+    grep -E '^Done [0-9]+ runs' "$scratch/$target.log" | sed "s/^/$target: /"
 done

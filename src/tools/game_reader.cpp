@@ -92,8 +92,11 @@ std::string EnglishMessage(const GameFileError& e) {
         return BadValue(e);
     case GameFileFault::NotWholeNumber:
         return at + ": " + e.detail + " is not a whole number; expected " + Expected(e.where);
-    case GameFileFault::NumberTooLarge:
-        return at + ": " + e.detail + " is too large; expected " + Expected(e.where);
+    case GameFileFault::NumberTooLarge: // beyond a double, any field can hold one
+        return at + ": " + e.detail + " is too large" +
+               (EndsWith(e.where, ".slot") || EndsWith(e.where, ".square")
+                    ? "; expected " + Expected(e.where)
+                    : "");
     case GameFileFault::BadMove:
         return BadMove(e);
     }

@@ -64,15 +64,22 @@ Options ParseArgs(const std::vector<std::string>& args) {
         } else if (a == "--reference") {
             o.reference = true;
         } else if (a == "--perfect") {
+            if (o.perfectOnly)
+                Fail("--perfect and --perfect-only: give one of them");
             o.perfect = true;
         } else if (a == "--perfect-only") {
+            if (o.perfect && !o.perfectOnly)
+                Fail("--perfect and --perfect-only: give one of them");
             o.perfect = o.perfectOnly = true;
         } else if (a == "--review") {
             o.review = true;
         } else if (a == "--json") {
             o.json = true;
         } else if (is("--side")) {
-            o.side = ParseSide(value("--side"), "--side");
+            const int side = ParseSide(value("--side"), "--side");
+            if (o.side) // the last one would win unseen
+                Fail("--side: given twice");
+            o.side = side;
         } else if (is("--lang")) {
             const std::string v = value("--lang");
             if (v != "en" && v != "ru")

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace kav {
@@ -34,6 +36,18 @@ std::string FieldName(const std::string& key) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
     });
     return word ? key : Quoted(key);
+}
+
+// "at line L, column C" of the `offset`-th byte of `text` (counted from 1 along its line), as
+// the parser words its own positions.
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t lineStart = before.rfind('\n');
+    const long line = 1 + std::count(before.begin(), before.end(), '\n');
+    const std::size_t column =
+        lineStart == std::string_view::npos ? offset : offset - lineStart - 1;
+    return "at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 // The library's DOM builder, told where in the document it is, so that what it alone sees
@@ -70,11 +84,11 @@ class PlacedParser : public nlohmann::detail::json_sax_dom_parser<json> {
     }
     bool key(std::string& k) {
         Level& level = levels_.back();
+        level.key = k;
         if (!level.keys.insert(k).second) {
-            duplicate = Path() + (levels_.size() > 1 ? "." : "") + FieldName(k);
+            duplicate = Place();
             return false;
         }
-        level.key = k;
         return json_sax_dom_parser::key(k);
     }
     bool end_object() {
@@ -93,7 +107,12 @@ class PlacedParser : public nlohmann::detail::json_sax_dom_parser<json> {
     }
 
     template <class Exception>
-    bool parse_error(std::size_t position, const std::string&, const Exception& e) {
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        // A number beyond a double stops the parser; it is named at its field, as a whole
+        // number beyond 64 bits is.
+        if constexpr (std::is_same_v<Exception, nlohmann::detail::out_of_range>)
+            if (e.id == 406 && message.empty())
+                tooLarge = {Place(), token};
         if (message.empty()) {
             std::string what = e.what();
             if (const auto p = what.find("] "); p != std::string::npos)
@@ -102,7 +121,7 @@ class PlacedParser : public nlohmann::detail::json_sax_dom_parser<json> {
                 what = what.substr(12);
             // Parse errors carry their line and column; say where the others were found.
             if (what.rfind("at line ", 0) != 0)
-                what = LineAndColumn(position) + ": " + what;
+                what = LineAndColumn(text_, position) + ": " + what;
             message = Printable(what);
         }
         return json_sax_dom_parser::parse_error(position, std::string(), e);
@@ -111,6 +130,7 @@ class PlacedParser : public nlohmann::detail::json_sax_dom_parser<json> {
     std::vector<std::string> numberTexts;
     std::string message;   // a parse error, with its position
     std::string duplicate; // the place of a key named twice in one object
+    std::optional<std::pair<std::string, std::string>> tooLarge; // a number's place and text
 
   private:
     struct Level {
@@ -127,28 +147,34 @@ class PlacedParser : public nlohmann::detail::json_sax_dom_parser<json> {
         return true;
     }
 
-    // The place of the value being read, as "hands[3].left" (the root is the outermost
-    // object, so the path starts below it).
+    // One step down into `level`: its item `index`, or the value of its present key.
+    static void Step(std::string& path, const Level& level, std::size_t index) {
+        if (level.array) {
+            path += '[';
+            path += std::to_string(index);
+            path += ']';
+        } else {
+            if (!path.empty())
+                path += '.';
+            path += FieldName(level.key);
+        }
+    }
+
+    // The place of the innermost object or array being read, as "hands[3]" (the root is the
+    // outermost object, so the path starts below it).
     std::string Path() const {
         std::string path;
-        for (std::size_t i = 1; i < levels_.size(); ++i) {
-            const Level& parent = levels_[i - 1];
-            if (parent.array)
-                path += "[" + std::to_string(parent.items - 1) + "]";
-            else
-                path += (path.empty() ? "" : ".") + FieldName(parent.key);
-        }
+        for (std::size_t i = 1; i < levels_.size(); ++i)
+            Step(path, levels_[i - 1], levels_[i - 1].items - 1);
         return path;
     }
 
-    std::string LineAndColumn(std::size_t offset) const {
-        offset = std::min(offset, text_.size());
-        const std::string_view before = text_.substr(0, offset);
-        const std::size_t lineStart = before.rfind('\n');
-        const long line = 1 + std::count(before.begin(), before.end(), '\n');
-        const std::size_t column =
-            lineStart == std::string_view::npos ? offset : offset - lineStart - 1;
-        return "at line " + std::to_string(line) + ", column " + std::to_string(column);
+    // The place of the value being read in it, before the value is counted into its array.
+    std::string Place() const {
+        std::string path = Path();
+        if (!levels_.empty())
+            Step(path, levels_.back(), levels_.back().items);
+        return path;
     }
 
     std::string_view text_;
@@ -210,9 +236,9 @@ class Reader {
 
     static void CheckKeys(const json& object, std::initializer_list<const char*> known,
                           const std::string& where) {
-        for (const auto& [key, value] : object.items()) {
-            if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) !=
-                known.end())
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
+            if (std::find(known.begin(), known.end(), key) != known.end())
                 continue;
             std::string list;
             for (const char* k : known)
@@ -351,13 +377,23 @@ GameFileContents ParseGameText(std::string_view text) {
         return contents;
     }
     try {
+        // The parser takes a NUL byte for the end of its input and would leave whatever
+        // follows unread. No JSON text holds one: the parser reads up to it, and a NUL after
+        // a whole value is refused where it stands, as any other byte after the value.
+        const std::size_t nul = text.find('\0');
         json root;
-        PlacedParser parser(root, text);
-        const bool parsed = json::sax_parse(text, &parser);
+        PlacedParser parser(root, text.substr(0, nul));
+        const bool parsed = json::sax_parse(text.substr(0, nul), &parser);
         if (!parser.duplicate.empty())
             Fail(GameFileFault::DuplicateField, parser.duplicate);
+        if (parser.tooLarge)
+            Fail(GameFileFault::NumberTooLarge, parser.tooLarge->first, parser.tooLarge->second);
         if (!parsed || !parser.message.empty())
             Fail(GameFileFault::NotJson, {}, parser.message);
+        if (nul != std::string_view::npos)
+            Fail(GameFileFault::NotJson, {},
+                 LineAndColumn(text, nul + 1) +
+                     ": syntax error after the value - a NUL byte; expected end of input");
         Reader(std::move(parser.numberTexts)).Read(root, contents.game);
     } catch (const Fault& fault) {
         contents.error = fault.error;
@@ -371,12 +407,15 @@ GameFileContents ParseGameText(std::string_view text) {
 
 GameFileContents ReadGameFile(const std::filesystem::path& path) {
     GameFileContents contents;
+    // The system's own reason: a folder on the way that may not be searched is not a
+    // missing file.
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        contents.error = {GameFileFault::CannotOpen, {}, std::strerror(ENOENT)};
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        contents.error = {GameFileFault::CannotOpen, {}, std::strerror(ec ? ec.value() : ENOENT)};
         return contents;
     }
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::is_regular_file(status)) {
         contents.error = {GameFileFault::CannotOpen, {}, "not a regular file"};
         return contents;
     }

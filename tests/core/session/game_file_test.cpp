@@ -1,6 +1,7 @@
 #include "session/game_file.h"
 
 #include "catalogue/catalogue.h"
+#include "support/as_nobody.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +43,7 @@ TEST(GameFile, TextRoundTrip) {
     ASSERT_FALSE(read.error) << read.error.where << " " << read.error.detail;
     EXPECT_EQ(read.game, g);
     EXPECT_NE(text.find(R"("12": "E")"), std::string::npos) << text;
+    EXPECT_EQ(ParseGameText(text + " \t\r\n\n").game, g); // white space may follow
 }
 
 class GameFolder : public ::testing::Test {
@@ -92,8 +95,13 @@ TEST_F(GameFolder, SavingOverAFileKeepsItsModeAndLinks) {
     SavedGame first = Sample();
     first.moves.clear();
     ASSERT_FALSE(WriteGameFile(file, first));
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write);
+    // 0664: not what a new file gets under the usual umask, nor what a private temporary
+    // file starts with.
+    const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+                      std::filesystem::perms::others_read;
+    const mode_t umask = ::umask(022);
+    std::filesystem::permissions(file, mode);
     std::filesystem::create_symlink("game.json", dir / "link.json");
     const pid_t dead = ::fork();
     if (dead == 0)
@@ -104,9 +112,25 @@ TEST_F(GameFolder, SavingOverAFileKeepsItsModeAndLinks) {
     ASSERT_FALSE(WriteGameFile(dir / "link.json", Sample()));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.json"));
     EXPECT_EQ(ReadGameFile(file).game, Sample());
-    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ::umask(umask);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, mode);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"game.json", "link.json"}));
+}
+
+// A file behind a folder that may not be searched is there but cannot be read: the reader
+// says so, not that it is missing.
+TEST_F(GameFolder, AFolderThatCannotBeSearchedIsNotCalledMissing) {
+    const std::filesystem::path locked = dir / "locked";
+    std::filesystem::create_directories(locked);
+    ASSERT_FALSE(WriteGameFile(locked / "game.json", Sample()));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const bool named = test::HoldsForAnOrdinaryUser([&] {
+        const GameFileError e = ReadGameFile(locked / "game.json").error;
+        return e.fault == GameFileFault::CannotOpen && e.detail == std::strerror(EACCES);
+    });
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(ReadGameFile(locked / "missing.json").error.detail, std::strerror(ENOENT));
 }
 
 // A write that fails midway (here the file size limit of the process, with its signal
@@ -277,9 +301,22 @@ TEST(GameFile, BadFilesAreNamedAndGiveNoGame) {
          "moves[0].slot", "1.5"},
         {Game(R"(,"moves":[{"slot":1e2,"square":11}])"), GameFileFault::NotWholeNumber,
          "moves[0].slot", "1e2"},
-        // Beyond a double: the parser's own refusal, with its place.
-        {Game(R"(,"moves":[{"slot":1,"square":1e400}])"), GameFileFault::NotJson, "",
-         "at line 1, column 614: number overflow parsing '1e400'"},
+        // Beyond a double: too large as well, at its field.
+        {Game(R"(,"moves":[{"slot":1,"square":1e400}])"), GameFileFault::NumberTooLarge,
+         "moves[0].square", "1e400"},
+        {Game(R"(,"moves":[{"slot":-1E400,"square":11}])"), GameFileFault::NumberTooLarge,
+         "moves[0].slot", "-1E400"},
+        {Game(R"(,"moves":[{"slot":1,"square":11},1E400])"), GameFileFault::NumberTooLarge,
+         "moves[1]", "1E400"},
+        {"1e999", GameFileFault::NumberTooLarge, "", "1e999"},
+        // Nothing but white space may follow the game, a NUL byte no more than anything else.
+        {Game("") + " x", GameFileFault::NotJson, "", "expected end of input"},
+        {Game("") + std::string("\n\0garbage{{{", 12), GameFileFault::NotJson, "",
+         "at line 2, column 1: syntax error after the value"},
+        {Game("") + std::string("\0", 1), GameFileFault::NotJson, "",
+         "at line 1, column " + std::to_string(Game("").size() + 1) + ": "},
+        {Game("").substr(0, 20) + std::string("\0", 1) + Game("").substr(20),
+         GameFileFault::NotJson, "", "at line 1, column 21: "},
         // Text from the file comes back with its control characters escaped.
         {Game(R"(,"rules":["Same\u001b[2J"])"), GameFileFault::BadValue, "rules[0]",
          "\"Same\\e[2J\""},
