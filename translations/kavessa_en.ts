@@ -630,7 +630,43 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     </message>
     <message>
         <source>Новая игра оставляет пять карт игрока как есть и раздаёт заново только карты противника.</source>
-        <translation>A new game keeps the player's five cards as they are and deals only the opponent's cards anew.</translation>
+        <translation>A new game keeps the player&apos;s five cards as they are and deals only the opponent&apos;s cards anew.</translation>
+    </message>
+    <message>
+        <source>Спрашивать перед сбросом партии</source>
+        <translation>Ask before dropping a game</translation>
+    </message>
+    <message>
+        <source>Перед новой игрой, открытием партии и выходом спрашивать, если партия на столе не сохранена.</source>
+        <translation>Before a new game, opening a game or quitting, ask when the game on the table is not saved.</translation>
+    </message>
+    <message>
+        <source>Уровень компьютера</source>
+        <translation>Computer level</translation>
+    </message>
+    <message>
+        <source>По подсчёту</source>
+        <translation>By the count</translation>
+    </message>
+    <message>
+        <source>Ход компьютера и подсказка — выбор по подсчёту всех партий, когда подсчёт закончен.</source>
+        <translation>The computer&apos;s move and the suggestion: the choice by the count of all games, once the count is done.</translation>
+    </message>
+    <message>
+        <source>Тренировка: уступает до 2 очков</source>
+        <translation>Practice: up to 2 points weaker</translation>
+    </message>
+    <message>
+        <source>Компьютер ходит наугад среди ходов, которые при лучшей игре дают не больше чем на 2 очка меньше лучшего. Подсказка — по подсчёту.</source>
+        <translation>The computer plays a random move among those that, with best play, give at most 2 points less than the best. The suggestion is by the count.</translation>
+    </message>
+    <message>
+        <source>Тренировка: уступает до 4 очков</source>
+        <translation>Practice: up to 4 points weaker</translation>
+    </message>
+    <message>
+        <source>Компьютер ходит наугад среди ходов, которые при лучшей игре дают не больше чем на 4 очка меньше лучшего. Подсказка — по подсчёту.</source>
+        <translation>The computer plays a random move among those that, with best play, give at most 4 points less than the best. The suggestion is by the count.</translation>
     </message>
 </context>
 <context>
@@ -805,6 +841,23 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Ходов: %1, ошибок: %2.</source>
         <translation>Moves: %1, mistakes: %2.</translation>
+    </message>
+    <message>
+        <source>Разобрать снова</source>
+        <translation>Review again</translation>
+    </message>
+    <message>
+        <source>На столе другая партия: разбор снят. «Разобрать снова» разберёт её.</source>
+        <translation>Another game is on the table: the review was dropped. “Review again” reviews it.</translation>
+    </message>
+    <message>
+        <source>лучше: %1, %2</source>
+        <extracomment>The better move of a mistake: %1 the card and its square, %2 the result.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>затем: %1</source>
+        <translation>then: %1</translation>
     </message>
 </context>
 <context>
@@ -1010,6 +1063,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>взята</source>
         <translation>taken</translation>
+    </message>
+    <message>
+        <source>лучше</source>
+        <translation>better</translation>
     </message>
 </context>
 <context>
