@@ -743,6 +743,26 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>Соперник</source>
         <translation>Opponent</translation>
     </message>
+    <message>
+        <source>Same</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Combo</source>
+        <translation>Combo</translation>
+    </message>
+    <message>
+        <source>Сколько карт взял ход и по какому правилу (Same, Plus, Combo; без пометки — простым сравнением рангов)</source>
+        <translation>How many cards the move took and by which rule (Same, Plus, Combo; unmarked: by comparing ranks)</translation>
+    </message>
+    <message>
+        <source>Взят назад; можно вернуть</source>
+        <translation>Taken back; can be redone</translation>
+    </message>
 </context>
 <context>
     <name>kav::ReviewWindow</name>
@@ -764,7 +784,7 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     </message>
     <message>
         <source>№</source>
-        <translation>No.</translation>
+        <translation>#</translation>
     </message>
     <message>
         <source>Сторона</source>
@@ -853,7 +873,7 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>лучше: %1, %2</source>
         <extracomment>The better move of a mistake: %1 the card and its square, %2 the result.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>better: %1, %2</translation>
     </message>
     <message>
         <source>затем: %1</source>
@@ -992,6 +1012,30 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>на %1 очков больше</source>
         <translation>%1 more points</translation>
+    </message>
+    <message>
+        <source>Доли, %</source>
+        <translation>Shares, %</translation>
+    </message>
+    <message>
+        <source>Поражения, ничьи и победы — долей от всех партий после хода карты, в процентах.</source>
+        <translation>Losses, draws and wins as shares of all games after the card&apos;s move, in per cent.</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Клетка сыгранного или предложенного хода, а не та, что подсчёт выбрал для этой карты.</source>
+        <translation>The square of the move played or suggested, not the one the count chose for this card.</translation>
+    </message>
+    <message>
+        <source>затем: поле заполнено</source>
+        <translation>then: the field is full</translation>
+    </message>
+    <message>
+        <source>затем: %1</source>
+        <translation>then: %1</translation>
     </message>
 </context>
 <context>
