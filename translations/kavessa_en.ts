@@ -637,10 +637,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Ask before dropping a game</translation>
     </message>
     <message>
-        <source>Перед новой игрой, открытием партии и выходом спрашивать, если партия на столе не сохранена.</source>
-        <translation>Before a new game, opening a game or quitting, ask when the game on the table is not saved.</translation>
-    </message>
-    <message>
         <source>Уровень компьютера</source>
         <translation>Computer level</translation>
     </message>
@@ -667,6 +663,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Компьютер ходит наугад среди ходов, которые при лучшей игре дают не больше чем на 4 очка меньше лучшего. Подсказка — по подсчёту.</source>
         <translation>The computer plays a random move among those that, with best play, give at most 4 points less than the best. The suggestion is by the count.</translation>
+    </message>
+    <message>
+        <source>Перед новой игрой, новым раскладом и выходом спрашивать, если партия на столе не сохранена.</source>
+        <translation>Before a new game, a replayed deal or quitting, ask when the game on the table is not saved.</translation>
     </message>
 </context>
 <context>

@@ -211,7 +211,7 @@ void MainWindow::BuildGameMenu() {
     askBeforeDiscardingAction_ = AddTick(
         menu, "actionAskBeforeDiscarding", tr("Спрашивать перед сбросом партии"),
         kAskBeforeDiscardingKey, true,
-        tr("Перед новой игрой, открытием партии и выходом спрашивать, если партия на столе не "
+        tr("Перед новой игрой, новым раскладом и выходом спрашивать, если партия на столе не "
            "сохранена."),
         {});
     menu->addSeparator();
