@@ -19,6 +19,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -67,6 +68,7 @@ constexpr const char* kReviewWindowKey = "places/review";
 constexpr const char* kRulesWindowKey = "places/rules";
 // The rule ticks the table had when the program last ended.
 constexpr const char* kRulesKey = "rules";
+constexpr const char* kKeepPlayerHandKey = "keepPlayerHand";
 
 } // namespace
 
@@ -172,6 +174,8 @@ void MainWindow::BuildMenus() {
     gameMenu_ = bar->addMenu(tr("&Игра"));
     gameMenu_->setObjectName("menuGame");
     gameMenu_->setToolTipsVisible(true);
+    editMenu_ = bar->addMenu(tr("&Правка"));
+    editMenu_->setObjectName("menuEdit");
     helpMenu_ = bar->addMenu(tr("&Справка"));
     helpMenu_->setObjectName("menuHelp");
     tableMenu_ = bar->addMenu(tr("&Стол"));
@@ -179,6 +183,13 @@ void MainWindow::BuildMenus() {
     bar->insertMenu(helpMenu_->menuAction(), tableMenu_);
     BuildGameMenu();
     BuildTableMenu();
+    // The game as saved-game text, to pass a position on without a file.
+    AddCommand(
+        editMenu_, "actionCopyGame", tr("Копировать партию"), [this] { CopyGame(); },
+        QKeySequence::Copy);
+    pasteAction_ = AddCommand(
+        editMenu_, "actionPasteGame", tr("Вставить партию"), [this] { PasteGame(); },
+        QKeySequence::Paste);
     AddCommand(
         helpMenu_, "actionRules", tr("Правила"), [this] { OnRulesDocumentClicked(); },
         QKeySequence::HelpContents);
@@ -249,6 +260,10 @@ void MainWindow::BuildGameMenu() {
     QMenu* menu = gameMenu_;
     newGameAction_ = AddCommand(
         menu, "actionNewGame", tr("Новая игра"), [this] { StartNewGame(); }, QKeySequence::New);
+    AddTick(menu, "actionKeepHand", tr("Оставить мою руку"), kKeepPlayerHandKey, false,
+            tr("Новая игра оставляет пять карт игрока как есть и раздаёт заново только карты "
+               "противника."),
+            [this](bool on) { session_.SetKeepPlayerHand(on); });
     openAction_ = AddCommand(
         menu, "actionOpen", tr("Открыть партию..."), [this] { OpenGame(); }, QKeySequence::Open);
     recentMenu_ = menu->addMenu(tr("Последние партии"));
@@ -282,7 +297,7 @@ void MainWindow::BuildGameMenu() {
     askBeforeDiscardingAction_ = AddTick(
         menu, "actionAskBeforeDiscarding", tr("Спрашивать перед сбросом партии"),
         kAskBeforeDiscardingKey, true,
-        tr("Перед новой игрой, открытием партии и выходом спрашивать, если партия на столе не "
+        tr("Перед новой игрой, новым раскладом и выходом спрашивать, если партия на столе не "
            "сохранена."),
         {});
     menu->addSeparator();
@@ -425,6 +440,8 @@ void MainWindow::UpdateActions() {
     const bool locked = analysis_.Running();
     newGameAction_->setEnabled(!locked);
     openAction_->setEnabled(!locked);
+    if (pasteAction_)
+        pasteAction_->setEnabled(!locked);
     replayDealAction_->setEnabled(!locked);
     takeBackAction_->setEnabled(!locked && session_.CanTakeBack());
     redoAction_->setEnabled(!locked && session_.CanRedo());
@@ -441,6 +458,7 @@ void MainWindow::StartNewGame() {
     if (analysis_.Running() || !MayDiscardGame(tr("Новая игра")))
         return;
     view_->DropHeld(); // a new game from the keyboard while a card box is held drops it
+    gameFile_.clear(); // saved, the new game asks for a file of its own
     const std::uint32_t seed = settings_.seed.value_or(
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
@@ -464,6 +482,7 @@ void MainWindow::ReplayDeal() {
     if (analysis_.Running() || !MayDiscardGame(tr("Переиграть расклад")))
         return;
     view_->DropHeld();
+    gameFile_.clear();
     session_.ReplayDeal();
 }
 
@@ -522,6 +541,7 @@ void MainWindow::ChooseCard(int slot) {
         return;
     }
     ui::MoveOnScreen(cardPicker_, QCursor::pos());
+    cardPicker_->SetOpeningCard(FromUtf8(session_.Face(slot).name));
     if (cardPicker_->exec() != QDialog::Accepted)
         return;
     const QString name = cardPicker_->ChosenName();
@@ -776,6 +796,34 @@ void MainWindow::UpdateTitle() {
     else
         setWindowTitle(
             QStringLiteral("%1%2 \u2014 %3").arg(mark, QFileInfo(gameFile_).fileName(), program));
+}
+
+void MainWindow::CopyGame() {
+    const std::string text = GameFileText(session_.Save());
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// A game from the clipboard goes through the saved-game reader as a file does; one that is
+// refused leaves the table as it was.
+void MainWindow::PasteGame() {
+    if (analysis_.Running() || !MayDiscardGame(tr("Вставить партию")))
+        return;
+    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    const GameFileContents contents =
+        ParseGameText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (contents.error) {
+        QMessageBox box(QMessageBox::Warning, tr("Вставить партию"),
+                        GameFileMessages::PasteFailed(contents.error), QMessageBox::Ok, this);
+        box.setObjectName("mBadGameText");
+        box.exec();
+        return;
+    }
+    view_->DropHeld();
+    if (session_.Open(contents.game)) {
+        gameFile_.clear(); // a game of its own, not the file's
+        UpdateTitle();
+    }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
