@@ -708,6 +708,14 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>Перед новой игрой, новым раскладом и выходом спрашивать, если партия на столе не сохранена.</source>
         <translation>Before a new game, a replayed deal or quitting, ask when the game on the table is not saved.</translation>
     </message>
+    <message>
+        <source>Анимация взятий</source>
+        <translation>Capture animation</translation>
+    </message>
+    <message>
+        <source>Взятая карта меняет цвет за четверть секунды; следующее действие завершает это сразу.</source>
+        <translation>A captured card changes colour over a quarter of a second; the next action finishes it at once.</translation>
+    </message>
 </context>
 <context>
     <name>kav::MoveListWindow</name>

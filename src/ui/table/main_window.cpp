@@ -69,6 +69,7 @@ constexpr const char* kReviewWindowKey = "places/review";
 constexpr const char* kRulesWindowKey = "places/rules";
 // The rule ticks the table had when the program last ended.
 constexpr const char* kRulesKey = "rules";
+constexpr const char* kCaptureAnimationKey = "captureAnimation";
 constexpr const char* kKeepPlayerHandKey = "keepPlayerHand";
 
 } // namespace
@@ -300,6 +301,13 @@ void MainWindow::BuildGameMenu() {
         tr("Перед новой игрой, новым раскладом и выходом спрашивать, если партия на столе не "
            "сохранена."),
         {});
+    // Never under the offscreen platform (the window tests), where nothing is watched.
+    AddTick(menu, "actionCaptureAnimation", tr("Анимация взятий"), kCaptureAnimationKey, true,
+            tr("Взятая карта меняет цвет за четверть секунды; следующее действие завершает это "
+               "сразу."),
+            [this](bool on) {
+                view_->SetCaptureAnimation(on && QGuiApplication::platformName() != "offscreen");
+            });
     menu->addSeparator();
     // The move list: shown from the menu, and shown again at the next start if it was open.
     moveListAction_ =

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -305,6 +306,7 @@ void TableView::SetRandomDeal(bool on) {
 // texts, in its hand place or centred on its square, in its side's or its owner's colour;
 // each square's element, effect and whether it takes a card; the scores.
 void TableView::DrawCards() {
+    FinishAnimations();
     const Game& game = session_.Records();
     // A card picked from the keyboard stays picked while it may still be laid.
     if (heldByKeyboard_ &&
@@ -358,8 +360,15 @@ void TableView::DrawCards() {
         int owner = SlotOwner(slot);
         if (square)
             owner = game.board.cells[SquareX(square)][SquareY(square)].card.owner;
-        ui::SetFill(card->findChild<QWidget*>("sCardColor" + k),
-                    owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour);
+        QWidget* shape = card->findChild<QWidget*>("sCardColor" + k);
+        const QColor colour = owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour;
+        // A card that stays on its square and changes owner was taken: it turns slowly.
+        if (captureAnimation_ && square && square == drawnSquares_[slot] &&
+            ui::FillOf(shape) != colour)
+            AnimateFill(shape, colour);
+        else
+            ui::SetFill(shape, colour);
+        drawnSquares_[slot] = square;
     }
     ui::SetFittedText(opponentScoreLabel_, QString::number(game.scores[kOpponent]), Scaled(43));
     ui::SetFittedText(playerScoreLabel_, QString::number(game.scores[kPlayer]), Scaled(43));
@@ -531,6 +540,7 @@ bool TableView::HandleCardMouse(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
+        FinishAnimations();
         if (mouse->button() != Qt::LeftButton || press_)
             return true;
         const int slot = TagOf(watched);
@@ -656,6 +666,7 @@ int TableView::SquareAt(const QPoint& global) const {
 }
 
 bool TableView::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+    FinishAnimations();
     if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier || press_ || !fieldBox_->isEnabled())
         return false;
     if (key >= Qt::Key_1 && key <= Qt::Key_9) {
@@ -788,6 +799,30 @@ void TableView::DescribeForReaders() {
                 elementName(std::string(cell.fieldElement.view())), card));
         }
     }
+}
+
+void TableView::SetCaptureAnimation(bool on) {
+    captureAnimation_ = on;
+    if (!on)
+        FinishAnimations();
+}
+
+void TableView::AnimateFill(QWidget* shape, const QColor& to) {
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(ui::FillOf(shape));
+    animation->setEndValue(to);
+    animation->setDuration(kCaptureAnimationMs);
+    connect(animation, &QVariantAnimation::valueChanged, shape,
+            [shape](const QVariant& value) { ui::SetFill(shape, value.value<QColor>()); });
+    animations_.push_back(animation);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TableView::FinishAnimations() {
+    for (const QPointer<QVariantAnimation>& animation : animations_)
+        if (animation)
+            animation->setCurrentTime(animation->duration()); // ends it, at its last colour
+    animations_.clear();
 }
 
 void TableView::RecordDesign() {

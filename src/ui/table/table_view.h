@@ -15,6 +15,7 @@
 #endif
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -25,6 +26,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QVariantAnimation;
 
 namespace kav {
 
@@ -70,6 +72,10 @@ class TableView : public QWidget {
     // play on every free square. Both off until set.
     void SetCapturePreview(bool on);
     void SetFieldMargins(bool on);
+    // A captured card changes colour over kCaptureAnimationMs; the next gesture or drawing
+    // finishes it at once. Off until set.
+    void SetCaptureAnimation(bool on);
+    static constexpr int kCaptureAnimationMs = 250;
     // Marks a move on the field (its card and square) for the position as it stands now, until
     // the position changes; slot 0 marks nothing.
     void MarkMove(int slot, int square);
@@ -120,6 +126,8 @@ class TableView : public QWidget {
         int fontPixels; // 0: the font of its parent
     };
     void RecordDesign();
+    void AnimateFill(QWidget* shape, const QColor& to);
+    void FinishAnimations();
     void ApplyScale();
     int Scaled(int pixels) const;
 
@@ -155,6 +163,9 @@ class TableView : public QWidget {
     double scale_ = 1.0;
     QPoint origin_; // where the table drawn begins in the view (centred)
     bool capturePreview_ = false;
+    bool captureAnimation_ = false;
+    std::array<int, 11> drawnSquares_{}; // each slot's square when last drawn, 0: in hand
+    std::vector<QPointer<QVariantAnimation>> animations_;
     bool fieldMargins_ = false;
 
     QPushButton* newGameButton_ = nullptr;
