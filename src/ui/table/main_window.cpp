@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -108,7 +109,7 @@ void MainWindow::BuildControls() {
     setWindowTitle(tr("Kavessa (mini-game from Orlundar)"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(ui::DefaultFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -118,7 +119,6 @@ void MainWindow::BuildControls() {
     // The table's own area below the menu bar: the window is as much taller as the menu.
     view_ = new TableView(session_, analysis_, this);
     setCentralWidget(view_);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(view_, &TableView::PlayRequested, this, &MainWindow::PlayCard);
     connect(view_, &TableView::CardPickRequested, this, &MainWindow::ChooseCard);
@@ -833,6 +833,18 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (Preferences()->contains(kTableWindowKey)) {
         PlaceWindow(this, kTableWindowKey);
     } else {
+        // On a small screen (or at a large scale) the table starts as large as fits.
+        if (QScreen* screen = this->screen()) {
+            const int frame = frameGeometry().height() > height()
+                                  ? frameGeometry().height() - height()
+                                  : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+            // Room is left for the statistics window at its right.
+            const int companion =
+                companion_ ? companion_->frameGeometry().width() : kStatisticsOuterWidth;
+            const QSize room = screen->availableGeometry().size() - QSize(8 + companion, frame);
+            if (width() > room.width() || height() > room.height())
+                resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+        }
         CentreWithCompanion();
         if (std::none_of(placedWindows_.begin(), placedWindows_.end(),
                          [this](const auto& placed) { return placed.first == this; }))

@@ -65,8 +65,20 @@ class WholeCheckBox : public QCheckBox {
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-QPoint HandPlace(int slot, int cardHeight) {
-    return {8, ((slot - 1) % 5) * (cardHeight + 8) + 16};
+// Where a card box lies in its hand, at `scale`.
+QPoint HandPlace(int slot, int cardHeight, double scale) {
+    const auto scaled = [scale](int pixels) {
+        return static_cast<int>(std::lround(pixels * scale));
+    };
+    return {scaled(8), ((slot - 1) % 5) * (cardHeight + scaled(8)) + scaled(16)};
+}
+
+// A font of `pixels` at 96 dots per inch, in points, so that it keeps fractions of a pixel
+// when scaled.
+void SetFontPixels(QWidget* w, double pixels) {
+    QFont font = w->font();
+    font.setPointSizeF(pixels * 72.0 / 96.0);
+    w->setFont(font);
 }
 
 } // namespace
@@ -74,8 +86,10 @@ QPoint HandPlace(int slot, int cardHeight) {
 TableView::TableView(const GameSession& session, const kav::Analysis& analysis, QWidget* parent)
     : QWidget(parent), session_(session), analysis_(analysis) {
     setObjectName("tableArea");
-    setFixedSize(kDesignSize);
+    setMinimumSize((QSizeF(kDesignSize) * kMinimumScale).toSize());
+    resize(kDesignSize);
     BuildControls();
+    RecordDesign();
     // The marks of the keyboard's pick and cursor: frames over the card box and the square,
     // never in the mouse's way.
     for (QWidget** mark : {&heldMark_, &cursorMark_}) {
@@ -339,7 +353,7 @@ void TableView::DrawCards() {
         if (square)
             card->move((home->width() - card->width()) / 2, (home->height() - card->height()) / 2);
         else
-            card->move(HandPlace(slot, card->height()));
+            card->move(HandPlace(slot, card->height(), scale_));
         card->show();
         int owner = SlotOwner(slot);
         if (square)
@@ -347,8 +361,8 @@ void TableView::DrawCards() {
         ui::SetFill(card->findChild<QWidget*>("sCardColor" + k),
                     owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour);
     }
-    ui::SetFittedText(opponentScoreLabel_, QString::number(game.scores[kOpponent]), 43);
-    ui::SetFittedText(playerScoreLabel_, QString::number(game.scores[kPlayer]), 43);
+    ui::SetFittedText(opponentScoreLabel_, QString::number(game.scores[kOpponent]), Scaled(43));
+    ui::SetFittedText(playerScoreLabel_, QString::number(game.scores[kPlayer]), Scaled(43));
     DescribeForReaders();
     ShowKeyboardMarks(); // a card carried is gone back to its place
 }
@@ -418,10 +432,11 @@ void TableView::ShowFieldMargins() {
             if (markedHere && (!move || marked_->slot != slot)) {
                 // The move marked from the review: its card named, framed in green.
                 label->setText(
-                    QStringLiteral("<div style='font-size:11px; font-weight:bold'>%1"
-                                   "</div><div style='font-size:10px'>%2</div>")
+                    QStringLiteral("<div style='font-size:%3px; font-weight:bold'>%1"
+                                   "</div><div style='font-size:%4px'>%2</div>")
                         .arg(tr("лучше"),
-                             ui::FromUtf8(session_.Face(marked_->slot).name).toHtmlEscaped()));
+                             ui::FromUtf8(session_.Face(marked_->slot).name).toHtmlEscaped(),
+                             QString::number(Scaled(11)), QString::number(Scaled(10))));
                 label->setStyleSheet(QStringLiteral("QLabel { background: #e4f5e4; border: 2px "
                                                     "solid #2e8b3a; border-radius: 6px; color: "
                                                     "black; }"));
@@ -452,9 +467,10 @@ void TableView::ShowFieldMargins() {
                                             1 - depth * (1 - full.greenF()),
                                             1 - depth * (1 - full.blueF()));
             }
-            label->setText(QStringLiteral("<div style='font-size:26px; font-weight:bold'>%1</div>"
-                                          "<div style='font-size:10px'>%2</div>")
-                               .arg(number, marks.join(QStringLiteral("<br>"))));
+            label->setText(QStringLiteral("<div style='font-size:%3px; font-weight:bold'>%1</div>"
+                                          "<div style='font-size:%4px'>%2</div>")
+                               .arg(number, marks.join(QStringLiteral("<br>")),
+                                    QString::number(Scaled(26)), QString::number(Scaled(10))));
             label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; "
                                                 "border-radius: 6px; color: black; }")
                                      .arg(tint.name(), marks.isEmpty() ? tint.darker(120).name()
@@ -772,6 +788,57 @@ void TableView::DescribeForReaders() {
                 elementName(std::string(cell.fieldElement.view())), card));
         }
     }
+}
+
+void TableView::RecordDesign() {
+    designed_.clear();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w == heldMark_ || w == cursorMark_)
+            continue;
+        const int pixels = w->testAttribute(Qt::WA_SetFont) ? w->font().pixelSize() : 0;
+        designed_.push_back({w, w->geometry(), std::max(pixels, 0)});
+    }
+}
+
+int TableView::Scaled(int pixels) const {
+    return static_cast<int>(std::lround(pixels * scale_));
+}
+
+void TableView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const double scale =
+        std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height());
+    const QPoint origin((width() - int(std::lround(kDesignSize.width() * scale))) / 2,
+                        (height() - int(std::lround(kDesignSize.height() * scale))) / 2);
+    if (scale == scale_ && origin == origin_)
+        return;
+    scale_ = scale;
+    origin_ = origin;
+    ApplyScale();
+}
+
+// Places, sizes and fonts of the table as drawn, times the scale; the card boxes then go to
+// their places again.
+void TableView::ApplyScale() {
+    const auto scaled = [this](const QRect& r) {
+        const int left = Scaled(r.left());
+        const int top = Scaled(r.top());
+        return QRect(left, top, Scaled(r.right() + 1) - left, Scaled(r.bottom() + 1) - top);
+    };
+    QFont font = ui::DefaultFont();
+    font.setPointSizeF(11 * scale_ * 72.0 / 96.0);
+    setFont(font);
+    for (const Designed& d : designed_) {
+        QRect r = scaled(d.rect);
+        if (d.widget->parentWidget() == this)
+            r.translate(origin_);
+        d.widget->setFixedSize(r.size());
+        d.widget->move(r.topLeft());
+        if (d.fontPixels > 0)
+            SetFontPixels(d.widget, d.fontPixels * scale_);
+    }
+    DrawCards();
+    ShowFieldMargins();
 }
 
 } // namespace kav

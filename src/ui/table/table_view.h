@@ -19,6 +19,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -34,14 +35,20 @@ class TableView : public QWidget {
     Q_OBJECT
 
   public:
-    // The table's size as drawn.
+    // The table's size as drawn: its default size. It grows and shrinks as a whole, down to
+    // kMinimumScale of it.
     static constexpr QSize kDesignSize{673, 633};
+    static constexpr double kMinimumScale = 0.7;
 
     TableView(const GameSession& session, const kav::Analysis& analysis, QWidget* parent = nullptr);
 
     // Card box of hand slot 1..10 and square box of square code 11..33 (nullptr otherwise).
     QGroupBox* CardBox(int slot) const;
     QGroupBox* Square(int square) const;
+
+    QSize sizeHint() const override { return kDesignSize; }
+    // The size of the table drawn against its design size.
+    double Scale() const { return scale_; }
 
     // Draws what `changes` (SessionChange bits) touched.
     void Draw(unsigned changes);
@@ -95,6 +102,7 @@ class TableView : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     struct Press {
@@ -104,6 +112,16 @@ class TableView : public QWidget {
         bool moving = false;
         QPoint grabOffset; // cursor position inside the card box
     };
+
+    // Every control's place, size and font at scale 1, and their scaling to the view's size.
+    struct Designed {
+        QWidget* widget;
+        QRect rect;
+        int fontPixels; // 0: the font of its parent
+    };
+    void RecordDesign();
+    void ApplyScale();
+    int Scaled(int pixels) const;
 
     void BuildControls();
     void BuildRuleOptions();
@@ -133,6 +151,9 @@ class TableView : public QWidget {
 
     const GameSession& session_;
     const kav::Analysis& analysis_;
+    std::vector<Designed> designed_;
+    double scale_ = 1.0;
+    QPoint origin_; // where the table drawn begins in the view (centred)
     bool capturePreview_ = false;
     bool fieldMargins_ = false;
 
