@@ -295,12 +295,12 @@ void MainWindow::BuildGameMenu() {
             tr("Пока карту стороны, которая ходит, держат или на неё наводят, на каждой "
                "свободной клетке — итог партии при лучшей игре после её хода туда."),
             [this](bool on) { view_->SetFieldMargins(on); });
-    askBeforeDiscardingAction_ = AddTick(
-        menu, "actionAskBeforeDiscarding", tr("Спрашивать перед сбросом партии"),
-        kAskBeforeDiscardingKey, true,
-        tr("Перед новой игрой, новым раскладом и выходом спрашивать, если партия на столе не "
-           "сохранена."),
-        {});
+    askBeforeDiscardingAction_ =
+        AddTick(menu, "actionAskBeforeDiscarding", tr("Спрашивать перед сбросом партии"),
+                kAskBeforeDiscardingKey, true,
+                tr("Перед новой игрой, новым раскладом, вставкой партии и выходом спрашивать, если "
+                   "партия на столе не сохранена."),
+                {});
     // Never under the offscreen platform (the window tests), where nothing is watched.
     AddTick(menu, "actionCaptureAnimation", tr("Анимация взятий"), kCaptureAnimationKey, true,
             tr("Взятая карта меняет цвет за четверть секунды; следующее действие завершает это "
