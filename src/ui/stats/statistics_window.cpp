@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -35,6 +36,7 @@ constexpr int kColumnLeft[4] = {24, 64, 136, 208};
 constexpr int kColumnWidth[4] = {33, 65, 65, 65};
 constexpr int kHeaderTop = 304;
 constexpr int kHeaderHeight = 13;
+constexpr double kFontPoints = 8;
 
 using kav::ui::FromUtf8;
 
@@ -86,9 +88,11 @@ StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
     setObjectName(QStringLiteral("fStat"));
     setWindowTitle(tr("Статистика"));
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
-    dialogFont.setPointSize(8);
+    dialogFont.setPointSizeF(kFontPoints);
     setFont(dialogFont);
-    setFixedSize(kClientWidth, kClientHeight);
+    // The default size is also the smallest; a larger window scales its contents.
+    setMinimumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
 
     refreshSquaresCheck_ = new QCheckBox(tr("Обновлять поля"), this);
     refreshSquaresCheck_->setObjectName(QStringLiteral("cbRefresh"));
@@ -178,17 +182,59 @@ StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
     refreshTimer_->setInterval(1000);
     connect(refreshTimer_, &QTimer::timeout, this, &StatisticsWindow::Refresh);
 
+    RecordDesign();
     show();
     PlaceBeside(mainWindow);
 }
 
 // Beside the main window's right edge when the main window stands where its show handler
-// puts it (the pair centred), and centred vertically.
+// puts it (the pair centred), and centred vertically; on a screen narrower than the pair, at
+// the screen's right edge.
 void StatisticsWindow::PlaceBeside(const QWidget& mainWindow) {
     const QRect screen = ScreenOf(mainWindow);
     const int left = (screen.width() + OuterWidth(mainWindow) - OuterWidth(*this)) / 2;
     const int top = (screen.height() - OuterHeight(*this)) / 2;
-    move(screen.x() + left, screen.y() + top);
+    // Wholly on the screen even when the pair is wider than it (a large scale).
+    ui::MoveOnScreen(this, {screen.x() + left, screen.y() + top});
+}
+
+void StatisticsWindow::RecordDesign() {
+    designed_.clear();
+    for (QWidget* w : findChildren<QWidget*>())
+        designed_.push_back({w, w->geometry()});
+}
+
+void StatisticsWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const double scale =
+        std::max(1.0, std::min(double(width()) / kClientWidth, double(height()) / kClientHeight));
+    const QPoint origin((width() - int(std::lround(kClientWidth * scale))) / 2,
+                        (height() - int(std::lround(kClientHeight * scale))) / 2);
+    if (scale == scale_ && origin == origin_)
+        return;
+    scale_ = scale;
+    origin_ = origin;
+    ApplyScale();
+}
+
+void StatisticsWindow::ApplyScale() {
+    const auto scaled = [this](int pixels) { return int(std::lround(pixels * scale_)); };
+    QFont windowFont = font();
+    windowFont.setPointSizeF(kFontPoints * scale_);
+    setFont(windowFont);
+    for (const Designed& d : designed_) {
+        const QRect& r = d.rect;
+        QRect place(scaled(r.left()), scaled(r.top()), scaled(r.right() + 1) - scaled(r.left()),
+                    scaled(r.bottom() + 1) - scaled(r.top()));
+        if (d.widget->parentWidget() == this)
+            place.translate(origin_);
+        d.widget->setGeometry(place);
+    }
+    // The fitted texts again, in the new font and width.
+    for (auto& column : squareLabels_)
+        for (QLabel* label : column)
+            ui::SetFittedText(label, label->text(), QFontInfo(font()).pixelSize());
+    ui::SetFittedText(proposalLabel_, proposalLabel_->text(), QFontInfo(font()).pixelSize());
 }
 
 void StatisticsWindow::showEvent(QShowEvent* event) {

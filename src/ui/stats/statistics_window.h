@@ -9,6 +9,7 @@
 #include "session/analysis.h"
 #endif
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -64,6 +65,7 @@ class StatisticsWindow : public QWidget {
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     friend void ToggleStatistics(StatisticsWindow& statistics, QWidget& mainWindow);
@@ -74,6 +76,19 @@ class StatisticsWindow : public QWidget {
     // The squares (unless frozen: live view during a search, the suggestion otherwise) and
     // the progress bar, from view_.
     void DrawSquaresAndProgress();
+    // The controls' places as drawn at the default size, then their places and the font
+    // at the window's size: all grow by one scale, the smaller of the width's and the
+    // height's, centred in the window.
+    void RecordDesign();
+    void ApplyScale();
+
+    struct Designed {
+        QWidget* widget;
+        QRect rect;
+    };
+    QList<Designed> designed_;
+    double scale_ = 1.0;
+    QPoint origin_;
 
     StatsView view_;
     std::function<StatsView()> liveReader_;

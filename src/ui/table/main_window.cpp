@@ -67,6 +67,7 @@ constexpr const char* kTableWindowKey = "places/table";
 constexpr const char* kMoveListWindowKey = "places/moveList";
 constexpr const char* kReviewWindowKey = "places/review";
 constexpr const char* kRulesWindowKey = "places/rules";
+constexpr const char* kStatisticsWindowKey = "places/statistics";
 // The rule ticks the table had when the program last ended.
 constexpr const char* kRulesKey = "rules";
 constexpr const char* kCaptureAnimationKey = "captureAnimation";
@@ -400,6 +401,11 @@ void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
     statistics_ = statistics;
     SetCompanionWindow(statistics);
     if (statistics) {
+        // Where it was last, once it has been anywhere; beside the table until then.
+        if (Preferences()->contains(kStatisticsWindowKey))
+            PlaceWindow(statistics, kStatisticsWindowKey);
+        else
+            placedWindows_.append({statistics, kStatisticsWindowKey});
         statistics->SetLiveReader([this] { return analysis_.Statistics(); });
         statistics->Show(analysis_.Statistics());
         connect(statistics, &StatisticsWindow::StopRequested, this, &MainWindow::StopSearch,

@@ -89,7 +89,9 @@ class StatWindowTest : public QObject {
         QCOMPARE(stat_->windowTitle(), QStringLiteral("Статистика"));
         // Grown for the margins, the best move and a search's progress.
         QCOMPARE(stat_->size(), QSize(329, 519));
-        QCOMPARE(stat_->minimumSize(), stat_->maximumSize());
+        // Resizable, never below its default size.
+        QCOMPARE(stat_->minimumSize(), QSize(329, 519));
+        QVERIFY(stat_->maximumSize().width() > 329 && stat_->maximumSize().height() > 519);
         const Qt::WindowFlags flags = stat_->windowFlags();
         QVERIFY(flags.testFlag(Qt::Tool));
         // Above its main window only, not above every other program.
@@ -457,7 +459,8 @@ class StatWindowTest : public QObject {
         ExpectPlainExcept({22});
     }
 
-    // Created beside the main window's right edge as if the pair were centred; the button
+    // Created beside the main window's right edge as if the pair were centred, but on the
+    // screen; the button
     // then hides it and centres the main window alone, and shows it again where it was with
     // the main window moved back to make room for it.
     void placementAndToggling() {
@@ -466,8 +469,11 @@ class StatWindowTest : public QObject {
         const int mainWidth = main_->frameGeometry().width();
         const int statWidth = stat_->frameGeometry().width();
         QVERIFY(mainWidth >= 673 && statWidth >= 281);
-        const QPoint statPlace((screen.width() + mainWidth - statWidth) / 2,
-                               (screen.height() - stat_->frameGeometry().height()) / 2);
+        // Wholly on the screen, which here is narrower than the pair.
+        QVERIFY(screen.width() < mainWidth + statWidth);
+        const QPoint statPlace(
+            std::min((screen.width() + mainWidth - statWidth) / 2, screen.width() - statWidth),
+            (screen.height() - stat_->frameGeometry().height()) / 2);
         QCOMPARE(stat_->pos(), screen.topLeft() + statPlace);
         auto* timer = Child<QTimer>("Timer1");
 

@@ -1,8 +1,10 @@
-// The table at any size: the window resizes, the table grows and shrinks as a whole, and no
-// text on it is cut, in either language. Run also at a device pixel ratio of 2.
+// The table and the statistics window at any size: the windows resize, their contents grow
+// and shrink as a whole, and no text on them is cut, in either language. Run also at a device
+// pixel ratio of 2.
 
 #include "ui/table/table_harness.h"
 
+#include "stats/statistics_window.h"
 #include "table/table_view.h"
 #include "widgets/language.h"
 
@@ -110,6 +112,59 @@ class TableSizeTest : public QObject {
         QVERIFY(std::abs(t.Box("gFieldBox")->width() - 401 * expected) <= 2);
         QVERIFY(t.Box("gCard1")->width() > 100 * expected);
         const QStringList cut = CutTexts(*view);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    }
+
+    void statisticsNoTextCut_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<double>("scale"); // of the window's default size
+        QTest::addColumn<QSize>("extra");  // added to the scaled size (a window out of shape)
+        for (auto [language, name] :
+             {std::pair{Language::Russian, "ru"}, {Language::English, "en"}}) {
+            QTest::addRow("%s, as drawn", name) << language << 1.0 << QSize(0, 0);
+            QTest::addRow("%s, 1.5 times, wider", name) << language << 1.5 << QSize(200, 0);
+            QTest::addRow("%s, twice", name) << language << 2.0 << QSize(0, 0);
+        }
+    }
+
+    // Long counts, the margins in brackets, a suggestion with a long card name and a search's
+    // progress with the time left: every text keeps its whole width, and the contents grow
+    // with the window.
+    void statisticsNoTextCut() {
+        QFETCH(Language, language);
+        QFETCH(double, scale);
+        QFETCH(QSize, extra);
+        kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(), language);
+        QWidget table;
+        table.resize(673, 633);
+        table.show();
+        kav::StatisticsWindow statistics(table);
+        const QSize drawn = statistics.size();
+        QCOMPARE(statistics.minimumSize(), drawn); // the default size is the smallest
+
+        kav::StatsView view;
+        view.cardStats = {{{22, 4000000000u, 4000000000u, 4000000000u},
+                           {13, 1, 2, 3},
+                           {0, 0, 0, 0},
+                           {31, 9, 8, 7},
+                           {33, 100000, 200000, 300000}}};
+        view.proposalSquare = 13;
+        view.proposalCard = "Золотой грифон";
+        for (int slot = 6; slot <= 10; ++slot)
+            view.margins.push_back({slot, 12, -10});
+        view.searchRunning = true;
+        view.gamesTotal = 100;
+        view.gamesCounted = 42;
+        view.secondsLeft = 3725;
+        statistics.Show(view);
+
+        const QSize wanted = (QSizeF(drawn) * scale).toSize() + extra;
+        statistics.resize(wanted);
+        QTRY_COMPARE(statistics.size(), wanted);
+        auto* box = statistics.findChild<QGroupBox*>("gb22");
+        QVERIFY(box);
+        QVERIFY(std::abs(box->width() - 89 * scale) <= 2);
+        const QStringList cut = CutTexts(statistics);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 };
