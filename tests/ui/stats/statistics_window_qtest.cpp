@@ -469,8 +469,7 @@ class StatWindowTest : public QObject {
         const int mainWidth = main_->frameGeometry().width();
         const int statWidth = stat_->frameGeometry().width();
         QVERIFY(mainWidth >= 673 && statWidth >= 281);
-        // Wholly on the screen, which here is narrower than the pair.
-        QVERIFY(screen.width() < mainWidth + statWidth);
+        // Wholly on the screen, also when it is narrower than the pair.
         const QPoint statPlace(
             std::min((screen.width() + mainWidth - statWidth) / 2, screen.width() - statWidth),
             (screen.height() - stat_->frameGeometry().height()) / 2);

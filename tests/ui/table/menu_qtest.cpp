@@ -4,6 +4,7 @@
 #include "ui/table/table_harness.h"
 
 #include "session/game_file.h"
+#include "stats/statistics_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -341,6 +342,43 @@ class MenuTest : public QObject {
         QVERIFY(review && review->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(review->findChild<QTableWidget*>("pReview")->rowCount(), 2,
                                   60000);
+    }
+
+    // The statistics window's place and size are those it had when the program last quit, and
+    // one that no longer fits the screen is pulled back onto it.
+    void statisticsPlaceRemembered() {
+        const QTemporaryDir folder;
+        const QString preferences = folder.filePath("Kavessa.ini");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect place(screen.left() + 20, screen.top() + 30, 360, 540);
+        {
+            Table t(
+                catalogue_.Path(), 7, [](const QUrl&) { return true; }, {}, preferences);
+            kav::StatisticsWindow stat(t.main);
+            t.main.SetStatisticsWindow(&stat);
+            stat.resize(place.size());
+            stat.move(place.topLeft());
+            QVERIFY(t.main.close());
+        }
+        {
+            Table t(
+                catalogue_.Path(), 7, [](const QUrl&) { return true; }, {}, preferences);
+            kav::StatisticsWindow stat(t.main);
+            t.main.SetStatisticsWindow(&stat);
+            QCOMPARE(QRect(stat.pos(), stat.size()), place);
+        }
+        // Saved on a larger screen, right of and below this one.
+        QSettings(preferences, QSettings::IniFormat)
+            .setValue("places/statistics",
+                      QRect(screen.right() + 100, screen.bottom() + 100, screen.width() + 50, 600));
+        {
+            Table t(
+                catalogue_.Path(), 7, [](const QUrl&) { return true; }, {}, preferences);
+            kav::StatisticsWindow stat(t.main);
+            t.main.SetStatisticsWindow(&stat);
+            QVERIFY(screen.contains(QRect(stat.pos(), stat.size())));
+            QVERIFY(stat.width() >= stat.minimumWidth());
+        }
     }
 
     // With moves on the table that were not saved as they stand, a new game, a replayed deal
