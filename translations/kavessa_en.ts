@@ -516,6 +516,42 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
 %1
 %2.</translation>
     </message>
+    <message>
+        <source>Спрашивать перед сбросом партии</source>
+        <translation>Ask before dropping a game</translation>
+    </message>
+    <message>
+        <source>Перед новой игрой, открытием партии и выходом спрашивать, если партия на столе не сохранена.</source>
+        <translation>Before a new game, opening a game or quitting, ask when the game on the table is not saved.</translation>
+    </message>
+    <message>
+        <source>Уровень компьютера</source>
+        <translation>Computer level</translation>
+    </message>
+    <message>
+        <source>По подсчёту</source>
+        <translation>By the count</translation>
+    </message>
+    <message>
+        <source>Ход компьютера и подсказка — выбор по подсчёту всех партий, когда подсчёт закончен.</source>
+        <translation>The computer&apos;s move and the suggestion: the choice by the count of all games, once the count is done.</translation>
+    </message>
+    <message>
+        <source>Тренировка: уступает до 2 очков</source>
+        <translation>Practice: up to 2 points weaker</translation>
+    </message>
+    <message>
+        <source>Компьютер ходит наугад среди ходов, которые при лучшей игре дают не больше чем на 2 очка меньше лучшего. Подсказка — по подсчёту.</source>
+        <translation>The computer plays a random move among those that, with best play, give at most 2 points less than the best. The suggestion is by the count.</translation>
+    </message>
+    <message>
+        <source>Тренировка: уступает до 4 очков</source>
+        <translation>Practice: up to 4 points weaker</translation>
+    </message>
+    <message>
+        <source>Компьютер ходит наугад среди ходов, которые при лучшей игре дают не больше чем на 4 очка меньше лучшего. Подсказка — по подсчёту.</source>
+        <translation>The computer plays a random move among those that, with best play, give at most 4 points less than the best. The suggestion is by the count.</translation>
+    </message>
 </context>
 <context>
     <name>kav::MoveListWindow</name>
@@ -591,6 +627,26 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>Соперник</source>
         <translation>Opponent</translation>
     </message>
+    <message>
+        <source>Same</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Combo</source>
+        <translation>Combo</translation>
+    </message>
+    <message>
+        <source>Сколько карт взял ход и по какому правилу (Same, Plus, Combo; без пометки — простым сравнением рангов)</source>
+        <translation>How many cards the move took and by which rule (Same, Plus, Combo; unmarked: by comparing ranks)</translation>
+    </message>
+    <message>
+        <source>Взят назад; можно вернуть</source>
+        <translation>Taken back; can be redone</translation>
+    </message>
 </context>
 <context>
     <name>kav::ReviewWindow</name>
@@ -612,7 +668,7 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     </message>
     <message>
         <source>№</source>
-        <translation>No.</translation>
+        <translation>#</translation>
     </message>
     <message>
         <source>Сторона</source>
@@ -689,6 +745,23 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Ходов: %1, ошибок: %2.</source>
         <translation>Moves: %1, mistakes: %2.</translation>
+    </message>
+    <message>
+        <source>Разобрать снова</source>
+        <translation>Review again</translation>
+    </message>
+    <message>
+        <source>На столе другая партия: разбор снят. «Разобрать снова» разберёт её.</source>
+        <translation>Another game is on the table: the review was dropped. “Review again” reviews it.</translation>
+    </message>
+    <message>
+        <source>лучше: %1, %2</source>
+        <extracomment>The better move of a mistake: %1 the card and its square, %2 the result.</extracomment>
+        <translation>better: %1, %2</translation>
+    </message>
+    <message>
+        <source>затем: %1</source>
+        <translation>then: %1</translation>
     </message>
 </context>
 <context>
@@ -824,6 +897,30 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>на %1 очков больше</source>
         <translation>%1 more points</translation>
     </message>
+    <message>
+        <source>Доли, %</source>
+        <translation>Shares, %</translation>
+    </message>
+    <message>
+        <source>Поражения, ничьи и победы — долей от всех партий после хода карты, в процентах.</source>
+        <translation>Losses, draws and wins as shares of all games after the card&apos;s move, in per cent.</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Клетка сыгранного или предложенного хода, а не та, что подсчёт выбрал для этой карты.</source>
+        <translation>The square of the move played or suggested, not the one the count chose for this card.</translation>
+    </message>
+    <message>
+        <source>затем: поле заполнено</source>
+        <translation>then: the field is full</translation>
+    </message>
+    <message>
+        <source>затем: %1</source>
+        <translation>then: %1</translation>
+    </message>
 </context>
 <context>
     <name>kav::TableView</name>
@@ -894,6 +991,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>взята</source>
         <translation>taken</translation>
+    </message>
+    <message>
+        <source>лучше</source>
+        <translation>better</translation>
     </message>
 </context>
 <context>

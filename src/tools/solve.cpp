@@ -28,11 +28,17 @@ using nlohmann::json;
 
 constexpr const char* kUsage =
     "usage: kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]\n"
-    "                     [--threads N] [--lang en|ru] [--json] GAME\n"
+    "                     [--advice LEVEL [--seed N]] [--threads N] [--lang en|ru] [--json] GAME\n"
     "       kavessa-solve --review [--threads N] [--json] GAME\n"
     "GAME is a JSON file, or - for standard input. --lang words the proposal line of the\n"
     "text output in English (the default) or in the program's Russian; the JSON \"proposal\"\n"
-    "is always the Russian sentence. --review holds every move of GAME against best play.\n";
+    "is always the Russian sentence. --review holds every move of GAME against best play.\n"
+    "--advice adds the move the program's computer plays at LEVEL, with its best-play margin:\n"
+    "  count    the count choice (the program's default)\n"
+    "  best     the highest margin; on equal margins the most games won\n"
+    "  within2  a move drawn among those at most 2 points below the highest margin\n"
+    "  within4  a move drawn among those at most 4 points below the highest margin\n"
+    "--seed N (a whole number, default 0) draws the same move of within2 or within4 again.\n";
 
 struct Options {
     std::optional<int> side;
@@ -41,6 +47,8 @@ struct Options {
     bool perfectOnly = false; // the best-play search instead of the count search
     bool review = false;      // every move held against best play, nothing else
     int threads = 0;
+    std::optional<MoveLevel> advice; // --advice: the move of that level as well
+    std::uint64_t seed = 0;
     bool json = false;
     bool russian = false; // --lang ru: the proposal line in the program's Russian sentence
     bool help = false;
@@ -85,6 +93,23 @@ Options ParseArgs(const std::vector<std::string>& args) {
             if (v != "en" && v != "ru")
                 Fail("--lang: expected en or ru, got " + Quoted(v));
             o.russian = v == "ru";
+        } else if (is("--advice")) {
+            const std::string v = value("--advice");
+            const std::optional<MoveLevel> level = LevelNamed(v);
+            if (!level)
+                Fail("--advice: expected count, best, within2 or within4, got " + Quoted(v));
+            if (o.advice)
+                Fail("--advice: given twice");
+            o.advice = level;
+        } else if (is("--seed")) {
+            const std::string v = value("--seed");
+            std::uint64_t n = 0;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos ||
+                ec != std::errc() || end != v.data() + v.size())
+                Fail("--seed: expected a whole number from 0 to 18446744073709551615, got " +
+                     Quoted(v));
+            o.seed = n;
         } else if (is("--threads")) {
             const std::string v = value("--threads");
             // Digits only: no sign, no spaces, nothing after the number.
@@ -106,9 +131,11 @@ Options ParseArgs(const std::vector<std::string>& args) {
     }
     if (!o.help && !o.game)
         Fail("missing GAME (a JSON file, or - for standard input)");
-    if (o.review && (o.reference || o.perfect || o.side))
+    if (o.review && (o.reference || o.perfect || o.side || o.advice))
         Fail("--review: reviews the moves played only; leave out --side, --reference, "
-             "--perfect and --perfect-only");
+             "--perfect, --perfect-only and --advice");
+    if (o.advice == MoveLevel::Count && o.perfectOnly)
+        Fail("--advice count: the count choice needs the count search; leave out --perfect-only");
     return o;
 }
 
@@ -155,8 +182,10 @@ struct Analysis {
     int threads = 1;
     double seconds = 0;
     std::optional<MoveChoice> choice;
-    std::optional<Proposal> proposal;      // the suggestion, for the player only
-    std::optional<PerfectOutcome> perfect; // with --perfect
+    std::optional<Proposal> proposal;            // the suggestion, for the player only
+    std::optional<PerfectOutcome> perfect;       // with --perfect or --advice
+    std::optional<std::vector<MoveChoice>> line; // behind the best move, with --perfect
+    std::optional<PerfectMove> advised;          // with --advice, its margin from best play
 };
 
 Analysis Analyse(const ParsedGame& p, const Options& options) {
@@ -184,8 +213,20 @@ Analysis Analyse(const ParsedGame& p, const Options& options) {
         a.choice = ChooseMove(game, p.side, a.stats);
     if (a.choice && p.side == kPlayer)
         a.proposal = ProposalFor(game, *a.choice);
-    if (options.perfect)
+    if (options.perfect || options.advice)
         a.perfect = RunPerfectSearch(game, p.side, p.rules, options.threads);
+    if (options.perfect)
+        a.line = RunBestLine(game, p.side, p.rules, *a.perfect, options.threads);
+    if (options.advice && a.searched) {
+        const auto move =
+            AdviseMove(*options.advice, game, p.side, a.stats, counting, *a.perfect, options.seed);
+        if (move) {
+            a.advised = PerfectMove{move->slot, move->square, {}};
+            for (const PerfectMove& m : a.perfect->moves)
+                if (m.slot == move->slot && m.square == move->square)
+                    a.advised->margin = m.margin;
+        }
+    }
     return a;
 }
 
@@ -216,13 +257,36 @@ void PrintJson(const ParsedGame& p, const Options& options, const Analysis& a, s
             a.choice ? json{{"slot", a.choice->slot}, {"square", a.choice->square}} : json();
         j["proposal"] = Text(a.proposal ? RussianProposal(*a.proposal) : "");
     }
-    if (a.perfect)
-        j["perfect"] = PerfectJson(game, p.rules, *a.perfect);
+    if (options.perfect)
+        j["perfect"] = PerfectJson(game, p.rules, *a.perfect, a.line);
+    if (options.advice)
+        j["advised"] = a.advised
+                           ? json{{"slot", a.advised->slot},
+                                  {"square", a.advised->square},
+                                  {"margin", a.advised->margin ? json(*a.advised->margin) : json()}}
+                           : json();
     if (!options.reference)
         j["games"] = a.games;
     j["threads"] = a.threads;
     j["seconds"] = a.seconds;
     out << j.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+}
+
+// The advised move's line of the text output, with --advice.
+void PrintAdvice(std::ostream& out, const Options& options, const Analysis& a) {
+    if (!options.advice)
+        return;
+    out << "Advised (" << LevelName(*options.advice) << "): ";
+    if (!a.advised) {
+        out << "none\n";
+        return;
+    }
+    out << "slot " << a.advised->slot << " onto square " << a.advised->square << ", margin ";
+    if (!a.advised->margin)
+        out << "-";
+    else
+        out << (*a.advised->margin > 0 ? "+" : "") << *a.advised->margin;
+    out << "\n";
 }
 
 // Card names come from the game file: they are printed with their control characters
@@ -238,10 +302,12 @@ void PrintText(const ParsedGame& p, const Options& options, const Analysis& a, s
                "no card left.\n";
         return;
     }
-    if (a.perfect)
-        PrintPerfect(out, game, p.rules, *a.perfect);
-    if (options.perfectOnly)
+    if (options.perfect)
+        PrintPerfect(out, game, p.rules, *a.perfect, a.line);
+    if (options.perfectOnly) {
+        PrintAdvice(out, options, a);
         return;
+    }
     out << "Slot  Card            Move    Losses     Draws      Wins\n";
     for (int k = 0; k < 5; ++k) {
         const MoveTally& r = a.stats[k];
@@ -263,6 +329,7 @@ void PrintText(const ParsedGame& p, const Options& options, const Analysis& a, s
     else if (a.proposal)
         out << "Proposal: " << Printable(a.proposal->card) << " to the "
             << SquareWords(a.choice->square) << "\n";
+    PrintAdvice(out, options, a);
     out << "Search: " << (options.reference ? "reference" : "engine") << ", " << a.threads
         << (a.threads == 1 ? " thread" : " threads");
     if (!options.reference)

@@ -3,7 +3,7 @@
 // and the move the program would choose.
 //
 //   kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]
-//                 [--threads N] [--lang en|ru] [--json] GAME
+//                 [--advice LEVEL [--seed N]] [--threads N] [--lang en|ru] [--json] GAME
 //   kavessa-solve --review [--threads N] [--json] GAME
 //
 // The output is English. The suggestion's line reads "Proposal: <card> to the <square>" (for
@@ -14,14 +14,24 @@
 // --perfect adds the best-play search: every first move's margin (the side to move's final
 // score less the other side's when both play perfectly) and the best move by margin, as the
 // JSON key "perfect": {"moves": [{"slot", "square", "margin"}...], "choice": {"slot",
-// "square", "margin"} | null} (null margins where no line finishes). --perfect-only runs it
-// instead of the count search, and "stats", "choice" and "proposal" are left out.
+// "square", "margin", "line"} | null} (null margins where no line finishes). "line" is the
+// rest of the game after the best move under best play (BestLine), [{"slot", "square"}...],
+// null where no line finishes. --perfect-only runs it instead of the count search, and
+// "stats", "choice" and "proposal" are left out.
+//
+// --advice LEVEL (count, best, within2, within4: MoveLevel) adds the move the program's
+// computer plays at that level, "advised": {"slot", "square", "margin"} | null, its margin
+// from best play for the side to move. The levels that weigh the counts see them done unless
+// --perfect-only leaves them out (count then is refused). --seed N picks the draw of within2
+// and within4: the program's computer draws its own seeds.
 //
 // --review holds every move of GAME against best play from the position before it, instead
 // of searching the position after them: a row per move with the margin the move keeps and
 // the best margin there, both from the side whose card it is (turns alternating after it as
 // in --perfect), and the loss, best - margin; the JSON is {"review": [{"move" (1-based),
-// "slot", "square", "margin", "best", "loss"}...]}, null where no line finishes.
+// "slot", "square", "margin", "best", "loss", "better"}...]}, null where no line finishes;
+// "better" for a mistake (a loss of 2 or more) is the best move there with its line,
+// {"slot", "square", "line"}, else null.
 //
 // GAME is a file or "-" for standard input, at most 1 MiB, holding one JSON object:
 //   "hands"    (required) exactly 10 cards, hand slots 1..10 (1-5 the opponent's): each

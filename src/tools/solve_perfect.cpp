@@ -20,6 +20,15 @@ PerfectOutcome RunPerfectSearch(const Game& game, int side, const RuleOptions& r
     return SearchPerfect(MakeSearchInput(game, side, rules), cancel, nullptr, threads);
 }
 
+std::optional<std::vector<MoveChoice>> RunBestLine(const Game& game, int side,
+                                                   const RuleOptions& rules,
+                                                   const PerfectOutcome& outcome, int threads) {
+    if (!outcome.best || !outcome.best->margin)
+        return std::nullopt;
+    const std::atomic<bool> cancel{false};
+    return BestLine(game, side, rules, {outcome.best->slot, outcome.best->square}, cancel, threads);
+}
+
 namespace {
 
 nlohmann::json MoveJson(const PerfectMove& m) {
@@ -53,19 +62,30 @@ const char* CaptureRuleName(CaptureRule rule) {
 } // namespace
 
 nlohmann::json PerfectJson(const Game& game, const RuleOptions& rules,
-                           const PerfectOutcome& outcome) {
+                           const PerfectOutcome& outcome,
+                           const std::optional<std::vector<MoveChoice>>& line) {
     nlohmann::json moves = nlohmann::json::array();
     for (const PerfectMove& m : outcome.moves) {
         nlohmann::json move = MoveJson(m);
         move["captures"] = PreviewCaptures(game, m.slot, m.square, rules).Squares();
         moves.push_back(std::move(move));
     }
-    return {{"moves", moves},
-            {"choice", outcome.best ? MoveJson(*outcome.best) : nlohmann::json()}};
+    nlohmann::json choice;
+    if (outcome.best) {
+        choice = MoveJson(*outcome.best);
+        choice["line"] = nlohmann::json();
+        if (line) {
+            choice["line"] = nlohmann::json::array();
+            for (const MoveChoice& m : *line)
+                choice["line"].push_back({{"slot", m.slot}, {"square", m.square}});
+        }
+    }
+    return {{"moves", moves}, {"choice", choice}};
 }
 
 void PrintPerfect(std::ostream& out, const Game& game, const RuleOptions& rules,
-                  const PerfectOutcome& outcome) {
+                  const PerfectOutcome& outcome,
+                  const std::optional<std::vector<MoveChoice>>& line) {
     out << "Best play, margins of the side to move (- where no line finishes):\n";
     out << "Slot  Card           ";
     for (int x = 1; x <= 3; ++x)
@@ -93,7 +113,17 @@ void PrintPerfect(std::ostream& out, const Game& game, const RuleOptions& rules,
     if (outcome.best)
         out << "Best move: slot " << outcome.best->slot << " onto square " << outcome.best->square
             << ", margin " << MarginText(outcome.best->margin) << "\n";
-    else
+    if (outcome.best && line) {
+        out << "Then:";
+        if (line->empty())
+            out << " the field is full";
+        for (std::size_t i = 0; i < line->size(); ++i)
+            out << (i ? ", " : " ") << "slot " << (*line)[i].slot << " onto " << (*line)[i].square;
+        out << "\n";
+    } else if (outcome.best) {
+        out << "Then: no line finishes\n";
+    }
+    if (!outcome.best)
         out << "Best move: none\n";
     bool anyTaken = false;
     for (const PerfectMove& m : outcome.moves) {

@@ -29,13 +29,24 @@ std::string Signed(const std::optional<int>& n) {
 
 nlohmann::json ReviewJson(const GameReview& review) {
     nlohmann::json rows = nlohmann::json::array();
-    for (const ReviewedMove& m : review.moves)
+    for (const ReviewedMove& m : review.moves) {
+        nlohmann::json better;
+        if (m.better) {
+            better = {{"slot", m.better->slot}, {"square", m.better->square}, {"line", nullptr}};
+            if (m.betterLine) {
+                better["line"] = nlohmann::json::array();
+                for (const MoveChoice& c : *m.betterLine)
+                    better["line"].push_back({{"slot", c.slot}, {"square", c.square}});
+            }
+        }
         rows.push_back({{"move", m.move},
                         {"slot", m.slot},
                         {"square", m.square},
                         {"margin", Number(m.margin)},
                         {"best", Number(m.best)},
-                        {"loss", Number(m.loss)}});
+                        {"loss", Number(m.loss)},
+                        {"better", better}});
+    }
     return {{"review", rows}};
 }
 
@@ -59,6 +70,8 @@ void PrintReview(std::ostream& out, const Game& game, const GameReview& review, 
             << std::setw(6) << (m.loss ? std::to_string(*m.loss) : "-");
         if (m.Mistake())
             out << "  mistake";
+        if (m.better)
+            out << ", better slot " << m.better->slot << " onto " << m.better->square;
         if (m.ResultChanged())
             out << (m.Mistake() ? ", " : "  ") << (*m.best > 0 ? "win" : "draw") << " -> "
                 << (*m.margin == 0 ? "draw" : "loss");

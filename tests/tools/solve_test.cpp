@@ -153,7 +153,17 @@ TEST(KavessaSolve, PerfectAddsEveryMovesMarginAndTheBestMove) {
         }
     }
     bestMove.erase("captures");
-    EXPECT_EQ(j["perfect"]["choice"], bestMove);
+    nlohmann::json choice = j["perfect"]["choice"];
+    const nlohmann::json line = choice["line"];
+    choice.erase("line");
+    EXPECT_EQ(choice, bestMove);
+    // Seven cards down after the best move: the line is the other side's card, then ours.
+    ASSERT_TRUE(line.is_array()) << line;
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_LE(line[0]["slot"].get<int>(), 5);
+    EXPECT_GE(line[1]["slot"].get<int>(), 6);
+    EXPECT_NE(line[0]["square"], bestMove["square"]);
+    EXPECT_NE(line[1]["square"], line[0]["square"]);
 
     const Result only = Solve({"--perfect-only", "--json", "-"}, game);
     ASSERT_EQ(only.status, 0) << only.err;
@@ -169,6 +179,12 @@ TEST(KavessaSolve, PerfectAddsEveryMovesMarginAndTheBestMove) {
               std::string::npos)
         << text.out;
     EXPECT_EQ(text.out.find("Losses"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Then: slot " + std::to_string(line[0]["slot"].get<int>()) + " onto " +
+                            std::to_string(line[0]["square"].get<int>()) + ", slot " +
+                            std::to_string(line[1]["slot"].get<int>()) + " onto " +
+                            std::to_string(line[1]["square"].get<int>()) + "\n"),
+              std::string::npos)
+        << text.out;
 
     // Nothing to search: no moves, no choice; bad input fails as without the option.
     const auto empty = nlohmann::json::parse(
@@ -178,6 +194,51 @@ TEST(KavessaSolve, PerfectAddsEveryMovesMarginAndTheBestMove) {
     const Result bad = Solve({"--perfect-only", "-"}, GameJson(R"(, "side": "nobody")"));
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
+}
+
+// --advice: the move of each level with its best-play margin; the count level is the count
+// choice, best play the highest margin, a practice level within its slack, the same for the
+// same seed.
+TEST(KavessaSolve, AdviceGivesTheMoveOfEachLevel) {
+    const std::string game = GameJson(MovesJson({{1, 11}, {6, 12}, {2, 13}, {7, 21}}));
+    const auto perfect = nlohmann::json::parse(Solve({"--perfect", "--json", "-"}, game).out);
+    const int best = perfect["perfect"]["choice"]["margin"];
+    auto marginOf = [&](const nlohmann::json& move) {
+        for (const auto& m : perfect["perfect"]["moves"])
+            if (m["slot"] == move["slot"] && m["square"] == move["square"])
+                return m["margin"].get<int>();
+        ADD_FAILURE() << move << " is no first move";
+        return -99;
+    };
+    const struct {
+        const char* level;
+        int slack;
+    } levels[] = {{"count", 20}, {"best", 0}, {"within2", 2}, {"within4", 4}};
+    for (const auto& l : levels) {
+        for (const char* seed : {"0", "7"}) {
+            const std::vector<std::string> args = {"--advice", l.level,  "--seed",
+                                                   seed,       "--json", "-"};
+            const Result r = Solve(args, game);
+            ASSERT_EQ(r.status, 0) << r.err;
+            const auto j = nlohmann::json::parse(r.out);
+            const auto& advised = j["advised"];
+            ASSERT_TRUE(advised.is_object()) << l.level << " " << r.out;
+            EXPECT_EQ(advised["margin"], marginOf(advised)) << l.level;
+            EXPECT_GE(advised["margin"].get<int>(), best - l.slack) << l.level;
+            if (std::string(l.level) == "count") {
+                EXPECT_EQ(j["choice"], (nlohmann::json{{"slot", advised["slot"]},
+                                                       {"square", advised["square"]}}));
+            }
+            EXPECT_EQ(nlohmann::json::parse(Solve(args, game).out)["advised"], advised);
+        }
+    }
+    const Result text = Solve({"--advice", "best", "--perfect-only", "-"}, game);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Advised (best): slot "), std::string::npos) << text.out;
+    // Nothing to search: no advice.
+    const auto none = nlohmann::json::parse(
+        Solve({"--advice", "best", "--json", "-"}, GameJson("", R"({"name": ""})")).out);
+    EXPECT_TRUE(none["advised"].is_null());
 }
 
 // "captures" names, ascending, the squares whose owner the move changes: each move is played
@@ -215,6 +276,7 @@ TEST(KavessaSolve, ReviewHoldsEachMoveAgainstBestPlayBeforeIt) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto review = nlohmann::json::parse(r.out)["review"];
     ASSERT_EQ(review.size(), kSix.size());
+    int mistakes = 0;
     for (std::size_t i = 0; i < kSix.size(); ++i) {
         const auto& row = review[i];
         const auto [slot, square] = kSix[i];
@@ -230,13 +292,23 @@ TEST(KavessaSolve, ReviewHoldsEachMoveAgainstBestPlayBeforeIt) {
                 margin = m["margin"];
         ASSERT_TRUE(margin.is_number_integer());
         const int bestMargin = best["choice"]["margin"];
+        // A mistake names the best move and its line; any other move nothing.
+        nlohmann::json better;
+        if (bestMargin - margin.get<int>() >= 2)
+            better = {{"slot", best["choice"]["slot"]},
+                      {"square", best["choice"]["square"]},
+                      {"line", best["choice"]["line"]}};
+        mistakes += !better.is_null();
         EXPECT_EQ(row, (nlohmann::json{{"move", i + 1},
                                        {"slot", slot},
                                        {"square", square},
                                        {"margin", margin},
                                        {"best", bestMargin},
-                                       {"loss", bestMargin - margin.get<int>()}}));
+                                       {"loss", bestMargin - margin.get<int>()},
+                                       {"better", better}}));
     }
+
+    EXPECT_GT(mistakes, 0);
 
     const Result text = Solve({"--review", "-"}, GameJson(MovesJson(kSix) + rules));
     ASSERT_EQ(text.status, 0) << text.err;
@@ -275,6 +347,13 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
         {{"--threads"}, ok, "--threads: missing value"},
         {{"--review", "--perfect", "-"}, ok, "--review: reviews the moves played only"},
         {{"--review", "--side", "player", "-"}, ok, "--review: reviews the moves played only"},
+        {{"--review", "--advice", "best", "-"}, ok, "--review: reviews the moves played only"},
+        {{"--advice", "strong", "-"}, ok, "--advice: expected count, best, within2 or within4"},
+        {{"--advice"}, ok, "--advice: missing value"},
+        {{"--advice", "best", "--advice=count", "-"}, ok, "--advice: given twice"},
+        {{"--advice", "count", "--perfect-only", "-"}, ok, "--advice count: the count choice"},
+        {{"--seed", "-3", "-"}, ok, "--seed: expected a whole number"},
+        {{"--seed", "99999999999999999999", "-"}, ok, "--seed: expected a whole number"},
         {{"--perfect", "--perfect-only", "-"}, ok, "--perfect and --perfect-only: give one"},
         {{"--perfect-only", "--perfect", "-"}, ok, "--perfect and --perfect-only: give one"},
         {{"--side", "player", "--side=opponent", "-"}, ok, "--side: given twice"},

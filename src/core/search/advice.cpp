@@ -1,6 +1,9 @@
 #include "search/advice.h"
 
+#include "rules/play.h"
+
 #include <array>
+#include <vector>
 
 namespace kav {
 
@@ -50,6 +53,100 @@ std::optional<MoveChoice> ChooseMove(const Game& game, int side, const CardStats
     if (best < 0 || !IsSquareCode(static_cast<int>(stats[best].move)))
         return std::nullopt;
     return MoveChoice{side == kPlayer ? best + 6 : best + 1, static_cast<int>(stats[best].move)};
+}
+
+std::string_view LevelName(MoveLevel level) {
+    switch (level) {
+    case MoveLevel::Best:
+        return "best";
+    case MoveLevel::Within2:
+        return "within2";
+    case MoveLevel::Within4:
+        return "within4";
+    case MoveLevel::Count:
+        break;
+    }
+    return "count";
+}
+
+std::optional<MoveLevel> LevelNamed(std::string_view name) {
+    for (const MoveLevel level : kMoveLevels)
+        if (LevelName(level) == name)
+            return level;
+    return std::nullopt;
+}
+
+bool ChoosesByBestPlay(MoveLevel level) {
+    return level != MoveLevel::Count;
+}
+
+bool SuggestsMoves(MoveLevel level) {
+    return level == MoveLevel::Count || level == MoveLevel::Best;
+}
+
+namespace {
+
+// SplitMix64 of the seed: the same draw on every platform and standard library.
+std::uint64_t Mix(std::uint64_t z) {
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+} // namespace
+
+std::optional<MoveChoice> AdviseMove(MoveLevel level, const Game& game, int side,
+                                     const CardStats& rows, bool countsDone,
+                                     const PerfectOutcome& bestPlay, std::uint64_t seed) {
+    if (level == MoveLevel::Count || !bestPlay.best || !bestPlay.best->margin)
+        return ChooseMove(game, side, rows);
+    const int best = *bestPlay.best->margin;
+    if (level != MoveLevel::Best) {
+        const int slack = level == MoveLevel::Within2 ? 2 : 4;
+        std::vector<MoveChoice> near;
+        for (const PerfectMove& m : bestPlay.moves)
+            if (m.margin && *m.margin >= best - slack)
+                near.push_back({m.slot, m.square});
+        return near[Mix(seed) % near.size()];
+    }
+    std::optional<MoveChoice> choice;
+    std::uint32_t mostWon = 0;
+    for (const PerfectMove& m : bestPlay.moves) {
+        if (m.margin != best)
+            continue;
+        if (!choice)
+            choice = MoveChoice{m.slot, m.square};
+        if (!countsDone)
+            break;
+        const MoveTally& row = rows[(m.slot - 1) % 5];
+        const std::uint32_t won = side == kPlayer ? row.wins : row.losses;
+        if (static_cast<int>(row.move) == m.square && won > mostWon) {
+            mostWon = won;
+            choice = MoveChoice{m.slot, m.square};
+        }
+    }
+    return choice;
+}
+
+std::optional<std::vector<MoveChoice>> BestLine(const Game& game, int side,
+                                                const RuleOptions& rules, const MoveChoice& first,
+                                                const std::atomic<bool>& cancel, int threads) {
+    Game g = game;
+    if (!PlayCard(g, first.slot, first.square, rules).played())
+        return std::nullopt;
+    std::vector<MoveChoice> line;
+    for (int mover = 1 - side; g.board.moveCount < 9; mover = 1 - mover) {
+        if (!CanSearch(g, mover))
+            return std::nullopt;
+        const PerfectOutcome next =
+            SearchPerfect(MakeSearchInput(g, mover, rules), cancel, nullptr, threads);
+        if (next.cancelled || !next.best || !next.best->margin)
+            return std::nullopt;
+        line.push_back({next.best->slot, next.best->square});
+        PlayCard(g, next.best->slot, next.best->square, rules);
+    }
+    return line;
 }
 
 Proposal ProposalFor(const Game& game, const MoveChoice& choice) {

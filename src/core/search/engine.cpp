@@ -749,6 +749,9 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
     out.searched = complete && !tasks.empty();
     if (complete && !tasks.empty())
         out.tally = tallies.back();
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        if (done[i])
+            out.firstMoves.push_back({tasks[i].slot + 1, tallies[i]});
     out.games = gamesDone;
     out.positions = laidTotal;
     out.threads = ran;

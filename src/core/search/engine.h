@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace kav {
 
@@ -59,8 +60,18 @@ class SearchProgress {
     std::function<void()> rowListener_;
 };
 
+// The counts of one first move: the card's hand slot 1..10, the square in `tally.move`.
+struct FirstMoveTally {
+    int slot = 0;
+    MoveTally tally{};
+
+    friend bool operator==(const FirstMoveTally&, const FirstMoveTally&) = default;
+};
+
 struct SearchOutcome {
-    CardStats cardStats{};       // rows completed (all of them unless cancelled)
+    CardStats cardStats{}; // rows completed (all of them unless cancelled)
+    // Every first move counted, in visiting order (a row's card on each square it was tried).
+    std::vector<FirstMoveTally> firstMoves;
     MoveTally tally{};           // counts of the last first move in visiting order
     bool searched = false;       // ran to its end and tried at least one first move
     bool cancelled = false;      // stopped by the cancel flag; cardStats holds the completed rows

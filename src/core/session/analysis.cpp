@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <random>
 #include <thread>
 
 namespace kav {
@@ -20,10 +23,27 @@ struct Analysis::Job {
     std::uint64_t revision = 0;
     std::atomic<bool> cancel{false};
     SearchProgress progress;
-    TimeLeftEstimate timeLeft; // sampled as the statistics are read
+    // Sampled on the job's thread every quarter second while the counts run.
+    mutable std::mutex timeMutex;
+    TimeLeftEstimate timeLeft;
     std::thread thread;
     std::optional<PerfectOutcome> bestPlay;
+    std::optional<std::vector<MoveChoice>> bestLine;
     std::optional<SearchOutcome> counts;
+
+    void SampleTimeLeft() {
+        const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        std::lock_guard lock(timeMutex);
+        timeLeft.Sample(now, progress.GamesCounted(), progress.GamesTotal());
+    }
+    void RestartTimeLeft() {
+        std::lock_guard lock(timeMutex);
+        timeLeft.Restart();
+    }
+    std::optional<double> SecondsLeft() const {
+        std::lock_guard lock(timeMutex);
+        return timeLeft.SecondsLeft();
+    }
 
     void Join() {
         if (thread.joinable())
@@ -54,33 +74,22 @@ std::optional<double> TimeLeftEstimate::SecondsLeft() const {
     return static_cast<double>(total_ - counted) / rate / (kGrowth + 1);
 }
 
-std::optional<MoveChoice> AdvisedMove(const Game& game, int side, const CardStats& rows,
-                                      bool countsDone, const PerfectOutcome& bestPlay,
-                                      bool bestPlayAdvised) {
-    if (!bestPlayAdvised || !bestPlay.best || !bestPlay.best->margin)
-        return ChooseMove(game, side, rows);
-    const int best = *bestPlay.best->margin;
-    std::optional<MoveChoice> choice;
-    std::uint32_t mostWon = 0;
-    for (const PerfectMove& m : bestPlay.moves) {
-        if (m.margin != best)
-            continue;
-        if (!choice)
-            choice = MoveChoice{m.slot, m.square};
-        if (!countsDone)
-            break;
-        const MoveTally& row = rows[(m.slot - 1) % 5];
-        const std::uint32_t won = side == kPlayer ? row.wins : row.losses;
-        if (static_cast<int>(row.move) == m.square && won > mostWon) {
-            mostWon = won;
-            choice = MoveChoice{m.slot, m.square};
-        }
-    }
-    return choice;
+namespace {
+
+// The game a search input stands for: what BestLine and the card names need.
+Game GameOf(const SearchInput& in) {
+    Game g;
+    g.board = in.board;
+    g.scores = in.scores;
+    g.playerHand = in.playerHand;
+    g.opponentHand = in.opponentHand;
+    return g;
 }
 
+} // namespace
+
 Analysis::Analysis(GameSession& session, PostToOwner post, int threads)
-    : session_(session), post_(std::move(post)), threads_(threads) {
+    : session_(session), post_(std::move(post)), threads_(threads), seed_(std::random_device{}()) {
     session_.SetObserver(this);
 }
 
@@ -125,11 +134,32 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
         if (lowPriority)
             LowerThisThreadsPriority();
         const PerfectOutcome bestPlay = SearchPerfect(job->input, job->cancel, nullptr, threads);
-        post([this, life, job, bestPlay] {
-            if (life.lock())
+        std::optional<std::vector<MoveChoice>> line;
+        if (bestPlay.best && bestPlay.best->margin)
+            line = BestLine(GameOf(job->input), job->side, job->input.rules,
+                            {bestPlay.best->slot, bestPlay.best->square}, job->cancel, threads);
+        post([this, life, job, bestPlay, line] {
+            if (life.lock()) {
+                job->bestLine = line;
                 BestPlayArrived(job, bestPlay);
+            }
+        });
+        std::mutex sampling;
+        std::condition_variable countsEnded;
+        bool ended = false;
+        std::thread sampler([&] {
+            std::unique_lock lock(sampling);
+            while (
+                !countsEnded.wait_for(lock, std::chrono::milliseconds(250), [&] { return ended; }))
+                job->SampleTimeLeft();
         });
         const SearchOutcome counts = Search(job->input, job->cancel, &job->progress, threads);
+        {
+            std::lock_guard lock(sampling);
+            ended = true;
+        }
+        countsEnded.notify_one();
+        sampler.join();
         // The job's last task: every earlier one has run when it runs.
         post([this, life, job, counts] {
             if (life.lock())
@@ -145,14 +175,24 @@ void Analysis::BestPlayArrived(const std::shared_ptr<Job>& job, const PerfectOut
         Notify(kBestPlayKnown);
     if (job != user_ || outcome.cancelled)
         return;
-    ShowBestPlay(outcome);
+    ShowBestPlay(outcome, job->bestLine);
     Notify(kStatsChanged);
-    if (bestPlayAdvised_ && outcome.best && outcome.best->margin && !decided_)
+    if (ChoosesByBestPlay(LevelFor(job->side)) && outcome.best && outcome.best->margin && !decided_)
         Decide();
 }
 
-void Analysis::ShowBestPlay(const PerfectOutcome& outcome) {
+MoveLevel Analysis::LevelFor(int side) const {
+    return side == kOpponent || SuggestsMoves(level_) ? level_ : MoveLevel::Count;
+}
+
+void Analysis::ShowBestPlay(const PerfectOutcome& outcome,
+                            const std::optional<std::vector<MoveChoice>>& line) {
     bestPlay_ = outcome;
+    bestLine_ = line;
+    bestLineCards_.clear();
+    if (line)
+        for (const MoveChoice& m : *line)
+            bestLineCards_.push_back(session_.Records().Slot(m.slot).name.str());
     bestMoveCard_ =
         outcome.best
             ? ProposalFor(session_.Records(), {outcome.best->slot, outcome.best->square}).card
@@ -175,7 +215,8 @@ void Analysis::CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcom
     CardStats completed;
     job->progress.Read(lastBoard_, completed);
     rows_ = outcome.cardStats; // all rows, or those completed before a stop
-    if (decided_) {            // counts going on after the move: their rows are all that was left
+    firstMoves_ = outcome.firstMoves;
+    if (decided_) { // counts going on after the move: their rows are all that was left
         user_.reset();
         Notify(kStatsChanged);
         ScheduleAhead();
@@ -199,7 +240,9 @@ void Analysis::Decide() {
     if (countsDone)
         user_.reset();
     const Game& game = session_.Records();
-    advised_ = AdvisedMove(game, job->side, rows_, countsDone, bestPlay_, bestPlayAdvised_);
+    advised_ =
+        AdviseMove(LevelFor(job->side), game, job->side, rows_, countsDone, bestPlay_, seed_);
+    seed_ = seed_ * 6364136223846793005ull + 1442695040888963407ull; // the next draw
     if (job->side == kPlayer) {
         if (advised_)
             proposal_ = ProposalFor(game, *advised_);
@@ -218,10 +261,13 @@ void Analysis::Decide() {
 
 void Analysis::ClearShown() {
     rows_ = {};
+    firstMoves_.clear();
     lastBoard_ = {};
     proposal_ = {};
     bestPlay_ = {};
     bestMoveCard_.clear();
+    bestLine_.reset();
+    bestLineCards_.clear();
     advised_.reset();
 }
 
@@ -254,7 +300,7 @@ bool Analysis::Start(int side) {
     user_ = std::move(ahead_);
     if (!user_->counts) {
         RaiseLoweredThreads(); // the user waits for it now
-        user_->timeLeft.Restart();
+        user_->RestartTimeLeft();
     }
     Notify(kStatsChanged);
     const std::shared_ptr<Job> job = user_;
@@ -262,6 +308,7 @@ bool Analysis::Start(int side) {
         CardStats completed;
         job->progress.Read(lastBoard_, completed);
         rows_ = job->counts->cardStats;
+        firstMoves_ = job->counts->firstMoves;
     }
     if (job->bestPlay)
         BestPlayArrived(job, *job->bestPlay);
@@ -398,12 +445,19 @@ StatsView Analysis::Statistics() const {
         user_->progress.Read(view.searchBoard, view.cardStats);
         view.gamesCounted = user_->progress.GamesCounted();
         view.gamesTotal = user_->progress.GamesTotal();
-        const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-        user_->timeLeft.Sample(now, view.gamesCounted, view.gamesTotal);
-        view.secondsLeft = user_->timeLeft.SecondsLeft();
+        view.secondsLeft = user_->SecondsLeft();
     } else {
         view.cardStats = rows_;
         view.searchBoard = lastBoard_;
+    }
+    if (advised_) { // the advised card's row shows the advised square, once it is counted
+        const int row = (advised_->slot - 1) % 5;
+        for (const FirstMoveTally& m : firstMoves_)
+            if (m.slot == advised_->slot && static_cast<int>(m.tally.move) == advised_->square &&
+                view.cardStats[row].move != m.tally.move) {
+                view.cardStats[row] = m.tally;
+                view.advisedRow = row;
+            }
     }
     view.proposalSquare = proposal_.square;
     view.proposalCard = proposal_.card;
@@ -411,6 +465,8 @@ StatsView Analysis::Statistics() const {
     view.margins = bestPlay_.moves;
     view.bestMove = bestPlay_.best;
     view.bestMoveCard = bestMoveCard_;
+    view.bestLine = bestLine_;
+    view.bestLineCards = bestLineCards_;
     view.advised = advised_;
     return view;
 }

@@ -8,9 +8,11 @@
 // (it is the session's observer, and forwards every change to its own observer), locks it
 // until the move of a search the user asked for is chosen, and lays the computer's card.
 //
-// The move: by default the counts' choice (ChooseMove), once the counts are done. With best
-// play advised, the best move by margin as soon as best play is done; the counts then go on
-// filling the statistics rows, the table free again, until they end or are stopped.
+// The move: by the computer's level (MoveLevel, AdviseMove); by default the counts' choice,
+// once the counts are done. A level that chooses by best play moves as soon as best play is
+// done; the counts then go on filling the statistics rows, the table free again, until they
+// end or are stopped. The practice levels choose the computer's moves only: the suggestion
+// then is the counts' choice.
 //
 // Searching ahead: whenever the position changes, the search for the side whose turn it is
 // starts at the lowest priority (never for a position and side the user has just searched).
@@ -82,17 +84,16 @@ struct StatsView {
     std::vector<PerfectMove> margins;
     std::optional<PerfectMove> bestMove;
     std::string bestMoveCard; // the best move's card, named as the hand stood at the search
+    // The moves after the best move to the end of the game under best play (BestLine), each
+    // with its card's name as the hands stood at the search; none where no line finishes.
+    std::optional<std::vector<MoveChoice>> bestLine;
+    std::vector<std::string> bestLineCards;
     // The move the search chose (suggested or played), once chosen.
     std::optional<MoveChoice> advised;
+    // The row (0..4) that shows the advised move's own square and counts instead of the
+    // square the counts keep for its card; -1 when every row is the counts' own.
+    int advisedRow = -1;
 };
-
-// The move a search advises `side` to play. Without `bestPlayAdvised`, or without a best move,
-// the rows' choice (ChooseMove). With it, a move of the highest margin: when `countsDone`,
-// among those the one its card's row keeps with the most games won by `side`, else (and on
-// ties) the first in the search's order.
-std::optional<MoveChoice> AdvisedMove(const Game& game, int side, const CardStats& rows,
-                                      bool countsDone, const PerfectOutcome& bestPlay,
-                                      bool bestPlayAdvised);
 
 class Analysis : public SessionObserver {
   public:
@@ -105,10 +106,12 @@ class Analysis : public SessionObserver {
 
     void SetObserver(SessionObserver* observer) { observer_ = observer; }
 
-    // The computer's move and the suggestion are the best move by margin, as soon as best
-    // play is known, instead of the counts' choice.
-    void SetBestPlayAdvised(bool on) { bestPlayAdvised_ = on; }
-    bool BestPlayAdvised() const { return bestPlayAdvised_; }
+    // How the computer's move is chosen; the suggestion follows it at Count and Best, and is
+    // the counts' choice at the practice levels. The practice levels draw from `seed`'s
+    // sequence (by default a random one).
+    void SetLevel(MoveLevel level) { level_ = level; }
+    MoveLevel Level() const { return level_; }
+    void SetSeed(std::uint64_t seed) { seed_ = seed; }
     // Searching ahead; off drops the search under way.
     void SetThinkAhead(bool on);
     bool ThinkAhead() const { return thinkAhead_; }
@@ -135,7 +138,8 @@ class Analysis : public SessionObserver {
     int ThreadsAlive() const;
 
     // What the statistics window shows: the rows of the last search (while one runs, the rows
-    // it has completed and the position it examines), the suggestion and best play. Cleared
+    // it has completed and the position it examines; the row of the advised move showing
+    // that move), the suggestion and best play with its line. Cleared
     // when the position is replaced (new or opened game, take-back, redo).
     StatsView Statistics() const;
 
@@ -155,7 +159,9 @@ class Analysis : public SessionObserver {
     void BestPlayArrived(const std::shared_ptr<Job>& job, const PerfectOutcome& outcome);
     void RowArrived(const std::shared_ptr<Job>& job);
     void CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcome& outcome);
-    void ShowBestPlay(const PerfectOutcome& outcome);
+    void ShowBestPlay(const PerfectOutcome& outcome,
+                      const std::optional<std::vector<MoveChoice>>& line);
+    MoveLevel LevelFor(int side) const;
     // The user's search has what its move needs: suggest or play it, unlock.
     void Decide();
     void ClearShown();
@@ -172,7 +178,8 @@ class Analysis : public SessionObserver {
     // Tasks posted by workers check it: they do nothing once the analysis is gone.
     std::shared_ptr<char> life_ = std::make_shared<char>();
 
-    bool bestPlayAdvised_ = false;
+    MoveLevel level_ = MoveLevel::Count;
+    std::uint64_t seed_;
     bool thinkAhead_ = false;
 
     std::shared_ptr<Job> user_;                 // the search the user asked for
@@ -188,10 +195,13 @@ class Analysis : public SessionObserver {
     int side_ = kOpponent;
     std::uint64_t revision_ = 0; // of the position searched
     CardStats rows_{};
+    std::vector<FirstMoveTally> firstMoves_;
     Board lastBoard_{};
     Proposal proposal_;
     PerfectOutcome bestPlay_;
     std::string bestMoveCard_;
+    std::optional<std::vector<MoveChoice>> bestLine_;
+    std::vector<std::string> bestLineCards_;
     std::optional<MoveChoice> advised_;
 };
 

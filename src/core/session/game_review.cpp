@@ -65,6 +65,11 @@ GameReview ReviewGame(const ReviewInput& input, const std::atomic<bool>& cancel,
                 row.best = outcome.best->margin;
             if (row.margin && row.best)
                 row.loss = *row.best - *row.margin;
+            if (row.Mistake()) {
+                row.better = MoveChoice{outcome.best->slot, outcome.best->square};
+                row.betterLine =
+                    BestLine(game, row.side, input.rules, *row.better, cancel, threads);
+            }
         }
         PlayCard(game, played.slot, played.square, input.rules);
         review.moves.push_back(row);

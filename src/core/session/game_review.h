@@ -38,6 +38,10 @@ struct ReviewedMove {
     std::optional<int> margin; // of the move played
     std::optional<int> best;   // the highest margin that side had there
     std::optional<int> loss;   // best - margin, when both are known
+    // For a mistake: the best move there (the first of the highest margin, as best play
+    // names it) and the line behind it (BestLine), none where no line finishes.
+    std::optional<MoveChoice> better;
+    std::optional<std::vector<MoveChoice>> betterLine;
 
     // A loss of two points or more.
     bool Mistake() const { return loss && *loss >= 2; }

@@ -26,10 +26,10 @@ namespace {
 // the bottom by the best-move line and the progress of a running search; everything else
 // keeps its place.
 constexpr int kClientWidth = 329;
-constexpr int kClientHeight = 507;
+constexpr int kClientHeight = 519;
 constexpr int kMarginLeft = 280;
 constexpr int kMarginWidth = 41;
-constexpr int kProgressTop = 463;
+constexpr int kProgressTop = 475;
 constexpr int kRowTop[5] = {328, 344, 360, 376, 392};
 constexpr int kColumnLeft[4] = {24, 64, 136, 208};
 constexpr int kColumnWidth[4] = {33, 65, 65, 65};
@@ -63,7 +63,7 @@ QFrame* MakeRule(QWidget* parent, const char* name, int top) {
     rule->setObjectName(QString::fromLatin1(name));
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(8, top, 265, 2);
+    rule->setGeometry(8, top, kClientWidth - 16, 2); // the Result column inside
     return rule;
 }
 
@@ -92,8 +92,14 @@ StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
 
     refreshSquaresCheck_ = new QCheckBox(tr("Обновлять поля"), this);
     refreshSquaresCheck_->setObjectName(QStringLiteral("cbRefresh"));
-    refreshSquaresCheck_->setGeometry(8, 8, 265, 17);
+    refreshSquaresCheck_->setGeometry(8, 8, 150, 17);
     refreshSquaresCheck_->setChecked(true);
+    sharesCheck_ = new QCheckBox(tr("Доли, %"), this);
+    sharesCheck_->setObjectName(QStringLiteral("cbShares"));
+    sharesCheck_->setGeometry(184, 8, kClientWidth - 192, 17);
+    sharesCheck_->setToolTip(tr("Поражения, ничьи и победы — долей от всех партий после хода "
+                                "карты, в процентах."));
+    connect(sharesCheck_, &QCheckBox::toggled, this, [this] { Show(view_); });
 
     // The miniature field: column X at left 8 + 88 (X - 1), row Y at top 32 + 88 (3 - Y),
     // so square 13 is the top-left one and 31 the bottom-right one.
@@ -115,7 +121,7 @@ StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
     }
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    MakeLabel(this, "Label21", QStringLiteral("№"), {8, kHeaderTop, 17, kHeaderHeight},
+    MakeLabel(this, "Label21", tr("№"), {8, kHeaderTop, 17, kHeaderHeight},
               Qt::AlignLeft | Qt::AlignVCenter);
     MakeLabel(this, "Label11", QStringLiteral("(x, y)"), {24, kHeaderTop, 33, kHeaderHeight},
               right);
@@ -146,8 +152,10 @@ StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
     MakeRule(this, "Bevel2", 408);
 
     proposalLabel_ = MakeLabel(this, "lPropose", QString(), {8, 416, 265, 17}, Qt::AlignCenter);
+    // Two lines at the window's size: a long line wraps instead of shrinking.
     bestMoveLabel_ =
-        MakeLabel(this, "lBestMove", QString(), {8, 436, kClientWidth - 16, 17}, Qt::AlignCenter);
+        MakeLabel(this, "lBestMove", QString(), {8, 434, kClientWidth - 16, 32}, Qt::AlignCenter);
+    bestMoveLabel_->setWordWrap(true);
 
     MakeRule(this, "Bevel3", kProgressTop - 4);
     gamesBar_ = new QProgressBar(this);
@@ -289,12 +297,25 @@ void StatisticsWindow::Show(const StatsView& view) {
     view_ = view;
     DrawSquaresAndProgress();
 
-    // The counts table.
+    // The counts table, as counts or as shares of the row's games. The row of the move played
+    // or suggested, when the counts kept another square for its card, shows that move.
     for (int r = 1; r <= 5; ++r) {
         const MoveTally& row = view.cardStats[r - 1];
         const std::uint32_t values[4] = {row.move, row.losses, row.draws, row.wins};
-        for (int c = 0; c <= 3; ++c)
-            countLabels_[r - 1][c]->setText(QString::number(values[c]));
+        const double games = double(row.losses) + double(row.draws) + double(row.wins);
+        const bool advisedRow = view.advisedRow == r - 1;
+        for (int c = 0; c <= 3; ++c) {
+            QLabel* label = countLabels_[r - 1][c];
+            if (c > 0 && sharesCheck_->isChecked() && games > 0)
+                label->setText(QStringLiteral("%1 %").arg(100.0 * values[c] / games, 0, 'f', 1));
+            else
+                label->setText(QString::number(values[c]));
+            label->setStyleSheet(advisedRow ? QStringLiteral("QLabel { background: #fff1b8; }")
+                                            : QString());
+            label->setToolTip(advisedRow ? tr("Клетка сыгранного или предложенного хода, а не "
+                                              "та, что подсчёт выбрал для этой карты.")
+                                         : QString());
+        }
     }
 
     // Whose rows: the counts are always the player's, the margins the side's that moved.
@@ -349,7 +370,16 @@ void StatisticsWindow::Show(const StatsView& view) {
         else
             best = tr("Лучший ход: %1, %2").arg(move, words);
     }
-    FitText(bestMoveLabel_, best);
+    bestMoveLabel_->setText(best);
+    QString line;
+    if (view.bestLine && !best.isEmpty()) {
+        QStringList moves;
+        for (std::size_t i = 0; i < view.bestLine->size() && i < view.bestLineCards.size(); ++i)
+            moves << MoveWords(FromUtf8(view.bestLineCards[i]), (*view.bestLine)[i].square);
+        line = moves.isEmpty() ? tr("затем: поле заполнено")
+                               : tr("затем: %1").arg(moves.join(QStringLiteral("; ")));
+    }
+    bestMoveLabel_->setToolTip(line);
 }
 
 QString StatisticsWindow::MarginText(int margin) {

@@ -78,6 +78,7 @@ class StatisticsWindow : public QWidget {
     StatsView view_;
     std::function<StatsView()> liveReader_;
     QCheckBox* refreshSquaresCheck_ = nullptr;
+    QCheckBox* sharesCheck_ = nullptr; // the counts as shares of each row's games
     QTimer* refreshTimer_ = nullptr;
     QLabel* proposalLabel_ = nullptr;
     QLabel* bestMoveLabel_ = nullptr;

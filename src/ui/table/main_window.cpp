@@ -16,6 +16,7 @@
 #include "widgets/ui_style.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -48,6 +49,9 @@ using ui::FromUtf8;
 using ui::SetTag;
 using ui::TagOf;
 
+constexpr const char* kLevelKey = "computerLevel";
+// Before the levels, "Лучшая игра" was a tick of its own: it stands for its level until a
+// level is chosen.
 constexpr const char* kStrongOpponentKey = "strongOpponent";
 constexpr const char* kPonderKey = "ponder";
 constexpr const char* kFieldMarginsKey = "fieldMargins";
@@ -70,6 +74,7 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     BuildControls();
     moveList_ = new MoveListWindow(session_, this);
     review_ = new ReviewWindow(session_, this);
+    connect(review_, &ReviewWindow::PositionShown, view_, &TableView::MarkMove);
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
@@ -177,10 +182,7 @@ void MainWindow::BuildGameMenu() {
     replayDealAction_ =
         AddCommand(menu, "actionReplayDeal", tr("Переиграть расклад"), [this] { ReplayDeal(); });
     menu->addSeparator();
-    AddTick(menu, "actionStrongOpponent", tr("Лучшая игра"), kStrongOpponentKey, false,
-            tr("Ход компьютера и подсказка — лучший ход по итогу партии, сразу как он найден; "
-               "подсчёт партий идёт дальше в окне статистики."),
-            [this](bool on) { analysis_.SetBestPlayAdvised(on); });
+    BuildLevelMenu(menu);
     AddTick(menu, "actionPonder", tr("Считать заранее"), kPonderKey, true, {},
             [this](bool on) { analysis_.SetThinkAhead(on); });
     AddTick(menu, "actionCapturePreview", tr("Показывать взятия"), kCapturePreviewKey, true,
@@ -191,16 +193,68 @@ void MainWindow::BuildGameMenu() {
             tr("Пока карту стороны, которая ходит, держат или на неё наводят, на каждой "
                "свободной клетке — итог партии при лучшей игре после её хода туда."),
             [this](bool on) { view_->SetFieldMargins(on); });
+    askBeforeDiscardingAction_ = AddTick(
+        menu, "actionAskBeforeDiscarding", tr("Спрашивать перед сбросом партии"),
+        kAskBeforeDiscardingKey, true,
+        tr("Перед новой игрой, открытием партии и выходом спрашивать, если партия на столе не "
+           "сохранена."),
+        {});
     menu->addSeparator();
     // The move list: shown from the menu, and shown again at the next start if it was open.
     moveListAction_ = AddTick(menu, "actionMoveList", tr("Ходы"), kMoveListKey, false, {},
                               [this](bool on) { moveList_->setVisible(on); });
-    connect(moveList_, &MoveListWindow::Closed, this,
-            [this] { moveListAction_->setChecked(false); });
+    // Closed by the user, not as the program ends: the list is not shown at the next start.
+    connect(moveList_, &MoveListWindow::Closed, this, [this] {
+        if (!closing_)
+            moveListAction_->setChecked(false);
+    });
     AddCommand(menu, "actionReview", tr("Разбор партии"), [this] { ShowReview(); });
     menu->addSeparator();
     AddCommand(
         menu, "actionQuit", tr("Выход"), [this] { close(); }, QKeySequence::Quit);
+}
+
+void MainWindow::BuildLevelMenu(QMenu* menu) {
+    QMenu* levels = menu->addMenu(tr("Уровень компьютера"));
+    levels->setObjectName("menuComputerLevel");
+    levels->setToolTipsVisible(true);
+    auto* group = new QActionGroup(levels);
+    const auto preferences = Preferences();
+    const MoveLevel chosen =
+        LevelNamed(preferences->value(kLevelKey).toString().toStdString())
+            .value_or(preferences->value(kStrongOpponentKey, false).toBool() ? MoveLevel::Best
+                                                                             : MoveLevel::Count);
+    const struct {
+        MoveLevel level;
+        const char* name;
+        QString text, toolTip;
+    } items[] = {
+        {MoveLevel::Count, "actionLevelCount", tr("По подсчёту"),
+         tr("Ход компьютера и подсказка — выбор по подсчёту всех партий, когда подсчёт "
+            "закончен.")},
+        {MoveLevel::Best, "actionLevelBest", tr("Лучшая игра"),
+         tr("Ход компьютера и подсказка — лучший ход по итогу партии, сразу как он найден; "
+            "подсчёт партий идёт дальше в окне статистики.")},
+        {MoveLevel::Within2, "actionLevelWithin2", tr("Тренировка: уступает до 2 очков"),
+         tr("Компьютер ходит наугад среди ходов, которые при лучшей игре дают не больше чем на "
+            "2 очка меньше лучшего. Подсказка — по подсчёту.")},
+        {MoveLevel::Within4, "actionLevelWithin4", tr("Тренировка: уступает до 4 очков"),
+         tr("Компьютер ходит наугад среди ходов, которые при лучшей игре дают не больше чем на "
+            "4 очка меньше лучшего. Подсказка — по подсчёту.")},
+    };
+    for (const auto& item : items) {
+        QAction* action = levels->addAction(item.text);
+        action->setObjectName(item.name);
+        action->setToolTip(item.toolTip);
+        action->setCheckable(true);
+        action->setChecked(item.level == chosen);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, level = item.level] {
+            analysis_.SetLevel(level);
+            Preferences()->setValue(kLevelKey, QString::fromUtf8(LevelName(level)));
+        });
+    }
+    analysis_.SetLevel(chosen);
 }
 
 void MainWindow::ShowReview() {
@@ -258,6 +312,8 @@ void MainWindow::SessionChanged(unsigned changes) {
         statistics_->Show(analysis_.Statistics());
     if (changes & (kCardsChanged | kHistoryChanged | kPositionReplaced))
         moveList_->Refresh();
+    if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced))
+        review_->Refresh();
     if (changes & kGameOver)
         AnnounceResult(ResultOf(session_.Records().scores));
     if (changes & kSearchEnded)
@@ -487,8 +543,10 @@ bool MainWindow::MayDiscardGame(const QString& action) {
     box.setCheckBox(dontAsk);
     if (box.exec() != QMessageBox::Ok)
         return false;
-    if (dontAsk->isChecked())
+    if (dontAsk->isChecked()) {
         Preferences()->setValue(kAskBeforeDiscardingKey, false);
+        askBeforeDiscardingAction_->setChecked(false);
+    }
     return true;
 }
 
@@ -591,6 +649,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    closing_ = true;
     // A search still running is cancelled: the program ends at once instead of after it.
     analysis_.CancelAll();
     QMainWindow::closeEvent(event);

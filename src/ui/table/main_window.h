@@ -168,6 +168,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     std::unique_ptr<QSettings> Preferences() const;
     // "Разбор партии": the review window, reviewing the moves made so far.
     void ShowReview();
+    // "Уровень компьютера": one level of MoveLevel at a time, remembered.
+    void BuildLevelMenu(QMenu* menu);
     // Locks the table and the menu's game commands while a search the user asked for runs.
     void SetSearchLock(bool locked);
 
@@ -196,6 +198,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QAction* redoAction_ = nullptr;
     QAction* replayDealAction_ = nullptr;
     QAction* moveListAction_ = nullptr;
+    QAction* askBeforeDiscardingAction_ = nullptr;
+    bool closing_ = false; // the window is closing: the program ends
 
     // The game as last saved or opened.
     std::optional<SavedGame> savedGame_;

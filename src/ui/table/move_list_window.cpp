@@ -1,5 +1,6 @@
 #include "table/move_list_window.h"
 
+#include "session/capture_preview.h"
 #include "session/game_session.h"
 #include "widgets/ui_style.h"
 
@@ -10,10 +11,27 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kav {
 namespace {
 
 enum Column { kNumber, kSide, kCard, kSquare, kTaken, kColumns };
+
+// The rule that took a card, as the list names it; nothing for a plain capture.
+QString RuleName(CaptureRule rule) {
+    switch (rule) {
+    case CaptureRule::Same:
+        return MoveListWindow::tr("Same");
+    case CaptureRule::Plus:
+        return MoveListWindow::tr("Plus");
+    case CaptureRule::Combo:
+        return MoveListWindow::tr("Combo");
+    case CaptureRule::Plain:
+        break;
+    }
+    return {};
+}
 
 QTableWidgetItem* Item(const QString& text, const QColor& background = {}) {
     auto* item = new QTableWidgetItem(text);
@@ -33,6 +51,9 @@ MoveListWindow::MoveListWindow(GameSession& session, QWidget* owner)
     table_->setObjectName("pMoves");
     table_->setHorizontalHeaderLabels(
         {tr("№"), tr("Сторона"), tr("Карта"), tr("Клетка"), tr("Взято")});
+    table_->horizontalHeaderItem(kTaken)->setToolTip(
+        tr("Сколько карт взял ход и по какому правилу (Same, Plus, Combo; без пометки — "
+           "простым сравнением рангов)"));
     table_->verticalHeader()->hide();
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -77,6 +98,14 @@ void MoveListWindow::Refresh() {
     const QSignalBlocker quiet(table_);
     const std::vector<GameSession::MoveRecord> moves = session_.MoveList();
     const int made = session_.MovesMade();
+    // The rule behind each capture: the game replayed from its start, each move previewed.
+    SavedGame saved = session_.Save();
+    Game game = StartingRecords(saved);
+    std::vector<CapturePreview> previews;
+    for (const GameSession::MoveRecord& move : moves) {
+        previews.push_back(PreviewCaptures(game, move.slot, move.square, saved.rules));
+        PlayCard(game, move.slot, move.square, saved.rules);
+    }
     table_->setRowCount(static_cast<int>(moves.size()) + 1);
     table_->setItem(0, kNumber, Item(QString()));
     table_->setItem(0, kSide, Item(QString()));
@@ -86,26 +115,50 @@ void MoveListWindow::Refresh() {
     for (int i = 0; i < static_cast<int>(moves.size()); ++i) {
         const GameSession::MoveRecord& move = moves[static_cast<std::size_t>(i)];
         const QColor colour = move.side == kPlayer ? ui::kPlayerColour : ui::kOpponentColour;
-        QStringList taken;
-        for (int square : move.taken)
-            taken << SquareName(square);
+        QStringList taken, rules;
+        for (int square : move.taken) {
+            QString rule;
+            for (const PreviewCapture& c : previews[static_cast<std::size_t>(i)].captures)
+                if (c.square == square)
+                    rule = RuleName(c.rule);
+            taken << (rule.isEmpty() ? SquareName(square)
+                                     : QStringLiteral("%1 (%2)").arg(SquareName(square), rule));
+            if (!rule.isEmpty() && !rules.contains(rule))
+                rules << rule;
+        }
         const int row = i + 1;
         table_->setItem(row, kNumber, Item(QString::number(row)));
         table_->setItem(row, kSide,
                         Item(move.side == kPlayer ? tr("Игрок") : tr("Соперник"), colour));
         table_->setItem(row, kCard, Item(ui::FromUtf8(session_.Face(move.slot).name)));
         table_->setItem(row, kSquare, Item(SquareName(move.square)));
-        QTableWidgetItem* takenItem =
-            Item(taken.isEmpty() ? QStringLiteral("—") : QString::number(taken.size()));
+        QString takenText = taken.isEmpty() ? QStringLiteral("—") : QString::number(taken.size());
+        if (!rules.isEmpty())
+            takenText += QStringLiteral(": ") + rules.join(QStringLiteral(", "));
+        QTableWidgetItem* takenItem = Item(takenText);
         takenItem->setToolTip(taken.join('\n'));
         table_->setItem(row, kTaken, takenItem);
-        // Moves taken back can be redone: listed, but greyed.
+        // Moves taken back can be redone: listed in italics on a paler ground, the text dark
+        // enough to read on it.
         if (row > made)
-            for (int column = 0; column < kColumns; ++column)
-                table_->item(row, column)
-                    ->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            for (int column = 0; column < kColumns; ++column) {
+                QTableWidgetItem* item = table_->item(row, column);
+                QFont font = item->font();
+                font.setItalic(true);
+                item->setFont(font);
+                item->setForeground(QColor(64, 64, 64));
+                if (column == kSide)
+                    item->setBackground(colour.lighter(115));
+                item->setToolTip(item->toolTip().isEmpty() ? tr("Взят назад; можно вернуть")
+                                                           : item->toolTip());
+            }
     }
+    // Columns only grow: a shorter game does not squeeze them.
     table_->resizeColumnsToContents();
+    for (int column = 0; column < kColumns; ++column) {
+        columnWidths_[column] = std::max(columnWidths_[column], table_->columnWidth(column));
+        table_->setColumnWidth(column, columnWidths_[column]);
+    }
     table_->setCurrentCell(made, 0);
     table_->selectRow(made);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The moves of the game as a list: number, side, card, square and the cards it took. The row
+// The moves of the game as a list: number, side, card, square and the cards it took, with the
+// rule that took them (Same, Plus, Combo). The row
 // of the current position is highlighted; clicking a row, or Up and Down, goes to the position
-// after that move (the first row is the start of the game). Moves taken back stay listed,
-// greyed, until a new card replaces them.
+// after that move (the first row is the start of the game). Moves taken back stay listed, in
+// italics, until a new card replaces them.
 
 #include <QWidget>
 
@@ -37,6 +38,7 @@ class MoveListWindow : public QWidget {
 
     GameSession& session_;
     QTableWidget* table_ = nullptr;
+    int columnWidths_[5] = {}; // the widest each column has been
 };
 
 } // namespace kav

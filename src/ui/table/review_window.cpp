@@ -1,6 +1,7 @@
 #include "table/review_window.h"
 
 #include "session/game_session.h"
+#include "stats/statistics_window.h"
 #include "table/move_list_window.h"
 #include "widgets/ui_style.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -65,10 +67,17 @@ ReviewWindow::ReviewWindow(GameSession& session, QWidget* owner)
     stop_->setObjectName("bReviewStop");
     stop_->setEnabled(false);
     connect(stop_, &QPushButton::clicked, this, [this] { run_.Cancel(); });
+    again_ = new QPushButton(tr("Разобрать снова"), this);
+    again_->setObjectName("bReviewAgain");
+    connect(again_, &QPushButton::clicked, this, [this] { StartReview(); });
+    // A click, or Enter on the current row, goes to the position before that move.
+    connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { GoToRow(row); });
+    connect(table_, &QTableWidget::cellActivated, this, [this](int row, int) { GoToRow(row); });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(progress_, 1);
     bottom->addWidget(stop_);
+    bottom->addWidget(again_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(table_, 1);
@@ -86,9 +95,14 @@ QString ReviewWindow::SignedMargin(int margin) {
 }
 
 void ReviewWindow::StartReview() {
+    const bool first = !isVisible();
     show();
     raise();
-    ReviewInput input = ReviewInputOf(session_.Save());
+    if (first)
+        ui::MoveOnScreen(this, pos());
+    reviewed_ = session_.Save();
+    review_ = {};
+    ReviewInput input = ReviewInputOf(*reviewed_);
     const int total = static_cast<int>(input.moves.size());
     table_->setRowCount(0);
     progress_->setRange(0, std::max(total, 1));
@@ -105,7 +119,42 @@ void ReviewWindow::StartReview() {
         [this](const GameReview& review) { ShowReview(review); });
 }
 
+bool ReviewWindow::SameGame() const {
+    if (!reviewed_)
+        return false;
+    const SavedGame now = session_.Save();
+    const std::vector<MoveChoice>& moves = session_.Moves(); // made or taken back
+    return now.hands == reviewed_->hands && now.squareElements == reviewed_->squareElements &&
+           now.rules == reviewed_->rules && now.sameWall == reviewed_->sameWall &&
+           moves.size() >= reviewed_->moves.size() &&
+           std::equal(reviewed_->moves.begin(), reviewed_->moves.end(), moves.begin());
+}
+
+void ReviewWindow::Refresh() {
+    if (!reviewed_ || SameGame())
+        return;
+    run_.Cancel(); // what it still reports is dropped: nothing is reviewed now
+    reviewed_.reset();
+    review_ = {};
+    table_->setRowCount(0);
+    stop_->setEnabled(false);
+    progress_->setValue(0);
+    status_->setText(tr("На столе другая партия: разбор снят. «Разобрать снова» разберёт её."));
+}
+
+void ReviewWindow::GoToRow(int row) {
+    if (!reviewed_ || row < 0 || row >= static_cast<int>(review_.moves.size()))
+        return;
+    if (!session_.GoToMove(row)) // refused while a search runs
+        return;
+    const ReviewedMove& move = review_.moves[static_cast<std::size_t>(row)];
+    emit PositionShown(move.better ? move.better->slot : 0, move.better ? move.better->square : 0);
+}
+
 void ReviewWindow::ShowReview(const GameReview& review) {
+    if (!reviewed_)
+        return; // the game was replaced while it ran
+    review_ = review;
     stop_->setEnabled(false);
     table_->setRowCount(static_cast<int>(review.moves.size()));
     int mistakes = 0;
@@ -130,7 +179,24 @@ void ReviewWindow::ShowReview(const GameReview& review) {
         }
         if (move.ResultChanged())
             notes << tr("%1 → %2").arg(Outcome(*move.best), Outcome(*move.margin));
+        QString lineText;
+        if (move.better) {
+            //: The better move of a mistake: %1 the card and its square, %2 the result.
+            notes << tr("лучше: %1, %2")
+                         .arg(StatisticsWindow::MoveWords(
+                                  ui::FromUtf8(session_.Face(move.better->slot).name),
+                                  move.better->square),
+                              StatisticsWindow::MarginWords(*move.best));
+            if (move.betterLine && !move.betterLine->empty()) {
+                QStringList line;
+                for (const MoveChoice& m : *move.betterLine)
+                    line << StatisticsWindow::MoveWords(ui::FromUtf8(session_.Face(m.slot).name),
+                                                        m.square);
+                lineText = tr("затем: %1").arg(line.join(QStringLiteral("; ")));
+            }
+        }
         QTableWidgetItem* note = Item(notes.join(QStringLiteral(", ")));
+        note->setToolTip(lineText);
         table_->setItem(row, kNote, note);
         if (move.Mistake())
             for (int column = 0; column < kColumns; ++column) {
@@ -140,11 +206,34 @@ void ReviewWindow::ShowReview(const GameReview& review) {
             }
     }
     table_->resizeColumnsToContents();
+    table_->resizeRowsToContents();
+    FitRows();
     progress_->setValue(static_cast<int>(review.moves.size()));
     if (review.cancelled)
         status_->setText(tr("Разбор остановлен: разобрано ходов %1.").arg(review.moves.size()));
     else
         status_->setText(tr("Ходов: %1, ошибок: %2.").arg(review.moves.size()).arg(mistakes));
+}
+
+// Tall and wide enough for every row (nine at most) and column, within the screen it is on.
+void ReviewWindow::FitRows() {
+    int width = 2 * table_->frameWidth();
+    for (int column = 0; column < kColumns; ++column)
+        width += table_->columnWidth(column);
+    int height = table_->horizontalHeader()->height() + 2 * table_->frameWidth();
+    for (int row = 0; row < table_->rowCount(); ++row)
+        height += table_->rowHeight(row);
+    const QSize extra = size() - table_->size();
+    QSize wanted(std::max(this->width(), width + extra.width() + 4),
+                 std::max(this->height(), height + extra.height() + 4));
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        wanted = wanted.boundedTo(area.size() * 9 / 10);
+        resize(wanted);
+        ui::MoveOnScreen(this, pos());
+    } else {
+        resize(wanted);
+    }
 }
 
 void ReviewWindow::keyPressEvent(QKeyEvent* event) {

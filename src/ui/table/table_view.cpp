@@ -347,7 +347,17 @@ void TableView::SetSearchLock(bool locked) {
 // card is of the side whose turn it is and best play of the position is known: the margin
 // (always as a number, the tint only adds to it: blue for a win, orange for a loss, deeper
 // the larger), and the squares of the best move and of the suggestion marked in words.
+void TableView::MarkMove(int slot, int square) {
+    marked_.reset();
+    if (IsHandSlot(slot) && IsSquareCode(square))
+        marked_ = MoveChoice{slot, square};
+    markedRevision_ = session_.PositionRevision();
+    ShowFieldMargins();
+}
+
 void TableView::ShowFieldMargins() {
+    if (marked_ && markedRevision_ != session_.PositionRevision())
+        marked_.reset();
     const int slot = heldSlot_ ? heldSlot_ : hoveredSlot_;
     const PerfectOutcome* bestPlay = analysis_.BestPlayHere();
     const bool show = fieldMargins_ && slot != 0 && session_.CanDrag(slot) &&
@@ -362,11 +372,29 @@ void TableView::ShowFieldMargins() {
                 for (const PerfectMove& m : bestPlay->moves)
                     if (m.slot == slot && m.square == code)
                         move = &m;
+            const bool markedHere = marked_ && marked_->square == code &&
+                                    !session_.Records().board.cells[x][y].card.laid;
+            if (markedHere && (!move || marked_->slot != slot)) {
+                // The move marked from the review: its card named, framed in green.
+                label->setText(
+                    QStringLiteral("<div style='font-size:11px; font-weight:bold'>%1"
+                                   "</div><div style='font-size:10px'>%2</div>")
+                        .arg(tr("лучше"),
+                             ui::FromUtf8(session_.Face(marked_->slot).name).toHtmlEscaped()));
+                label->setStyleSheet(QStringLiteral("QLabel { background: #e4f5e4; border: 2px "
+                                                    "solid #2e8b3a; border-radius: 6px; color: "
+                                                    "black; }"));
+                label->show();
+                label->raise();
+                continue;
+            }
             if (!move || session_.Records().board.cells[x][y].card.laid) {
                 label->hide();
                 continue;
             }
             QStringList marks;
+            if (markedHere)
+                marks << tr("лучше");
             if (bestPlay->best && bestPlay->best->slot == slot && bestPlay->best->square == code)
                 marks << tr("лучший ход");
             if (suggested && suggested->slot == slot && suggested->square == code)

@@ -51,6 +51,9 @@ class TableView : public QWidget {
     // play on every free square. Both off until set.
     void SetCapturePreview(bool on);
     void SetFieldMargins(bool on);
+    // Marks a move on the field (its card and square) for the position as it stands now, until
+    // the position changes; slot 0 marks nothing.
+    void MarkMove(int slot, int square);
 
     // "Автогенерация поля и карт": whether a new game deals.
     bool RandomDeal() const;
@@ -137,6 +140,9 @@ class TableView : public QWidget {
     // The card held: carried by the pointer.
     int heldSlot_ = 0;
     int hoveredSlot_ = 0; // the card box under the pointer
+    // The move marked (MarkMove) and the position it was marked on.
+    std::optional<MoveChoice> marked_;
+    std::uint64_t markedRevision_ = 0;
 };
 
 } // namespace kav

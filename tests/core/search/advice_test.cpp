@@ -1,8 +1,13 @@
 #include "search/advice.h"
 
+#include "core/search/generated_positions.h"
+#include "search/engine.h"
+#include "search/perfect.h"
 #include "support/boards.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace kav {
 namespace {
@@ -110,6 +115,120 @@ TEST(MakeSearchInput, CopiesTheGameAndTheSide) {
     EXPECT_EQ(in.opponentHand, g.opponentHand);
     EXPECT_EQ(in.side, kOpponent);
     EXPECT_EQ(in.rules, (RuleOptions{true, false, true}));
+}
+
+// The margin best play gives `move` in `outcome`, none when it is not a first move there.
+std::optional<int> MarginOf(const PerfectOutcome& outcome, const MoveChoice& move) {
+    for (const PerfectMove& m : outcome.moves)
+        if (m.slot == move.slot && m.square == move.square)
+            return m.margin;
+    return std::nullopt;
+}
+
+// Each level against best play on small generated positions: the count level is the rows'
+// choice, best play a move of the highest margin, and a practice level a move at most its
+// slack below it, drawn again the same by the same seed and not always the same move.
+TEST(AdviseMove, EachLevelAgainstBestPlay) {
+    test::Rng rng(25);
+    std::atomic<bool> cancel{false};
+    int positions = 0, withChoice = 0;
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        const test::GeneratedPosition p = test::Generate(rng, 3 + attempt % 4, 20000);
+        if (!CanSearch(p.game, p.side))
+            continue;
+        const SearchInput in = MakeSearchInput(p.game, p.side, p.rules);
+        const PerfectOutcome best = SearchPerfect(in, cancel, nullptr, 1);
+        if (!best.best || !best.best->margin)
+            continue;
+        const CardStats rows = Search(in, cancel, nullptr, 1).cardStats;
+        ++positions;
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        EXPECT_EQ(AdviseMove(MoveLevel::Count, p.game, p.side, rows, true, best),
+                  ChooseMove(p.game, p.side, rows));
+        for (const bool countsDone : {false, true}) {
+            const auto move = AdviseMove(MoveLevel::Best, p.game, p.side, rows, countsDone, best);
+            ASSERT_TRUE(move);
+            EXPECT_EQ(MarginOf(best, *move), best.best->margin);
+        }
+        for (const auto& [level, slack] :
+             {std::pair{MoveLevel::Within2, 2}, std::pair{MoveLevel::Within4, 4}}) {
+            std::set<std::pair<int, int>> near, drawn;
+            for (const PerfectMove& m : best.moves)
+                if (m.margin && *m.margin >= *best.best->margin - slack)
+                    near.insert({m.slot, m.square});
+            for (std::uint64_t seed = 0; seed < 40; ++seed) {
+                // The counts are not needed: empty rows and counts not done.
+                const auto move = AdviseMove(level, p.game, p.side, {}, false, best, seed);
+                ASSERT_TRUE(move);
+                EXPECT_EQ(move, AdviseMove(level, p.game, p.side, rows, true, best, seed));
+                drawn.insert({move->slot, move->square});
+            }
+            EXPECT_TRUE(std::includes(near.begin(), near.end(), drawn.begin(), drawn.end()));
+            EXPECT_EQ(drawn.size() > 1, near.size() > 1) << near.size() << " to draw from";
+            withChoice += near.size() > 1;
+        }
+    }
+    EXPECT_GT(positions, 20);
+    EXPECT_GT(withChoice, 10);
+}
+
+TEST(MoveLevel, NamedForTheCommandLine) {
+    for (const MoveLevel level : kMoveLevels)
+        EXPECT_EQ(LevelNamed(LevelName(level)), level);
+    EXPECT_FALSE(LevelNamed("Best"));
+    EXPECT_FALSE(LevelNamed(""));
+}
+
+// The line behind the best move, move by move: each is a move of the highest margin for its
+// side there, the line fills the field, and the game it plays ends with the best move's
+// margin. Where no line finishes there is none.
+TEST(BestLine, EveryMoveIsBestPlayToTheEnd) {
+    test::Rng rng(2512);
+    std::atomic<bool> cancel{false};
+    int lines = 0;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const test::GeneratedPosition p = test::Generate(rng, 2 + attempt % 6, 30000);
+        if (!CanSearch(p.game, p.side))
+            continue;
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const PerfectOutcome root =
+            SearchPerfect(MakeSearchInput(p.game, p.side, p.rules), cancel, nullptr, 1);
+        ASSERT_FALSE(root.moves.empty());
+        const PerfectMove first = root.best ? *root.best : root.moves.front();
+        const auto line = BestLine(p.game, p.side, p.rules, {first.slot, first.square}, cancel, 1);
+        ASSERT_EQ(line.has_value(), first.margin.has_value());
+        if (!line)
+            continue;
+        ++lines;
+        Game g = p.game;
+        ASSERT_TRUE(PlayCard(g, first.slot, first.square, p.rules).played());
+        ASSERT_EQ(line->size(), static_cast<std::size_t>(9 - g.board.moveCount));
+        int mover = 1 - p.side;
+        for (const MoveChoice& m : *line) {
+            const PerfectOutcome here =
+                SearchPerfect(MakeSearchInput(g, mover, p.rules), cancel, nullptr, 1);
+            ASSERT_TRUE(here.best);
+            EXPECT_EQ(MarginOf(here, m), here.best->margin) << m.slot << "@" << m.square;
+            ASSERT_TRUE(PlayCard(g, m.slot, m.square, p.rules).played());
+            mover = 1 - mover;
+        }
+        EXPECT_EQ(int(g.scores[p.side]) - int(g.scores[1 - p.side]), *first.margin);
+    }
+    EXPECT_GT(lines, 15);
+}
+
+TEST(BestLine, NoneWhereASideRunsOutOfCards) {
+    // The player's five cards are down and the opponent has laid one: after the opponent's
+    // next card the player has nothing to lay on the three squares left.
+    Game g = test::Dealt(
+        {"1111", "1111", "1111", "1111", "1111", "9999", "9999", "9999", "9999", "9999"});
+    for (int slot = 6; slot <= 10; ++slot)
+        ASSERT_TRUE(
+            PlayCard(g, slot, SquareCode(1 + (slot - 6) / 3, 1 + (slot - 6) % 3), {}).played());
+    ASSERT_TRUE(PlayCard(g, 1, 32, {}).played());
+    std::atomic<bool> cancel{false};
+    EXPECT_FALSE(BestLine(g, kOpponent, {}, {2, 23}, cancel));
+    EXPECT_FALSE(BestLine(g, kOpponent, {}, {2, 32}, cancel)); // the square is taken
 }
 
 } // namespace

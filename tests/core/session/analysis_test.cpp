@@ -336,7 +336,9 @@ TEST(AdvisedMove, OneAdviceForBothSides) {
         } else {
             outcome = noMargins;
         }
-        EXPECT_EQ(AdvisedMove(game, c.side, *c.rows, c.countsDone, outcome, c.advised), c.want)
+        EXPECT_EQ(AdviseMove(c.advised ? MoveLevel::Best : MoveLevel::Count, game, c.side, *c.rows,
+                             c.countsDone, outcome),
+                  c.want)
             << c.what;
     }
 }
@@ -346,7 +348,7 @@ TEST(AdvisedMove, OneAdviceForBothSides) {
 TEST(Analysis, BestPlayAdvisedMovesAtOnceAndTheCountsGoOn) {
     Table t(false);
     t.session.TakeBack(); // five free squares and the player's card back: counts take a while
-    t.analysis.SetBestPlayAdvised(true);
+    t.analysis.SetLevel(MoveLevel::Best);
     const CardStats rows = t.Fresh(kOpponent).first;
     std::atomic<bool> cancel{false};
     const PerfectOutcome bestPlay = SearchPerfect(
@@ -370,7 +372,7 @@ TEST(Analysis, BestPlayAdvisedTakeOverWeighsTheRowsFoundAhead) {
     Table t(false);
     t.session.TakeBack();
     t.session.TakeBack(); // two cards laid, the opponent to move
-    t.analysis.SetBestPlayAdvised(true);
+    t.analysis.SetLevel(MoveLevel::Best);
     t.analysis.SetThinkAhead(true);
     ASSERT_TRUE(t.AheadFinished());
     const int side = t.session.NextSide();
@@ -379,10 +381,11 @@ TEST(Analysis, BestPlayAdvisedTakeOverWeighsTheRowsFoundAhead) {
     std::atomic<bool> cancel{false};
     const PerfectOutcome bestPlay =
         SearchPerfect(MakeSearchInput(before, side, t.session.Rules()), cancel, nullptr, 1);
-    const std::optional<MoveChoice> weighed = AdvisedMove(before, side, rows, true, bestPlay, true);
+    const std::optional<MoveChoice> weighed =
+        AdviseMove(MoveLevel::Best, before, side, rows, true, bestPlay);
     ASSERT_TRUE(weighed);
     // The position tells a choice that weighs the rows from one that does not.
-    ASSERT_NE(weighed, AdvisedMove(before, side, rows, false, bestPlay, true));
+    ASSERT_NE(weighed, AdviseMove(MoveLevel::Best, before, side, rows, false, bestPlay));
 
     ASSERT_TRUE(t.analysis.Start(side));
     EXPECT_FALSE(t.analysis.Running());
@@ -408,7 +411,7 @@ TEST(Analysis, BestPlayAdvisedCountsAreDroppedWithTheirPosition) {
     for (const Replacement& r : replacements) {
         SCOPED_TRACE(r.what);
         Table t(true);
-        t.analysis.SetBestPlayAdvised(true);
+        t.analysis.SetLevel(MoveLevel::Best);
         const SavedGame saved = t.session.Save();
         ASSERT_TRUE(t.analysis.Start(kOpponent));
         ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));

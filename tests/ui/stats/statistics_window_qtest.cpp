@@ -88,7 +88,7 @@ class StatWindowTest : public QObject {
         QVERIFY(stat_->isVisible());
         QCOMPARE(stat_->windowTitle(), QStringLiteral("Статистика"));
         // Grown for the margins, the best move and a search's progress.
-        QCOMPARE(stat_->size(), QSize(329, 507));
+        QCOMPARE(stat_->size(), QSize(329, 519));
         QCOMPARE(stat_->minimumSize(), stat_->maximumSize());
         const Qt::WindowFlags flags = stat_->windowFlags();
         QVERIFY(flags.testFlag(Qt::Tool));
@@ -153,12 +153,48 @@ class StatWindowTest : public QObject {
         QVERIFY(!Child<QPushButton>("bStop")->isEnabled());
     }
 
+    // The row of the move played or suggested, when it is not the counts' own square, is
+    // marked; the counts can be read as shares; the best move's line names the rest of the
+    // game on hover and wraps at the window's size rather than shrinking.
+    void advisedRowSharesAndTheLine() {
+        StatsView v = Suggestion();
+        v.advisedRow = 3;
+        v.margins = {{6, 22, 2}, {9, 11, 2}, {9, 12, 0}};
+        v.bestMove = PerfectMove{9, 12, 4};
+        v.bestMoveCard = "Очень длинное имя";
+        v.advised = MoveChoice{9, 11};
+        v.bestLine = std::vector<MoveChoice>{{1, 22}, {7, 33}};
+        v.bestLineCards = {"Ember Newt", "Moon Owl"};
+        Tick(v);
+        QVERIFY(Child<QLabel>("lStat41")->styleSheet().contains("background"));
+        QVERIFY(!Child<QLabel>("lStat11")->styleSheet().contains("background"));
+        QVERIFY(!Child<QLabel>("lStat41")->toolTip().isEmpty());
+        QCOMPARE(Text("lStat41"), QStringLiteral("1"));
+        auto* shares = Child<QCheckBox>("cbShares");
+        QVERIFY(!shares->isChecked());
+        shares->setChecked(true);
+        QCOMPARE(Text("lStat11"), QStringLiteral("27.3 %")); // 3 of 11
+        QCOMPARE(Text("lStat13"), QStringLiteral("63.6 %"));
+        QCOMPARE(Text("lStat10"), QStringLiteral("22")); // the square stays a square
+        QCOMPARE(Text("lStat21"), QStringLiteral("0"));  // no games: no share
+        shares->setChecked(false);
+        QCOMPARE(Text("lStat11"), QStringLiteral("3"));
+        auto* best = Child<QLabel>("lBestMove");
+        QCOMPARE(best->toolTip(),
+                 QStringLiteral("затем: Ember Newt в центральную клетку; Moon Owl в правый "
+                                "верхний угол"));
+        QVERIFY(best->wordWrap());
+        QVERIFY(QFontInfo(best->font()).pointSizeF() >= 8 ||
+                QFontInfo(best->font()).pixelSize() >= QFontInfo(stat_->font()).pixelSize());
+        QVERIFY(best->heightForWidth(best->width()) <= best->height());
+    }
+
     void stopButtonAndEscapeAskToStop() {
         QSignalSpy stop(stat_.get(), &StatisticsWindow::StopRequested);
         stat_->ShowSearchRunning(true);
         auto* button = Child<QPushButton>("bStop");
         QCOMPARE(button->text(), QStringLiteral("Стоп"));
-        QCOMPARE(button->geometry(), QRect(256, 463, 65, 21));
+        QCOMPARE(button->geometry(), QRect(256, 475, 65, 21));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(stop.count(), 1);
         QTest::keyClick(stat_.get(), Qt::Key_Escape);
@@ -187,7 +223,7 @@ class StatWindowTest : public QObject {
         QTest::newRow("suggestion") << "lPropose" << QRect(8, 416, 265, 17) << "";
         QTest::newRow("margin header") << "lMarginHeader" << QRect(280, 304, 41, 13) << "Итог";
         QTest::newRow("first row's margin") << "lMargin1" << QRect(280, 328, 41, 17) << "";
-        QTest::newRow("best move") << "lBestMove" << QRect(8, 436, 313, 17) << "";
+        QTest::newRow("best move") << "lBestMove" << QRect(8, 434, 313, 32) << "";
     }
     void layout() {
         QFETCH(QString, name);

@@ -152,40 +152,44 @@ class AdviceTest : public QObject {
         QVERIFY(t->main.Analysis().Statistics().proposalSquare == 0);
     }
 
-    // Off by default and remembered between runs; on, the computer plays the best move by
-    // margin where the counts would choose another.
-    void strongOpponentPlaysTheBestMoveByMargin() {
+    // The count level by default; Лучшая игра chosen plays the best move by margin where the
+    // counts would choose another, and the level is remembered between runs.
+    void bestPlayLevelPlaysTheBestMoveByMargin() {
         auto t = Dealt({{6, 22}, {1, 11}, {7, 33}});
-        auto* option = t->main.findChild<QAction*>("actionStrongOpponent");
-        QVERIFY(option && option->isCheckable());
-        QVERIFY(!option->isChecked());
-        QCOMPARE(option->text(), QStringLiteral("Лучшая игра"));
+        auto* best = t->main.findChild<QAction*>("actionLevelBest");
+        auto* count = t->main.findChild<QAction*>("actionLevelCount");
+        QVERIFY(best && count && best->isCheckable());
+        QVERIFY(count->isChecked() && !best->isChecked());
+        QCOMPARE(best->text(), QStringLiteral("Лучшая игра"));
         const Expected counts = CoreAnswer(t->main, kav::kOpponent);
         const kav::PerfectOutcome bestPlay = CoreBestPlay(t->main, kav::kOpponent);
         QVERIFY(bestPlay.best);
-        const kav::MoveChoice best{bestPlay.best->slot, bestPlay.best->square};
-        QVERIFY(counts.choice != best); // the position tells the two apart
+        const kav::MoveChoice bestMove{bestPlay.best->slot, bestPlay.best->square};
+        QVERIFY(counts.choice != bestMove); // the position tells the two apart
 
-        option->trigger();
-        QVERIFY(option->isChecked());
+        best->trigger();
+        QVERIFY(best->isChecked() && !count->isChecked());
         QSignalSpy done(&t->main, &kav::MainWindow::SearchDone);
         t->Click(t->Button("bMove1"));
         QVERIFY(done.wait(30000));
-        const kav::Cell& cell = t->Records().board.cells[best.square / 10][best.square % 10];
+        const kav::Cell& cell =
+            t->Records().board.cells[bestMove.square / 10][bestMove.square % 10];
         QVERIFY(cell.card.laid);
-        QCOMPARE(cell.cardTag.str(), std::to_string(best.slot));
+        QCOMPARE(cell.cardTag.str(), std::to_string(bestMove.slot));
 
         const QString file = t->preferencesDir.filePath("Kavessa.ini");
         auto again = std::make_unique<Table>(
             catalogue_.Path(), 7, [](const QUrl&) { return true; }, std::function<QString(bool)>{},
             file);
-        QVERIFY(again->main.findChild<QAction*>("actionStrongOpponent")->isChecked());
-        again->main.findChild<QAction*>("actionStrongOpponent")->trigger();
+        QVERIFY(again->main.findChild<QAction*>("actionLevelBest")->isChecked());
+        again->main.findChild<QAction*>("actionLevelWithin4")->trigger();
         again.reset();
         again = std::make_unique<Table>(
             catalogue_.Path(), 7, [](const QUrl&) { return true; }, std::function<QString(bool)>{},
             file);
-        QVERIFY(!again->main.findChild<QAction*>("actionStrongOpponent")->isChecked());
+        QVERIFY(again->main.findChild<QAction*>("actionLevelWithin4")->isChecked());
+        QVERIFY(!again->main.findChild<QAction*>("actionLevelBest")->isChecked());
+        QCOMPARE(again->main.Analysis().Level(), kav::MoveLevel::Within4);
     }
 
     void clicksWithoutAPositionToSearchAreIgnored_data() {

@@ -308,13 +308,18 @@ class MenuTest : public QObject {
         list->setCurrentCell(2, 0);
         QCOMPARE(t.Records().board.moveCount, 2);
 
-        // Shown again at the next start, until closed.
+        // Shown again at the next start, quitting with it open included, until closed.
         Table again(
             catalogue_.Path(), 11, [](const QUrl&) { return true; }, {},
             t.preferencesDir.filePath("Kavessa.ini"));
         QVERIFY(again.main.findChild<QWidget*>("fMoves")->isVisible());
-        again.main.findChild<QWidget*>("fMoves")->close();
-        QVERIFY(!Action(again, "actionMoveList")->isChecked());
+        QVERIFY(again.main.close());
+        Table third(
+            catalogue_.Path(), 11, [](const QUrl&) { return true; }, {},
+            t.preferencesDir.filePath("Kavessa.ini"));
+        QVERIFY(third.main.findChild<QWidget*>("fMoves")->isVisible());
+        third.main.findChild<QWidget*>("fMoves")->close();
+        QVERIFY(!Action(third, "actionMoveList")->isChecked());
 
         Action(t, "actionReview")->trigger();
         auto* review = t.main.findChild<QWidget*>("fReview");
@@ -372,6 +377,16 @@ class MenuTest : public QObject {
         t.Play(1, 22);
         t.Click(t.Button("bReset")); // not asked again
         QCOMPARE(t.Records().board.moveCount, 0);
+        // The menu's tick shows it and brings the questions back.
+        QAction* ask = Action(t, "actionAskBeforeDiscarding");
+        QVERIFY(ask->isCheckable() && !ask->isChecked());
+        ask->trigger();
+        QVERIFY(ask->isChecked());
+        t.Play(2, 11); // (not the game saved)
+        const auto askedAgain = answer(false, false);
+        t.Click(t.Button("bReset"));
+        QCOMPARE(*askedAgain, QStringLiteral("mDiscardGame"));
+        QCOMPARE(t.Records().board.moveCount, 1);
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <cmath>
+
 #include "session/game_session.h"
 
 namespace {
@@ -90,6 +92,60 @@ class MoveListTest : public QObject {
         QCOMPARE(Text(table_, 3, 2), QString("card 7"));
         QCOMPARE(Text(table_, 3, 3), QString("правый верхний угол"));
         QCOMPARE(table_->currentRow(), 3);
+    }
+
+    // The rule that took the cards is named; Same here: the player's 1111 meets two 1s.
+    void takenNamesTheRule() {
+        kav::GameSession session;
+        for (int slot = 1; slot <= 10; ++slot)
+            QVERIFY(session.SetHandCard(slot, Face("card " + std::to_string(slot), "1111")));
+        session.SetRules({.same = true});
+        kav::MoveListWindow window(session, nullptr);
+        QVERIFY(session.PlayCard(1, 12).played());
+        QVERIFY(session.PlayCard(2, 23).played());
+        QVERIFY(session.PlayCard(7, 22).played());
+        window.Refresh();
+        auto* table = window.findChild<QTableWidget*>("pMoves");
+        QCOMPARE(Text(table, 3, 4), QString("2: Same"));
+        QCOMPARE(table->item(3, 4)->toolTip(),
+                 QString("левая клетка (Same)\nверхняя клетка (Same)"));
+    }
+
+    // Moves taken back read clearly (contrast 4.5:1 at least, against the cell's own ground
+    // or the table's); the columns keep their widths when the list gets shorter.
+    void undoneMovesReadableAndColumnsKeepTheirWidths() {
+        QVERIFY(session_->TakeBack());
+        QVERIFY(session_->TakeBack());
+        window_->Refresh();
+        auto luminance = [](const QColor& c) {
+            auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                   0.0722 * channel(c.blueF());
+        };
+        for (int row = 2; row <= 3; ++row)
+            for (int column = 0; column < table_->columnCount(); ++column) {
+                const QTableWidgetItem* item = table_->item(row, column);
+                const QColor text = item->foreground().style() == Qt::NoBrush
+                                        ? table_->palette().color(QPalette::Text)
+                                        : item->foreground().color();
+                const QColor ground = item->background().style() == Qt::NoBrush
+                                          ? table_->palette().color(QPalette::Base)
+                                          : item->background().color();
+                const double a = luminance(text) + 0.05, b = luminance(ground) + 0.05;
+                QVERIFY2(std::max(a, b) / std::min(a, b) >= 4.5,
+                         qPrintable(QString("row %1, column %2").arg(row).arg(column)));
+                QVERIFY(item->font().italic());
+            }
+        std::vector<int> widths;
+        for (int column = 0; column < table_->columnCount(); ++column)
+            widths.push_back(table_->columnWidth(column));
+        session_->ReplayDeal();
+        window_->Refresh();
+        QCOMPARE(table_->rowCount(), 1);
+        for (int column = 0; column < table_->columnCount(); ++column)
+            QCOMPARE(table_->columnWidth(column), widths[static_cast<std::size_t>(column)]);
     }
 
   private:

@@ -65,6 +65,66 @@ class ReviewWindowTest : public QObject {
             mistakes += move.Mistake();
         }
         QCOMPARE(status->text(), QString("Ходов: 5, ошибок: %1.").arg(mistakes));
+        QVERIFY(mistakes > 0);
+
+        // A click on a row, or Enter on it, goes to the position before that move and names
+        // the better move; a mistake's row names it too.
+        QSignalSpy shown(&window, &kav::ReviewWindow::PositionShown);
+        for (int row = 0; row < 5; ++row) {
+            const kav::ReviewedMove& move = expected.moves[static_cast<std::size_t>(row)];
+            if (row % 2 == 0) {
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualItemRect(table->item(row, 2)).center());
+            } else {
+                table->setCurrentCell(row, 0);
+                QTest::keyClick(table, Qt::Key_Return);
+            }
+            QCOMPARE(session.MovesMade(), row);
+            QCOMPARE(shown.size(), row + 1);
+            const QList<QVariant> args = shown.takeLast();
+            shown.append(args);
+            QCOMPARE(args.at(0).toInt(), move.better ? move.better->slot : 0);
+            QCOMPARE(args.at(1).toInt(), move.better ? move.better->square : 0);
+            QCOMPARE(table->item(row, 7)->text().contains("лучше: card "), move.Mistake());
+        }
+        // Going about the same game keeps the review; another game drops it at once.
+        QVERIFY(session.GoToMove(5));
+        window.Refresh();
+        QCOMPARE(table->rowCount(), 5);
+        session.ReplayDeal();
+        window.Refresh();
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(status->text().contains("другая партия"));
+        table->setCurrentCell(0, 0);
+        QCOMPARE(shown.size(), 5);
+    }
+
+    // A review under way when the game is replaced reports nothing of the old game; it can be
+    // run again on the new one.
+    void anotherGameDropsAReviewUnderWay() {
+        kav::GameSession session;
+        const char* faces[] = {"5A19", "7338", "2A64", "9152", "4786",
+                               "A315", "6279", "3948", "8A23", "1657"};
+        for (int slot = 1; slot <= 10; ++slot)
+            QVERIFY(
+                session.SetHandCard(slot, Face("card " + std::to_string(slot), faces[slot - 1])));
+        QVERIFY(session.PlayCard(1, 22).played());
+        kav::ReviewWindow window(session, nullptr);
+        auto* table = window.findChild<QTableWidget*>("pReview");
+        window.StartReview();
+        QVERIFY(window.Reviewing());
+        session.ReplayDeal();
+        QVERIFY(session.SetHandCard(6, Face("new card", "9999")));
+        window.Refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Reviewing(), 60000);
+        QTest::qWait(50); // anything the run still posts
+        QCOMPARE(table->rowCount(), 0);
+
+        QVERIFY(session.PlayCard(6, 11).played());
+        window.findChild<QPushButton*>("bReviewAgain")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Reviewing(), 60000);
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 2)->text(), QString("new card"));
     }
 
     void noMovesYet() {
