@@ -131,6 +131,42 @@
         <source>Карта «%1» уже есть в каталоге карт. Выберите другое имя.</source>
         <translation>The card catalogue already has a card “%1”. Choose another name.</translation>
     </message>
+    <message>
+        <source>строка не читается: это не раздел, не ключ, не комментарий и не пустая строка</source>
+        <translation>the line cannot be read: it is not a section, a key, a comment or a blank line</translation>
+    </message>
+    <message>
+        <source>ключ «%1» стоит до первой карты</source>
+        <translation>the key “%1” comes before the first card</translation>
+    </message>
+    <message>
+        <source>строка раздела без закрывающей «]» или с именем, какого у карты быть не может</source>
+        <translation>a section line without its closing “]” or with a name no card can have</translation>
+    </message>
+    <message>
+        <source>карта «%1» записана второй раз (читается первая запись)</source>
+        <translation>the card “%1” is written a second time (the first one is read)</translation>
+    </message>
+    <message>
+        <source>ключ «%1» повторяется (читается первое значение)</source>
+        <translation>the key “%1” is repeated (the first value is read)</translation>
+    </message>
+    <message>
+        <source>ранг %1 не от 1 до 9, не A и не пустой; карту нельзя взять в руку</source>
+        <translation>rank %1 is not 1 to 9, A or empty; the card cannot go into a hand</translation>
+    </message>
+    <message>
+        <source>элемент не целое число от 0 до 8</source>
+        <translation>the element is not a whole number from 0 to 8</translation>
+    </message>
+    <message>
+        <source>первые 14 символов имени совпадают с картой «%1»</source>
+        <translation>the first 14 characters of the name are those of the card “%1”</translation>
+    </message>
+    <message>
+        <source>Строка %1 «%2»: %3.</source>
+        <translation>Line %1 “%2”: %3.</translation>
+    </message>
 </context>
 <context>
     <name>GameFileMessages</name>
@@ -244,6 +280,18 @@ The game has not changed.</translation>
 
 %2</translation>
     </message>
+    <message>
+        <source>Текст из буфера обмена не вставлен: это не сохранённая партия.
+
+%1
+
+Игра не изменилась.</source>
+        <translation>The text on the clipboard was not pasted: it is not a saved game.
+
+%1
+
+The game has not changed.</translation>
+    </message>
 </context>
 <context>
     <name>kav::CardEditorWindow</name>
@@ -301,6 +349,66 @@ Will be: %2.</translation>
         <source>Карты на столе, окно статистики и подсказка показывают только первые 14 символов имени.</source>
         <translation>Cards on the table, the statistics window and the suggestion show only the first 14 characters of a name.</translation>
     </message>
+    <message>
+        <source>&amp;Имя карты:</source>
+        <translation>Card &amp;name:</translation>
+    </message>
+    <message>
+        <source>&amp;Ранги:</source>
+        <translation>&amp;Ranks:</translation>
+    </message>
+    <message>
+        <source>&amp;Элемент:</source>
+        <translation>&amp;Element:</translation>
+    </message>
+    <message>
+        <source>Переименовать</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>имя, ранги, элемент</source>
+        <translation>name, ranks, element</translation>
+    </message>
+    <message>
+        <source>&amp;Найти:</source>
+        <translation>&amp;Find:</translation>
+    </message>
+    <message>
+        <source>Удалить карту «%1» из каталога?</source>
+        <translation>Delete the card “%1” from the catalogue?</translation>
+    </message>
+    <message>
+        <source>Удаление карты «%1»…</source>
+        <translation>Deleting the card “%1”…</translation>
+    </message>
+    <message>
+        <source>Карта «%1» не удалена.</source>
+        <translation>The card “%1” was not deleted.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» удалена.</source>
+        <translation>The card “%1” was deleted.</translation>
+    </message>
+    <message>
+        <source>Новое имя карты «%1»:</source>
+        <translation>New name of the card “%1”:</translation>
+    </message>
+    <message>
+        <source>Переименование карты «%1»…</source>
+        <translation>Renaming the card “%1”…</translation>
+    </message>
+    <message>
+        <source>Карта «%1» не переименована.</source>
+        <translation>The card “%1” was not renamed.</translation>
+    </message>
+    <message>
+        <source>Карта «%1» переименована в «%2».</source>
+        <translation>The card “%1” was renamed “%2”.</translation>
+    </message>
 </context>
 <context>
     <name>kav::CardPickerWindow</name>
@@ -323,6 +431,10 @@ Will be: %2.</translation>
     <message>
         <source>Карту нельзя выбрать: %1. Исправьте карту в редакторе карт (кнопка «Добавить карту»): запишите карту с тем же именем.</source>
         <translation>This card cannot be chosen: %1. Correct it in the card editor (the “Add a card” button): write the card under the same name.</translation>
+    </message>
+    <message>
+        <source>Найти: имя, ранги, элемент</source>
+        <translation>Find: name, ranks, element</translation>
     </message>
 </context>
 <context>
@@ -521,8 +633,24 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Ask before dropping a game</translation>
     </message>
     <message>
-        <source>Перед новой игрой, открытием партии и выходом спрашивать, если партия на столе не сохранена.</source>
-        <translation>Before a new game, opening a game or quitting, ask when the game on the table is not saved.</translation>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Копировать партию</source>
+        <translation>Copy game</translation>
+    </message>
+    <message>
+        <source>Вставить партию</source>
+        <translation>Paste game</translation>
+    </message>
+    <message>
+        <source>Оставить мою руку</source>
+        <translation>Keep my hand</translation>
+    </message>
+    <message>
+        <source>Новая игра оставляет пять карт игрока как есть и раздаёт заново только карты противника.</source>
+        <translation>A new game keeps the player&apos;s five cards as they are and deals only the opponent&apos;s cards anew.</translation>
     </message>
     <message>
         <source>Уровень компьютера</source>
@@ -551,6 +679,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Компьютер ходит наугад среди ходов, которые при лучшей игре дают не больше чем на 4 очка меньше лучшего. Подсказка — по подсчёту.</source>
         <translation>The computer plays a random move among those that, with best play, give at most 4 points less than the best. The suggestion is by the count.</translation>
+    </message>
+    <message>
+        <source>Перед новой игрой, новым раскладом и выходом спрашивать, если партия на столе не сохранена.</source>
+        <translation>Before a new game, a replayed deal or quitting, ask when the game on the table is not saved.</translation>
     </message>
 </context>
 <context>

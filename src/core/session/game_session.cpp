@@ -123,7 +123,11 @@ GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::ui
         return report;
     seed_ = seed;
     std::array<ElementCodeText, 9> elements{};
+    const auto kept = faces_;
     faces_.fill({});
+    const auto dealt = [this](int slot) {
+        return !(keepPlayerHand_ && SlotOwner(slot) == kPlayer);
+    };
     if (catalogue) {
         report.leftOut = catalogue->UnplayableCards();
         std::vector<std::string> names;
@@ -138,6 +142,8 @@ GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::ui
         report.dealt = !names.empty();
         if (report.dealt) {
             for (int slot = 1; slot <= 10; ++slot) {
+                if (!dealt(slot))
+                    continue;
                 const std::string& name = names[draws.cards[slot - 1]];
                 CardEntry entry = catalogue->ReadEntry(name);
                 entry.name = name;
@@ -145,6 +151,9 @@ GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::ui
             }
         }
     }
+    for (int slot = 1; slot <= 10; ++slot)
+        if (!dealt(slot))
+            faces_[slot] = kept[slot];
     // Hands without a card hold no record either, so "holds a card" has one answer.
     for (int slot = 1; slot <= 10; ++slot)
         game_.Slot(slot) = faces_[slot].Empty() ? Card{} : RecordOfFace(faces_[slot], slot);

@@ -122,6 +122,10 @@ class GameSession {
     };
     DealReport NewGame(const Catalogue* catalogue, std::uint32_t seed, bool drawElements,
                        int elementChoices = kElementCount);
+    // Whether a new game keeps the player's five cards (slots 6..10) as they are and deals
+    // or empties only the opponent's (slots 1..5); the deal's draws stay those of the seed.
+    void SetKeepPlayerHand(bool keep) { keepPlayerHand_ = keep; }
+    bool KeepPlayerHand() const { return keepPlayerHand_; }
     // A new game with the same ten cards and square elements as the current one.
     bool ReplayDeal();
 
@@ -210,6 +214,7 @@ class GameSession {
     std::size_t position_ = 0;
 
     bool searchRunning_ = false;
+    bool keepPlayerHand_ = false;
     bool computerCardAllowed_ = false;
     std::uint64_t revision_ = 0;
 };

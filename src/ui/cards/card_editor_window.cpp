@@ -1,5 +1,6 @@
 #include "cards/card_editor_window.h"
 
+#include "cards/card_filter.h"
 #include "cards/catalogue_messages.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/data_places.h"
@@ -9,12 +10,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QValidator>
 
 #include <algorithm>
@@ -55,6 +59,25 @@ std::string Utf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
+// A caption above a field; its mnemonic moves the keyboard to the field.
+QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, QWidget* buddy,
+                    const QRect& place) {
+    auto* caption = new QLabel(text, parent);
+    caption->setObjectName(QString::fromLatin1(name));
+    caption->setGeometry(place);
+    caption->setBuddy(buddy);
+    return caption;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
+                        const QRect& place) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false); // Enter in a field writes nothing by itself
+    return button;
+}
+
 } // namespace
 
 CardEditorWindow::CardEditorWindow(QWidget* parent)
@@ -69,38 +92,67 @@ CardEditorWindow::CardEditorWindow(std::filesystem::path path, QWidget* parent)
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
     dialogFont.setPointSize(8);
     setFont(dialogFont);
-    setFixedSize(249, 105);
+    // Left: the card, its name above, the ranks in a cross as on a card (left, top, right,
+    // bottom) with the element beside them; middle: what the buttons do to it; right: the
+    // catalogue's cards and the filter that narrows them; below: the status line.
+    setFixedSize(432, 130);
 
-    // The four ranks form a cross as on a card: left, top, right, bottom.
-    pLeft_ = MakeRankField(this, "pLeft", 8, 48);
-    pUp_ = MakeRankField(this, "pUp", 24, 32);
-    pRight_ = MakeRankField(this, "pRight", 40, 48);
-    pDown_ = MakeRankField(this, "pDown", 24, 64);
+    pName_ = new QLineEdit(this);
+    pName_->setObjectName(QStringLiteral("pName"));
+    pName_->setGeometry(8, 16, 161, 21);
+
+    pLeft_ = MakeRankField(this, "pLeft", 8, 72);
+    pUp_ = MakeRankField(this, "pUp", 24, 56);
+    pRight_ = MakeRankField(this, "pRight", 40, 72);
+    pDown_ = MakeRankField(this, "pDown", 24, 88);
 
     // Item i is element number i + 1; no current item is element 0 (none).
     pElement_ = new QComboBox(this);
     pElement_->setObjectName(QStringLiteral("pElement"));
-    pElement_->setGeometry(64, 48, 105, 21);
+    pElement_->setGeometry(64, 72, 105, 21);
     pElement_->setEditable(false);
     for (int number = 1; number < kElementCount; ++number)
         pElement_->addItem(ui::FromUtf8(ElementName[number]));
     pElement_->setCurrentIndex(-1);
 
-    pName_ = new QLineEdit(this);
-    pName_->setObjectName(QStringLiteral("pName"));
-    pName_->setGeometry(8, 8, 161, 21);
+    MakeCaption(this, "lNameCaption", tr("&Имя карты:"), pName_, QRect(8, 2, 161, 14));
+    MakeCaption(this, "lRanksCaption", tr("&Ранги:"), pLeft_, QRect(8, 40, 56, 14));
+    MakeCaption(this, "lElementCaption", tr("&Элемент:"), pElement_, QRect(64, 56, 105, 14));
 
-    bAddCard_ = new QPushButton(tr("Обновить"), this);
-    bAddCard_->setObjectName(QStringLiteral("bAddCard"));
-    bAddCard_->setGeometry(176, 8, 65, 73);
-    bAddCard_->setAutoDefault(false); // Enter in a field writes nothing by itself
+    bAddCard_ = MakeButton(this, "bAddCard", tr("Обновить"), QRect(176, 16, 90, 23));
+    bRenameCard_ = MakeButton(this, "bRenameCard", tr("Переименовать"), QRect(176, 43, 90, 23));
+    bRemoveCard_ = MakeButton(this, "bRemoveCard", tr("Удалить"), QRect(176, 70, 90, 23));
     connect(bAddCard_, &QPushButton::clicked, this, &CardEditorWindow::WriteCard);
+    connect(bRenameCard_, &QPushButton::clicked, this, &CardEditorWindow::RenameCard);
+    connect(bRemoveCard_, &QPushButton::clicked, this, &CardEditorWindow::RemoveCard);
 
-    // What the last press of the button did, below the fields.
+    pFilter_ = new QLineEdit(this);
+    pFilter_->setObjectName(QStringLiteral("pFilter"));
+    pFilter_->setGeometry(274, 16, 150, 21);
+    pFilter_->setClearButtonEnabled(true);
+    pFilter_->setPlaceholderText(tr("имя, ранги, элемент"));
+    MakeCaption(this, "lFilterCaption", tr("&Найти:"), pFilter_, QRect(274, 2, 150, 14));
+    connect(pFilter_, &QLineEdit::textChanged, this, &CardEditorWindow::ShowCards);
+
+    lbCards_ = new QListWidget(this);
+    lbCards_->setObjectName(QStringLiteral("lbCards"));
+    lbCards_->setGeometry(274, 41, 150, 64);
+    connect(lbCards_, &QListWidget::currentTextChanged, this, [this](const QString& name) {
+        if (!name.isEmpty())
+            LoadCard(name);
+    });
+
+    // What the last press of a button did, below the fields.
     lStatus_ = new QLabel(this);
     lStatus_->setObjectName(QStringLiteral("lStatus"));
-    lStatus_->setGeometry(8, 86, 233, 16);
+    lStatus_->setGeometry(8, 110, 416, 16);
     connect(pName_, &QLineEdit::textChanged, this, &CardEditorWindow::ShowNameLength);
+    connect(pName_, &QLineEdit::textChanged, this, &CardEditorWindow::UpdateButtons);
+    // Typing the name of a card the catalogue has loads it.
+    connect(pName_, &QLineEdit::textEdited, this, [this](const QString& name) {
+        if (HasCard(name))
+            LoadCard(name);
+    });
 
     setTabOrder(pLeft_, pUp_);
     setTabOrder(pUp_, pRight_);
@@ -108,6 +160,11 @@ CardEditorWindow::CardEditorWindow(std::filesystem::path path, QWidget* parent)
     setTabOrder(pDown_, pElement_);
     setTabOrder(pElement_, pName_);
     setTabOrder(pName_, bAddCard_);
+    setTabOrder(bAddCard_, bRenameCard_);
+    setTabOrder(bRenameCard_, bRemoveCard_);
+    setTabOrder(bRemoveCard_, pFilter_);
+    setTabOrder(pFilter_, lbCards_);
+    UpdateButtons();
 }
 
 void CardEditorWindow::showEvent(QShowEvent* event) {
@@ -116,9 +173,11 @@ void CardEditorWindow::showEvent(QShowEvent* event) {
         PrepareShowing();
 }
 
-// Centred on the screen at every opening, with the keyboard on the left rank. The catalogue
-// itself is opened afresh by every write, so nothing is held while the editor is open.
+// Centred on the screen at every opening, with the keyboard on the left rank and the list
+// read afresh. The catalogue itself is opened afresh by every change, so nothing is held
+// while the editor is open.
 void CardEditorWindow::PrepareShowing() {
+    ReloadCards();
     const QRect screen = this->screen()->geometry();
     const QRect frame = frameGeometry();
     move(screen.x() + (screen.width() - frame.width()) / 2,
@@ -199,7 +258,11 @@ void CardEditorWindow::WriteCard() {
         return;
 
     // 4. One write for the whole card; a refusal leaves the file as it was.
-    if (const CatalogueError error = WriteOffThread(entry); error) {
+    const CatalogueError error =
+        ChangeOffThread(tr("Запись карты «%1»…").arg(pName_->text()),
+                        [entry](Catalogue& catalogue) { return catalogue.WriteCard(entry); });
+    ReloadCards();
+    if (error) {
         lStatus_->clear();
         Warn(tr("Карта «%1» не записана.").arg(pName_->text()) + u'\n' +
              CatalogueMessages::Text(error));
@@ -210,25 +273,170 @@ void CardEditorWindow::WriteCard() {
 }
 
 // Writing a card into a large catalogue takes a few tenths of a second, most of it waiting
-// for the disk: the write runs on a thread of its own while the editor stays live (it
-// repaints, and ignores the button and close requests until the write is done).
-CatalogueError CardEditorWindow::WriteOffThread(const CardEntry& entry) {
+// for the disk: the change runs on a thread of its own while the editor stays live (it
+// repaints, and ignores the buttons and close requests until the change is done).
+CatalogueError CardEditorWindow::ChangeOffThread(const QString& status,
+                                                 std::function<CatalogueError(Catalogue&)> change) {
     writing_ = true;
-    bAddCard_->setEnabled(false);
-    lStatus_->setText(tr("Запись карты «%1»…").arg(pName_->text()));
+    lStatus_->setToolTip({});
+    lStatus_->setStyleSheet({});
+    for (QPushButton* button : {bAddCard_, bRenameCard_, bRemoveCard_})
+        button->setEnabled(false);
+    lStatus_->setText(status);
     CatalogueError result;
     QEventLoop loop;
-    std::thread writer([&result, &loop, path = CatalogueForWriting(path_),
-                        start = CatalogueForReading(path_), entry] {
+    std::thread writer([&result, &loop, &change, path = CatalogueForWriting(path_),
+                        start = CatalogueForReading(path_)] {
         Catalogue catalogue(path, start);
-        result = catalogue.WriteCard(entry);
+        result = change(catalogue);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     writer.join();
     bAddCard_->setEnabled(true);
     writing_ = false;
+    UpdateButtons();
     return result;
+}
+
+void CardEditorWindow::RemoveCard() {
+    const QString name = pName_->text();
+    if (!HasCard(name))
+        return;
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         tr("Удалить карту «%1» из каталога?").arg(name),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("RemoveQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes)
+        return;
+    const std::string card = Utf8(name);
+    const CatalogueError error =
+        ChangeOffThread(tr("Удаление карты «%1»…").arg(name),
+                        [card](Catalogue& catalogue) { return catalogue.RemoveCard(card); });
+    ReloadCards();
+    if (error) {
+        lStatus_->clear();
+        Warn(tr("Карта «%1» не удалена.").arg(name) + u'\n' + CatalogueMessages::Text(error));
+        return;
+    }
+    // The fields keep the card: "Обновить" writes it back.
+    lStatus_->setText(tr("Карта «%1» удалена.").arg(name));
+}
+
+void CardEditorWindow::RenameCard() {
+    const QString from = pName_->text();
+    if (!HasCard(from))
+        return;
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("RenameQuestion"));
+    ask.setWindowTitle(windowTitle());
+    ask.setLabelText(tr("Новое имя карты «%1»:").arg(from));
+    ask.setTextValue(from);
+    if (ask.exec() != QDialog::Accepted || ask.textValue() == from)
+        return;
+    const QString to = ask.textValue();
+    const CatalogueError error =
+        ChangeOffThread(tr("Переименование карты «%1»…").arg(from),
+                        [old = Utf8(from), now = Utf8(to)](Catalogue& catalogue) {
+                            return catalogue.RenameCard(old, now);
+                        });
+    if (!error)
+        pName_->setText(to);
+    ReloadCards();
+    if (error) {
+        lStatus_->clear();
+        Warn(tr("Карта «%1» не переименована.").arg(from) + u'\n' + CatalogueMessages::Text(error));
+        return;
+    }
+    lStatus_->setText(tr("Карта «%1» переименована в «%2».").arg(from, to));
+}
+
+void CardEditorWindow::LoadCard(const QString& name) {
+    const auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const CardEntry& e) {
+        return ui::FromUtf8(e.name) == name;
+    });
+    if (entry == entries_.end())
+        return;
+    if (pName_->text() != name)
+        pName_->setText(name);
+    pLeft_->setText(ui::FromUtf8(entry->left));
+    pUp_->setText(ui::FromUtf8(entry->up));
+    pRight_->setText(ui::FromUtf8(entry->right));
+    pDown_->setText(ui::FromUtf8(entry->down));
+    const bool known = entry->element > 0 && entry->element < kElementCount;
+    pElement_->setCurrentIndex(known ? static_cast<int>(entry->element) - 1 : -1);
+    {
+        const QSignalBlocker blocker(lbCards_);
+        const QList<QListWidgetItem*> shown = lbCards_->findItems(name, Qt::MatchExactly);
+        lbCards_->setCurrentItem(shown.isEmpty() ? nullptr : shown.front());
+    }
+    // The reader's faults take the status line; else the name-length warning keeps it.
+    const QString faults = faults_.value(name);
+    if (!faults.isEmpty()) {
+        nameTooLong_ = false;
+        lStatus_->setText(faults.section(u'\n', 0, 0));
+        lStatus_->setToolTip(faults);
+        lStatus_->setStyleSheet(QStringLiteral("color: darkred"));
+    } else {
+        if (!nameTooLong_) {
+            lStatus_->clear();
+            lStatus_->setToolTip({});
+        }
+        lStatus_->setStyleSheet({});
+    }
+}
+
+void CardEditorWindow::ReloadCards() {
+    const Catalogue catalogue(CatalogueForReading(path_));
+    QStringList names;
+    for (const std::string& name : catalogue.CardNames())
+        names << ui::FromUtf8(name);
+    SortCardNames(names);
+    entries_.clear();
+    for (const QString& name : names)
+        entries_.push_back(catalogue.ReadEntry(Utf8(name)));
+    faults_.clear();
+    for (const CatalogueProblem& problem : catalogue.Problems()) {
+        if (problem.card.empty())
+            continue;
+        QString& text = faults_[ui::FromUtf8(problem.card)];
+        if (!text.isEmpty())
+            text += u'\n';
+        text += CatalogueMessages::Problem(problem);
+    }
+    ShowCards();
+    UpdateButtons();
+}
+
+void CardEditorWindow::ShowCards() {
+    const QSignalBlocker blocker(lbCards_);
+    lbCards_->clear();
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (const CardEntry& entry : entries_) {
+        if (!CardMatches(entry, pFilter_->text()))
+            continue;
+        auto* item = new QListWidgetItem(ui::FromUtf8(entry.name), lbCards_);
+        if (const QString faults = faults_.value(item->text()); !faults.isEmpty()) {
+            item->setIcon(warning);
+            item->setForeground(QColor(Qt::darkRed));
+            item->setToolTip(faults);
+        }
+    }
+    const QList<QListWidgetItem*> current = lbCards_->findItems(pName_->text(), Qt::MatchExactly);
+    if (!current.isEmpty())
+        lbCards_->setCurrentItem(current.front());
+}
+
+bool CardEditorWindow::HasCard(const QString& name) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const CardEntry& e) { return ui::FromUtf8(e.name) == name; });
+}
+
+void CardEditorWindow::UpdateButtons() {
+    const bool there = !writing_ && HasCard(pName_->text());
+    bRenameCard_->setEnabled(there);
+    bRemoveCard_->setEnabled(there);
 }
 
 void CardEditorWindow::reject() {

@@ -1,11 +1,14 @@
 #include "cards/card_picker_window.h"
 
+#include "cards/card_filter.h"
 #include "cards/catalogue_messages.h"
 #include "catalogue/data_places.h"
 #include "widgets/ui_style.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardItemModel>
@@ -31,7 +34,7 @@ CardPickerWindow::CardPickerWindow(std::filesystem::path catalogue, QWidget* par
     setObjectName("fSelectCard");
     setWindowTitle(tr("Выбор карты"));
     setFont(kav::ui::DefaultFont());
-    setFixedSize(137, 73);
+    setFixedSize(137, 94);
     setModal(true);
 
     pCardName = new QComboBox(this);
@@ -51,6 +54,15 @@ CardPickerWindow::CardPickerWindow(std::filesystem::path catalogue, QWidget* par
     bOK->setGeometry(56, 24, 81, 49);
     bOK->setAutoDefault(false);
 
+    // Below the preview: what the user typed to narrow the list.
+    pFilter = new QLineEdit(this);
+    pFilter->setObjectName("pFilter");
+    pFilter->setGeometry(0, 73, 137, 21);
+    pFilter->setPlaceholderText(tr("Найти: имя, ранги, элемент"));
+    pFilter->setClearButtonEnabled(true);
+    pFilter->installEventFilter(this);
+    connect(pFilter, &QLineEdit::textChanged, this, &CardPickerWindow::ApplyFilter);
+
     connect(pCardName, &QComboBox::currentIndexChanged, this, &CardPickerWindow::PreviewCard);
     connect(bOK, &QPushButton::clicked, this, &CardPickerWindow::Confirm);
 }
@@ -65,30 +77,82 @@ void CardPickerWindow::showEvent(QShowEvent* event) {
         PrepareShowing();
 }
 
-// Every showing starts afresh: no choice, an empty preview, OK disabled, and the list read
-// anew from the catalogue as it is now, sorted by name.
-void CardPickerWindow::PrepareShowing() {
-    const QSignalBlocker blocker(pCardName);
-    pCardName->setCurrentIndex(-1);
-    pCardName->setFocus();
-    for (QLabel* label : {lup, lLeft, lElement, lRight, lDown})
-        label->clear();
-    bOK->setEnabled(false);
+void CardPickerWindow::SetOpeningCard(const QString& name) {
+    openingCard_ = name;
+}
 
+// Every showing starts afresh: an empty filter, the list read anew from the catalogue as it
+// is now, sorted by name, and no choice, an empty preview and OK disabled, unless the caller
+// named the card to open on.
+void CardPickerWindow::PrepareShowing() {
+    pCardName->setFocus();
     catalogue_.emplace(kav::CatalogueForReading(path_));
     QStringList names;
     for (const std::string& name : catalogue_->CardNames())
         names << FromUtf8(name);
-    // Alphabetical without regard to letter case, case deciding only between equal names;
-    // independent of the desktop's locale, so the order is the same on every machine.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
-    pCardName->clear();
-    pCardName->addItems(names);
-    empty_ = MarkBadRanks() == 0;
-    pCardName->setCurrentIndex(-1);
+    SortCardNames(names);
+    entries_.clear();
+    entries_.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names)
+        entries_.push_back(catalogue_->ReadEntry(name.toStdString()));
+    {
+        const QSignalBlocker blocker(pFilter);
+        pFilter->clear();
+    }
+    {
+        const QSignalBlocker blocker(pCardName);
+        pCardName->clear();
+    }
+    ApplyFilter();
+    empty_ = std::none_of(entries_.begin(), entries_.end(),
+                          [](const kav::CardEntry& e) { return e.HasPlayableRanks(); });
+    const int opening = openingCard_.isEmpty() ? -1 : pCardName->findText(openingCard_);
+    openingCard_.clear();
+    const QSignalBlocker blocker(pCardName);
+    pCardName->setCurrentIndex(opening);
+    for (QLabel* label : {lup, lLeft, lElement, lRight, lDown})
+        label->clear();
+    bOK->setEnabled(false);
+    if (opening >= 0)
+        PreviewCard(opening);
+}
+
+void CardPickerWindow::ApplyFilter() {
+    const QString kept = pCardName->currentIndex() >= 0 ? pCardName->currentText() : QString();
+    const QString query = pFilter->text();
+    QStringList names;
+    for (const kav::CardEntry& entry : entries_)
+        if (CardMatches(entry, query))
+            names << FromUtf8(entry.name);
+    {
+        const QSignalBlocker blocker(pCardName);
+        pCardName->clear();
+        pCardName->addItems(names);
+        MarkBadRanks();
+        pCardName->setCurrentIndex(-1);
+    }
+    int choice = kept.isEmpty() ? -1 : pCardName->findText(kept);
+    if (choice < 0 && !query.trimmed().isEmpty()) {
+        for (int i = 0; i < pCardName->count() && choice < 0; ++i)
+            if (pCardName->model()->flags(pCardName->model()->index(i, 0)) & Qt::ItemIsEnabled)
+                choice = i;
+    }
+    if (choice >= 0) {
+        pCardName->setCurrentIndex(choice);
+    } else {
+        for (QLabel* label : {lup, lLeft, lElement, lRight, lDown})
+            label->clear();
+        bOK->setEnabled(false);
+    }
+}
+
+void CardPickerWindow::StepChoice(int step) {
+    const QAbstractItemModel* model = pCardName->model();
+    for (int i = pCardName->currentIndex() + step; i >= 0 && i < pCardName->count(); i += step)
+        if (model->flags(model->index(i, 0)) & Qt::ItemIsEnabled) {
+            pCardName->setCurrentIndex(i);
+            return;
+        }
 }
 
 // A card whose ranks the rules would not play as written ("10", "Z", "7x") or whose element is
@@ -173,13 +237,37 @@ void CardPickerWindow::reject() {
     QDialog::reject();
 }
 
-// Enter in the card list never reaches the list or the dialog; it confirms a choice.
+// Enter in the list or the filter never reaches the list or the dialog; it confirms a choice.
+// Text typed in the list goes to the filter; Up and Down in the filter move the choice.
 bool CardPickerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pCardName && ui::IsEnterPress(event)) {
+    if ((watched == pCardName || watched == pFilter) && HandleKey(watched, event))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool CardPickerWindow::HandleKey(QObject* watched, QEvent* event) {
+    if (ui::IsEnterPress(event)) {
         Confirm();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (watched == pFilter && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        StepChoice(key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (watched != pCardName || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (key->key() == Qt::Key_Backspace && !pFilter->text().isEmpty()) {
+        pFilter->backspace();
+        return true;
+    }
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    pFilter->insert(text);
+    return true;
 }
 
 } // namespace kav

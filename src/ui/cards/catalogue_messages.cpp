@@ -118,4 +118,37 @@ QString CatalogueMessages::Text(const CatalogueError& e) {
     return {};
 }
 
+QString CatalogueMessages::Problem(const CatalogueProblem& p) {
+    using Kind = CatalogueProblem::Kind;
+    QString what;
+    switch (p.kind) {
+    case Kind::UnreadableLine:
+        what = tr("строка не читается: это не раздел, не ключ, не комментарий и не пустая строка");
+        break;
+    case Kind::KeyOutsideCard:
+        what = tr("ключ «%1» стоит до первой карты").arg(Utf8(p.key));
+        break;
+    case Kind::BadSection:
+        what = tr("строка раздела без закрывающей «]» или с именем, какого у карты быть не может");
+        break;
+    case Kind::DuplicateSection:
+        what = tr("карта «%1» записана второй раз (читается первая запись)").arg(Utf8(p.card));
+        break;
+    case Kind::DuplicateKey:
+        what = tr("ключ «%1» повторяется (читается первое значение)").arg(Utf8(p.key));
+        break;
+    case Kind::BadRank:
+        what = tr("ранг %1 не от 1 до 9, не A и не пустой; карту нельзя взять в руку")
+                   .arg(Utf8(p.key));
+        break;
+    case Kind::BadElement:
+        what = tr("элемент не целое число от 0 до 8");
+        break;
+    case Kind::NameClash:
+        what = tr("первые 14 символов имени совпадают с картой «%1»").arg(Utf8(p.other));
+        break;
+    }
+    return tr("Строка %1 «%2»: %3.").arg(p.line).arg(Utf8(p.lineText), what);
+}
+
 } // namespace kav

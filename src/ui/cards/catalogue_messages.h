@@ -16,6 +16,8 @@ class CatalogueMessages {
   public:
     // One or two sentences: what is wrong and where (file, line and its text, card, key).
     static QString Text(const CatalogueError& error);
+    // A fault the reader finds in the file, with its line number and text.
+    static QString Problem(const CatalogueProblem& problem);
     // The reason behind an errno value.
     static QString Reason(int error);
 };

@@ -9,6 +9,22 @@ namespace kav {
 using ui::FromUtf8;
 
 QString GameFileMessages::OpenFailed(const QString& file, const GameFileError& error) {
+    if (!error)
+        return {};
+    return tr("Файл\n%1\nне открыт: это не сохранённая партия.\n\n%2\n\nИгра не "
+              "изменилась.")
+        .arg(QDir::toNativeSeparators(file), Problem(error));
+}
+
+QString GameFileMessages::PasteFailed(const GameFileError& error) {
+    if (!error)
+        return {};
+    return tr("Текст из буфера обмена не вставлен: это не сохранённая партия.\n\n%1\n\nИгра "
+              "не изменилась.")
+        .arg(Problem(error));
+}
+
+QString GameFileMessages::Problem(const GameFileError& error) {
     const QString where = FromUtf8(error.where);
     const QString detail = FromUtf8(error.detail);
     auto typeName = [](const QString& type) {
@@ -80,9 +96,7 @@ QString GameFileMessages::OpenFailed(const QString& file, const GameFileError& e
         break;
     }
     }
-    return tr("Файл\n%1\nне открыт: это не сохранённая партия.\n\n%2\n\nИгра не "
-              "изменилась.")
-        .arg(QDir::toNativeSeparators(file), problem);
+    return problem;
 }
 
 QString GameFileMessages::SaveFailed(const QString& file, const GameFileError& error) {

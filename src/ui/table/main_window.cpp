@@ -19,6 +19,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -58,6 +59,7 @@ constexpr const char* kFieldMarginsKey = "fieldMargins";
 constexpr const char* kCapturePreviewKey = "capturePreview";
 constexpr const char* kMoveListKey = "moveList";
 constexpr const char* kAskBeforeDiscardingKey = "askBeforeDiscarding";
+constexpr const char* kKeepPlayerHandKey = "keepPlayerHand";
 
 } // namespace
 
@@ -157,9 +159,18 @@ void MainWindow::BuildMenus() {
     gameMenu_ = bar->addMenu(tr("&Игра"));
     gameMenu_->setObjectName("menuGame");
     gameMenu_->setToolTipsVisible(true);
+    editMenu_ = bar->addMenu(tr("&Правка"));
+    editMenu_->setObjectName("menuEdit");
     helpMenu_ = bar->addMenu(tr("&Справка"));
     helpMenu_->setObjectName("menuHelp");
     BuildGameMenu();
+    // The game as saved-game text, to pass a position on without a file.
+    AddCommand(
+        editMenu_, "actionCopyGame", tr("Копировать партию"), [this] { CopyGame(); },
+        QKeySequence::Copy);
+    pasteAction_ = AddCommand(
+        editMenu_, "actionPasteGame", tr("Вставить партию"), [this] { PasteGame(); },
+        QKeySequence::Paste);
     AddCommand(
         helpMenu_, "actionRules", tr("Правила"), [this] { OnRulesDocumentClicked(); },
         QKeySequence::HelpContents);
@@ -170,6 +181,10 @@ void MainWindow::BuildGameMenu() {
     QMenu* menu = gameMenu_;
     newGameAction_ = AddCommand(
         menu, "actionNewGame", tr("Новая игра"), [this] { StartNewGame(); }, QKeySequence::New);
+    AddTick(menu, "actionKeepHand", tr("Оставить мою руку"), kKeepPlayerHandKey, false,
+            tr("Новая игра оставляет пять карт игрока как есть и раздаёт заново только карты "
+               "противника."),
+            [this](bool on) { session_.SetKeepPlayerHand(on); });
     openAction_ = AddCommand(
         menu, "actionOpen", tr("Открыть партию..."), [this] { OpenGame(); }, QKeySequence::Open);
     saveAction_ = AddCommand(
@@ -196,7 +211,7 @@ void MainWindow::BuildGameMenu() {
     askBeforeDiscardingAction_ = AddTick(
         menu, "actionAskBeforeDiscarding", tr("Спрашивать перед сбросом партии"),
         kAskBeforeDiscardingKey, true,
-        tr("Перед новой игрой, открытием партии и выходом спрашивать, если партия на столе не "
+        tr("Перед новой игрой, новым раскладом и выходом спрашивать, если партия на столе не "
            "сохранена."),
         {});
     menu->addSeparator();
@@ -324,6 +339,8 @@ void MainWindow::UpdateActions() {
     const bool locked = analysis_.Running();
     newGameAction_->setEnabled(!locked);
     openAction_->setEnabled(!locked);
+    if (pasteAction_)
+        pasteAction_->setEnabled(!locked);
     replayDealAction_->setEnabled(!locked);
     takeBackAction_->setEnabled(!locked && session_.CanTakeBack());
     redoAction_->setEnabled(!locked && session_.CanRedo());
@@ -431,6 +448,7 @@ void MainWindow::ChooseCard(int slot) {
         }
     }
     ui::MoveOnScreen(cardPicker_, QCursor::pos());
+    cardPicker_->SetOpeningCard(FromUtf8(session_.Face(slot).name));
     if (cardPicker_->exec() != QDialog::Accepted)
         return;
     const QString name = cardPicker_->ChosenName();
@@ -606,6 +624,31 @@ void MainWindow::OpenGame() {
     view_->DropHeld();
     if (session_.Open(contents.game))
         savedGame_ = session_.Save();
+}
+
+void MainWindow::CopyGame() {
+    const std::string text = GameFileText(session_.Save());
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// A game from the clipboard goes through the saved-game reader as a file does; one that is
+// refused leaves the table as it was.
+void MainWindow::PasteGame() {
+    if (analysis_.Running() || !MayDiscardGame(tr("Вставить партию")))
+        return;
+    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    const GameFileContents contents =
+        ParseGameText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (contents.error) {
+        QMessageBox box(QMessageBox::Warning, tr("Вставить партию"),
+                        GameFileMessages::PasteFailed(contents.error), QMessageBox::Ok, this);
+        box.setObjectName("mBadGameText");
+        box.exec();
+        return;
+    }
+    view_->DropHeld();
+    session_.Open(contents.game);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -121,6 +121,11 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void Redo();
     void SaveGame();
     void OpenGame();
+    // Ctrl+C: the game on the table to the clipboard as saved-game text.
+    void CopyGame();
+    // Ctrl+V: a game from the clipboard, read as a saved game; asks first when the game on
+    // the table is unsaved, and says what is wrong with text that is no game.
+    void PasteGame();
     void ShowAbout();
     void OnComputerMoveClicked() { analysis_.Start(kOpponent); }
     void OnSuggestionClicked() { analysis_.Start(kPlayer); }
@@ -190,7 +195,9 @@ class MainWindow : public QMainWindow, public SessionObserver {
     TableView* view_ = nullptr; // the client area below the menu bar
 
     QMenu* gameMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QAction* pasteAction_ = nullptr;
     QAction* newGameAction_ = nullptr;
     QAction* openAction_ = nullptr;
     QAction* saveAction_ = nullptr;

@@ -467,6 +467,65 @@ TEST(Analysis, NothingStandsHereAfterARulesOrCardChange) {
     }
 }
 
+// A practice level moves as soon as best play is known, a move at most its slack below the
+// best margin, the same one again for the same seed; the suggestion stays the counts' choice.
+// The row of a card played on another square than its counts kept shows that move's counts.
+TEST(Analysis, PracticeLevelMovesWithinItsSlackAndShowsItsOwnRow) {
+    int otherSquare = 0;
+    for (std::uint64_t seed = 0; seed < 6; ++seed) {
+        SCOPED_TRACE(seed);
+        std::optional<MoveChoice> first;
+        for (int run = 0; run < 2; ++run) {
+            Table t(false);
+            t.session.TakeBack();
+            t.analysis.SetLevel(MoveLevel::Within4);
+            t.analysis.SetSeed(seed);
+            const Game before = t.session.Records();
+            std::atomic<bool> cancel{false};
+            const SearchInput input = MakeSearchInput(before, kOpponent, t.session.Rules());
+            const PerfectOutcome bestPlay = SearchPerfect(input, cancel, nullptr, 1);
+            const SearchOutcome counts = Search(input, cancel, nullptr, 1);
+            ASSERT_TRUE(bestPlay.best && bestPlay.best->margin);
+            ASSERT_TRUE(t.analysis.Start(kOpponent));
+            ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+            const std::optional<MoveChoice> played = t.analysis.Statistics().advised;
+            ASSERT_TRUE(played);
+            EXPECT_EQ(t.session.SquareOf(played->slot), played->square);
+            for (const PerfectMove& m : bestPlay.moves) {
+                if (m.slot == played->slot && m.square == played->square) {
+                    EXPECT_GE(*m.margin, *bestPlay.best->margin - 4);
+                }
+            }
+            if (run == 0)
+                first = played;
+            else
+                EXPECT_EQ(played, first);
+            ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Counting(); }));
+            const StatsView view = t.analysis.Statistics();
+            const int row = (played->slot - 1) % 5;
+            if (static_cast<int>(counts.cardStats[row].move) == played->square) {
+                EXPECT_EQ(view.advisedRow, -1);
+                EXPECT_EQ(view.cardStats, counts.cardStats);
+                continue;
+            }
+            ++otherSquare;
+            EXPECT_EQ(view.advisedRow, row);
+            for (const FirstMoveTally& m : counts.firstMoves) {
+                if (m.slot == played->slot && static_cast<int>(m.tally.move) == played->square) {
+                    EXPECT_EQ(view.cardStats[row], m.tally);
+                }
+            }
+        }
+    }
+    EXPECT_GT(otherSquare, 0);
+
+    Table t(false, true);
+    t.analysis.SetLevel(MoveLevel::Within4);
+    ASSERT_TRUE(t.analysis.Start(kPlayer));
+    ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+    EXPECT_EQ(t.analysis.Statistics().advised, t.Fresh(kPlayer).second);
+}
+
 // A new or opened game, a take-back or a redo empties the rows and the best move at once.
 TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
     const std::function<void(GameSession&)> replacements[] = {

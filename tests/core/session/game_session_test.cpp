@@ -490,5 +490,43 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
     std::filesystem::remove_all(dir);
 }
 
+// Keeping the player's hand: a new game, dealt or not, leaves slots 6..10 as they were (a
+// played card back in its hand) and gives the opponent what the seed deals, or nothing.
+TEST(Deal, NewGameCanKeepThePlayersHand) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kavessa-keep-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Cards.ini") << "[Ash]\nLeft=7\nUp=A\nRight=3\nDown=1\nElement=5\n"
+                                        "[Moss]\nLeft=5\nUp=5\nRight=5\nDown=5\n"
+                                        "[Reed]\nLeft=1\nUp=2\nRight=3\nDown=4\n";
+    const Catalogue catalogue(dir / "Cards.ini");
+    GameSession s, fresh;
+    FillHands(s, {"1139", "1113", "1191", "1111"}, {"3311"});
+    ASSERT_TRUE(s.SetHandCard(8, {"Повелитель Бурь Севера", "9", "A", "", "2", "W"}));
+    ASSERT_TRUE(s.PlayCard(6, 22).played());
+    std::array<CardFace, 11> mine;
+    for (int slot = 6; slot <= 10; ++slot)
+        mine[slot] = s.Face(slot);
+    s.SetKeepPlayerHand(true);
+    ASSERT_TRUE(s.NewGame(&catalogue, 2024, true).dealt);
+    ASSERT_TRUE(fresh.NewGame(&catalogue, 2024, true).dealt);
+    for (int slot = 1; slot <= 10; ++slot) {
+        EXPECT_EQ(s.Face(slot), slot > 5 ? mine[slot] : fresh.Face(slot)) << slot;
+        EXPECT_EQ(s.Records().Slot(slot).laid, 0) << slot;
+    }
+    for (int i = 0; i < 9; ++i) // the same square elements
+        EXPECT_EQ(s.Records().board.cells[IndexX(i)][IndexY(i)].fieldElement,
+                  fresh.Records().board.cells[IndexX(i)][IndexY(i)].fieldElement);
+    EXPECT_EQ(s.Records().Slot(8).name, "Повелитель Бур");
+
+    ASSERT_FALSE(s.NewGame(nullptr, 7, false).dealt);
+    for (int slot = 1; slot <= 10; ++slot)
+        EXPECT_EQ(s.Face(slot), slot > 5 ? mine[slot] : CardFace{}) << slot;
+    s.SetKeepPlayerHand(false);
+    ASSERT_FALSE(s.NewGame(nullptr, 7, false).dealt);
+    EXPECT_TRUE(s.Face(8).Empty());
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace kav

@@ -5,8 +5,10 @@
 #include "catalogue/catalogue.h"
 
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -65,6 +67,11 @@ class CardEditorTest : public QObject {
 
     // Fills the fields as a user would; an empty element name leaves no element chosen.
     void Fill(const QString& name, const QString& lurd, const QString& element) {
+        SetFace(lurd, element);
+        Field("pName")->setText(name);
+    }
+    // The ranks and the element only.
+    void SetFace(const QString& lurd, const QString& element) {
         const char* ranks[4] = {"pLeft", "pUp", "pRight", "pDown"};
         for (int i = 0; i < 4; ++i) {
             Field(ranks[i])->clear();
@@ -72,7 +79,6 @@ class CardEditorTest : public QObject {
                 Type(Field(ranks[i]), lurd.mid(i, 1));
         }
         Element()->setCurrentIndex(element.isEmpty() ? -1 : Element()->findText(element));
-        Field("pName")->setText(name);
     }
 
     // Runs `action`; a warning box it raises is closed and its text returned ("" when none
@@ -130,7 +136,7 @@ class CardEditorTest : public QObject {
     void windowAndControls() {
         QCOMPARE(editor_->windowTitle(), QStringLiteral("Редактор карт"));
         QVERIFY(!editor_->isVisible());
-        QCOMPARE(editor_->size(), QSize(249, 105));
+        QCOMPARE(editor_->size(), QSize(432, 130));
         QCOMPARE(editor_->minimumSize(), editor_->maximumSize());
         const Qt::WindowFlags flags = editor_->windowFlags();
         QVERIFY(flags.testFlag(Qt::Tool));
@@ -151,11 +157,19 @@ class CardEditorTest : public QObject {
 
         // Places in the cross of a card, and the tab order through them.
         const std::pair<const char*, QRect> places[] = {
-            {"pLeft", {8, 48, 17, 17}},      {"pUp", {24, 32, 17, 17}},
-            {"pRight", {40, 48, 17, 17}},    {"pDown", {24, 64, 17, 17}},
-            {"pElement", {64, 48, 105, 21}}, {"pName", {8, 8, 161, 21}},
-            {"bAddCard", {176, 8, 65, 73}}};
-        QCOMPARE(Child<QLabel>("lStatus")->geometry(), QRect(8, 86, 233, 16));
+            {"pLeft", {8, 72, 17, 17}},         {"pUp", {24, 56, 17, 17}},
+            {"pRight", {40, 72, 17, 17}},       {"pDown", {24, 88, 17, 17}},
+            {"pElement", {64, 72, 105, 21}},    {"pName", {8, 16, 161, 21}},
+            {"bAddCard", {176, 16, 90, 23}},    {"bRenameCard", {176, 43, 90, 23}},
+            {"bRemoveCard", {176, 70, 90, 23}}, {"pFilter", {274, 16, 150, 21}},
+            {"lbCards", {274, 41, 150, 64}}};
+        QCOMPARE(Child<QLabel>("lStatus")->geometry(), QRect(8, 110, 416, 16));
+        // Every field has its caption, whose mnemonic leads to it.
+        for (const auto& [caption, field] : {std::pair{"lNameCaption", "pName"},
+                                             {"lRanksCaption", "pLeft"},
+                                             {"lElementCaption", "pElement"},
+                                             {"lFilterCaption", "pFilter"}})
+            QCOMPARE(Child<QLabel>(caption)->buddy(), Child<QWidget>(field));
         QCOMPARE(Status(), QString());
         QWidget* expectedNext = nullptr;
         for (const auto& [name, place] : places) {
@@ -167,6 +181,92 @@ class CardEditorTest : public QObject {
             while (expectedNext->focusPolicy() == Qt::NoFocus)
                 expectedNext = expectedNext->nextInFocusChain();
         }
+    }
+
+    // The editor on the cards there are: choosing one in the list or typing its name loads
+    // it; one rank changed and written back changes that line only; a rename and a removal
+    // ask first and change the file and the list; the filter narrows the list.
+    void loadsRenamesAndRemovesTheCardsThereAre() {
+        WriteFile(path_, kTwoCards);
+        editor_->show();
+        auto* list = Child<QListWidget>("lbCards");
+        auto listed = [&] {
+            QStringList names;
+            for (int i = 0; i < list->count(); ++i)
+                names << list->item(i)->text();
+            return names;
+        };
+        auto fields = [&] {
+            QStringList texts;
+            for (const char* name : {"pName", "pLeft", "pUp", "pRight", "pDown"})
+                texts << Field(name)->text();
+            return texts << Element()->currentText();
+        };
+        QCOMPARE(listed(), QStringList({"Ворон", "Кит"}));
+        QVERIFY(!Child<QPushButton>("bRemoveCard")->isEnabled());
+
+        list->setCurrentRow(1);
+        QCOMPARE(fields(), QStringList({"Кит", "A", "A", "9", "8", "Water"}));
+        QVERIFY(Child<QPushButton>("bRemoveCard")->isEnabled());
+        Field("pDown")->clear();
+        Type(Field("pDown"), "7");
+        QCOMPARE(WarningDuring([&] { Child<QPushButton>("bAddCard")->click(); }), QString());
+        std::string want = kTwoCards;
+        want.replace(want.find("Down=8"), 6, "Down=7");
+        QCOMPARE(FileText(path_), want);
+
+        Field("pName")->clear();
+        Type(Field("pName"), "Ворон");
+        QCOMPARE(fields(), QStringList({"Ворон", "1", "2", "3", "4", "Earth"}));
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("Ворон"));
+
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto* ask = editor_->findChild<QInputDialog*>("RenameQuestion");
+                ask && ask->isVisible()) {
+                ask->setTextValue(QStringLiteral("Ворон Ночи"));
+                ask->accept();
+            }
+        });
+        answer.start();
+        Child<QPushButton>("bRenameCard")->click();
+        answer.stop();
+        want.replace(want.find("[Ворон]"), std::string("[Ворон]").size(), "[Ворон Ночи]");
+        QCOMPARE(FileText(path_), want);
+        QCOMPARE(Field("pName")->text(), QStringLiteral("Ворон Ночи"));
+        QCOMPARE(listed(), QStringList({"Ворон Ночи", "Кит"}));
+
+        for (const auto& [filter, found] : {std::pair{"earth", QStringList{"Ворон Ночи"}},
+                                            {"A9", QStringList{"Кит"}},
+                                            {"ИТ", QStringList{"Кит"}},
+                                            {"", QStringList{"Ворон Ночи", "Кит"}}}) {
+            Field("pFilter")->setText(QString::fromUtf8(filter));
+            QCOMPARE(listed(), found);
+        }
+
+        QString question;
+        WarningDuring([&] { Child<QPushButton>("bRemoveCard")->click(); }, QMessageBox::No,
+                      &question);
+        QVERIFY(question.contains(QStringLiteral("Ворон Ночи")));
+        QCOMPARE(FileText(path_), want);
+        WarningDuring([&] { Child<QPushButton>("bRemoveCard")->click(); });
+        QCOMPARE(FileText(path_), want.substr(want.find("[Кит]")));
+        QCOMPARE(listed(), QStringList({"Кит"}));
+        QVERIFY(Status().contains(QStringLiteral("удалена")));
+        editor_->hide();
+    }
+
+    // A card the reader finds fault with is marked in the list and, chosen, shows why.
+    void aFaultyCardShowsTheReason() {
+        WriteFile(path_, "[Десятка]\nLeft=10\nUp=1\nRight=1\nDown=1\nElement=1\n");
+        editor_->show();
+        auto* list = Child<QListWidget>("lbCards");
+        QVERIFY(list->item(0)->toolTip().contains(QStringLiteral("Left=10")));
+        list->setCurrentRow(0);
+        QVERIFY(Status().contains(QStringLiteral("Строка 2")));
+        QVERIFY(Status().contains(QStringLiteral("Left")));
+        editor_->hide();
     }
 
     void writesWhatTheFieldsHold_data() {
@@ -260,9 +360,10 @@ class CardEditorTest : public QObject {
         QFETCH(QString, warning);
         WriteFile(path_, kTwoCards);
         editor_->show();
-        Fill(QString(), "1234", "Fire");
-        Type(Field("pName"), name);
+        Field("pName")->clear();
+        Type(Field("pName"), name); // the name of a card there is loads that card
         QCOMPARE(Status(), warning);
+        SetFace("1234", "Fire");
         auto* status = Child<QLabel>("lStatus");
         QCOMPARE(status->toolTip().isEmpty(), warning.isEmpty());
         QVERIFY(status->fontMetrics().horizontalAdvance(warning) <= status->width()); // not cut

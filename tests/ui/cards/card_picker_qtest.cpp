@@ -4,6 +4,7 @@
 
 #include "ui/table/table_harness.h"
 
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -208,6 +209,78 @@ class SelectCardTest : public QObject {
         QCOMPARE(preview, (QStringList{"", "", "", "", ""}));
         QVERIFY(!okOn);
         QVERIFY(t.main.CardBox(3)->title().isEmpty());
+    }
+
+    // The picker opens on the card the slot holds, previewed and ready to take again; an
+    // empty slot opens it with nothing chosen.
+    void opensOnTheSlotsCard() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        t.PickCard(9, U("Гром"));
+        QString current;
+        QStringList preview;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            current = picker->pCardName->currentText();
+            preview = Preview(picker);
+            QTest::keyClick(picker->pCardName, Qt::Key_Return);
+        });
+        t.Click(t.Label("lUp9"));
+        QCOMPARE(current, U("Гром"));
+        QCOMPARE(preview, (QStringList{"A", "1", "1", "1", ""}));
+        QCOMPARE(t.main.CardBox(9)->title(), U("Гром"));
+        int index = 0;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            index = picker->pCardName->currentIndex();
+            QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+        });
+        t.Click(t.Label("lUp8"));
+        QCOMPARE(index, -1);
+    }
+
+    // Typing narrows the list to the cards found by any part of the name, ignoring case, or
+    // by ranks or element; the first card that can be chosen is chosen, and Enter takes it.
+    void typingFiltersTheList_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("taken"); // "" when nothing can be taken
+        const QString lord = U("Повелитель Бурь Севера");
+        QTest::newRow("part of a name, any case") << "LPH" << QStringList{"Alpha"} << "Alpha";
+        QTest::newRow("Cyrillic, any case") << U("бурь С") << QStringList{lord} << lord;
+        QTest::newRow("ranks") << "a1" << QStringList{U("Гром")} << U("Гром");
+        QTest::newRow("element") << "wind" << QStringList{lord} << lord;
+        QTest::newRow("name and ranks") << "a 5" << QStringList{"Alpha"} << "Alpha";
+        QTest::newRow("name or ranks, a bad card listed")
+            << "Z" << QStringList{"zeta", U("Десятка")} << "zeta";
+        QTest::newRow("only a card that cannot be chosen")
+            << U("десят") << QStringList{U("Десятка")} << "";
+        QTest::newRow("nothing") << "qq" << QStringList{} << "";
+    }
+    void typingFiltersTheList() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, taken);
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        t.PickCard(6, "beta");
+        QStringList items;
+        QString filter;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            for (QChar c : typed) // typed with the list focused, as a keyboard would
+                QTest::sendKeyEvent(QTest::Click, picker->pCardName, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+            items = Items(picker);
+            filter = picker->pFilter->text();
+            QTest::keyClick(picker->pCardName, Qt::Key_Return);
+            if (picker->isVisible())
+                QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+        });
+        t.Click(t.Label("lLeft6"));
+        QCOMPARE(filter, typed);
+        QCOMPARE(items, listed);
+        QCOMPARE(t.main.CardBox(6)->title(), taken.isEmpty() ? QString("beta") : taken);
     }
 
     // With nothing to offer, Escape closes the picker and the slot keeps its card.

@@ -122,6 +122,8 @@ class MenuTest : public QObject {
         row("menuGame", "actionRedo", "Вернуть ход", QKeySequence(QKeySequence::Redo));
         row("menuGame", "actionReplayDeal", "Переиграть расклад", QKeySequence());
         row("menuGame", "actionQuit", "Выход", QKeySequence(QKeySequence::Quit));
+        row("menuEdit", "actionCopyGame", "Копировать партию", QKeySequence(QKeySequence::Copy));
+        row("menuEdit", "actionPasteGame", "Вставить партию", QKeySequence(QKeySequence::Paste));
         row("menuHelp", "actionRules", "Правила", QKeySequence(QKeySequence::HelpContents));
         row("menuHelp", "actionAbout", "О программе", QKeySequence());
     }
