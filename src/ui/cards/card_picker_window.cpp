@@ -105,7 +105,7 @@ void CardPickerWindow::PrepareShowing() {
     }
     ApplyFilter();
     empty_ = std::none_of(entries_.begin(), entries_.end(),
-                          [](const kav::CardEntry& e) { return e.HasPlayableRanks(); });
+                          [](const kav::CardEntry& e) { return e.Playable(); });
     const int opening = openingCard_.isEmpty() ? -1 : pCardName->findText(openingCard_);
     openingCard_.clear();
     const QSignalBlocker blocker(pCardName);
@@ -157,9 +157,8 @@ void CardPickerWindow::StepChoice(int step) {
 
 // A card whose ranks the rules would not play as written ("10", "Z", "7x") or whose element is
 // unknown ("9", "Fire") cannot be chosen: a hand never holds a card that a saved game could not
-// hold. It is listed disabled, marked
-// with a warning sign, in red, with the reason and the way to mend it as its tip. Gives the
-// number of cards that can be chosen.
+// hold. It is listed disabled, marked with a warning sign, in red, with the reason and the way
+// to mend it as its tip. Gives the number of cards that can be chosen.
 int CardPickerWindow::MarkBadRanks() {
     auto* model = qobject_cast<QStandardItemModel*>(pCardName->model());
     if (!model)
