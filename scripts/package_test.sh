@@ -56,6 +56,7 @@ for file in /usr/bin/kavessa /usr/bin/kavessa-solve \
     /usr/share/kavessa/Cards.ini /usr/share/kavessa/Rules.htm /usr/share/kavessa/Rules.en.htm \
     /usr/share/kavessa/translations/kavessa_en.qm \
     /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml \
+    /usr/share/mime/packages/$app_id.xml \
     /usr/share/icons/hicolor/scalable/apps/$app_id.svg \
     /usr/share/icons/hicolor/256x256/apps/$app_id.png; do
     [ -f "$file" ] || fail "missing $file"
@@ -76,6 +77,8 @@ fi
 file /usr/share/icons/hicolor/256x256/apps/$app_id.png | grep -q '256 x 256' ||
     fail "the PNG icon is not 256 x 256"
 desktop-file-validate /usr/share/applications/$app_id.desktop || fail "desktop-file-validate"
+grep -q '^MimeType=application/x-kavessa-game;' /usr/share/applications/$app_id.desktop ||
+    fail "the desktop entry does not take saved games"
 appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml >"$work/as.log" ||
     { cat "$work/as.log"; fail "appstreamcli validate"; }
 

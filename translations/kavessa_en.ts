@@ -467,10 +467,6 @@ Will be: %2.</translation>
         <translation>Open game...</translation>
     </message>
     <message>
-        <source>Сохранить партию...</source>
-        <translation>Save game...</translation>
-    </message>
-    <message>
         <source>Взять ход назад</source>
         <translation>Undo move</translation>
     </message>
@@ -537,10 +533,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Открыть партию</source>
         <translation>Open game</translation>
-    </message>
-    <message>
-        <source>Партии Kavessa (*.json);;Все файлы (*)</source>
-        <translation>Kavessa games (*.json);;All files (*)</translation>
     </message>
     <message>
         <source>Kavessa (mini-game from Orlundar)</source>
@@ -627,6 +619,54 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>The card catalogue could not be read:
 %1
 %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Стол</source>
+        <translation>&amp;Table</translation>
+    </message>
+    <message>
+        <source>Ход компьютера</source>
+        <translation>Computer move</translation>
+    </message>
+    <message>
+        <source>Предложить ход</source>
+        <translation>Suggest a move</translation>
+    </message>
+    <message>
+        <source>Выбрать карту...</source>
+        <translation>Choose card...</translation>
+    </message>
+    <message>
+        <source>Выбрать стихию клетки...</source>
+        <translation>Choose square element...</translation>
+    </message>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Добавить карту</source>
+        <translation>Add card</translation>
+    </message>
+    <message>
+        <source>Последние партии</source>
+        <translation>Recent games</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сохранить как...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>Партии Kavessa (*.kavessa *.json);;Все файлы (*)</source>
+        <translation>Kavessa games (*.kavessa *.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>(нет)</source>
+        <translation>(none)</translation>
     </message>
     <message>
         <source>Спрашивать перед сбросом партии</source>
@@ -1125,6 +1165,70 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>taken</translation>
     </message>
     <message>
+        <source>нижний ряд</source>
+        <translation>bottom row</translation>
+    </message>
+    <message>
+        <source>средний ряд</source>
+        <translation>middle row</translation>
+    </message>
+    <message>
+        <source>верхний ряд</source>
+        <translation>top row</translation>
+    </message>
+    <message>
+        <source>слева</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>в центре</source>
+        <translation>centre</translation>
+    </message>
+    <message>
+        <source>справа</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>противника</source>
+        <translation>the opponent&apos;s</translation>
+    </message>
+    <message>
+        <source>игрока</source>
+        <translation>the player&apos;s</translation>
+    </message>
+    <message>
+        <source>без стихии</source>
+        <translation>no element</translation>
+    </message>
+    <message>
+        <source>стихия %1</source>
+        <translation>element %1</translation>
+    </message>
+    <message>
+        <source>Место %1, карты нет</source>
+        <translation>Place %1, no card</translation>
+    </message>
+    <message>
+        <source>Карта %1, место %2</source>
+        <translation>Card %1, place %2</translation>
+    </message>
+    <message>
+        <source>Верх %1, лево %2, право %3, низ %4; %5; карта %6</source>
+        <translation>Top %1, left %2, right %3, bottom %4; %5; %6 card</translation>
+    </message>
+    <message>
+        <source>Клетка: %1, %2</source>
+        <translation>Square: %1, %2</translation>
+    </message>
+    <message>
+        <source>свободна</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>карта %1 %2</source>
+        <translation>card %1, %2</translation>
+    </message>
+    <message>
         <source>лучше</source>
         <translation>better</translation>
     </message>
@@ -1158,6 +1262,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Неизвестный язык «%1»: ожидается ru или en.</source>
         <translation>Unknown language “%1”: expected ru or en.</translation>
+    </message>
+    <message>
+        <source>Сохранённая партия, открываемая при запуске.</source>
+        <translation>A saved game to open at start.</translation>
     </message>
 </context>
 </TS>

@@ -37,5 +37,8 @@ int main(int argc, char** argv) {
     table.SetStatisticsWindow(&statistics);
 
     table.show();
+    // A file that is not a saved game is reported over the table, which keeps its new game.
+    if (!options.gameFile.isEmpty())
+        table.OpenGameFile(options.gameFile);
     return kav::app::RunEventLoop(app, options);
 }

@@ -39,6 +39,11 @@ struct Parser {
             "kav::app::StartOptions",
             "Kavessa: игра в карточную мини-игру Орлундара и её анализ."));
         parser.addOptions({lang, quit, help, version});
+        parser.addPositionalArgument(
+            QStringLiteral("game"),
+            QCoreApplication::translate("kav::app::StartOptions",
+                                        "Сохранённая партия, открываемая при запуске."),
+            QStringLiteral("[game]"));
     }
 };
 
@@ -56,12 +61,15 @@ std::optional<StartOptions> ParseStartOptions(const QStringList& arguments, QStr
         *error = p.parser.errorText();
         return std::nullopt;
     }
-    if (!p.parser.positionalArguments().isEmpty()) {
+    const QStringList positional = p.parser.positionalArguments();
+    if (positional.size() > 1) {
         *error = QCoreApplication::translate("kav::app::StartOptions", "Лишний аргумент: «%1».")
-                     .arg(p.parser.positionalArguments().first());
+                     .arg(positional[1]);
         return std::nullopt;
     }
     StartOptions options;
+    if (!positional.isEmpty())
+        options.gameFile = positional.front();
     if (p.parser.isSet(p.lang)) {
         const QString code = p.parser.value(p.lang);
         options.language = ui::LanguageFromCode(code);

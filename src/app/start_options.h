@@ -4,6 +4,7 @@
 //   --quit-after-start    start, show the windows, quit once the event loop runs (a check
 //                         that an installed program starts)
 //   --help, --version
+//   GAME                  a saved game to open at start
 // Qt's own options (-platform and the like) are taken by QApplication before these.
 
 #include "widgets/language.h"
@@ -20,6 +21,8 @@ namespace kav::app {
 struct StartOptions {
     std::optional<ui::Language> language; // empty: the user's locale decides
     bool quitAfterStart = false;
+    QString gameFile; // empty: a new game
+
     bool help = false;
     bool version = false;
 };

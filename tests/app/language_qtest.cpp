@@ -45,19 +45,26 @@ class LanguageTest : public QObject {
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("language"); // -1: none given
         QTest::addColumn<bool>("quitAfterStart");
+        QTest::addColumn<QString>("gameFile");
 
-        QTest::newRow("nothing") << QStringList{} << true << -1 << false;
+        QTest::newRow("nothing") << QStringList{} << true << -1 << false << QString();
         QTest::newRow("--lang en")
-            << QStringList{"--lang", "en"} << true << int(Language::English) << false;
+            << QStringList{"--lang", "en"} << true << int(Language::English) << false << QString();
         QTest::newRow("--lang=RU")
-            << QStringList{"--lang=RU"} << true << int(Language::Russian) << false;
+            << QStringList{"--lang=RU"} << true << int(Language::Russian) << false << QString();
         QTest::newRow("quit after start, English")
             << QStringList{"--quit-after-start", "--lang", "en"} << true << int(Language::English)
-            << true;
-        QTest::newRow("unknown language") << QStringList{"--lang", "de"} << false << -1 << false;
-        QTest::newRow("language missing") << QStringList{"--lang"} << false << -1 << false;
-        QTest::newRow("unknown option") << QStringList{"--colour"} << false << -1 << false;
-        QTest::newRow("stray argument") << QStringList{"Cards.ini"} << false << -1 << false;
+            << true << QString();
+        QTest::newRow("a saved game") << QStringList{"--lang", "en", "game.kavessa"} << true
+                                      << int(Language::English) << false << QString("game.kavessa");
+        QTest::newRow("unknown language")
+            << QStringList{"--lang", "de"} << false << -1 << false << QString();
+        QTest::newRow("language missing")
+            << QStringList{"--lang"} << false << -1 << false << QString();
+        QTest::newRow("unknown option")
+            << QStringList{"--colour"} << false << -1 << false << QString();
+        QTest::newRow("two games")
+            << QStringList{"a.kavessa", "Cards.ini"} << false << -1 << false << QString();
     }
 
     void commandLine() {
@@ -65,6 +72,7 @@ class LanguageTest : public QObject {
         QFETCH(bool, valid);
         QFETCH(int, language);
         QFETCH(bool, quitAfterStart);
+        QFETCH(QString, gameFile);
 
         QString error;
         const auto options =
@@ -75,6 +83,7 @@ class LanguageTest : public QObject {
             return;
         QCOMPARE(options->language ? int(*options->language) : -1, language);
         QCOMPARE(options->quitAfterStart, quitAfterStart);
+        QCOMPARE(options->gameFile, gameFile);
     }
 
     // English comes from the built translation; Russian is the texts of the code.

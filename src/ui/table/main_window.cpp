@@ -22,7 +22,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include <algorithm>
@@ -59,6 +59,15 @@ constexpr const char* kFieldMarginsKey = "fieldMargins";
 constexpr const char* kCapturePreviewKey = "capturePreview";
 constexpr const char* kMoveListKey = "moveList";
 constexpr const char* kAskBeforeDiscardingKey = "askBeforeDiscarding";
+constexpr const char* kRecentGamesKey = "recentGames";
+constexpr const char* kLastGameFolderKey = "lastGameFolder";
+// Places and sizes of the windows.
+constexpr const char* kTableWindowKey = "places/table";
+constexpr const char* kMoveListWindowKey = "places/moveList";
+constexpr const char* kReviewWindowKey = "places/review";
+constexpr const char* kRulesWindowKey = "places/rules";
+// The rule ticks the table had when the program last ended.
+constexpr const char* kRulesKey = "rules";
 constexpr const char* kKeepPlayerHandKey = "keepPlayerHand";
 
 } // namespace
@@ -81,6 +90,12 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
     analysis_.SetObserver(this);
+    if (Preferences()->contains(kRulesKey)) {
+        const QStringList rules = Preferences()->value(kRulesKey).toStringList();
+        session_.SetRules(
+            {rules.contains("elemental"), rules.contains("same"), rules.contains("plus")});
+        session_.SetSameWall(rules.contains("sameWall"));
+    }
     StartNewGame();
 }
 
@@ -163,7 +178,11 @@ void MainWindow::BuildMenus() {
     editMenu_->setObjectName("menuEdit");
     helpMenu_ = bar->addMenu(tr("&Справка"));
     helpMenu_->setObjectName("menuHelp");
+    tableMenu_ = bar->addMenu(tr("&Стол"));
+    tableMenu_->setObjectName("menuTable");
+    bar->insertMenu(helpMenu_->menuAction(), tableMenu_);
     BuildGameMenu();
+    BuildTableMenu();
     // The game as saved-game text, to pass a position on without a file.
     AddCommand(
         editMenu_, "actionCopyGame", tr("Копировать партию"), [this] { CopyGame(); },
@@ -177,6 +196,66 @@ void MainWindow::BuildMenus() {
     AddCommand(helpMenu_, "actionAbout", tr("О программе"), [this] { ShowAbout(); });
 }
 
+void MainWindow::BuildTableMenu() {
+    QMenu* menu = tableMenu_;
+    lockedActions_ << AddCommand(
+                          menu, "actionComputerMove", tr("Ход компьютера"),
+                          [this] { OnComputerMoveClicked(); }, QKeySequence(Qt::CTRL | Qt::Key_M))
+                   << AddCommand(
+                          menu, "actionSuggestion", tr("Предложить ход"),
+                          [this] { OnSuggestionClicked(); }, QKeySequence(Qt::CTRL | Qt::Key_H));
+    menu->addSeparator();
+    // The card of the place picked from the keyboard (else the first place of the hand whose
+    // turn it is), the element of the square under the cursor (else the centre).
+    lockedActions_ << AddCommand(
+                          menu, "actionChooseCard", tr("Выбрать карту..."),
+                          [this] {
+                              int slot = view_->HeldSlot();
+                              if (!slot)
+                                  slot = session_.NextSide() == kOpponent ? 1 : 6;
+                              ChooseCard(slot);
+                          },
+                          QKeySequence(Qt::Key_F3))
+                   << AddCommand(
+                          menu, "actionChooseElement", tr("Выбрать стихию клетки..."),
+                          [this] {
+                              const int square = view_->CursorSquare();
+                              ChooseElement(square ? square : SquareCode(2, 2));
+                          },
+                          QKeySequence(Qt::Key_F4));
+    menu->addSeparator();
+    const std::pair<TableOption, QKeySequence> options[] = {
+        {TableOption::Elemental, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+        {TableOption::Plus, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+        {TableOption::Same, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+        {TableOption::SameWall, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)},
+        {TableOption::RandomDeal, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}};
+    // Each tick stands for its check box on the table and follows it.
+    for (auto [option, keys] : options) {
+        QCheckBox* box = view_->OptionBox(option);
+        QAction* action = menu->addAction(box->text());
+        action->setObjectName("action" + box->objectName().mid(1));
+        action->setCheckable(true);
+        action->setChecked(box->isChecked());
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, box, [box, action] {
+            if (box->isEnabled())
+                box->click();
+            action->setChecked(box->isChecked());
+        });
+        connect(box, &QCheckBox::toggled, action, &QAction::setChecked);
+        if (option != TableOption::RandomDeal)
+            lockedActions_ << action;
+    }
+    menu->addSeparator();
+    AddCommand(
+        menu, "actionStatistics", tr("Статистика"), [this] { OnStatisticsClicked(); },
+        QKeySequence(Qt::CTRL | Qt::Key_I));
+    AddCommand(
+        menu, "actionCardEditor", tr("Добавить карту"), [this] { OnCardEditorClicked(); },
+        QKeySequence(Qt::CTRL | Qt::Key_K));
+}
+
 void MainWindow::BuildGameMenu() {
     QMenu* menu = gameMenu_;
     newGameAction_ = AddCommand(
@@ -187,8 +266,15 @@ void MainWindow::BuildGameMenu() {
             [this](bool on) { session_.SetKeepPlayerHand(on); });
     openAction_ = AddCommand(
         menu, "actionOpen", tr("Открыть партию..."), [this] { OpenGame(); }, QKeySequence::Open);
+    recentMenu_ = menu->addMenu(tr("Последние партии"));
+    recentMenu_->setObjectName("menuRecentGames");
+    connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
+    FillRecentMenu();
     saveAction_ = AddCommand(
-        menu, "actionSave", tr("Сохранить партию..."), [this] { SaveGame(); }, QKeySequence::Save);
+        menu, "actionSave", tr("Сохранить"), [this] { SaveGame(); }, QKeySequence::Save);
+    AddCommand(
+        menu, "actionSaveAs", tr("Сохранить как..."), [this] { SaveGameAs(); },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     menu->addSeparator();
     takeBackAction_ = AddCommand(
         menu, "actionTakeBack", tr("Взять ход назад"), [this] { TakeBack(); }, QKeySequence::Undo);
@@ -216,8 +302,12 @@ void MainWindow::BuildGameMenu() {
         {});
     menu->addSeparator();
     // The move list: shown from the menu, and shown again at the next start if it was open.
-    moveListAction_ = AddTick(menu, "actionMoveList", tr("Ходы"), kMoveListKey, false, {},
-                              [this](bool on) { moveList_->setVisible(on); });
+    moveListAction_ =
+        AddTick(menu, "actionMoveList", tr("Ходы"), kMoveListKey, false, {}, [this](bool on) {
+            if (on && !moveList_->isVisible())
+                PlaceWindow(moveList_, kMoveListWindowKey);
+            moveList_->setVisible(on);
+        });
     // Closed by the user, not as the program ends: the list is not shown at the next start.
     connect(moveList_, &MoveListWindow::Closed, this, [this] {
         if (!closing_)
@@ -273,6 +363,8 @@ void MainWindow::BuildLevelMenu(QMenu* menu) {
 }
 
 void MainWindow::ShowReview() {
+    if (!review_->isVisible())
+        PlaceWindow(review_, kReviewWindowKey);
     review_->StartReview();
 }
 
@@ -321,6 +413,15 @@ QGroupBox* MainWindow::Square(int square) const {
 
 void MainWindow::SessionChanged(unsigned changes) {
     view_->Draw(changes);
+    if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged))
+        UpdateTitle();
+    if (changes & kRulesChanged) {
+        const RuleOptions rules = session_.Rules();
+        Preferences()->setValue(kRulesKey,
+                                QStringList{rules.elemental ? "elemental" : "",
+                                            rules.same ? "same" : "", rules.plus ? "plus" : "",
+                                            session_.SameWall() ? "sameWall" : ""});
+    }
     if (changes & (kHistoryChanged | kStatsChanged))
         SetSearchLock(analysis_.Running());
     if ((changes & kStatsChanged) && statistics_)
@@ -344,6 +445,8 @@ void MainWindow::UpdateActions() {
     replayDealAction_->setEnabled(!locked);
     takeBackAction_->setEnabled(!locked && session_.CanTakeBack());
     redoAction_->setEnabled(!locked && session_.CanRedo());
+    for (QAction* action : lockedActions_)
+        action->setEnabled(!locked);
 }
 
 void MainWindow::SetSearchLock(bool locked) {
@@ -355,6 +458,7 @@ void MainWindow::StartNewGame() {
     if (analysis_.Running() || !MayDiscardGame(tr("Новая игра")))
         return;
     view_->DropHeld(); // a new game from the keyboard while a card box is held drops it
+    gameFile_.clear(); // saved, the new game asks for a file of its own
     const std::uint32_t seed = settings_.seed.value_or(
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
@@ -378,6 +482,7 @@ void MainWindow::ReplayDeal() {
     if (analysis_.Running() || !MayDiscardGame(tr("Переиграть расклад")))
         return;
     view_->DropHeld();
+    gameFile_.clear();
     session_.ReplayDeal();
 }
 
@@ -491,8 +596,11 @@ void MainWindow::OnRulesDocumentClicked() {
         if (!QFileInfo(path).isFile())
             continue;
         const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-        const bool opened =
-            settings_.openUrl ? settings_.openUrl(url) : QDesktopServices::openUrl(url);
+        bool opened = true;
+        if (settings_.openUrl)
+            opened = settings_.openUrl(url);
+        else
+            ShowRulesDocument(url);
         if (!opened) {
             QMessageBox box(QMessageBox::Warning, tr("Правила"),
                             tr("Не удалось открыть правила: не найдено программы для просмотра "
@@ -510,6 +618,27 @@ void MainWindow::OnRulesDocumentClicked() {
         QMessageBox::Ok, this);
     box.setObjectName("mNoRules");
     box.exec();
+}
+
+void MainWindow::ShowRulesDocument(const QUrl& url) {
+    auto* browser = qobject_cast<QTextBrowser*>(rulesWindow_);
+    if (!browser) {
+        browser = new QTextBrowser(this);
+        browser->setWindowFlag(Qt::Window);
+        browser->setObjectName("fRules");
+        browser->setWindowTitle(tr("Правила"));
+        // Within the document and between the rules pages here; anything else (the web) goes to
+        // the desktop.
+        browser->setOpenExternalLinks(true);
+        browser->resize(browser->fontMetrics().averageCharWidth() * 90,
+                        browser->fontMetrics().height() * 40);
+        rulesWindow_ = browser;
+        PlaceWindow(browser, kRulesWindowKey);
+    }
+    browser->setSource(url);
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
 }
 
 void MainWindow::ShowAbout() {
@@ -579,51 +708,108 @@ void MainWindow::Redo() {
 QString MainWindow::ChooseGameFile(bool forSaving) {
     if (settings_.chooseGameFile)
         return settings_.chooseGameFile(forSaving);
+    const QString folder = Preferences()->value(kLastGameFolderKey).toString();
     QFileDialog dialog(this, forSaving ? tr("Сохранить партию") : tr("Открыть партию"),
-                       lastGameFolder_, tr("Партии Kavessa (*.json);;Все файлы (*)"));
+                       gameFile_.isEmpty() ? folder : gameFile_,
+                       tr("Партии Kavessa (*.kavessa *.json);;Все файлы (*)"));
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix("json");
+    dialog.setDefaultSuffix("kavessa");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
 }
 
 void MainWindow::SaveGame() {
+    if (gameFile_.isEmpty())
+        SaveGameAs();
+    else
+        WriteGame(gameFile_);
+}
+
+void MainWindow::SaveGameAs() {
     const QString file = ChooseGameFile(true);
-    if (file.isEmpty())
-        return;
-    lastGameFolder_ = QFileInfo(file).absolutePath();
+    if (!file.isEmpty())
+        WriteGame(file);
+}
+
+bool MainWindow::WriteGame(const QString& file) {
+    Preferences()->setValue(kLastGameFolderKey, QFileInfo(file).absolutePath());
     const SavedGame saved = session_.Save();
     const GameFileError error = WriteGameFile(file.toStdString(), saved);
     if (!error) {
         savedGame_ = saved;
-        return;
+        SetGameFile(file);
+        return true;
     }
     QMessageBox box(QMessageBox::Warning, tr("Сохранить партию"),
                     GameFileMessages::SaveFailed(file, error), QMessageBox::Ok, this);
     box.setObjectName("mSaveFailed");
     box.exec();
+    return false;
 }
 
 void MainWindow::OpenGame() {
     if (analysis_.Running())
         return;
     const QString file = ChooseGameFile(false);
-    if (file.isEmpty())
-        return;
-    lastGameFolder_ = QFileInfo(file).absolutePath();
+    if (!file.isEmpty())
+        OpenGameFile(file);
+}
+
+bool MainWindow::OpenGameFile(const QString& file) {
+    if (analysis_.Running())
+        return false;
+    Preferences()->setValue(kLastGameFolderKey, QFileInfo(file).absolutePath());
     const GameFileContents contents = ReadGameFile(file.toStdString());
     if (contents.error) {
         QMessageBox box(QMessageBox::Warning, tr("Открыть партию"),
                         GameFileMessages::OpenFailed(file, contents.error), QMessageBox::Ok, this);
         box.setObjectName("mBadGameFile");
         box.exec();
-        return;
+        return false;
     }
     view_->DropHeld();
-    if (session_.Open(contents.game))
-        savedGame_ = session_.Save();
+    if (!session_.Open(contents.game))
+        return false;
+    savedGame_ = session_.Save();
+    SetGameFile(file);
+    return true;
+}
+
+void MainWindow::SetGameFile(const QString& file) {
+    gameFile_ = QFileInfo(file).absoluteFilePath();
+    auto preferences = Preferences();
+    QStringList recent = preferences->value(kRecentGamesKey).toStringList();
+    recent.removeAll(gameFile_);
+    recent.prepend(gameFile_);
+    constexpr qsizetype kRecentKept = 8;
+    preferences->setValue(kRecentGamesKey, recent.mid(0, kRecentKept));
+    UpdateTitle();
+}
+
+void MainWindow::FillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList recent = Preferences()->value(kRecentGamesKey).toStringList();
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        const QString file = recent[i];
+        QAction* action = recentMenu_->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(file)));
+        action->setEnabled(!analysis_.Running());
+        connect(action, &QAction::triggered, this, [this, file] { OpenGameFile(file); });
+    }
+    if (recent.isEmpty())
+        recentMenu_->addAction(tr("(нет)"))->setEnabled(false);
+}
+
+void MainWindow::UpdateTitle() {
+    const QString program = tr("Kavessa (mini-game from Orlundar)");
+    const QString mark = GameUnsaved() ? QStringLiteral("*") : QString();
+    if (gameFile_.isEmpty())
+        setWindowTitle(mark + program);
+    else
+        setWindowTitle(
+            QStringLiteral("%1%2 \u2014 %3").arg(mark, QFileInfo(gameFile_).fileName(), program));
 }
 
 void MainWindow::CopyGame() {
@@ -648,13 +834,24 @@ void MainWindow::PasteGame() {
         return;
     }
     view_->DropHeld();
-    session_.Open(contents.game);
+    if (session_.Open(contents.game)) {
+        gameFile_.clear(); // a game of its own, not the file's
+        UpdateTitle();
+    }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    if (event->spontaneous())
+        return;
+    if (Preferences()->contains(kTableWindowKey)) {
+        PlaceWindow(this, kTableWindowKey);
+    } else {
         CentreWithCompanion();
+        if (std::none_of(placedWindows_.begin(), placedWindows_.end(),
+                         [this](const auto& placed) { return placed.first == this; }))
+            placedWindows_.append({this, kTableWindowKey});
+    }
 }
 
 void MainWindow::CentreWithCompanion() {
@@ -667,6 +864,36 @@ void MainWindow::CentreWithCompanion() {
     // On a screen narrower than the pair the window keeps its title bar on the screen.
     move(std::max(area.left(), area.left() + (area.width() - companion - outer.width()) / 2),
          std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
+}
+
+void MainWindow::PlaceWindow(QWidget* window, const QString& key) {
+    if (std::none_of(placedWindows_.begin(), placedWindows_.end(),
+                     [window](const auto& placed) { return placed.first == window; }))
+        placedWindows_.append({window, key});
+    const QRect saved = Preferences()->value(key).toRect();
+    QRect place = saved.isValid() ? saved : QRect(QPoint(), window->size());
+    QScreen* screen = this->screen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        if (!saved.isValid())
+            place.moveCenter(area.center());
+        // Kept wholly on the screen, if it has shrunk since, by moving first and then by
+        // shrinking.
+        place.setSize(place.size().boundedTo(area.size()).expandedTo(window->minimumSize()));
+        place.moveLeft(
+            std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
+        place.moveTop(
+            std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
+    }
+    window->resize(place.size());
+    window->move(place.topLeft());
+}
+
+void MainWindow::RememberPlaces() {
+    auto preferences = Preferences();
+    for (const auto& [window, key] : placedWindows_)
+        if (window->isVisible())
+            preferences->setValue(key, QRect(window->pos(), window->size()));
 }
 
 void MainWindow::OnStatisticsClicked() {
@@ -692,6 +919,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    RememberPlaces();
     closing_ = true;
     // A search still running is cancelled: the program ends at once instead of after it.
     analysis_.CancelAll();

@@ -15,6 +15,7 @@
 #endif
 
 #include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QStringList>
@@ -119,8 +120,14 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void CentreWithCompanion();
     void TakeBack();
     void Redo();
+    // "Сохранить": to the game's file without asking when it has one (opened or saved
+    // before), else as "Сохранить как...", which asks for the file.
     void SaveGame();
+    void SaveGameAs();
     void OpenGame();
+    // Opens the saved game in `file`; a file that is not one is reported and the game on the
+    // table stays. Returns whether the game was opened.
+    bool OpenGameFile(const QString& file);
     // Ctrl+C: the game on the table to the clipboard as saved-game text.
     void CopyGame();
     // Ctrl+V: a game from the clipboard, read as a saved game; asks first when the game on
@@ -150,6 +157,20 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void BuildControls();
     void BuildMenus();
     void BuildGameMenu();
+    // The table's commands, each with its key: moves, pickers, rule ticks, statistics.
+    void BuildTableMenu();
+    void FillRecentMenu();
+    bool WriteGame(const QString& file);
+    // The game's file becomes `file`: named in the title and first in the recent list.
+    void SetGameFile(const QString& file);
+    // The title: the game's file name, marked while there are unsaved moves.
+    void UpdateTitle();
+    // Shows the rules document `url` in the program's own viewer.
+    void ShowRulesDocument(const QUrl& url);
+    // `window` at the place and size it had when the program last ended (else centred on the
+    // table's screen), wholly on the screen that holds the table; remembered under `key`.
+    void PlaceWindow(QWidget* window, const QString& key);
+    void RememberPlaces();
     // A menu command running `run`, with its shortcut.
     QAction* AddCommand(QMenu* menu, const char* name, const QString& text,
                         std::function<void()> run, const QKeySequence& keys = {});
@@ -197,6 +218,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QMenu* gameMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QMenu* tableMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QAction* pasteAction_ = nullptr;
     QAction* newGameAction_ = nullptr;
     QAction* openAction_ = nullptr;
@@ -210,7 +233,13 @@ class MainWindow : public QMainWindow, public SessionObserver {
 
     // The game as last saved or opened.
     std::optional<SavedGame> savedGame_;
-    QString lastGameFolder_;
+    // The file the game was opened from or last saved to; empty: none.
+    QString gameFile_;
+    QWidget* rulesWindow_ = nullptr;
+    // The commands a search the user asked for locks, beside those named above.
+    QList<QAction*> lockedActions_;
+    // Windows whose place and size are kept between runs, with their preference keys.
+    QList<std::pair<QWidget*, QString>> placedWindows_;
 };
 
 } // namespace kav

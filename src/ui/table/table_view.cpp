@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -75,6 +76,22 @@ TableView::TableView(const GameSession& session, const kav::Analysis& analysis, 
     setObjectName("tableArea");
     setFixedSize(kDesignSize);
     BuildControls();
+    // The marks of the keyboard's pick and cursor: frames over the card box and the square,
+    // never in the mouse's way.
+    for (QWidget** mark : {&heldMark_, &cursorMark_}) {
+        *mark = new QWidget(this);
+        (*mark)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*mark)->setAttribute(Qt::WA_StyledBackground);
+        (*mark)->hide();
+    }
+    heldMark_->setObjectName("fPicked");
+    heldMark_->setStyleSheet(
+        QStringLiteral("QWidget { border: 3px solid #1c71d8; border-radius: 4px; }"));
+    cursorMark_->setObjectName("fCursor");
+    cursorMark_->setStyleSheet(
+        QStringLiteral("QWidget { border: 3px dashed #26a269; border-radius: 2px; }"));
+    // Keys reach the focused control first; the table takes its own before them.
+    qApp->installEventFilter(this);
 }
 
 void TableView::BuildControls() {
@@ -232,6 +249,7 @@ void TableView::Draw(unsigned changes) {
 void TableView::DropHeld() {
     press_.reset();
     heldSlot_ = 0;
+    heldByKeyboard_ = false;
     DrawCards();
     ShowFieldMargins();
 }
@@ -249,6 +267,22 @@ bool TableView::RandomDeal() const {
     return randomDealCheck_->isChecked();
 }
 
+QCheckBox* TableView::OptionBox(TableOption option) const {
+    switch (option) {
+    case TableOption::Elemental:
+        return elementalCheck_;
+    case TableOption::Plus:
+        return plusCheck_;
+    case TableOption::Same:
+        return sameCheck_;
+    case TableOption::SameWall:
+        return sameWallCheck_;
+    case TableOption::RandomDeal:
+        break;
+    }
+    return randomDealCheck_;
+}
+
 void TableView::SetRandomDeal(bool on) {
     randomDealCheck_->setChecked(on);
 }
@@ -258,6 +292,12 @@ void TableView::SetRandomDeal(bool on) {
 // each square's element, effect and whether it takes a card; the scores.
 void TableView::DrawCards() {
     const Game& game = session_.Records();
+    // A card picked from the keyboard stays picked while it may still be laid.
+    if (heldByKeyboard_ &&
+        (game.Slot(heldSlot_).laid || SlotOwner(heldSlot_) != session_.NextSide())) {
+        heldByKeyboard_ = false;
+        heldSlot_ = 0;
+    }
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) {
             const int code = SquareCode(x, y);
@@ -309,7 +349,8 @@ void TableView::DrawCards() {
     }
     ui::SetFittedText(opponentScoreLabel_, QString::number(game.scores[kOpponent]), 43);
     ui::SetFittedText(playerScoreLabel_, QString::number(game.scores[kPlayer]), 43);
-    ShowCaptures(0, 0); // a card carried is gone back to its place
+    DescribeForReaders();
+    ShowKeyboardMarks(); // a card carried is gone back to its place
 }
 
 void TableView::DrawRuleOptions() {
@@ -425,6 +466,17 @@ void TableView::ShowFieldMargins() {
 }
 
 bool TableView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window()) {
+        // Typing in a text field is never play.
+        QWidget* focus = QApplication::focusWidget();
+        const bool typing =
+            focus && (focus->inherits("QLineEdit") || focus->inherits("QAbstractSpinBox") ||
+                      focus->inherits("QTextEdit") || focus->inherits("QPlainTextEdit"));
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!typing && HandleKey(key->key(), key->modifiers()))
+            return true;
+    }
     // Pointing at a card box shows its margins on the field (the option on).
     if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) &&
         watched->property(kCardPart).toBool() && watched == CardBox(TagOf(watched))) {
@@ -585,6 +637,141 @@ int TableView::SquareAt(const QPoint& global) const {
         }
     }
     return 0;
+}
+
+bool TableView::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier || press_ || !fieldBox_->isEnabled())
+        return false;
+    if (key >= Qt::Key_1 && key <= Qt::Key_9) {
+        const int digit = key - Qt::Key_0;
+        if (heldByKeyboard_) {
+            // The numeric keypad's layout: 7 8 9 the top row, 1 2 3 the bottom one.
+            LayPicked(SquareCode((digit - 1) % 3 + 1, (digit - 1) / 3 + 1));
+            return true;
+        }
+        if (digit > 5)
+            return false;
+        const int slot = session_.NextSide() == kOpponent ? digit : 5 + digit;
+        if (!session_.Records().Slot(slot).laid)
+            Pick(slot);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (!cursorSquare_) {
+            MoveCursor(SquareCode(2, 2));
+            return true;
+        }
+        int x = SquareX(cursorSquare_);
+        int y = SquareY(cursorSquare_);
+        x += key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+        y += key == Qt::Key_Down ? -1 : key == Qt::Key_Up ? 1 : 0;
+        MoveCursor(SquareCode(std::clamp(x, 1, 3), std::clamp(y, 1, 3)));
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!heldByKeyboard_ || !cursorSquare_)
+            return false;
+        LayPicked(cursorSquare_);
+        return true;
+    case Qt::Key_Escape:
+        if (!heldByKeyboard_)
+            return false;
+        Pick(0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TableView::Pick(int slot) {
+    heldSlot_ = slot;
+    heldByKeyboard_ = slot != 0;
+    ShowKeyboardMarks();
+    ShowFieldMargins();
+}
+
+void TableView::MoveCursor(int square) {
+    cursorSquare_ = square;
+    ShowKeyboardMarks();
+}
+
+void TableView::LayPicked(int square) {
+    const int slot = heldSlot_;
+    emit PlayRequested(slot, square);
+    // Laid, the pick is gone with the card (DrawCards); refused, the card stays picked.
+    if (session_.SquareOf(slot) == square && heldSlot_ == slot)
+        Pick(0);
+}
+
+void TableView::ShowKeyboardMarks() {
+    if (QGroupBox* card = heldByKeyboard_ ? CardBox(heldSlot_) : nullptr) {
+        heldMark_->setParent(card);
+        heldMark_->setGeometry(card->rect());
+        heldMark_->show();
+        heldMark_->raise();
+    } else {
+        heldMark_->hide();
+    }
+    if (QGroupBox* square = Square(cursorSquare_)) {
+        cursorMark_->setParent(square);
+        cursorMark_->setGeometry(square->rect().adjusted(2, 2, -2, -2));
+        cursorMark_->show();
+        cursorMark_->raise();
+    } else {
+        cursorMark_->hide();
+    }
+    // The card picked over the cursor's square shows what a drop there would take.
+    if (!press_)
+        ShowCaptures(heldByKeyboard_ ? heldSlot_ : 0, cursorSquare_);
+}
+
+// Names and descriptions a screen reader gives the cards and squares.
+void TableView::DescribeForReaders() {
+    const Game& game = session_.Records();
+    const QString rows[] = {tr("нижний ряд"), tr("средний ряд"), tr("верхний ряд")};
+    const QString columns[] = {tr("слева"), tr("в центре"), tr("справа")};
+    auto ownerName = [this](int side) {
+        return side == kOpponent ? tr("противника") : tr("игрока");
+    };
+    auto elementName = [](const std::string& code) {
+        return code.empty() ? tr("без стихии") : tr("стихия %1").arg(FromUtf8(code));
+    };
+    for (int slot = 1; slot <= 10; ++slot) {
+        const CardFace& face = session_.Face(slot);
+        QGroupBox* card = CardBox(slot);
+        const int place = (slot - 1) % 5 + 1;
+        const int square = session_.SquareOf(slot);
+        int owner = SlotOwner(slot);
+        if (square)
+            owner = game.board.cells[SquareX(square)][SquareY(square)].card.owner;
+        card->setAccessibleName(face.Empty()
+                                    ? tr("Место %1, карты нет").arg(place)
+                                    : tr("Карта %1, место %2").arg(FromUtf8(face.name)).arg(place));
+        card->setAccessibleDescription(tr("Верх %1, лево %2, право %3, низ %4; %5; карта %6")
+                                           .arg(FromUtf8(face.up), FromUtf8(face.left),
+                                                FromUtf8(face.right), FromUtf8(face.down),
+                                                elementName(face.element), ownerName(owner)));
+    }
+    for (int x = 1; x <= 3; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const Cell& cell = game.board.cells[x][y];
+            QGroupBox* square = Square(SquareCode(x, y));
+            square->setAccessibleName(tr("Клетка: %1, %2").arg(rows[y - 1], columns[x - 1]));
+            QString card = tr("свободна");
+            for (int slot = 1; slot <= 10; ++slot)
+                if (session_.SquareOf(slot) == SquareCode(x, y))
+                    card = tr("карта %1 %2")
+                               .arg(FromUtf8(session_.Face(slot).name), ownerName(cell.card.owner));
+            square->setAccessibleDescription(QStringLiteral("%1; %2").arg(
+                elementName(std::string(cell.fieldElement.view())), card));
+        }
+    }
 }
 
 } // namespace kav

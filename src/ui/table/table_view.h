@@ -27,6 +27,9 @@ class QPushButton;
 
 namespace kav {
 
+// The check boxes of the table: the rule options and the random deal.
+enum class TableOption { Elemental, Plus, Same, SameWall, RandomDeal };
+
 class TableView : public QWidget {
     Q_OBJECT
 
@@ -46,6 +49,15 @@ class TableView : public QWidget {
     void DropHeld();
     // The hand slot of the card held; 0: none.
     int HeldSlot() const { return heldSlot_; }
+    // The square under the keyboard's cursor; 0: none shown.
+    int CursorSquare() const { return cursorSquare_; }
+
+    // The keyboard's part of the table, taken while the table's window is active and no text
+    // field has focus: 1-5 pick the card in that place of the hand whose turn it is; with a
+    // card picked, 1-9 lay it on the square in the numeric keypad's layout (7 8 9 the top
+    // row); the arrows move the square cursor, Enter or Space lay the card picked there;
+    // Escape drops the pick. Returns whether the key was taken.
+    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
     // The overlays drawn for the card held: what it would take on a free square, and best
     // play on every free square. Both off until set.
@@ -57,6 +69,7 @@ class TableView : public QWidget {
 
     // "Автогенерация поля и карт": whether a new game deals.
     bool RandomDeal() const;
+    QCheckBox* OptionBox(TableOption option) const;
     void SetRandomDeal(bool on);
 
     // While a search the user asked for runs, the hands, the field, the rule options and the
@@ -110,6 +123,14 @@ class TableView : public QWidget {
     void FinishDrag(const QPoint& global);
     int SquareAt(const QPoint& global) const;
 
+    // Picks (0: drops) the card held from the keyboard, and moves the square cursor.
+    void Pick(int slot);
+    void MoveCursor(int square);
+    void LayPicked(int square);
+    // The marks of the card picked and of the cursor, and the overlays drawn for them.
+    void ShowKeyboardMarks();
+    void DescribeForReaders();
+
     const GameSession& session_;
     const kav::Analysis& analysis_;
     bool capturePreview_ = false;
@@ -137,8 +158,12 @@ class TableView : public QWidget {
     std::array<QGroupBox*, 34> squares_{};   // by square code
     // The pointer's press on a card box, until it is released.
     std::optional<Press> press_;
-    // The card held: carried by the pointer.
+    // The card held: carried by the pointer, or picked from the keyboard.
     int heldSlot_ = 0;
+    bool heldByKeyboard_ = false;
+    int cursorSquare_ = 0;
+    QWidget* heldMark_ = nullptr;
+    QWidget* cursorMark_ = nullptr;
     int hoveredSlot_ = 0; // the card box under the pointer
     // The move marked (MarkMove) and the position it was marked on.
     std::optional<MoveChoice> marked_;

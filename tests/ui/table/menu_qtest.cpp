@@ -117,7 +117,8 @@ class MenuTest : public QObject {
         };
         row("menuGame", "actionNewGame", "Новая игра", QKeySequence(QKeySequence::New));
         row("menuGame", "actionOpen", "Открыть партию...", QKeySequence(QKeySequence::Open));
-        row("menuGame", "actionSave", "Сохранить партию...", QKeySequence(QKeySequence::Save));
+        row("menuGame", "actionSave", "Сохранить", QKeySequence(QKeySequence::Save));
+        row("menuGame", "actionSaveAs", "Сохранить как...", QKeySequence("Ctrl+Shift+S"));
         row("menuGame", "actionTakeBack", "Взять ход назад", QKeySequence(QKeySequence::Undo));
         row("menuGame", "actionRedo", "Вернуть ход", QKeySequence(QKeySequence::Redo));
         row("menuGame", "actionReplayDeal", "Переиграть расклад", QKeySequence());
@@ -126,6 +127,18 @@ class MenuTest : public QObject {
         row("menuEdit", "actionPasteGame", "Вставить партию", QKeySequence(QKeySequence::Paste));
         row("menuHelp", "actionRules", "Правила", QKeySequence(QKeySequence::HelpContents));
         row("menuHelp", "actionAbout", "О программе", QKeySequence());
+        row("menuTable", "actionComputerMove", "Ход компьютера", QKeySequence("Ctrl+M"));
+        row("menuTable", "actionSuggestion", "Предложить ход", QKeySequence("Ctrl+H"));
+        row("menuTable", "actionChooseCard", "Выбрать карту...", QKeySequence("F3"));
+        row("menuTable", "actionChooseElement", "Выбрать стихию клетки...", QKeySequence("F4"));
+        row("menuTable", "actionElemental", "Elemental", QKeySequence("Ctrl+Shift+E"));
+        row("menuTable", "actionPlus", "Plus", QKeySequence("Ctrl+Shift+P"));
+        row("menuTable", "actionSame", "Same", QKeySequence("Ctrl+Shift+A"));
+        row("menuTable", "actionSameWall", "Same Wall", QKeySequence("Ctrl+Shift+W"));
+        row("menuTable", "actionRandomize", "Автогенерация поля и карт",
+            QKeySequence("Ctrl+Shift+D"));
+        row("menuTable", "actionStatistics", "Статистика", QKeySequence("Ctrl+I"));
+        row("menuTable", "actionCardEditor", "Добавить карту", QKeySequence("Ctrl+K"));
     }
 
     // Each command sits in its menu with its text and the desktop's standard shortcut.

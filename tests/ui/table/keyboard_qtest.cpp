@@ -1,0 +1,212 @@
+// The table without the mouse: a whole game picked, laid, saved and opened again with keys
+// alone; the marks of the card picked and of the square cursor; and the table view drawn from
+// a session with no main window around it.
+
+#include "ui/table/table_harness.h"
+
+#include "catalogue/catalogue.h"
+#include "session/game_file.h"
+#include "table/table_view.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using kav::test::CatalogueDir;
+using kav::test::OnNextModal;
+using kav::test::Table;
+
+namespace {
+
+// The key that lays a card on `square` in the numeric keypad's layout.
+Qt::Key KeypadKey(int square) {
+    return Qt::Key(Qt::Key_0 + (kav::SquareY(square) - 1) * 3 + kav::SquareX(square));
+}
+
+// The first place of the hand whose turn it is that still holds its card (1-5).
+int FirstPlaceLeft(const Table& t) {
+    const int first = t.main.Session().NextSide() == kav::kOpponent ? 1 : 6;
+    for (int place = 0; place < 5; ++place)
+        if (!t.Records().Slot(first + place).laid)
+            return place + 1;
+    return 0;
+}
+
+int FirstFreeSquare(const Table& t) {
+    for (int y = 3; y >= 1; --y)
+        for (int x = 1; x <= 3; ++x)
+            if (!t.Records().board.cells[x][y].card.laid)
+                return kav::SquareCode(x, y);
+    return 0;
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { kav::ui::InstallFontSubstitutes(); }
+
+    // Dealt with Ctrl+N, played to the end with digits, arrows and Enter, saved with Ctrl+S;
+    // then opened as from the command line, a card taken back and saved again with Ctrl+S,
+    // to the same file and without a question.
+    void wholeGameByKeys() {
+        CatalogueDir catalogue(kav::test::TenDistinctCards());
+        QTemporaryDir files;
+        const QString file = files.filePath("game.kavessa");
+        int asked = 0;
+        QString verdict;
+        {
+            Table t(
+                catalogue.Path(), 7, [](const QUrl&) { return true; },
+                [&](bool) {
+                    ++asked;
+                    return file;
+                });
+            t.main.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&t.main));
+            QTest::keySequence(&t.main, QKeySequence::New);
+            QVERIFY(!t.main.Session().Face(1).Empty());
+
+            // A pick shows, Escape drops it; a square taken refuses the card, which stays picked.
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus, Qt::Key_2);
+            auto* picked = t.Find<QWidget>("fPicked");
+            QVERIFY(picked->isVisible());
+            QCOMPARE(picked->parentWidget(), t.Box("gCard2"));
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QVERIFY(!picked->isVisible());
+
+            for (int move = 0; move < 9; ++move) {
+                focus = QApplication::focusWidget();
+                QTest::keyClick(focus, Qt::Key(Qt::Key_0 + FirstPlaceLeft(t)));
+                // The first card goes to the centre, where the cursor will first show.
+                const int square = move == 0 ? kav::SquareCode(2, 2) : FirstFreeSquare(t);
+                if (move == 8)
+                    OnNextModal([&](QWidget* w) {
+                        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                            verdict = box->objectName();
+                            box->button(QMessageBox::Ok)->click();
+                        }
+                    });
+                if (move % 2 == 0) {
+                    QTest::keyClick(focus, KeypadKey(square), Qt::KeypadModifier);
+                } else {
+                    // The cursor shows in the centre at the first arrow, then moves.
+                    QTest::keyClick(focus, Qt::Key_Up);
+                    auto* cursor = t.Find<QWidget>("fCursor");
+                    QVERIFY(cursor->isVisible());
+                    if (move == 1) {
+                        QCOMPARE(cursor->parentWidget(), t.Box("Field22"));
+                        QTest::keyClick(focus, Qt::Key_Return); // the centre is taken
+                        QVERIFY(picked->isVisible());
+                    }
+                    for (int i = 0; i < 2; ++i) {
+                        QTest::keyClick(focus, Qt::Key_Up);
+                        QTest::keyClick(focus, Qt::Key_Left);
+                    }
+                    const int at = t.main.findChild<kav::TableView*>()->CursorSquare();
+                    const int cursorX = kav::SquareX(at);
+                    const int cursorY = kav::SquareY(at);
+                    for (int x = cursorX; x < kav::SquareX(square); ++x)
+                        QTest::keyClick(focus, Qt::Key_Right);
+                    for (int y = cursorY; y > kav::SquareY(square); --y)
+                        QTest::keyClick(focus, Qt::Key_Down);
+                    QTest::keyClick(focus, move % 4 == 1 ? Qt::Key_Return : Qt::Key_Space);
+                }
+                QCOMPARE(t.Records().board.moveCount, move + 1);
+                QVERIFY(!picked->isVisible());
+            }
+            QCOMPARE(verdict, QString("mGameOver"));
+            QVERIFY(t.main.windowTitle().startsWith('*'));
+            t.main.activateWindow(); // back from the end-of-game message
+            QVERIFY(QTest::qWaitForWindowActive(&t.main));
+            QTest::keySequence(&t.main, QKeySequence::Save);
+            QCOMPARE(asked, 1);
+            QCOMPARE(kav::ReadGameFile(file.toStdString()).game.moves.size(), 9u);
+            QVERIFY(t.main.windowTitle().startsWith("game.kavessa"));
+        }
+
+        Table again(
+            catalogue.Path(), 7, [](const QUrl&) { return true; },
+            [&](bool) {
+                ++asked;
+                return QString();
+            });
+        QVERIFY(again.main.OpenGameFile(file));
+        QCOMPARE(again.Records().board.moveCount, 9);
+        again.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&again.main));
+        QTest::keySequence(&again.main, QKeySequence::Undo);
+        QVERIFY(again.main.windowTitle().startsWith("*game.kavessa"));
+        QTest::keySequence(&again.main, QKeySequence::Save);
+        QCOMPARE(asked, 1);
+        QCOMPARE(kav::ReadGameFile(file.toStdString()).game.moves.size(), 8u);
+        QVERIFY(again.main.windowTitle().startsWith("game.kavessa"));
+    }
+
+    // A file that is not a saved game: the message, and the game on the table stays.
+    void badFileAtStart() {
+        CatalogueDir catalogue(kav::test::TenDistinctCards());
+        QTemporaryDir files;
+        QFile bad(files.filePath("bad.kavessa"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("[Weak]\n");
+        bad.close();
+        Table t(catalogue.Path());
+        const kav::Game before = t.Records();
+        QString shown;
+        OnNextModal([&](QWidget* w) {
+            shown = w->objectName();
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+        });
+        QVERIFY(!t.main.OpenGameFile(bad.fileName()));
+        QCOMPARE(shown, QString("mBadGameFile"));
+        QVERIFY(t.Records().board == before.board);
+        QVERIFY(!t.main.windowTitle().contains("bad.kavessa"));
+    }
+
+    // The view alone: it draws the session it is given and asks for plays by keys, changing
+    // nothing itself.
+    void viewWithoutMainWindow() {
+        CatalogueDir catalogue(kav::test::TenDistinctCards());
+        kav::GameSession session;
+        kav::Analysis analysis(
+            session,
+            [](std::function<void()> task) {
+                QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+            },
+            1);
+        analysis.SetThinkAhead(false);
+        kav::TableView view(session, analysis);
+        const kav::Catalogue cards(catalogue.Path());
+        session.NewGame(&cards, 7, false);
+        view.Draw(~0u);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* card = view.CardBox(6);
+        QCOMPARE(card->title(), QString::fromStdString(session.Face(6).name));
+        QCOMPARE(view.findChild<QLabel*>("lUp6")->text(),
+                 QString::fromStdString(session.Face(6).up));
+        QVERIFY(card->accessibleName().contains(card->title()));
+
+        QSignalSpy plays(&view, &kav::TableView::PlayRequested);
+        QVERIFY(view.HandleKey(Qt::Key_3, Qt::NoModifier)); // the opponent begins: slot 3
+        QCOMPARE(view.HeldSlot(), 3);
+        QVERIFY(view.HandleKey(Qt::Key_9, Qt::KeypadModifier));
+        QCOMPARE(plays.size(), 1);
+        QCOMPARE(plays[0], (QList<QVariant>{3, 33}));
+        QVERIFY(!session.Records().Slot(3).laid); // the view only asks
+        QCOMPARE(view.HeldSlot(), 3);
+
+        session.PlayCard(3, 33);
+        view.Draw(kav::kCardsChanged);
+        QCOMPARE(view.CardBox(3)->parentWidget(), view.Square(33));
+        QCOMPARE(view.HeldSlot(), 0); // the player's turn now
+        QVERIFY(view.Square(33)->accessibleDescription().contains(
+            QString::fromStdString(session.Face(3).name)));
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_qtest.moc"
