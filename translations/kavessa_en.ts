@@ -721,8 +721,16 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>The computer plays a random move among those that, with best play, give at most 4 points less than the best. The suggestion is by the count.</translation>
     </message>
     <message>
-        <source>Перед новой игрой, новым раскладом и выходом спрашивать, если партия на столе не сохранена.</source>
-        <translation>Before a new game, a replayed deal or quitting, ask when the game on the table is not saved.</translation>
+        <source>Перед новой игрой, новым раскладом, вставкой партии и выходом спрашивать, если партия на столе не сохранена.</source>
+        <translation>Before a new game, a replayed deal, pasting a game or quitting, ask when the game on the table is not saved.</translation>
+    </message>
+    <message>
+        <source>Анимация взятий</source>
+        <translation>Capture animation</translation>
+    </message>
+    <message>
+        <source>Взятая карта меняет цвет за четверть секунды; следующее действие завершает это сразу.</source>
+        <translation>A captured card changes colour over a quarter of a second; the next action finishes it at once.</translation>
     </message>
 </context>
 <context>

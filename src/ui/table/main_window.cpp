@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -68,6 +69,7 @@ constexpr const char* kReviewWindowKey = "places/review";
 constexpr const char* kRulesWindowKey = "places/rules";
 // The rule ticks the table had when the program last ended.
 constexpr const char* kRulesKey = "rules";
+constexpr const char* kCaptureAnimationKey = "captureAnimation";
 constexpr const char* kKeepPlayerHandKey = "keepPlayerHand";
 
 } // namespace
@@ -108,7 +110,7 @@ void MainWindow::BuildControls() {
     setWindowTitle(tr("Kavessa (mini-game from Orlundar)"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(ui::DefaultFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -118,7 +120,6 @@ void MainWindow::BuildControls() {
     // The table's own area below the menu bar: the window is as much taller as the menu.
     view_ = new TableView(session_, analysis_, this);
     setCentralWidget(view_);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(view_, &TableView::PlayRequested, this, &MainWindow::PlayCard);
     connect(view_, &TableView::CardPickRequested, this, &MainWindow::ChooseCard);
@@ -294,12 +295,19 @@ void MainWindow::BuildGameMenu() {
             tr("Пока карту стороны, которая ходит, держат или на неё наводят, на каждой "
                "свободной клетке — итог партии при лучшей игре после её хода туда."),
             [this](bool on) { view_->SetFieldMargins(on); });
-    askBeforeDiscardingAction_ = AddTick(
-        menu, "actionAskBeforeDiscarding", tr("Спрашивать перед сбросом партии"),
-        kAskBeforeDiscardingKey, true,
-        tr("Перед новой игрой, новым раскладом и выходом спрашивать, если партия на столе не "
-           "сохранена."),
-        {});
+    askBeforeDiscardingAction_ =
+        AddTick(menu, "actionAskBeforeDiscarding", tr("Спрашивать перед сбросом партии"),
+                kAskBeforeDiscardingKey, true,
+                tr("Перед новой игрой, новым раскладом, вставкой партии и выходом спрашивать, если "
+                   "партия на столе не сохранена."),
+                {});
+    // Never under the offscreen platform (the window tests), where nothing is watched.
+    AddTick(menu, "actionCaptureAnimation", tr("Анимация взятий"), kCaptureAnimationKey, true,
+            tr("Взятая карта меняет цвет за четверть секунды; следующее действие завершает это "
+               "сразу."),
+            [this](bool on) {
+                view_->SetCaptureAnimation(on && QGuiApplication::platformName() != "offscreen");
+            });
     menu->addSeparator();
     // The move list: shown from the menu, and shown again at the next start if it was open.
     moveListAction_ =
@@ -847,6 +855,18 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (Preferences()->contains(kTableWindowKey)) {
         PlaceWindow(this, kTableWindowKey);
     } else {
+        // On a small screen (or at a large scale) the table starts as large as fits.
+        if (QScreen* screen = this->screen()) {
+            const int frame = frameGeometry().height() > height()
+                                  ? frameGeometry().height() - height()
+                                  : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+            // Room is left for the statistics window at its right.
+            const int companion =
+                companion_ ? companion_->frameGeometry().width() : kStatisticsOuterWidth;
+            const QSize room = screen->availableGeometry().size() - QSize(8 + companion, frame);
+            if (width() > room.width() || height() > room.height())
+                resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+        }
         CentreWithCompanion();
         if (std::none_of(placedWindows_.begin(), placedWindows_.end(),
                          [this](const auto& placed) { return placed.first == this; }))

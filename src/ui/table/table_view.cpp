@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -65,8 +66,20 @@ class WholeCheckBox : public QCheckBox {
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-QPoint HandPlace(int slot, int cardHeight) {
-    return {8, ((slot - 1) % 5) * (cardHeight + 8) + 16};
+// Where a card box lies in its hand, at `scale`.
+QPoint HandPlace(int slot, int cardHeight, double scale) {
+    const auto scaled = [scale](int pixels) {
+        return static_cast<int>(std::lround(pixels * scale));
+    };
+    return {scaled(8), ((slot - 1) % 5) * (cardHeight + scaled(8)) + scaled(16)};
+}
+
+// A font of `pixels` at 96 dots per inch, in points, so that it keeps fractions of a pixel
+// when scaled.
+void SetFontPixels(QWidget* w, double pixels) {
+    QFont font = w->font();
+    font.setPointSizeF(pixels * 72.0 / 96.0);
+    w->setFont(font);
 }
 
 } // namespace
@@ -74,8 +87,10 @@ QPoint HandPlace(int slot, int cardHeight) {
 TableView::TableView(const GameSession& session, const kav::Analysis& analysis, QWidget* parent)
     : QWidget(parent), session_(session), analysis_(analysis) {
     setObjectName("tableArea");
-    setFixedSize(kDesignSize);
+    setMinimumSize((QSizeF(kDesignSize) * kMinimumScale).toSize());
+    resize(kDesignSize);
     BuildControls();
+    RecordDesign();
     // The marks of the keyboard's pick and cursor: frames over the card box and the square,
     // never in the mouse's way.
     for (QWidget** mark : {&heldMark_, &cursorMark_}) {
@@ -291,6 +306,7 @@ void TableView::SetRandomDeal(bool on) {
 // texts, in its hand place or centred on its square, in its side's or its owner's colour;
 // each square's element, effect and whether it takes a card; the scores.
 void TableView::DrawCards() {
+    FinishAnimations();
     const Game& game = session_.Records();
     // A card picked from the keyboard stays picked while it may still be laid.
     if (heldByKeyboard_ &&
@@ -339,16 +355,23 @@ void TableView::DrawCards() {
         if (square)
             card->move((home->width() - card->width()) / 2, (home->height() - card->height()) / 2);
         else
-            card->move(HandPlace(slot, card->height()));
+            card->move(HandPlace(slot, card->height(), scale_));
         card->show();
         int owner = SlotOwner(slot);
         if (square)
             owner = game.board.cells[SquareX(square)][SquareY(square)].card.owner;
-        ui::SetFill(card->findChild<QWidget*>("sCardColor" + k),
-                    owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour);
+        QWidget* shape = card->findChild<QWidget*>("sCardColor" + k);
+        const QColor colour = owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour;
+        // A card that stays on its square and changes owner was taken: it turns slowly.
+        if (captureAnimation_ && square && square == drawnSquares_[slot] &&
+            ui::FillOf(shape) != colour)
+            AnimateFill(shape, colour);
+        else
+            ui::SetFill(shape, colour);
+        drawnSquares_[slot] = square;
     }
-    ui::SetFittedText(opponentScoreLabel_, QString::number(game.scores[kOpponent]), 43);
-    ui::SetFittedText(playerScoreLabel_, QString::number(game.scores[kPlayer]), 43);
+    ui::SetFittedText(opponentScoreLabel_, QString::number(game.scores[kOpponent]), Scaled(43));
+    ui::SetFittedText(playerScoreLabel_, QString::number(game.scores[kPlayer]), Scaled(43));
     DescribeForReaders();
     ShowKeyboardMarks(); // a card carried is gone back to its place
 }
@@ -418,10 +441,11 @@ void TableView::ShowFieldMargins() {
             if (markedHere && (!move || marked_->slot != slot)) {
                 // The move marked from the review: its card named, framed in green.
                 label->setText(
-                    QStringLiteral("<div style='font-size:11px; font-weight:bold'>%1"
-                                   "</div><div style='font-size:10px'>%2</div>")
+                    QStringLiteral("<div style='font-size:%3px; font-weight:bold'>%1"
+                                   "</div><div style='font-size:%4px'>%2</div>")
                         .arg(tr("лучше"),
-                             ui::FromUtf8(session_.Face(marked_->slot).name).toHtmlEscaped()));
+                             ui::FromUtf8(session_.Face(marked_->slot).name).toHtmlEscaped(),
+                             QString::number(Scaled(11)), QString::number(Scaled(10))));
                 label->setStyleSheet(QStringLiteral("QLabel { background: #e4f5e4; border: 2px "
                                                     "solid #2e8b3a; border-radius: 6px; color: "
                                                     "black; }"));
@@ -452,9 +476,10 @@ void TableView::ShowFieldMargins() {
                                             1 - depth * (1 - full.greenF()),
                                             1 - depth * (1 - full.blueF()));
             }
-            label->setText(QStringLiteral("<div style='font-size:26px; font-weight:bold'>%1</div>"
-                                          "<div style='font-size:10px'>%2</div>")
-                               .arg(number, marks.join(QStringLiteral("<br>"))));
+            label->setText(QStringLiteral("<div style='font-size:%3px; font-weight:bold'>%1</div>"
+                                          "<div style='font-size:%4px'>%2</div>")
+                               .arg(number, marks.join(QStringLiteral("<br>")),
+                                    QString::number(Scaled(26)), QString::number(Scaled(10))));
             label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; "
                                                 "border-radius: 6px; color: black; }")
                                      .arg(tint.name(), marks.isEmpty() ? tint.darker(120).name()
@@ -515,6 +540,7 @@ bool TableView::HandleCardMouse(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
+        FinishAnimations();
         if (mouse->button() != Qt::LeftButton || press_)
             return true;
         const int slot = TagOf(watched);
@@ -640,6 +666,7 @@ int TableView::SquareAt(const QPoint& global) const {
 }
 
 bool TableView::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+    FinishAnimations();
     if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier || press_ || !fieldBox_->isEnabled())
         return false;
     if (key >= Qt::Key_1 && key <= Qt::Key_9) {
@@ -772,6 +799,81 @@ void TableView::DescribeForReaders() {
                 elementName(std::string(cell.fieldElement.view())), card));
         }
     }
+}
+
+void TableView::SetCaptureAnimation(bool on) {
+    captureAnimation_ = on;
+    if (!on)
+        FinishAnimations();
+}
+
+void TableView::AnimateFill(QWidget* shape, const QColor& to) {
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(ui::FillOf(shape));
+    animation->setEndValue(to);
+    animation->setDuration(kCaptureAnimationMs);
+    connect(animation, &QVariantAnimation::valueChanged, shape,
+            [shape](const QVariant& value) { ui::SetFill(shape, value.value<QColor>()); });
+    animations_.push_back(animation);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TableView::FinishAnimations() {
+    for (const QPointer<QVariantAnimation>& animation : animations_)
+        if (animation)
+            animation->setCurrentTime(animation->duration()); // ends it, at its last colour
+    animations_.clear();
+}
+
+void TableView::RecordDesign() {
+    designed_.clear();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w == heldMark_ || w == cursorMark_)
+            continue;
+        const int pixels = w->testAttribute(Qt::WA_SetFont) ? w->font().pixelSize() : 0;
+        designed_.push_back({w, w->geometry(), std::max(pixels, 0)});
+    }
+}
+
+int TableView::Scaled(int pixels) const {
+    return static_cast<int>(std::lround(pixels * scale_));
+}
+
+void TableView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const double scale =
+        std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height());
+    const QPoint origin((width() - int(std::lround(kDesignSize.width() * scale))) / 2,
+                        (height() - int(std::lround(kDesignSize.height() * scale))) / 2);
+    if (scale == scale_ && origin == origin_)
+        return;
+    scale_ = scale;
+    origin_ = origin;
+    ApplyScale();
+}
+
+// Places, sizes and fonts of the table as drawn, times the scale; the card boxes then go to
+// their places again.
+void TableView::ApplyScale() {
+    const auto scaled = [this](const QRect& r) {
+        const int left = Scaled(r.left());
+        const int top = Scaled(r.top());
+        return QRect(left, top, Scaled(r.right() + 1) - left, Scaled(r.bottom() + 1) - top);
+    };
+    QFont font = ui::DefaultFont();
+    font.setPointSizeF(11 * scale_ * 72.0 / 96.0);
+    setFont(font);
+    for (const Designed& d : designed_) {
+        QRect r = scaled(d.rect);
+        if (d.widget->parentWidget() == this)
+            r.translate(origin_);
+        d.widget->setFixedSize(r.size());
+        d.widget->move(r.topLeft());
+        if (d.fontPixels > 0)
+            SetFontPixels(d.widget, d.fontPixels * scale_);
+    }
+    DrawCards();
+    ShowFieldMargins();
 }
 
 } // namespace kav

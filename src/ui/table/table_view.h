@@ -15,15 +15,18 @@
 #endif
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QVariantAnimation;
 
 namespace kav {
 
@@ -34,14 +37,20 @@ class TableView : public QWidget {
     Q_OBJECT
 
   public:
-    // The table's size as drawn.
+    // The table's size as drawn: its default size. It grows and shrinks as a whole, down to
+    // kMinimumScale of it.
     static constexpr QSize kDesignSize{673, 633};
+    static constexpr double kMinimumScale = 0.7;
 
     TableView(const GameSession& session, const kav::Analysis& analysis, QWidget* parent = nullptr);
 
     // Card box of hand slot 1..10 and square box of square code 11..33 (nullptr otherwise).
     QGroupBox* CardBox(int slot) const;
     QGroupBox* Square(int square) const;
+
+    QSize sizeHint() const override { return kDesignSize; }
+    // The size of the table drawn against its design size.
+    double Scale() const { return scale_; }
 
     // Draws what `changes` (SessionChange bits) touched.
     void Draw(unsigned changes);
@@ -63,6 +72,10 @@ class TableView : public QWidget {
     // play on every free square. Both off until set.
     void SetCapturePreview(bool on);
     void SetFieldMargins(bool on);
+    // A captured card changes colour over kCaptureAnimationMs; the next gesture or drawing
+    // finishes it at once. Off until set.
+    void SetCaptureAnimation(bool on);
+    static constexpr int kCaptureAnimationMs = 250;
     // Marks a move on the field (its card and square) for the position as it stands now, until
     // the position changes; slot 0 marks nothing.
     void MarkMove(int slot, int square);
@@ -95,6 +108,7 @@ class TableView : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     struct Press {
@@ -104,6 +118,18 @@ class TableView : public QWidget {
         bool moving = false;
         QPoint grabOffset; // cursor position inside the card box
     };
+
+    // Every control's place, size and font at scale 1, and their scaling to the view's size.
+    struct Designed {
+        QWidget* widget;
+        QRect rect;
+        int fontPixels; // 0: the font of its parent
+    };
+    void RecordDesign();
+    void AnimateFill(QWidget* shape, const QColor& to);
+    void FinishAnimations();
+    void ApplyScale();
+    int Scaled(int pixels) const;
 
     void BuildControls();
     void BuildRuleOptions();
@@ -133,7 +159,13 @@ class TableView : public QWidget {
 
     const GameSession& session_;
     const kav::Analysis& analysis_;
+    std::vector<Designed> designed_;
+    double scale_ = 1.0;
+    QPoint origin_; // where the table drawn begins in the view (centred)
     bool capturePreview_ = false;
+    bool captureAnimation_ = false;
+    std::array<int, 11> drawnSquares_{}; // each slot's square when last drawn, 0: in hand
+    std::vector<QPointer<QVariantAnimation>> animations_;
     bool fieldMargins_ = false;
 
     QPushButton* newGameButton_ = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/table/table_harness.h"
 
 #include "catalogue/catalogue.h"
+#include "session/capture_preview.h"
 #include "session/game_file.h"
 #include "table/table_view.h"
 
@@ -205,6 +206,23 @@ class KeyboardTest : public QObject {
         QCOMPARE(view.HeldSlot(), 0); // the player's turn now
         QVERIFY(view.Square(33)->accessibleDescription().contains(
             QString::fromStdString(session.Face(3).name)));
+
+        // A capture turns the taken card's colour over a short time; the next key ends it.
+        view.SetCaptureAnimation(true);
+        std::optional<std::pair<int, int>> taking;
+        for (int slot = 6; slot <= 10 && !taking; ++slot)
+            for (int square : {23, 32})
+                if (!taking && !kav::PreviewCaptures(session, slot, square).captures.empty())
+                    taking = std::pair{slot, square};
+        if (!taking)
+            QSKIP("no card of this deal takes the opponent's");
+        session.PlayCard(taking->first, taking->second);
+        view.Draw(kav::kCardsChanged);
+        auto* taken = view.findChild<QWidget*>("sCardColor3");
+        QCOMPARE(session.Records().board.cells[3][3].card.owner, kav::kPlayer);
+        QVERIFY(kav::ui::FillOf(taken) != kav::ui::kPlayerColour); // still turning
+        QVERIFY(!view.HandleKey(Qt::Key_Escape, Qt::NoModifier));
+        QCOMPARE(kav::ui::FillOf(taken), kav::ui::kPlayerColour);
     }
 };
 

@@ -142,8 +142,9 @@ class NewGameTest : public QObject {
         QCOMPARE(area->size(), QSize(673, 633));
         QCOMPARE(area->mapTo(&t.main, QPoint(0, 0)), QPoint(0, t.main.menuBar()->height()));
         QCOMPARE(t.main.size(), QSize(673, 633 + t.main.menuBar()->height()));
-        QCOMPARE(t.main.minimumSize(), t.main.maximumSize());
-        QVERIFY(!(t.main.windowFlags() & Qt::WindowMaximizeButtonHint));
+        // As drawn by default; it can be resized.
+        QVERIFY(t.main.minimumSize().height() < t.main.height());
+        QVERIFY(t.main.windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(t.main.windowFlags() & Qt::WindowMinimizeButtonHint);
         t.main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&t.main));
