@@ -120,7 +120,7 @@ Snapshot Read(const fs::path& file) {
     }
     (void)c.ReadEntry("No Such Card");
     (void)c.Problems();
-    (void)c.CardsWithBadRanks();
+    (void)c.UnplayableCards();
     return s;
 }
 

@@ -421,8 +421,16 @@ Will be: %2.</translation>
         <translation>OK</translation>
     </message>
     <message>
-        <source>Карту нельзя выбрать: недопустимый ранг %1 (ранг — это цифра от 1 до 9 или A). Исправьте ранги карты в редакторе карт (кнопка «Добавить карту»): запишите карту с тем же именем.</source>
-        <translation>This card cannot be chosen: invalid rank %1 (a rank is a digit from 1 to 9 or A). Correct its ranks in the card editor (the “Add a card” button): write the card under the same name.</translation>
+        <source>недопустимый ранг %1 (ранг — это цифра от 1 до 9 или A)</source>
+        <translation>invalid rank %1 (a rank is a digit from 1 to 9 or A)</translation>
+    </message>
+    <message>
+        <source>неизвестная стихия «%1» (стихия — число от 0 до 8)</source>
+        <translation>unknown element “%1” (an element is a number from 0 to 8)</translation>
+    </message>
+    <message>
+        <source>Карту нельзя выбрать: %1. Исправьте карту в редакторе карт (кнопка «Добавить карту»): запишите карту с тем же именем.</source>
+        <translation>This card cannot be chosen: %1. Correct it in the card editor (the “Add a card” button): write the card under the same name.</translation>
     </message>
     <message>
         <source>Найти: имя, ранги, элемент</source>
@@ -547,10 +555,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation> and %1 more</translation>
     </message>
     <message>
-        <source>Карты с недопустимыми рангами (ранг — цифра от 1 до 9 или A) не раздаются: %1. Исправьте их в редакторе карт.</source>
-        <translation>Cards with invalid ranks (a rank is a digit from 1 to 9 or A) are not dealt: %1. Correct them in the card editor.</translation>
-    </message>
-    <message>
         <source>Карты не розданы.</source>
         <translation>No cards were dealt.</translation>
     </message>
@@ -603,6 +607,18 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Разбор партии</source>
         <translation>Review the game</translation>
+    </message>
+    <message>
+        <source>Карты с недопустимыми рангами или неизвестной стихией (ранг — цифра от 1 до 9 или A, стихия — число от 0 до 8) не раздаются: %1. Исправьте их в редакторе карт.</source>
+        <translation>Cards with invalid ranks or an unknown element (a rank is a digit from 1 to 9 or A, an element a number from 0 to 8) are not dealt: %1. Correct them in the card editor.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать каталог карт:
+%1
+%2.</source>
+        <translation>The card catalogue could not be read:
+%1
+%2.</translation>
     </message>
     <message>
         <source>&amp;Стол</source>

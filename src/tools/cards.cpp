@@ -59,13 +59,12 @@ int List(const std::string& file, std::ostream& out) {
     const Catalogue catalogue = OpenExisting(file);
     for (const std::string& name : catalogue.CardNames()) {
         const CardEntry e = catalogue.ReadEntry(name);
-        const std::string_view element =
-            e.element >= 0 && e.element < kElementCount ? ElementName[e.element] : "";
+        // An unknown element as the file writes it ("9", "Fire"), quoted.
         out << Printable(name) << '\t' << RankShown(e.left) << '\t' << RankShown(e.up) << '\t'
             << RankShown(e.right) << '\t' << RankShown(e.down) << '\t'
-            << (e.element == 0    ? std::string("none")
-                : element.empty() ? std::to_string(e.element)
-                                  : std::string(element))
+            << (e.element == 0        ? std::string("none")
+                : e.HasKnownElement() ? std::string(ElementName[e.element])
+                                      : Quoted(catalogue.ReadText(name, "Element")))
             << '\n';
     }
     return 0;

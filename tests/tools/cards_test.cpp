@@ -64,6 +64,10 @@ TEST_F(CardsTool, ListsAndChecksACatalogue) {
     std::ofstream(file, std::ios::binary)
         << "[A]\nLeft=10\n\xEF\xBB\xBF[B]\nLeft=2\nElement=12\n[A]\n[Glacier Mammoth]\n"
            "[Glacier Mammoth II]\n";
+    // The element the file gives A ("12": the line before it is no section) shown as written.
+    EXPECT_EQ(Cards({"list", file}).out,
+              "A\t10\t-\t-\t-\t\"12\"\nGlacier Mammoth\t-\t-\t-\t-\tnone\n"
+              "Glacier Mammoth II\t-\t-\t-\t-\tnone\n");
     const Result bad = Cards({"check", file});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "");

@@ -268,6 +268,49 @@ TEST(KavessaSolve, PerfectMovesCarryTheSquaresTheyTake) {
     EXPECT_NE(text.out.find("Cards each move takes"), std::string::npos) << text.out;
 }
 
+// The player to move, cards 8 and 9 in hand. Card 8 ("3211") onto 22 meets 12, 23 and 32 with
+// 3, 2 and 1 against 3, 2 and 1: Same takes all three, the basic rule none. Card 9 ("1531")
+// beats 23 and 32, and Plus takes 12 as well (1 + 3 on the left as 3 + 1 on the right).
+std::string SameAndPlusGame(const std::string& rules) {
+    const char* faces[] = {"1131", "1112", "1111", "1111", "1111",
+                           "1111", "1111", "3211", "1531", "1111"};
+    std::string hands;
+    for (int i = 0; i < 10; ++i) {
+        const std::string f = faces[i];
+        hands += std::string(i ? ", " : "") + "{\"name\": \"card " + std::to_string(i + 1) +
+                 "\", \"left\": \"" + f.substr(0, 1) + "\", \"up\": \"" + f.substr(1, 1) +
+                 "\", \"right\": \"" + f.substr(2, 1) + "\", \"down\": \"" + f.substr(3, 1) + "\"}";
+    }
+    return "{\"hands\": [" + hands + "]" +
+           MovesJson({{1, 12}, {6, 11}, {2, 23}, {7, 31}, {3, 32}}) + ", \"rules\": " + rules +
+           ", \"side\": \"player\"}";
+}
+
+// The squares a listed move takes follow the game's rules: Same and Plus take what the basic
+// rule would not.
+TEST(KavessaSolve, PerfectCapturesFollowSameAndPlus) {
+    const struct {
+        const char* rules;
+        int slot; // onto 22
+        std::vector<int> taken;
+    } cases[] = {
+        {R"(["Same"])", 8, {12, 23, 32}}, {R"(["Plus"])", 8, {}}, {R"(["Plus"])", 9, {12, 23, 32}},
+        {R"(["Same"])", 9, {23, 32}},     {"[]", 8, {}},          {"[]", 9, {23, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rules) + ", slot " + std::to_string(c.slot));
+        const Result r = Solve({"--perfect-only", "--json", "-"}, SameAndPlusGame(c.rules));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto j = nlohmann::json::parse(r.out);
+        nlohmann::json move;
+        for (const auto& m : j["perfect"]["moves"])
+            if (m["slot"] == c.slot && m["square"] == 22)
+                move = m;
+        ASSERT_TRUE(move.is_object()) << r.out;
+        EXPECT_EQ(move["captures"].get<std::vector<int>>(), c.taken) << move;
+    }
+}
+
 // The review of the six moves: each row is what best play says of the position before that
 // move, searched for the side whose card it is.
 TEST(KavessaSolve, ReviewHoldsEachMoveAgainstBestPlayBeforeIt) {

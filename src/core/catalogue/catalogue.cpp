@@ -155,14 +155,17 @@ CardEntry Catalogue::ReadEntry(std::string_view card) const {
     entry.up = ReadText(card, "Up");
     entry.right = ReadText(card, "Right");
     entry.down = ReadText(card, "Down");
-    entry.element = ReadInt(card, "Element");
+    entry.element = ReadInt(card, "Element", 0);
+    if (const std::optional<std::string_view> text = Ready().Value(card, "Element");
+        text && !WholeNumber(*text))
+        entry.element = -1;
     return entry;
 }
 
-std::vector<std::string> Catalogue::CardsWithBadRanks() const {
+std::vector<std::string> Catalogue::UnplayableCards() const {
     std::vector<std::string> names;
     for (const std::string& name : CardNames())
-        if (!ReadEntry(name).HasPlayableRanks())
+        if (!ReadEntry(name).Playable())
             names.push_back(name);
     return names;
 }

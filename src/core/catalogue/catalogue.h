@@ -40,15 +40,21 @@ class IniText;
 struct CardEntry {
     std::string name;
     std::string left, up, right, down; // whole texts, as the catalogue holds them
-    long long element = 0;             // as read; 0 when missing or not a whole number
+    long long element = 0;             // as read; 0 when missing, -1 when not a whole number
 
     // The element code the number stands for; numbers outside 0..8 give no element.
     std::string_view Code() const { return ElementCodeOf(element); }
     // Whether a rank text is one the rules play as written: empty, "1" to "9" or "A".
     static bool IsPlayableRank(std::string_view rank);
-    // Whether every rank is playable. A card that is not must not reach a hand unnoticed:
-    // the picker marks it and the random deal leaves it out.
+    // Whether every rank is playable.
     bool HasPlayableRanks() const;
+    // Whether the element is one of 0 (none) to 8.
+    bool HasKnownElement() const { return element >= 0 && element < kElementCount; }
+    // Whether a hand may hold the card as the catalogue gives it: playable ranks and a known
+    // element. A card that is not must not reach a hand unnoticed (its element would be
+    // dropped, or its ranks played otherwise than written): the picker marks it and the
+    // random deal leaves it out.
+    bool Playable() const { return HasPlayableRanks() && HasKnownElement(); }
 };
 
 // The record of hand slot `slot` (1..10) filled from an entry: the name's first 14
@@ -110,8 +116,8 @@ class Catalogue {
     long long ReadInt(std::string_view card, std::string_view key, long long fallback = 0) const;
     // The four rank texts and the element number of a card (defaults for what is missing).
     CardEntry ReadEntry(std::string_view card) const;
-    // The names of the cards that HasPlayableRanks refuses, in file order.
-    std::vector<std::string> CardsWithBadRanks() const;
+    // The names of the cards that are not Playable, in file order.
+    std::vector<std::string> UnplayableCards() const;
     // The card other than `name` whose first 14 characters are those of `name`, or "".
     std::string HandNameClash(std::string_view name) const;
     // Every problem of the file, in line order.

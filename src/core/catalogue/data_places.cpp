@@ -20,6 +20,14 @@ bool IsFile(const fs::path& file) {
     return !file.empty() && fs::is_regular_file(file, ec);
 }
 
+// Whether something may be at `file`: only the system's "not found" says there is nothing. A
+// catalogue behind a folder that may not be searched is there all the same; reading it then
+// says why it cannot be read, where looking past it would silently read another one.
+bool Present(const fs::path& file) {
+    std::error_code ec;
+    return !file.empty() && fs::status(file, ec).type() != fs::file_type::not_found;
+}
+
 fs::path InDir(const fs::path& dir, const fs::path& name) {
     return dir.empty() ? fs::path() : dir / name;
 }
@@ -48,9 +56,9 @@ DataPlaces ProgramPlaces() {
 
 fs::path CatalogueToRead(const DataPlaces& places) {
     const fs::path beside = InDir(places.programDir, kCatalogueName);
-    if (IsFile(beside))
+    if (Present(beside))
         return beside;
-    if (const fs::path copy = InDir(places.userDir, kCatalogueName); IsFile(copy))
+    if (const fs::path copy = InDir(places.userDir, kCatalogueName); Present(copy))
         return copy;
     for (const fs::path& dir : places.installedDirs)
         if (const fs::path installed = InDir(dir, kCatalogueName); IsFile(installed))
@@ -61,7 +69,7 @@ fs::path CatalogueToRead(const DataPlaces& places) {
 fs::path CatalogueToWrite(const DataPlaces& places) {
     const fs::path beside = InDir(places.programDir, kCatalogueName);
     // Not installed (the build tree), or a catalogue kept with the program: written in place.
-    if (places.installedDirs.empty() || IsFile(beside))
+    if (places.installedDirs.empty() || Present(beside))
         return beside;
     if (places.userDir.empty()) // no home: the write fails and says so, the prefix stays
         return {};

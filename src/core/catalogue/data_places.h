@@ -6,7 +6,8 @@
 // folder, else from the installed one (<prefix>/share/kavessa). A catalogue beside the program
 // is written in place. An installed program writes only the user's copy: the first write makes
 // it from the installed catalogue, and from then on that copy is the one read. Nothing is ever
-// written under the install prefix.
+// written under the install prefix. A catalogue that is there but cannot be read (a folder on
+// the way that may not be searched) is never looked past: reading it says why.
 //
 // The rules document is looked for in the working folder first, then beside the program, then
 // in the installed data folder; an interface language other than Russian looks for its own

@@ -129,7 +129,7 @@ GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::ui
         return !(keepPlayerHand_ && SlotOwner(slot) == kPlayer);
     };
     if (catalogue) {
-        report.leftOut = catalogue->CardsWithBadRanks();
+        report.leftOut = catalogue->UnplayableCards();
         std::vector<std::string> names;
         for (std::string& name : catalogue->CardNames())
             if (std::find(report.leftOut.begin(), report.leftOut.end(), name) ==

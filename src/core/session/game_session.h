@@ -113,11 +113,12 @@ class GameSession {
     // New game. Every card goes back to its hand unplayed, the scores to 5 and 5, the moves
     // are forgotten. With `catalogue`, ten cards are dealt from it and, with `drawElements`,
     // square elements drawn (both from `seed`); without it the hands are emptied and the
-    // squares get no element. Cards whose ranks the rules would not play as written are left
-    // out of the deal. Refused during a search (nothing dealt, nothing left out).
+    // squares get no element. Cards a hand may not hold (ranks the rules would not play as
+    // written, an unknown element: CardEntry::Playable) are left out of the deal. Refused
+    // during a search (nothing dealt, nothing left out).
     struct DealReport {
         bool dealt = false;               // ten cards dealt (false without a catalogue)
-        std::vector<std::string> leftOut; // catalogue cards left out for their ranks
+        std::vector<std::string> leftOut; // catalogue cards left out, unplayable
     };
     DealReport NewGame(const Catalogue* catalogue, std::uint32_t seed, bool drawElements,
                        int elementChoices = kElementCount);

@@ -105,7 +105,7 @@ void CardPickerWindow::PrepareShowing() {
     }
     ApplyFilter();
     empty_ = std::none_of(entries_.begin(), entries_.end(),
-                          [](const kav::CardEntry& e) { return e.HasPlayableRanks(); });
+                          [](const kav::CardEntry& e) { return e.Playable(); });
     const int opening = openingCard_.isEmpty() ? -1 : pCardName->findText(openingCard_);
     openingCard_.clear();
     const QSignalBlocker blocker(pCardName);
@@ -155,10 +155,10 @@ void CardPickerWindow::StepChoice(int step) {
         }
 }
 
-// A card whose ranks the rules would not play as written ("10", "Z", "7x") cannot be chosen:
-// a hand never holds a card that a saved game could not hold. It is listed disabled, marked
-// with a warning sign, in red, with the reason and the way to mend it as its tip. Gives the
-// number of cards that can be chosen.
+// A card whose ranks the rules would not play as written ("10", "Z", "7x") or whose element is
+// unknown ("9", "Fire") cannot be chosen: a hand never holds a card that a saved game could not
+// hold. It is listed disabled, marked with a warning sign, in red, with the reason and the way
+// to mend it as its tip. Gives the number of cards that can be chosen.
 int CardPickerWindow::MarkBadRanks() {
     auto* model = qobject_cast<QStandardItemModel*>(pCardName->model());
     if (!model)
@@ -167,8 +167,9 @@ int CardPickerWindow::MarkBadRanks() {
     int playable = 0;
     for (int i = 0; i < model->rowCount(); ++i) {
         QStandardItem* item = model->item(i);
-        const kav::CardEntry entry = catalogue_->ReadEntry(item->text().toStdString());
-        if (entry.HasPlayableRanks()) {
+        const std::string name = item->text().toStdString();
+        const kav::CardEntry entry = catalogue_->ReadEntry(name);
+        if (entry.Playable()) {
             ++playable;
             continue;
         }
@@ -176,13 +177,19 @@ int CardPickerWindow::MarkBadRanks() {
         for (const std::string* rank : {&entry.left, &entry.up, &entry.right, &entry.down})
             if (!kav::CardEntry::IsPlayableRank(*rank))
                 bad << QStringLiteral("«%1»").arg(FromUtf8(*rank));
+        QStringList why;
+        if (!bad.isEmpty())
+            why << tr("недопустимый ранг %1 (ранг — это цифра от 1 до 9 или A)")
+                       .arg(bad.join(QStringLiteral(", ")));
+        if (!entry.HasKnownElement())
+            why << tr("неизвестная стихия «%1» (стихия — число от 0 до 8)")
+                       .arg(FromUtf8(catalogue_->ReadText(name, "Element")));
         item->setIcon(warning);
         item->setForeground(QColor(Qt::darkRed));
         item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-        item->setToolTip(tr("Карту нельзя выбрать: недопустимый ранг %1 (ранг — это цифра от 1 "
-                            "до 9 или A). Исправьте ранги карты в редакторе карт (кнопка "
+        item->setToolTip(tr("Карту нельзя выбрать: %1. Исправьте карту в редакторе карт (кнопка "
                             "«Добавить карту»): запишите карту с тем же именем.")
-                             .arg(bad.join(QStringLiteral(", "))));
+                             .arg(why.join(QStringLiteral("; "))));
     }
     return playable;
 }
@@ -191,7 +198,7 @@ void CardPickerWindow::PreviewCard(int index) {
     if (index < 0 || !catalogue_)
         return;
     const kav::CardEntry entry = catalogue_->ReadEntry(pCardName->itemText(index).toStdString());
-    if (!entry.HasPlayableRanks()) { // reached without the list (by the keyboard, say)
+    if (!entry.Playable()) { // reached without the list (by the keyboard, say)
         for (QLabel* label : {lup, lLeft, lElement, lRight, lDown})
             label->clear();
         bOK->setEnabled(false);

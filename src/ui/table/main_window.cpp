@@ -501,7 +501,7 @@ void MainWindow::ReplayDeal() {
 }
 
 // A deal that found nothing to deal says why and where the catalogue was looked for; cards
-// left out for their ranks are named once a run.
+// left out for their ranks or element are named once a run.
 void MainWindow::ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report) {
     const QString path = QDir::toNativeSeparators(FromUtf8(catalogue.Path().string()));
     QStringList lines;
@@ -524,8 +524,9 @@ void MainWindow::ReportDeal(const Catalogue& catalogue, const GameSession::DealR
         QString list = QStringList(names.mid(0, kShown)).join(", ");
         if (names.size() > kShown)
             list += tr(" и ещё %1").arg(names.size() - kShown);
-        lines << tr("Карты с недопустимыми рангами (ранг — цифра от 1 до 9 или A) не "
-                    "раздаются: %1. Исправьте их в редакторе карт.")
+        lines << tr("Карты с недопустимыми рангами или неизвестной стихией (ранг — цифра от 1 "
+                    "до 9 или A, стихия — число от 0 до 8) не раздаются: %1. Исправьте их в "
+                    "редакторе карт.")
                      .arg(list);
     }
     if (lines.isEmpty())
@@ -543,16 +544,27 @@ void MainWindow::ChooseCard(int slot) {
     if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).laid)
         return;
     const std::filesystem::path file = CatalogueForReading(settings_.catalogue);
-    // Only whether the file is there: the picker reads the catalogue itself.
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        QMessageBox box(QMessageBox::Warning, tr("Выбор карты"),
-                        tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1")
-                            .arg(QDir::toNativeSeparators(QString::fromStdString(file.string()))),
-                        QMessageBox::Ok, this);
-        box.setObjectName("mNoCatalogue");
-        box.exec();
-        return;
+    // Whether the file can be read at all, with the system's reason when it cannot (a file
+    // behind a folder that may not be searched is not a missing one); the picker reads the
+    // catalogue itself.
+    {
+        const Catalogue catalogue(file);
+        const CatalogueError& error = catalogue.ReadError();
+        const QString path = QDir::toNativeSeparators(QString::fromStdString(file.string()));
+        QString text;
+        if (error.fault == CatalogueFault::ReadFailed)
+            text = tr("Не удалось прочитать каталог карт:\n%1\n%2.")
+                       .arg(path, CatalogueMessages::Reason(error.error));
+        else if (!error.ok())
+            text = CatalogueMessages::Text(error);
+        else if (!catalogue.Found())
+            text = tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1").arg(path);
+        if (!text.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, tr("Выбор карты"), text, QMessageBox::Ok, this);
+            box.setObjectName(error.ok() ? "mNoCatalogue" : "mCatalogueNotRead");
+            box.exec();
+            return;
+        }
     }
     ui::MoveOnScreen(cardPicker_, QCursor::pos());
     cardPicker_->SetOpeningCard(FromUtf8(session_.Face(slot).name));
@@ -561,10 +573,12 @@ void MainWindow::ChooseCard(int slot) {
     const QString name = cardPicker_->ChosenName();
     if (name.isEmpty())
         return;
-    // The file is read again: it is the catalogue as it stands now that fills the slot.
+    // The file is read again: it is the catalogue as it stands now that fills the slot, and
+    // only with a card a hand may hold.
     CardEntry entry = Catalogue(file).ReadEntry(name.toStdString());
     entry.name = name.toStdString();
-    session_.SetHandCard(slot, FaceOfEntry(entry));
+    if (entry.Playable())
+        session_.SetHandCard(slot, FaceOfEntry(entry));
 }
 
 void MainWindow::ChooseElement(int square) {

@@ -797,6 +797,34 @@ TEST(CardEntryRanks, OnlyEmptyOneToNineAndAPlay) {
     }
 }
 
+// An element other than 0 (none) to 8 would be dropped on the way to a hand: such a card is
+// not playable, as one with a bad rank is not.
+TEST_F(CatalogueFile, AnUnknownElementMakesACardUnplayable) {
+    struct {
+        const char* line;
+        long long element;
+        bool playable;
+    } const cases[] = {
+        {"", 0, true},
+        {"Element=0\n", 0, true},
+        {"Element=8\n", 8, true},
+        {"Element=9\n", 9, false},
+        {"Element=-1\n", -1, false},
+        {"Element=Fire\n", -1, false},
+        {"Element=\n", -1, false},
+        {"Element=99999999999999999999\n", -1, false},
+    };
+    for (const auto& c : cases) {
+        Spit(file, std::string("[Card]\nLeft=1\nUp=1\nRight=1\nDown=1\n") + c.line);
+        const Catalogue catalogue(file);
+        const CardEntry e = catalogue.ReadEntry("Card");
+        EXPECT_EQ(e.element, c.element) << c.line;
+        EXPECT_TRUE(e.HasPlayableRanks()) << c.line;
+        EXPECT_EQ(e.Playable(), c.playable) << c.line;
+        EXPECT_EQ(catalogue.UnplayableCards().empty(), c.playable) << c.line;
+    }
+}
+
 // Every problem of a hand-edited file, by kind and line, in line order.
 TEST_F(CatalogueFile, ProblemsNameTheLineOfEachFault) {
     using K = CatalogueProblem::Kind;
@@ -829,7 +857,8 @@ TEST_F(CatalogueFile, ProblemsNameTheLineOfEachFault) {
     EXPECT_EQ(got[1].lineText, "Left=Z");
     EXPECT_EQ(got[1].card, "Glacier Mammoth");
     EXPECT_EQ(got[6].other, "Glacier Mammoth");
-    EXPECT_EQ(Catalogue(file).CardsWithBadRanks(), std::vector<std::string>{"Glacier Mammoth"});
+    EXPECT_EQ(Catalogue(file).UnplayableCards(),
+              (std::vector<std::string>{"Glacier Mammoth", "Glacier Mammoth II"}));
 }
 
 TEST_F(CatalogueFile, WritesKeepChangesMadeMeanwhileThePermissionsAndTheLink) {

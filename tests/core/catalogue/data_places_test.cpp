@@ -3,9 +3,11 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/data_places.h"
+#include "support/as_nobody.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -141,6 +143,27 @@ TEST(CataloguePlaces, UnwritableUserFolderFailsTheWrite) {
     EXPECT_EQ(box.Which(kav::CatalogueToRead(places)), "share");
     EXPECT_EQ(box.Read("share", "Cards.ini"), kInstalled);
     EXPECT_FALSE(fs::exists(box.File("prog", "Cards.ini")));
+}
+
+// A user's copy that is there but cannot be read (its folder may not be searched) is the one
+// read, and says why it cannot be, rather than being looked past for the installed one.
+TEST(CataloguePlaces, AnUnreadableUserCopyIsNotLookedPast) {
+    Sandbox box;
+    box.Write("share", "Cards.ini", kInstalled);
+    box.Write("user", "Cards.ini", "[Mine]\n");
+    fs::permissions(box.Dir(""),
+                    fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
+                    fs::perm_options::add);
+    fs::permissions(box.Dir("user"), fs::perms::none);
+    const DataPlaces places = box.Places(true);
+    const bool held = kav::test::HoldsForAnOrdinaryUser([&] {
+        const kav::Catalogue read(kav::CatalogueToRead(places));
+        return read.Path() == box.File("user", "Cards.ini") && read.ReadError().error == EACCES &&
+               kav::CatalogueToWrite(places) == read.Path();
+    });
+    fs::permissions(box.Dir("user"), fs::perms::owner_all);
+    EXPECT_TRUE(held);
 }
 
 // Any catalogue path other than the program's default is left as it is given.

@@ -14,23 +14,37 @@ namespace {
 // of them 5,225,472,000. Cards alike in each hand keep this quick; the counts do not depend
 // on the cards. Under the basic rules positions three cards from the end are kept by what
 // lies around their free squares.
+//
+// Every row is the same (the cards of each hand are), and its split into losses, draws and
+// wins is pinned: a count that moved games between them would keep the totals.
 TEST(EngineTotals, EmptyFieldCountsEveryGame) {
-    for (const RuleOptions rules : {RuleOptions{true, true, true}, RuleOptions{}})
-        for (int side : {kOpponent, kPlayer}) {
-            SCOPED_TRACE("side " + std::to_string(side) + (rules.same ? ", all rules" : ", basic"));
-            Game g = test::Dealt(
-                {"5A19", "5A19", "5A19", "5A19", "5A19", "7338", "7338", "7338", "7338", "7338"});
-            SetSameWall(g.board, true);
-            std::atomic<bool> cancel{false};
-            const SearchOutcome out = Search(MakeSearchInput(g, side, rules), cancel, nullptr, 2);
-            ASSERT_TRUE(out.searched);
-            EXPECT_EQ(out.games, 5'225'472'000u);
-            for (const MoveTally& row : out.cardStats)
-                EXPECT_EQ(std::uint64_t{row.losses} + row.draws + row.wins, 116'121'600u);
-            EXPECT_EQ(std::uint64_t{out.tally.losses} + out.tally.draws + out.tally.wins,
-                      116'121'600u);
-            EXPECT_EQ(out.tally.move, 33u);
+    const struct {
+        RuleOptions rules;
+        int side;
+        MoveTally row; // the kept square, then losses, draws and wins (the player's)
+    } cases[] = {
+        {RuleOptions{true, true, true}, kOpponent, {33, 91'716'480, 14'699'520, 9'705'600}},
+        {RuleOptions{true, true, true}, kPlayer, {33, 62'706'240, 25'554'240, 27'861'120}},
+        {RuleOptions{}, kOpponent, {31, 99'437'760, 13'884'480, 2'799'360}},
+        {RuleOptions{}, kPlayer, {33, 68'935'680, 30'248'640, 16'937'280}},
+    };
+    for (const auto& [rules, side, split] : cases) {
+        SCOPED_TRACE("side " + std::to_string(side) + (rules.same ? ", all rules" : ", basic"));
+        Game g = test::Dealt(
+            {"5A19", "5A19", "5A19", "5A19", "5A19", "7338", "7338", "7338", "7338", "7338"});
+        SetSameWall(g.board, true);
+        std::atomic<bool> cancel{false};
+        const SearchOutcome out = Search(MakeSearchInput(g, side, rules), cancel, nullptr, 2);
+        ASSERT_TRUE(out.searched);
+        EXPECT_EQ(out.games, 5'225'472'000u);
+        for (const MoveTally& row : out.cardStats) {
+            EXPECT_EQ(std::uint64_t{row.losses} + row.draws + row.wins, 116'121'600u);
+            EXPECT_EQ(row, split) << row.move << " " << row.losses << " " << row.draws << " "
+                                  << row.wins;
         }
+        EXPECT_EQ(std::uint64_t{out.tally.losses} + out.tally.draws + out.tally.wins, 116'121'600u);
+        EXPECT_EQ(out.tally.move, 33u);
+    }
 }
 
 // Seven free squares with full hands: about three million games through memo and threads.

@@ -539,11 +539,13 @@ TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
         ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
         ASSERT_TRUE(t.analysis.Statistics().bestMove);
         ASSERT_FALSE(t.analysis.Statistics().proposalSquare == 0);
+        ASSERT_NE(t.analysis.Statistics().searchBoard, Board{}); // where the search ended
         const int told = t.seen.Count(kStatsChanged);
         replace(t.session);
         EXPECT_GT(t.seen.Count(kStatsChanged), told);
         const StatsView view = t.analysis.Statistics();
         EXPECT_EQ(view.cardStats, CardStats{});
+        EXPECT_EQ(view.searchBoard, Board{});
         EXPECT_FALSE(view.bestMove);
         EXPECT_TRUE(view.margins.empty());
         EXPECT_TRUE(view.proposalSquare == 0);

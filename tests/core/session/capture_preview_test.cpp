@@ -70,6 +70,13 @@ const PreviewCase kCases[] = {
      kPlus,
      false,
      {{12, R::Plus}, {32, R::Plus}}},
+    // 32 is taken by Plus (1 + 3 on both sides) and beaten too (3 against 1): Plus names it.
+    {"PlusBeforePlainWhenTheCardAlsoBeats",
+     {{1, "1131", 12}, {2, "1111", 32}},
+     {6, "1131", 22},
+     kPlus,
+     false,
+     {{12, R::Plus}, {32, R::Plus}}},
     {"PlusThenComboDown",
      {{1, "1161", 12}, {2, "5119", 32}, {3, "1111", 31}},
      {6, "2131", 22},

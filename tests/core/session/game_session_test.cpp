@@ -437,9 +437,12 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
         std::filesystem::temp_directory_path() / ("kavessa-deal-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
-        // "Ten" would play its "10" as "1": it is left out of the deal.
+        // "Ten" would play its "10" as "1", "Fire" and "Nine" would lose their elements: they
+        // are left out of the deal.
         std::ofstream(dir / "Cards.ini") << "[Ash]\nLeft=7\nUp=A\nRight=3\nDown=\nElement=5\n"
                                             "[Ten]\nLeft=10\nUp=1\nRight=1\nDown=1\n"
+                                            "[Fire]\nLeft=1\nElement=Fire\n"
+                                            "[Nine]\nLeft=1\nElement=9\n"
                                             "[Storm Lord of the North]\nLeft=2\nUp=4\nRight=6\n"
                                             "Down=8\nElement=4\n[Moss]\nLeft=5\nUp=5\nRight=5\n"
                                             "Down=5\n";
@@ -449,7 +452,7 @@ TEST(Deal, NewGameDealsFromTheCatalogue) {
     GameSession s;
     const GameSession::DealReport report = s.NewGame(&catalogue, 7, true);
     ASSERT_TRUE(report.dealt);
-    EXPECT_EQ(report.leftOut, (std::vector<std::string>{"Ten"}));
+    EXPECT_EQ(report.leftOut, (std::vector<std::string>{"Ten", "Fire", "Nine"}));
     const DealDraws d = DrawDeal(7, 3, true);
     for (int slot = 1; slot <= 10; ++slot) {
         const std::string& name = names[d.cards[slot - 1]];

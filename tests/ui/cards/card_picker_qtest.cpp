@@ -164,11 +164,23 @@ class SelectCardTest : public QObject {
         QCOMPARE(t.Records().Slot(2).up, "3");
     }
 
-    // A card whose ranks would not play as written cannot be chosen (a saved game could not
-    // hold it): it is listed disabled and marked, with the reason and the way to mend it as
-    // its tip; reached all the same, it shows no preview and OK stays off.
+    void aCardWithBadRanksIsShownDisabledWithTheReason_data() {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("ranks") << U("Десятка") << U("«10», «Z»");
+        QTest::newRow("element out of range") << U("Девятая") << U("неизвестная стихия «9»");
+        QTest::newRow("element by name") << U("Пламя") << U("неизвестная стихия «Fire»");
+    }
+
+    // A card whose ranks would not play as written, or whose element is unknown, cannot be
+    // chosen (a saved game could not hold it): it is listed disabled and marked, with the
+    // reason and the way to mend it as its tip; reached all the same, it shows no preview and
+    // OK stays off.
     void aCardWithBadRanksIsShownDisabledWithTheReason() {
-        CatalogueDir catalogue(kCards);
+        QFETCH(QString, card);
+        QFETCH(QString, reason);
+        CatalogueDir catalogue(kCards + "[Девятая]\nLeft=1\nUp=1\nRight=1\nDown=1\nElement=9\n"
+                                        "[Пламя]\nLeft=1\nUp=1\nRight=1\nDown=1\nElement=Fire\n");
         Table t(catalogue.Path());
         QString tip, goodTip;
         bool marked = false, goodMarked = true, okOn = true;
@@ -176,13 +188,13 @@ class SelectCardTest : public QObject {
         OnNextModal([&](QWidget* w) {
             auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             const auto* model = qobject_cast<QStandardItemModel*>(picker->pCardName->model());
-            const QStandardItem* bad = model->item(picker->pCardName->findText(U("Десятка")));
+            const QStandardItem* bad = model->item(picker->pCardName->findText(card));
             const QStandardItem* good = model->item(picker->pCardName->findText("Alpha"));
             marked = !bad->icon().isNull() && !bad->isEnabled() && !bad->isSelectable();
             tip = bad->toolTip();
             goodMarked = !good->icon().isNull() || !good->isEnabled();
             goodTip = good->toolTip();
-            picker->pCardName->setCurrentIndex(picker->pCardName->findText(U("Десятка")));
+            picker->pCardName->setCurrentIndex(picker->pCardName->findText(card));
             preview = Preview(picker);
             okOn = picker->bOK->isEnabled();
             QTest::keyClick(picker->pCardName, Qt::Key_Return);
@@ -190,7 +202,7 @@ class SelectCardTest : public QObject {
         });
         t.Click(t.Label("lUp3"));
         QVERIFY(marked);
-        QVERIFY2(tip.contains(U("«10», «Z»")), qPrintable(tip));
+        QVERIFY2(tip.contains(reason), qPrintable(tip));
         QVERIFY2(tip.contains(U("редакторе карт")), qPrintable(tip));
         QVERIFY(!goodMarked);
         QVERIFY(goodTip.isEmpty());

@@ -4,10 +4,15 @@
 
 #include "ui/table/table_harness.h"
 
+#include "cards/catalogue_messages.h"
+
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QtTest>
+
+#include <cerrno>
 
 using kav::test::CatalogueDir;
 using kav::test::Table;
@@ -278,9 +283,11 @@ class NewGameTest : public QObject {
         QVERIFY(dealt.size() > 1);
     }
 
-    // Cards whose ranks would not play as written are never dealt, and named once a run.
+    // Cards whose ranks would not play as written, or whose element is unknown, are never
+    // dealt, and named once a run.
     void cardsWithBadRanksAreLeftOutAndNamedOnce() {
-        CatalogueDir catalogue(kTrio + "[Десятка]\nLeft=10\nUp=1\nRight=1\nDown=1\n");
+        CatalogueDir catalogue(kTrio + "[Десятка]\nLeft=10\nUp=1\nRight=1\nDown=1\n"
+                                       "[Пламя]\nLeft=9\nUp=9\nRight=9\nDown=9\nElement=Fire\n");
         Table t(catalogue.Path());
         QString said;
         kav::test::OnNextModal([&](QWidget* w) {
@@ -292,6 +299,7 @@ class NewGameTest : public QObject {
         t.Click(t.Button("bReset"));
         QVERIFY2(said.startsWith("mCardsLeftOut: "), qPrintable(said));
         QVERIFY(said.contains(U("Десятка")));
+        QVERIFY(said.contains(U("Пламя")));
         bool namedAgain = false;
         const auto watching = kav::test::OnNextModal([&](QWidget* w) {
             namedAgain = true;
@@ -303,6 +311,33 @@ class NewGameTest : public QObject {
         QVERIFY(!namedAgain);
         for (int slot = 1; slot <= 10; ++slot)
             QVERIFY(t.Box("gCard" + QString::number(slot))->title() != U("Десятка"));
+        for (int slot = 1; slot <= 10; ++slot)
+            QVERIFY(t.Box("gCard" + QString::number(slot))->title() != U("Пламя"));
+    }
+
+    // A catalogue that is there but cannot be read (here a link to itself; a folder that may
+    // not be searched is another) is named with the reason when a card is clicked, not called
+    // missing.
+    void aCatalogueThatCannotBeReadIsNamedOnACardClick() {
+        CatalogueDir catalogue(kTrio);
+        Table t(catalogue.Path());
+        const QString file = catalogue.dir.filePath("Cards.ini");
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::link(file, file));
+        QString said;
+        kav::test::OnNextModal([&](QWidget* w) {
+            said = w->objectName();
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                said += ": " + box->text();
+                box->button(QMessageBox::Ok)->click();
+            } else {
+                w->close();
+            }
+        });
+        t.Click(t.Label("lUp3"));
+        QVERIFY2(said.startsWith("mCatalogueNotRead: "), qPrintable(said));
+        QVERIFY2(said.contains(QDir::toNativeSeparators(file)), qPrintable(said));
+        QVERIFY2(said.contains(kav::CatalogueMessages::Reason(ELOOP)), qPrintable(said));
     }
 
     void nothingToDeal_data() {
