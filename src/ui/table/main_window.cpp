@@ -771,8 +771,10 @@ void MainWindow::OpenGame() {
         OpenGameFile(file);
 }
 
+// From the menu, the recent games and the command line alike: an unsaved game on the table
+// is dropped only when the user agrees.
 bool MainWindow::OpenGameFile(const QString& file) {
-    if (analysis_.Running())
+    if (analysis_.Running() || !MayDiscardGame(tr("Открыть партию")))
         return false;
     Preferences()->setValue(kLastGameFolderKey, QFileInfo(file).absolutePath());
     const GameFileContents contents = ReadGameFile(file.toStdString());

@@ -381,9 +381,9 @@ class MenuTest : public QObject {
         }
     }
 
-    // With moves on the table that were not saved as they stand, a new game, a replayed deal
-    // and quitting ask first: "Отмена" keeps the game, and "Больше не спрашивать" stops the
-    // questions.
+    // With moves on the table that were not saved as they stand, a new game, a replayed deal,
+    // opening a game and quitting ask first: "Отмена" keeps the game, and "Больше не спрашивать"
+    // stops the questions.
     void askBeforeDroppingAnUnsavedGame() {
         const QString file = files_.filePath("asked.json");
         Table t(
@@ -408,7 +408,7 @@ class MenuTest : public QObject {
         t.Click(t.Button("bReset")); // nothing played: nothing asked
         QVERIFY(!QApplication::activeModalWidget());
         t.Play(1, 22);
-        for (const char* action : {"actionNewGame", "actionReplayDeal"}) {
+        for (const char* action : {"actionNewGame", "actionReplayDeal", "actionOpen"}) {
             const auto asked = answer(false, false);
             Action(t, action)->trigger();
             QCOMPARE(*asked, QStringLiteral("mDiscardGame"));
