@@ -1,9 +1,9 @@
 #include "catalogue/catalogue.h"
+#include "support/as_nobody.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <grp.h>
 #include <optional>
 
 #include <chrono>
@@ -29,7 +29,8 @@ std::string Slurp(const fs::path& file) {
     return s.str();
 }
 
-constexpr uid_t kNobody = 65534;
+using test::AsNobody;
+using test::kNobody;
 
 void Spit(const fs::path& file, std::string_view text) {
     std::ofstream(file, std::ios::binary) << text;
@@ -521,24 +522,6 @@ TEST_F(CatalogueFile, RefusedWritesReportTheReasonAndLeaveTheFileAsItWas) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"Cards.ini"})); // no lock file either
 }
 
-// Runs `check` in a child process as the unprivileged user "nobody" and gives whether it
-// held; the folder permissions and groups below bind no superuser. nullopt when the test
-// does not run as the superuser and cannot become anyone else.
-std::optional<bool> AsNobody(const std::function<bool()>& check) {
-    if (::geteuid() != 0)
-        return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Writes that the file system refuses give its first reason: a folder the writer may not
 // write refuses the lock file with EACCES (a read-only retry once turned that into ENOENT).
 TEST_F(CatalogueFile, ReadOnlyFolderRefusesTheWrite) {
@@ -554,8 +537,7 @@ TEST_F(CatalogueFile, ReadOnlyFolderRefusesTheWrite) {
         const CatalogueError e = c.WriteText("Moss Sprite", "Left", "9");
         return e.fault == CatalogueFault::WriteFailed && e.error == EACCES;
     };
-    const std::optional<bool> held = AsNobody(check);
-    EXPECT_TRUE(held ? *held : check());
+    EXPECT_TRUE(test::HoldsForAnOrdinaryUser(check));
     EXPECT_EQ(Slurp(file), kCommented);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"Cards.ini"}));
 }
