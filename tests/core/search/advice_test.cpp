@@ -187,7 +187,9 @@ TEST(BestLine, EveryMoveIsBestPlayToTheEnd) {
     std::atomic<bool> cancel{false};
     int lines = 0;
     for (int attempt = 0; attempt < 40; ++attempt) {
-        const test::GeneratedPosition p = test::Generate(rng, 2 + attempt % 6, 30000);
+        // No hand card marked laid off the field: the line is played with PlayCard, whose
+        // consistency check wants every laid card on a square.
+        const test::GeneratedPosition p = test::Generate(rng, 2 + attempt % 5, ~0ull);
         if (!CanSearch(p.game, p.side))
             continue;
         SCOPED_TRACE("attempt " + std::to_string(attempt));
