@@ -67,8 +67,11 @@ QString GameFileMessages::Problem(const GameFileError& error) {
     case GameFileFault::NotWholeNumber:
     case GameFileFault::NumberTooLarge:
     case GameFileFault::BadValue:
-        problem = where == "hands" ? tr("В поле hands должно быть 10 карт, а их %1.").arg(detail)
-                                   : tr("Недопустимое значение %1 в поле %2.").arg(detail, where);
+        // Only a list of the wrong length is a bad value at "hands" itself; a number
+        // there is too large to read.
+        problem = error.fault == GameFileFault::BadValue && where == "hands"
+                      ? tr("В поле hands должно быть 10 карт, а их %1.").arg(detail)
+                      : tr("Недопустимое значение %1 в поле %2.").arg(detail, where);
         break;
     case GameFileFault::BadMove: {
         QString why;

@@ -247,6 +247,8 @@ class MenuTest : public QObject {
         QTest::newRow("not JSON") << QByteArray("[Weak]\nLeft=1\n") << U("не текст JSON");
         QTest::newRow("nine cards")
             << QByteArray(R"({"hands": [{"name": "a"}]})") << U("должно быть 10 карт, а их 1");
+        QTest::newRow("hands a number past a double")
+            << QByteArray(R"({"hands": 1e400})") << U("Недопустимое значение 1e400 в поле hands");
         QByteArray hands = R"({"hands": [)";
         for (int i = 0; i < 10; ++i)
             hands += QByteArray(i ? "," : "") + R"({"name": "c"})";
