@@ -54,6 +54,21 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// The next modal window's name, and a message box's text after ": ", into `said`; the box
+// is answered OK, any other window closed.
+void SayNextModal(QString& said) {
+    said.clear();
+    kav::test::OnNextModal([&said](QWidget* w) {
+        said = w->objectName();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            said += ": " + box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            w->close();
+        }
+    });
+}
+
 } // namespace
 
 class NewGameTest : public QObject {
@@ -325,15 +340,7 @@ class NewGameTest : public QObject {
         QVERIFY(QFile::remove(file));
         QVERIFY(QFile::link(file, file));
         QString said;
-        kav::test::OnNextModal([&](QWidget* w) {
-            said = w->objectName();
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                said += ": " + box->text();
-                box->button(QMessageBox::Ok)->click();
-            } else {
-                w->close();
-            }
-        });
+        SayNextModal(said);
         t.Click(t.Label("lUp3"));
         QVERIFY2(said.startsWith("mCatalogueNotRead: "), qPrintable(said));
         QVERIFY2(said.contains(QDir::toNativeSeparators(file)), qPrintable(said));
@@ -380,16 +387,7 @@ class NewGameTest : public QObject {
 
         // Without the file a card click says so instead of opening an empty picker.
         if (!fileExists) {
-            said.clear();
-            kav::test::OnNextModal([&](QWidget* w) {
-                said = w->objectName();
-                if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                    said += ": " + box->text();
-                    box->button(QMessageBox::Ok)->click();
-                } else {
-                    w->close();
-                }
-            });
+            SayNextModal(said);
             t.Click(t.Label("lUp3"));
             QVERIFY2(said.startsWith("mNoCatalogue: "), qPrintable(said));
             QVERIFY(said.contains(QDir::toNativeSeparators(catalogue.dir.filePath("Cards.ini"))));

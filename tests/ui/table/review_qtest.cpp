@@ -19,6 +19,16 @@ kav::CardFace Face(const std::string& name, const char* lurd) {
     return {name, rank(0), rank(1), rank(2), rank(3), ""};
 }
 
+// Ten distinct cards named "card 1" to "card 10", one per hand slot.
+bool DealTen(kav::GameSession& session) {
+    const char* faces[] = {"5A19", "7338", "2A64", "9152", "4786",
+                           "A315", "6279", "3948", "8A23", "1657"};
+    for (int slot = 1; slot <= 10; ++slot)
+        if (!session.SetHandCard(slot, Face("card " + std::to_string(slot), faces[slot - 1])))
+            return false;
+    return true;
+}
+
 } // namespace
 
 class ReviewWindowTest : public QObject {
@@ -27,11 +37,7 @@ class ReviewWindowTest : public QObject {
   private slots:
     void showsEveryMoveAgainstBestPlay() {
         kav::GameSession session;
-        const char* faces[] = {"5A19", "7338", "2A64", "9152", "4786",
-                               "A315", "6279", "3948", "8A23", "1657"};
-        for (int slot = 1; slot <= 10; ++slot)
-            QVERIFY(
-                session.SetHandCard(slot, Face("card " + std::to_string(slot), faces[slot - 1])));
+        QVERIFY(DealTen(session));
         session.SetRules({.same = true, .plus = true});
         const std::pair<int, int> moves[] = {{1, 22}, {6, 11}, {7, 33}, {2, 13}, {3, 31}, {8, 12}};
         for (auto [slot, square] : moves)
@@ -103,11 +109,7 @@ class ReviewWindowTest : public QObject {
     // run again on the new one.
     void anotherGameDropsAReviewUnderWay() {
         kav::GameSession session;
-        const char* faces[] = {"5A19", "7338", "2A64", "9152", "4786",
-                               "A315", "6279", "3948", "8A23", "1657"};
-        for (int slot = 1; slot <= 10; ++slot)
-            QVERIFY(
-                session.SetHandCard(slot, Face("card " + std::to_string(slot), faces[slot - 1])));
+        QVERIFY(DealTen(session));
         QVERIFY(session.PlayCard(1, 22).played());
         kav::ReviewWindow window(session, nullptr);
         auto* table = window.findChild<QTableWidget*>("pReview");
