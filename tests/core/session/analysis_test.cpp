@@ -649,24 +649,22 @@ TEST(KnownResults, TheCacheIsBounded) {
     EXPECT_FALSE(cache.Find(other));
 }
 
-// After a move chosen by best play, its counts go on; best play of the new position is
-// searched ahead meanwhile, not after them.
+// After a suggestion chosen by best play, its counts go on; best play of the position after
+// the next card is searched ahead meanwhile, not after them.
 TEST(KnownResults, BestPlayOfTheNewPositionDoesNotWaitForOlderCounts) {
     Table t(true);
-    t.session.TakeBack();
-    t.session.TakeBack(); // two cards down: counts that take a while, best play that does not
-    t.owner.RunPending();
-    t.analysis.SetThinkAhead(false);
-    t.analysis.SetThinkAhead(true);
+    for (int i = 0; i < 3; ++i) // one card down: counts that take long, best play that does not
+        t.session.TakeBack();
     t.analysis.SetLevel(MoveLevel::Best);
-    ASSERT_TRUE(t.analysis.Start(kOpponent));
+    ASSERT_TRUE(t.analysis.Start(kPlayer));
     ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
-    ASSERT_EQ(t.session.MovesMade(), 3);
+    ASSERT_EQ(t.session.MovesMade(), 1);
+    ASSERT_TRUE(t.session.PlayCard(6, 22).played()); // the player plays: the opponent's turn
     ASSERT_TRUE(
         t.owner.RunUntil([&] { return t.analysis.BestPlayHere() || !t.analysis.Counting(); }));
-    // Best play of three cards down takes milliseconds, the counts of two cards far longer.
+    // Best play takes milliseconds here, the counts of one card down far longer.
     EXPECT_TRUE(t.analysis.Counting()) << "best play came only after the older counts";
-    EXPECT_EQ(t.analysis.AheadSide(), kPlayer);
+    EXPECT_EQ(t.analysis.AheadSide(), kOpponent);
     EXPECT_TRUE(t.analysis.BestPlayHere());
     t.analysis.Stop();
 }
