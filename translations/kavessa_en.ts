@@ -436,12 +436,20 @@ Will be: %2.</translation>
         <source>Найти: имя, ранги, элемент</source>
         <translation>Find: name, ranks, element</translation>
     </message>
+    <message>
+        <source>Выбор карты: %1</source>
+        <translation>Choose a card: %1</translation>
+    </message>
 </context>
 <context>
     <name>kav::ElementPickerWindow</name>
     <message>
         <source>Выбор элемента</source>
         <translation>Choose an element</translation>
+    </message>
+    <message>
+        <source>Выбор элемента: %1</source>
+        <translation>Choose an element: %1</translation>
     </message>
 </context>
 <context>
@@ -533,10 +541,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Открыть партию</source>
         <translation>Open game</translation>
-    </message>
-    <message>
-        <source>Kavessa (mini-game from Orlundar)</source>
-        <translation>Kavessa (mini-game from Orlundar)</translation>
     </message>
     <message>
         <source>В каталоге карт нет ни одной карты:
@@ -731,6 +735,22 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Взятая карта меняет цвет за четверть секунды; следующее действие завершает это сразу.</source>
         <translation>A captured card changes colour over a quarter of a second; the next action finishes it at once.</translation>
+    </message>
+    <message>
+        <source>Kavessa (мини-игра из Орлундара)</source>
+        <translation>Kavessa (mini-game from Orlundar)</translation>
+    </message>
+    <message>
+        <source>противник, место %1</source>
+        <translation>opponent, place %1</translation>
+    </message>
+    <message>
+        <source>игрок, место %1</source>
+        <translation>player, place %1</translation>
+    </message>
+    <message>
+        <source>клетка %1</source>
+        <translation>square %1</translation>
     </message>
 </context>
 <context>

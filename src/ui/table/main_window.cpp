@@ -109,7 +109,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildControls() {
     setObjectName("fMain");
-    setWindowTitle(tr("Kavessa (mini-game from Orlundar)"));
+    setWindowTitle(tr("Kavessa (мини-игра из Орлундара)"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -567,6 +567,9 @@ void MainWindow::ChooseCard(int slot) {
             return;
         }
     }
+    const int place = (slot - 1) % 5 + 1;
+    cardPicker_->SetPlace(SlotOwner(slot) == kOpponent ? tr("противник, место %1").arg(place)
+                                                       : tr("игрок, место %1").arg(place));
     ui::MoveOnScreen(cardPicker_, QCursor::pos());
     cardPicker_->SetOpeningCard(FromUtf8(session_.Face(slot).name));
     if (cardPicker_->exec() != QDialog::Accepted)
@@ -590,6 +593,7 @@ void MainWindow::ChooseElement(int square) {
     if (cell.card.laid)
         return;
     elementPicker_->SetOpeningElement(ElementNumber(cell.fieldElement.view()));
+    elementPicker_->SetPlace(tr("клетка %1").arg(square));
     ui::MoveOnScreen(elementPicker_, QCursor::pos());
     if (elementPicker_->exec() != QDialog::Accepted) // Escape or closed: the square keeps its own
         return;
@@ -827,7 +831,7 @@ void MainWindow::FillRecentMenu() {
 }
 
 void MainWindow::UpdateTitle() {
-    const QString program = tr("Kavessa (mini-game from Orlundar)");
+    const QString program = tr("Kavessa (мини-игра из Орлундара)");
     const QString mark = GameUnsaved() ? QStringLiteral("*") : QString();
     if (gameFile_.isEmpty())
         setWindowTitle(mark + program);
