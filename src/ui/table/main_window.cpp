@@ -870,8 +870,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (QScreen* screen = this->screen()) {
         const QMargins frame = ui::FrameMargins(this);
         // Room is left for the statistics window at its right.
-        const int companion =
-            companion_ ? companion_->width() + frame.left() + frame.right() : kStatisticsOuterWidth;
+        const int companion = CompanionOuterWidth(frame);
         const QSize room =
             screen->availableGeometry().size() -
             QSize(frame.left() + frame.right() + companion, frame.top() + frame.bottom());
@@ -918,6 +917,15 @@ void MainWindow::KeepCompanionBeside() {
         PlaceCompanionBeside();
 }
 
+int MainWindow::CompanionOuterWidth(const QMargins& tableFrame) const {
+    if (!companion_)
+        return kStatisticsOuterWidth;
+    if (companion_->frameGeometry() != companion_->geometry())
+        return companion_->frameGeometry().width();
+    // Until the window system has framed it, the companion is taken to have the table's frame.
+    return companion_->width() + tableFrame.left() + tableFrame.right();
+}
+
 void MainWindow::PlaceCompanionBeside() {
     if (!companion_)
         return;
@@ -937,8 +945,7 @@ void MainWindow::CentreWithCompanion() {
         return;
     const QRect area = screen->availableGeometry();
     const QMargins frame = ui::FrameMargins(this);
-    const int companion =
-        companion_ ? companion_->width() + frame.left() + frame.right() : kStatisticsOuterWidth;
+    const int companion = CompanionOuterWidth(frame);
     const QSize outer = size().grownBy(frame);
     // On a screen narrower than the pair the window keeps its title bar on the screen.
     ui::PlaceFrameAt(this, {area.left() + (area.width() - companion - outer.width()) / 2,

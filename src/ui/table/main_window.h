@@ -179,6 +179,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // companion still stands where it was put.
     void PlaceCompanionBeside();
     void KeepCompanionBeside();
+    // The companion's outer width (the assumed statistics window's while none is attached).
+    int CompanionOuterWidth(const QMargins& tableFrame) const;
     // A menu command running `run`, with its shortcut.
     QAction* AddCommand(QMenu* menu, const char* name, const QString& text,
                         std::function<void()> run, const QKeySequence& keys = {});
