@@ -752,6 +752,14 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>клетка %1</source>
         <translation>square %1</translation>
     </message>
+    <message>
+        <source>Все панели в окне стола</source>
+        <translation>All panels in the table&apos;s window</translation>
+    </message>
+    <message>
+        <source>Панели по умолчанию</source>
+        <translation>Default panel layout</translation>
+    </message>
 </context>
 <context>
     <name>kav::MoveListWindow</name>
