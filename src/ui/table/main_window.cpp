@@ -10,6 +10,7 @@
 #include "stats/statistics_window.h"
 #include "table/game_file_messages.h"
 #include "table/move_list_window.h"
+#include "table/panels.h"
 #include "table/review_window.h"
 #include "table/table_view.h"
 #include "widgets/language.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -33,12 +35,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -69,6 +73,8 @@ constexpr const char* kMoveListWindowKey = "places/moveList";
 constexpr const char* kReviewWindowKey = "places/review";
 constexpr const char* kRulesWindowKey = "places/rules";
 constexpr const char* kStatisticsWindowKey = "places/statistics";
+// Which panels are docked in the table's window, and where.
+constexpr const char* kPanelsKey = "places/panels";
 // The rule ticks the table had when the program last ended.
 constexpr const char* kRulesKey = "rules";
 constexpr const char* kCaptureAnimationKey = "captureAnimation";
@@ -85,11 +91,17 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
           [this](std::function<void()> task) {
               QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
           },
-          settings_.searchThreads) {
+          settings_.searchThreads),
+      places_([this] { return Preferences(); }) {
     BuildControls();
     moveList_ = new MoveListWindow(session_, this);
     review_ = new ReviewWindow(session_, this);
     connect(review_, &ReviewWindow::PositionShown, view_, &TableView::MarkMove);
+    // The panels beside the table (the statistics panel joins when the window is attached);
+    // a new panel is one more line here, see panels.h.
+    panels_ = new Panels(*this);
+    panels_->Add(moveList_, "dockMoves", tr("Ходы"), Qt::RightDockWidgetArea);
+    panels_->Add(review_, "dockReview", tr("Разбор партии"), Qt::BottomDockWidgetArea);
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
@@ -257,6 +269,11 @@ void MainWindow::BuildTableMenu() {
     AddCommand(
         menu, "actionCardEditor", tr("Добавить карту"), [this] { OnCardEditorClicked(); },
         QKeySequence(Qt::CTRL | Qt::Key_K));
+    menu->addSeparator();
+    AddCommand(menu, "actionPanelsDocked", tr("Все панели в окне стола"),
+               [this] { ArrangePanelsDocked(); });
+    AddCommand(menu, "actionPanelsDefault", tr("Панели по умолчанию"),
+               [this] { ArrangePanelsDefault(); });
 }
 
 void MainWindow::BuildGameMenu() {
@@ -314,14 +331,21 @@ void MainWindow::BuildGameMenu() {
     // The move list: shown from the menu, and shown again at the next start if it was open.
     moveListAction_ =
         AddTick(menu, "actionMoveList", tr("Ходы"), kMoveListKey, false, {}, [this](bool on) {
-            if (on && !moveList_->isVisible())
-                PlaceWindow(moveList_, kMoveListWindowKey);
-            moveList_->setVisible(on);
+            QDockWidget* panel = panels_->DockOf(moveList_);
+            const bool wasHidden = !panel->isVisible();
+            panels_->SetShown(moveList_, on);
+            if (on && wasHidden && panel->isFloating())
+                PlaceWindow(panel, kMoveListWindowKey);
         });
     // Closed by the user, not as the program ends: the list is not shown at the next start.
-    connect(moveList_, &MoveListWindow::Closed, this, [this] {
+    const auto moveListClosed = [this] {
         if (!closing_)
             moveListAction_->setChecked(false);
+    };
+    connect(moveList_, &MoveListWindow::Closed, this, moveListClosed);
+    connect(panels_, &Panels::Closed, this, [this, moveListClosed](QWidget* content) {
+        if (content == moveList_)
+            moveListClosed();
     });
     AddCommand(menu, "actionReview", tr("Разбор партии"), [this] { ShowReview(); });
     menu->addSeparator();
@@ -373,9 +397,51 @@ void MainWindow::BuildLevelMenu(QMenu* menu) {
 }
 
 void MainWindow::ShowReview() {
-    if (!review_->isVisible())
-        PlaceWindow(review_, kReviewWindowKey);
+    QDockWidget* panel = panels_->DockOf(review_);
+    const bool wasHidden = !panel->isVisible();
+    panels_->SetShown(review_, true);
+    if (wasHidden && panel->isFloating())
+        PlaceWindow(panel, kReviewWindowKey);
     review_->StartReview();
+}
+
+QDockWidget* MainWindow::StatisticsPanel() const {
+    return statistics_ ? panels_->DockOf(statistics_) : nullptr;
+}
+
+void MainWindow::ArrangePanelsDocked() {
+    panels_->ArrangeDocked();
+    if (QDockWidget* statistics = StatisticsPanel())
+        statistics->show();
+}
+
+// As at the first start: the table at its own size, the statistics window beside it at its
+// own, the other panels floating over the table's screen.
+void MainWindow::ArrangePanelsDefault() {
+    panels_->ArrangeFloating();
+    CentreWithCompanion();
+    PlaceCompanionBeside();
+    companionPlacedAt_.reset();
+    for (QDockWidget* panel : panels_->Docks())
+        if (panel != StatisticsPanel() && panel->isVisible())
+            ui::KeepOnScreen(panel);
+}
+
+// The arrangement of the panels as it was; then what every start shows: the statistics
+// window, the move list as its tick says, the review only when asked for.
+void MainWindow::RestorePanels() {
+    places_.RestoreState(this, kPanelsKey);
+    const std::pair<QWidget*, const char*> kept[] = {{statistics_, kStatisticsWindowKey},
+                                                     {moveList_, kMoveListWindowKey}};
+    for (auto [content, key] : kept) {
+        QDockWidget* panel = content ? panels_->DockOf(content) : nullptr;
+        if (panel && panel->isFloating() && places_.Has(key))
+            places_.Restore(panel, key);
+    }
+    if (QDockWidget* statistics = StatisticsPanel())
+        statistics->show();
+    panels_->SetShown(moveList_, moveListAction_->isChecked());
+    panels_->SetShown(review_, false);
 }
 
 std::unique_ptr<QSettings> MainWindow::Preferences() const {
@@ -395,23 +461,33 @@ void MainWindow::SetPickers(CardPickerWindow* cardPicker, ElementPickerWindow* e
 }
 
 void MainWindow::SetCompanionWindow(QWidget* companion) {
+    if (companion_)
+        companion_->removeEventFilter(this);
     companion_ = companion;
+    if (companion_)
+        companion_->installEventFilter(this);
 }
 
 void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
     statistics_ = statistics;
-    SetCompanionWindow(statistics);
     if (statistics) {
+        // A panel of this window that cannot be closed (only its button hides it), floating
+        // beside the table by default.
+        QDockWidget* panel = panels_->DockOf(statistics);
+        if (!panel)
+            panel = panels_->Add(statistics, "dockStatistics", tr("Статистика"),
+                                 Qt::RightDockWidgetArea, false);
+        SetCompanionWindow(panel);
         // Where it was last, once it has been anywhere; beside the table until then.
-        if (Preferences()->contains(kStatisticsWindowKey))
-            PlaceWindow(statistics, kStatisticsWindowKey);
-        else
-            placedWindows_.append({statistics, kStatisticsWindowKey});
+        places_.Restore(panel, kStatisticsWindowKey);
         statistics->SetLiveReader([this] { return analysis_.Statistics(); });
         statistics->Show(analysis_.Statistics());
         connect(statistics, &StatisticsWindow::StopRequested, this, &MainWindow::StopSearch,
                 Qt::UniqueConnection);
     }
+    // Attached after the table was shown: the panels' arrangement is read again with it.
+    if (statistics && isVisible())
+        RestorePanels();
 }
 
 void MainWindow::SetCardEditor(CardEditorWindow* editor) {
@@ -868,68 +944,106 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    if (Preferences()->contains(kTableWindowKey)) {
-        PlaceWindow(this, kTableWindowKey);
-    } else {
-        // On a small screen (or at a large scale) the table starts as large as fits.
-        if (QScreen* screen = this->screen()) {
-            const int frame = frameGeometry().height() > height()
-                                  ? frameGeometry().height() - height()
-                                  : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
-            // Room is left for the statistics window at its right.
-            const int companion =
-                companion_ ? companion_->frameGeometry().width() : kStatisticsOuterWidth;
-            const QSize room = screen->availableGeometry().size() - QSize(8 + companion, frame);
-            if (width() > room.width() || height() > room.height())
-                resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
-        }
-        CentreWithCompanion();
-        if (std::none_of(placedWindows_.begin(), placedWindows_.end(),
-                         [this](const auto& placed) { return placed.first == this; }))
-            placedWindows_.append({this, kTableWindowKey});
+    const bool placed = places_.Restore(this, kTableWindowKey);
+    RestorePanels();
+    if (placed)
+        return;
+    // On a small screen (or at a large scale) the table starts as large as fits.
+    if (QScreen* screen = this->screen()) {
+        const QMargins frame = ui::FrameMargins(this);
+        // Room is left for the statistics window at its right.
+        const int companion = CompanionOuterWidth(frame);
+        const QSize room =
+            screen->availableGeometry().size() -
+            QSize(frame.left() + frame.right() + companion, frame.top() + frame.bottom());
+        if (width() > room.width() || height() > room.height())
+            resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
     }
+    CentreWithCompanion();
+    // The statistics window's own place, when one was kept, stays.
+    if (companion_ && !(companion_ == StatisticsPanel() && places_.Has(kStatisticsWindowKey)) &&
+        ui::OwnWindow(companion_) == companion_) {
+        PlaceCompanionBeside();
+        // The window system tells the frames a little after the windows appear, not always
+        // with a move: they are looked at for a few seconds, until both are known.
+        auto* watch = new QTimer(this);
+        watch->setInterval(100);
+        connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
+            KeepCompanionBeside();
+            const bool framesKnown = frameGeometry() != geometry() && companion_ &&
+                                     (companion_->frameGeometry() != companion_->geometry() ||
+                                      companion_->windowFlags().testFlag(Qt::FramelessWindowHint));
+            if (framesKnown || ++ticks >= 50) {
+                companionPlacedAt_.reset();
+                watch->deleteLater();
+            }
+        });
+        watch->start();
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    KeepCompanionBeside();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == companion_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        KeepCompanionBeside();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The frames come a moment after the windows appear, and change where the windows' edges
+// are; the companion follows while it still stands where it was put (its inner top-left
+// unchanged: the user has not moved it).
+void MainWindow::KeepCompanionBeside() {
+    if (companionPlacedAt_ && companion_ && companion_->geometry().topLeft() == *companionPlacedAt_)
+        PlaceCompanionBeside();
+}
+
+int MainWindow::CompanionOuterWidth(const QMargins& tableFrame) const {
+    if (!companion_)
+        return kStatisticsOuterWidth;
+    if (companion_->frameGeometry() != companion_->geometry())
+        return companion_->frameGeometry().width();
+    // Until the window system has framed it, the companion is taken to have the table's frame.
+    return companion_->width() + tableFrame.left() + tableFrame.right();
+}
+
+void MainWindow::PlaceCompanionBeside() {
+    if (!companion_)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect area = ui::AvailableAreaFor(frame);
+    const QMargins companionFrame = ui::FrameMargins(companion_);
+    const int companionHeight =
+        companion_->height() + companionFrame.top() + companionFrame.bottom();
+    ui::PlaceFrameAt(companion_, {frame.right() + 1,
+                                  area.top() + std::max(0, (area.height() - companionHeight) / 2)});
+    companionPlacedAt_ = companion_->geometry().topLeft();
 }
 
 void MainWindow::CentreWithCompanion() {
     QScreen* screen = this->screen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    const int companion = companion_ ? companion_->frameGeometry().width() : kStatisticsOuterWidth;
-    const QSize outer = frameGeometry().size();
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = ui::FrameMargins(this);
+    const int companion = CompanionOuterWidth(frame);
+    const QSize outer = size().grownBy(frame);
     // On a screen narrower than the pair the window keeps its title bar on the screen.
-    move(std::max(area.left(), area.left() + (area.width() - companion - outer.width()) / 2),
-         std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
+    ui::PlaceFrameAt(this, {area.left() + (area.width() - companion - outer.width()) / 2,
+                            area.top() + (area.height() - outer.height()) / 2});
 }
 
 void MainWindow::PlaceWindow(QWidget* window, const QString& key) {
-    if (std::none_of(placedWindows_.begin(), placedWindows_.end(),
-                     [window](const auto& placed) { return placed.first == window; }))
-        placedWindows_.append({window, key});
-    const QRect saved = Preferences()->value(key).toRect();
-    QRect place = saved.isValid() ? saved : QRect(QPoint(), window->size());
-    QScreen* screen = this->screen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        if (!saved.isValid())
-            place.moveCenter(area.center());
-        // Kept wholly on the screen, if it has shrunk since, by moving first and then by
-        // shrinking.
-        place.setSize(place.size().boundedTo(area.size()).expandedTo(window->minimumSize()));
-        place.moveLeft(
-            std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
-        place.moveTop(
-            std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
-    }
-    window->resize(place.size());
-    window->move(place.topLeft());
-}
-
-void MainWindow::RememberPlaces() {
-    auto preferences = Preferences();
-    for (const auto& [window, key] : placedWindows_)
-        if (window->isVisible())
-            preferences->setValue(key, QRect(window->pos(), window->size()));
+    if (places_.Restore(window, key))
+        return;
+    const QRect area = ui::AvailableAreaFor(frameGeometry());
+    const QMargins frame = ui::FrameMargins(window);
+    QRect outer(QPoint(), window->size().grownBy(frame));
+    outer.moveCenter(area.center());
+    ui::PlaceFrameAt(window, outer.topLeft());
 }
 
 void MainWindow::OnStatisticsClicked() {
@@ -955,7 +1069,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    RememberPlaces();
+    places_.SaveAll();
     closing_ = true;
     // A search still running is cancelled: the program ends at once instead of after it.
     analysis_.CancelAll();

@@ -20,6 +20,8 @@
 #include <QPoint>
 #include <QStringList>
 
+#include "widgets/window_places.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +32,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -41,6 +44,7 @@ namespace kav {
 
 class CardEditorWindow;
 class MoveListWindow;
+class Panels;
 class ReviewWindow;
 class CardPickerWindow;
 class ElementPickerWindow;
@@ -141,6 +145,11 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // the rows completed so far.
     void StopSearch();
     void OnStatisticsClicked();
+    // "Все панели в окне стола": every panel docked around the table. "Панели по умолчанию":
+    // every panel a window of its own, the statistics window beside the table, as at the
+    // first start.
+    void ArrangePanelsDocked();
+    void ArrangePanelsDefault();
     void OnCardEditorClicked();
     void OnRulesDocumentClicked();
     // Fills hand slot 1..10 from the card picker.
@@ -152,6 +161,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildControls();
@@ -168,9 +179,15 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // Shows the rules document `url` in the program's own viewer.
     void ShowRulesDocument(const QUrl& url);
     // `window` at the place and size it had when the program last ended (else centred on the
-    // table's screen), wholly on the screen that holds the table; remembered under `key`.
+    // table's screen), wholly on a screen; remembered under `key`.
     void PlaceWindow(QWidget* window, const QString& key);
-    void RememberPlaces();
+    // The companion window's frame just right of the table's, centred on the screen's height
+    // (wholly on the screen); again when the window system tells the frames, while the
+    // companion still stands where it was put.
+    void PlaceCompanionBeside();
+    void KeepCompanionBeside();
+    // The companion's outer width (the assumed statistics window's while none is attached).
+    int CompanionOuterWidth(const QMargins& tableFrame) const;
     // A menu command running `run`, with its shortcut.
     QAction* AddCommand(QMenu* menu, const char* name, const QString& text,
                         std::function<void()> run, const QKeySequence& keys = {});
@@ -194,6 +211,9 @@ class MainWindow : public QMainWindow, public SessionObserver {
     std::unique_ptr<QSettings> Preferences() const;
     // "Разбор партии": the review window, reviewing the moves made so far.
     void ShowReview();
+    // The panel that holds the statistics window (nullptr: none attached).
+    QDockWidget* StatisticsPanel() const;
+    void RestorePanels();
     // "Уровень компьютера": one level of MoveLevel at a time, remembered.
     void BuildLevelMenu(QMenu* menu);
     // Locks the table and the menu's game commands while a search the user asked for runs.
@@ -211,6 +231,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     StatisticsWindow* statistics_ = nullptr;
     MoveListWindow* moveList_ = nullptr; // owned as a child
     ReviewWindow* review_ = nullptr;     // owned as a child
+    Panels* panels_ = nullptr;           // owned as a child
     CardEditorWindow* cardEditor_ = nullptr;
 
     TableView* view_ = nullptr; // the client area below the menu bar
@@ -238,8 +259,12 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QWidget* rulesWindow_ = nullptr;
     // The commands a search the user asked for locks, beside those named above.
     QList<QAction*> lockedActions_;
-    // Windows whose place and size are kept between runs, with their preference keys.
-    QList<std::pair<QWidget*, QString>> placedWindows_;
+    // The places and sizes of the windows, kept between runs.
+    ui::WindowPlaces places_;
+    // Where the companion was put beside the table at the first start, while that placing
+    // still waits for the frames to be known; empty once the window was moved or the time
+    // passed.
+    std::optional<QPoint> companionPlacedAt_;
 };
 
 } // namespace kav
