@@ -29,6 +29,30 @@ bool CanHold(const CardFace& face) {
     return ElementNumber(face.element) >= 0;
 }
 
+SetupCheck CheckSetup(const SavedGame& saved) {
+    if (!saved.setup)
+        return {};
+    const std::vector<SetupCard>& field = saved.setup->field;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const SetupCard& c = field[i];
+        if (!IsSquareCode(c.square))
+            return {SetupFault::BadSquare, i};
+        if (!IsHandSlot(c.slot))
+            return {SetupFault::BadSlot, i};
+        if (saved.hands[c.slot - 1].Empty())
+            return {SetupFault::NotDealt, i};
+        if (c.owner != kOpponent && c.owner != kPlayer)
+            return {SetupFault::BadOwner, i};
+        for (std::size_t j = 0; j < i; ++j) {
+            if (field[j].square == c.square)
+                return {SetupFault::BadSquare, i};
+            if (field[j].slot == c.slot)
+                return {SetupFault::OnFieldTwice, i};
+        }
+    }
+    return {};
+}
+
 Game StartingRecords(const SavedGame& saved) {
     Game game;
     for (int slot = 1; slot <= 10; ++slot) {
@@ -37,6 +61,23 @@ Game StartingRecords(const SavedGame& saved) {
     }
     ResetGameRecords(game, saved.squareElements);
     SetSameWall(game.board, saved.sameWall);
+    if (!saved.setup)
+        return game;
+    for (const SetupCard& c : saved.setup->field) {
+        Cell& cell = game.board.cells[SquareX(c.square)][SquareY(c.square)];
+        Card& hand = game.Slot(c.slot);
+        hand.laid = 1;
+        cell.cardTag = std::to_string(c.slot);
+        cell.card = hand;
+        cell.card.owner = static_cast<std::uint8_t>(c.owner);
+        cell.card.elementBonus = ElementalBonus(cell.fieldElement, cell.card.element);
+        ++game.board.moveCount;
+        // Laying a card keeps the scores; only what it took since moves the point.
+        if (c.owner != SlotOwner(c.slot)) {
+            --game.scores[SlotOwner(c.slot)];
+            ++game.scores[c.owner];
+        }
+    }
     return game;
 }
 
@@ -111,6 +152,8 @@ void GameSession::ApplyWallFlags() {
 void GameSession::StartOver(const std::array<ElementCodeText, 9>& elements) {
     ResetGameRecords(game_, elements);
     ApplyWallFlags();
+    setup_.reset();
+    hidden_.fill(false);
     states_.assign(1, game_);
     moves_.clear();
     position_ = 0;
@@ -311,6 +354,10 @@ SavedGame GameSession::Save() const {
     saved.rules = rules_;
     saved.sameWall = sameWall_;
     saved.moves.assign(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(position_));
+    saved.setup = setup_;
+    for (int slot = 1; slot <= 10; ++slot)
+        saved.hidden[slot - 1] = hidden_[slot];
+    saved.pool = pool_;
     return saved;
 }
 
@@ -318,6 +365,8 @@ bool GameSession::Open(const SavedGame& saved) {
     if (searchRunning_)
         return false;
     // Everything is built aside and taken over only when every move could be played.
+    if (CheckSetup(saved).fault != SetupFault::None)
+        return false;
     Game game = StartingRecords(saved);
     std::array<CardFace, 11> faces{};
     for (int slot = 1; slot <= 10; ++slot)
@@ -334,6 +383,10 @@ bool GameSession::Open(const SavedGame& saved) {
     states_ = std::move(states);
     moves_ = saved.moves;
     position_ = moves_.size();
+    setup_ = saved.setup;
+    for (int slot = 1; slot <= 10; ++slot)
+        hidden_[slot] = saved.hidden[slot - 1];
+    pool_ = saved.pool;
     const bool rulesChanged = rules_ != saved.rules || sameWall_ != saved.sameWall;
     rules_ = saved.rules;
     sameWall_ = saved.sameWall;
@@ -353,7 +406,7 @@ std::optional<SearchInput> GameSession::SearchInputFor(int side) const {
 
 int GameSession::NextSide() const {
     if (position_ == 0)
-        return kOpponent;
+        return setup_ ? setup_->turn : kOpponent;
     return SlotOwner(moves_[position_ - 1].slot) == kOpponent ? kPlayer : kOpponent;
 }
 

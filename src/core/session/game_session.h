@@ -78,6 +78,25 @@ struct DealDraws {
 DealDraws DrawDeal(std::uint32_t seed, std::size_t cardCount, bool drawElements,
                    int elementChoices = kElementCount);
 
+// A card of a set-up position lying on the field: the card of hand slot `slot` (1..10, the
+// side that laid it by the slot), on `square`, owned now by `owner`.
+struct SetupCard {
+    int square = 0;
+    int slot = 0;
+    int owner = kOpponent;
+
+    friend bool operator==(const SetupCard&, const SetupCard&) = default;
+};
+
+// A game that does not start from an empty field: the cards already on it (squares
+// ascending) and the side whose turn it is there.
+struct SetupPosition {
+    std::vector<SetupCard> field;
+    int turn = kOpponent;
+
+    friend bool operator==(const SetupPosition&, const SetupPosition&) = default;
+};
+
 // Everything a saved game holds.
 struct SavedGame {
     std::array<CardFace, 10> hands{};                // slots 1..10
@@ -86,12 +105,38 @@ struct SavedGame {
     bool sameWall = false;
     std::vector<MoveChoice> moves;
     int side = kPlayer; // the side a search of the saved position is for
+    // The position before the first move, when it is not the empty field.
+    std::optional<SetupPosition> setup;
+    // Hand places shown face down (slots 1..10 at 0..9): their card is unknown (an empty
+    // face) or known to the program only (a dealt card kept from view).
+    std::array<bool, 10> hidden{};
+    // The cards a hidden card may be; none: every playable card of the catalogue.
+    std::optional<std::vector<CardFace>> pool;
 
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
 
-// The records of a saved game before its first move: the hands, the square elements and
-// the walls; the moves are played on them in turn.
+// Why a set-up position cannot be, or None.
+enum class SetupFault {
+    None,
+    BadSquare,    // a square code outside 11..33, or a square given twice
+    BadSlot,      // a slot outside 1..10
+    NotDealt,     // the slot holds no card, or one nobody knows (hidden and unnamed)
+    OnFieldTwice, // the card of one slot lies on two squares
+    BadOwner,     // an owner that is neither side
+};
+struct SetupCheck {
+    SetupFault fault = SetupFault::None;
+    std::size_t index = 0; // the card of `setup.field` concerned
+};
+// Checks the set-up of `saved` against its hands: every card on the field is a dealt card of
+// a hand slot, each on one square, owned by one of the sides.
+SetupCheck CheckSetup(const SavedGame& saved);
+
+// The records of a saved game before its first move: the hands, the square elements, the
+// walls and the set-up cards on the field (each laid from its slot, with its owner and its
+// elemental bonus; the scores count what each side owns); the moves are played on them in
+// turn. The set-up must pass CheckSetup.
 Game StartingRecords(const SavedGame& saved);
 
 class GameSession {
@@ -172,6 +217,14 @@ class GameSession {
     SavedGame Save() const;
     bool Open(const SavedGame& saved);
 
+    // Whether the card of hand slot 1..10 is shown face down: unknown (its face empty until
+    // it is named as it is laid) or known to the program only.
+    bool Hidden(int slot) const { return IsHandSlot(slot) && hidden_[slot]; }
+    // The position the game started from when it was set up, none for an empty field.
+    const std::optional<SetupPosition>& Setup() const { return setup_; }
+    // The cards a hidden card may be; none: every playable card of the catalogue.
+    const std::optional<std::vector<CardFace>>& Pool() const { return pool_; }
+
     // The lock of a search. StartSearch checks the precondition (cards in every slot, a free
     // square, a card of `side` left, no search running), locks the session and returns what
     // to search; nothing otherwise. EndSearch unlocks it.
@@ -212,6 +265,10 @@ class GameSession {
     std::vector<Game> states_;
     std::vector<MoveChoice> moves_;
     std::size_t position_ = 0;
+
+    std::array<bool, 11> hidden_{}; // by slot 1..10
+    std::optional<SetupPosition> setup_;
+    std::optional<std::vector<CardFace>> pool_;
 
     bool searchRunning_ = false;
     bool keepPlayerHand_ = false;

@@ -410,6 +410,57 @@ TEST(GameSession, SaveThenOpenGivesTheSameGame) {
     EXPECT_TRUE(opened.CanRedo());
 }
 
+// A position set up with the cards where a played game left them gives that game's records:
+// the field, the owners, the bonuses, the hands, the scores and whose turn it is.
+TEST(GameSession, ASetUpPositionIsThePlayedPositionItCopies) {
+    GameSession played;
+    FillHands(played, {"5555", "9999", "2222", "1111", "1111"}, {"3333", "8888", "7777"});
+    ASSERT_TRUE(played.SetSquareElement(22, "F"));
+    for (auto [slot, square] : {std::pair{6, 11}, {1, 12}, {7, 22}, {2, 21}, {8, 13}})
+        ASSERT_TRUE(played.PlayCard(slot, square).played());
+    ASSERT_NE(played.Records().scores, (Scores{5, 5})); // something was taken
+
+    SavedGame setUp = played.Save();
+    setUp.moves.clear();
+    setUp.setup = SetupPosition{{}, played.NextSide()};
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            if (const Cell& cell = played.Records().board.cells[x][y]; cell.card.laid)
+                setUp.setup->field.push_back({SquareCode(x, y),
+                                              std::stoi(std::string(cell.cardTag.view())),
+                                              cell.card.owner});
+    GameSession s;
+    ASSERT_TRUE(s.Open(setUp));
+    EXPECT_EQ(s.Records().board, played.Records().board);
+    EXPECT_EQ(s.Records().opponentHand, played.Records().opponentHand);
+    EXPECT_EQ(s.Records().playerHand, played.Records().playerHand);
+    EXPECT_EQ(s.Records().scores, played.Records().scores);
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    EXPECT_TRUE(CheckGame(s.Records()).empty()) << CheckGame(s.Records());
+    // Play goes on from it, and take-back stops at the set-up position.
+    ASSERT_TRUE(s.PlayCard(3, 33).played());
+    EXPECT_EQ(s.NextSide(), kPlayer);
+    EXPECT_TRUE(s.TakeBack());
+    EXPECT_FALSE(s.TakeBack());
+    EXPECT_EQ(s.Records().board, played.Records().board);
+    EXPECT_EQ(s.Save(), setUp);
+
+    // Impossible set-ups are refused whole, the game left as it was.
+    SavedGame twice = setUp;
+    twice.setup->field.push_back({33, twice.setup->field[0].slot, kPlayer});
+    EXPECT_EQ(CheckSetup(twice).fault, SetupFault::OnFieldTwice);
+    SavedGame owner = setUp;
+    owner.setup->field[0].owner = 2;
+    EXPECT_EQ(CheckSetup(owner).fault, SetupFault::BadOwner);
+    SavedGame empty = setUp;
+    empty.hands[9] = {};
+    empty.setup->field.push_back({33, 10, kPlayer});
+    EXPECT_EQ(CheckSetup(empty).fault, SetupFault::NotDealt);
+    for (const SavedGame* bad : {&twice, &owner, &empty})
+        EXPECT_FALSE(s.Open(*bad));
+    EXPECT_EQ(s.Save(), setUp);
+}
+
 // The deal pinned down: the same seed gives the same cards and elements everywhere.
 TEST(Deal, GoldenSeeds) {
     struct {
