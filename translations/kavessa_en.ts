@@ -292,6 +292,26 @@ The game has not changed.</translation>
 
 The game has not changed.</translation>
     </message>
+    <message>
+        <source>нет такого места в руках (номера 1-10)</source>
+        <translation>there is no such hand place (numbers 1-10)</translation>
+    </message>
+    <message>
+        <source>карты %1 нет в руках: на поле больше карт, чем было роздано</source>
+        <translation>hand place %1 holds no known card: more cards on the field than were dealt</translation>
+    </message>
+    <message>
+        <source>эта карта лежит и на клетке %1</source>
+        <translation>this card also lies on square %1</translation>
+    </message>
+    <message>
+        <source>владелец — ни одна из сторон</source>
+        <translation>the owner is neither side</translation>
+    </message>
+    <message>
+        <source>Такой позиции не бывает: %1 — %2.</source>
+        <translation>No game can reach this position: %1 — %2.</translation>
+    </message>
 </context>
 <context>
     <name>kav::CardEditorWindow</name>
