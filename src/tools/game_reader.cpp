@@ -138,6 +138,8 @@ ParsedGame ParseGame(const std::string& text) {
     p.side = read.game.side;
     p.start = p.game;
     p.moves = read.game.moves;
+    p.hidden = read.game.hidden;
+    p.pool = read.game.pool;
     for (const MoveChoice& move : read.game.moves)
         PlayCard(p.game, move.slot, move.square, p.rules);
     return p;

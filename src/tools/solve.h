@@ -5,6 +5,8 @@
 //   kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]
 //                 [--advice LEVEL [--seed N]] [--threads N] [--lang en|ru] [--json] GAME
 //   kavessa-solve --review [--threads N] [--json] GAME
+//   kavessa-solve --hidden [--pool FILE] [--hands N|all] [--seed N] [--side S] [--threads N]
+//                 [--json] GAME
 //
 // The output is English. The suggestion's line reads "Proposal: <card> to the <square>" (for
 // example "Proposal: Moon Owl to the centre square"); with --lang ru it is the program's own
@@ -33,6 +35,8 @@
 // "better" for a mistake (a loss of 2 or more) is the best move there with its line,
 // {"slot", "square", "line"}, else null.
 //
+// --hidden averages best play over the cards GAME marks hidden (tools/solve_hidden.h).
+//
 // GAME is a file or "-" for standard input, at most 1 MiB, holding one JSON object:
 //   "hands"    (required) exactly 10 cards, hand slots 1..10 (1-5 the opponent's): each
 //              {"name": text ("" = no card), "left", "up", "right", "down": ranks, each "1"
@@ -42,6 +46,11 @@
 //   "elements" (optional) square code "11".."33" -> element code
 //   "moves"    (optional) [{"slot": 1..10, "square": 11..33}, ...], played in order
 //   "side"     (optional) "player" (the suggestion, default) or "opponent" (computer move)
+//   "setup"    (optional) the position before the first move: {"field": {"22": {"slot":
+//              1..10, "owner": "player" | "opponent"}, ...}, "turn": "player" | "opponent"},
+//              each card on the field the card of its slot (laid by the slot's side)
+//   "pool"     (optional) the cards a hidden card may be, card records as in "hands"
+// A card of "hands" may be {"hidden": true}, with or without its record: a card not shown.
 // No field may be named twice in one object. This is the program's saved game: the program's
 // reader reads it (session/game_file.h), and this tool words its refusals in English.
 //

@@ -128,7 +128,8 @@ void GameSession::Notify(unsigned changes) {
 }
 
 bool GameSession::CanDrag(int slot) const {
-    return IsHandSlot(slot) && !faces_[slot].Empty() && !game_.Slot(slot).laid;
+    // A hidden card nobody knows can be dragged too: it is named as it is laid.
+    return IsHandSlot(slot) && (!faces_[slot].Empty() || hidden_[slot]) && !game_.Slot(slot).laid;
 }
 
 int GameSession::SquareOf(int slot) const {
@@ -201,6 +202,9 @@ GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::ui
     for (int slot = 1; slot <= 10; ++slot)
         game_.Slot(slot) = faces_[slot].Empty() ? Card{} : RecordOfFace(faces_[slot], slot);
     StartOver(elements);
+    if (hideOpponentCards_)
+        for (int slot = 1; slot <= 5; ++slot)
+            hidden_[slot] = !faces_[slot].Empty();
     Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
     return report;
 }
@@ -355,8 +359,9 @@ SavedGame GameSession::Save() const {
     saved.sameWall = sameWall_;
     saved.moves.assign(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(position_));
     saved.setup = setup_;
+    // A card laid is known: only the places still in hand are saved face down.
     for (int slot = 1; slot <= 10; ++slot)
-        saved.hidden[slot - 1] = hidden_[slot];
+        saved.hidden[slot - 1] = hidden_[slot] && !game_.Slot(slot).laid;
     saved.pool = pool_;
     return saved;
 }
@@ -395,9 +400,126 @@ bool GameSession::Open(const SavedGame& saved) {
     return true;
 }
 
+bool GameSession::SetHidden(int slot, bool hidden) {
+    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).laid)
+        return false;
+    if (hidden_[slot] == hidden)
+        return true;
+    hidden_[slot] = hidden;
+    Notify(kCardsChanged);
+    return true;
+}
+
+bool GameSession::NameHiddenCard(int slot, const CardFace& face) {
+    if (!Hidden(slot) || face.Empty() || !SetHandCard(slot, face))
+        return false;
+    hidden_[slot] = false;
+    Notify(kCardsChanged);
+    return true;
+}
+
+bool GameSession::HasHiddenCards(int side) const {
+    for (int slot = 1; slot <= 10; ++slot)
+        if (hidden_[slot] && SlotOwner(slot) == side && !game_.Slot(slot).laid)
+            return true;
+    return false;
+}
+
+std::optional<HiddenSetting> GameSession::HiddenSettingFor(int side, bool alsoHide) const {
+    HiddenSetting setting;
+    bool any = false;
+    for (int slot = 1; slot <= 10; ++slot)
+        if (SlotOwner(slot) != side && !game_.Slot(slot).laid && (hidden_[slot] || alsoHide)) {
+            setting.hidden[slot] = true;
+            any = true;
+        }
+    if (!any)
+        return std::nullopt;
+    setting.pool = pool_;
+    return setting;
+}
+
+bool GameSession::ReplaceStart(SavedGame saved) {
+    saved.moves.clear();
+    if (!saved.setup)
+        saved.setup.emplace();
+    std::sort(saved.setup->field.begin(), saved.setup->field.end(),
+              [](const SetupCard& a, const SetupCard& b) { return a.square < b.square; });
+    for (const SetupCard& c : saved.setup->field)
+        saved.hidden[c.slot - 1] = false; // a card on the field is known
+    if (CheckSetup(saved).fault != SetupFault::None)
+        return false;
+    return Open(saved);
+}
+
+bool GameSession::MakeStart() {
+    if (searchRunning_)
+        return false;
+    SavedGame saved = Save();
+    SetupPosition setup{{}, NextSide()};
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            if (const Cell& cell = game_.board.cells[x][y]; cell.card.laid)
+                setup.field.push_back({SquareCode(x, y),
+                                       std::stoi(std::string(cell.cardTag.view())),
+                                       cell.card.owner});
+    // A start without a card on it and with the opponent to move is the empty field.
+    if (!setup.field.empty() || setup.turn != kOpponent || saved.setup)
+        saved.setup = setup;
+    return ReplaceStart(saved);
+}
+
+bool GameSession::SetupLay(int slot, int square) {
+    if (searchRunning_ || CheckPlay(game_, slot, square) != PlayRefusal::None || !MakeStart())
+        return false;
+    SavedGame saved = Save();
+    if (!saved.setup)
+        saved.setup.emplace();
+    saved.setup->field.push_back({square, slot, SlotOwner(slot)});
+    return ReplaceStart(saved);
+}
+
+bool GameSession::SetupOwner(int square, int owner) {
+    if (searchRunning_ || !IsSquareCode(square) || (owner != kOpponent && owner != kPlayer) ||
+        !game_.board.cells[SquareX(square)][SquareY(square)].card.laid || !MakeStart())
+        return false;
+    SavedGame saved = Save();
+    if (!saved.setup)
+        saved.setup.emplace();
+    for (SetupCard& c : saved.setup->field)
+        if (c.square == square)
+            c.owner = owner;
+    return ReplaceStart(saved);
+}
+
+bool GameSession::SetupLift(int square) {
+    if (searchRunning_ || !IsSquareCode(square) ||
+        !game_.board.cells[SquareX(square)][SquareY(square)].card.laid || !MakeStart())
+        return false;
+    SavedGame saved = Save();
+    if (!saved.setup)
+        saved.setup.emplace();
+    std::erase_if(saved.setup->field, [square](const SetupCard& c) { return c.square == square; });
+    return ReplaceStart(saved);
+}
+
+bool GameSession::SetupTurn(int side) {
+    if (searchRunning_ || (side != kOpponent && side != kPlayer) || !MakeStart())
+        return false;
+    SavedGame saved = Save();
+    if (!saved.setup)
+        saved.setup.emplace();
+    saved.setup->turn = side;
+    return ReplaceStart(saved);
+}
+
 std::optional<SearchInput> GameSession::SearchInputFor(int side) const {
     if (searchRunning_ || !CanSearch(game_, side))
         return std::nullopt;
+    // The counts are never run over hidden cards: their analysis is the hidden one.
+    for (int slot = 1; slot <= 10; ++slot)
+        if (hidden_[slot] && !game_.Slot(slot).laid)
+            return std::nullopt;
     for (int slot = 1; slot <= 10; ++slot)
         if (faces_[slot].Empty())
             return std::nullopt;

@@ -116,6 +116,12 @@ struct SavedGame {
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
 
+// The other side's hidden places of a position and the pool their cards come from.
+struct HiddenSetting {
+    std::array<bool, 11> hidden{}; // by slot 1..10
+    std::optional<std::vector<CardFace>> pool;
+};
+
 // Why a set-up position cannot be, or None.
 enum class SetupFault {
     None,
@@ -147,7 +153,8 @@ class GameSession {
 
     const Game& Records() const { return game_; }
     const CardFace& Face(int slot) const { return faces_[slot]; }
-    // Whether hand slot 1..10 holds a card that can still be dragged: named and unplayed.
+    // Whether hand slot 1..10 holds a card that can still be dragged: named (or hidden) and
+    // unplayed.
     bool CanDrag(int slot) const;
     // The square code where the card of `slot` lies, or 0 while it is in its hand.
     int SquareOf(int slot) const;
@@ -220,6 +227,37 @@ class GameSession {
     // Whether the card of hand slot 1..10 is shown face down: unknown (its face empty until
     // it is named as it is laid) or known to the program only.
     bool Hidden(int slot) const { return IsHandSlot(slot) && hidden_[slot]; }
+    // Marks the unplayed card of `slot` face down (a known card stays known to the program;
+    // an empty place is a card nobody knows) or face up again; not during a search.
+    bool SetHidden(int slot, bool hidden);
+    // Names the hidden card of `slot`, as it is laid: from now on it is known and shown.
+    bool NameHiddenCard(int slot, const CardFace& face);
+    // Whether `side` holds an unplayed hidden card.
+    bool HasHiddenCards(int side) const;
+    // A new game (NewGame) shows the opponent's dealt cards face down: the program knows them,
+    // the searches treat them as hidden.
+    void SetHideOpponentCards(bool hide) { hideOpponentCards_ = hide; }
+    bool HideOpponentCards() const { return hideOpponentCards_; }
+    // The cards a hidden card may be, saved with the game; none: the catalogue's.
+    void SetPool(std::optional<std::vector<CardFace>> pool) { pool_ = std::move(pool); }
+    // The analysis of the position for `side` against the other side's hidden cards, the
+    // pool being the game's own or else `defaultPool`; nothing when the other side hides no
+    // unplayed card. `alsoHide`: the other side's unplayed cards are all treated as hidden
+    // (the fair computer does not look at the player's cards).
+    std::optional<HiddenSetting> HiddenSettingFor(int side, bool alsoHide = false) const;
+
+    // Set-up: the position on the table becomes the game's start (its moves forgotten, the
+    // cards on the field staying where they are with their owners, the side whose turn it is
+    // keeping it), and each change below changes that start. Take-back stops there. Each is
+    // refused during a search or when it would make an impossible position.
+    bool MakeStart();
+    // Lays the card of `slot` on free `square` as it is, taking nothing.
+    bool SetupLay(int slot, int square);
+    // Gives the card on `square` to `owner`, or takes it back to its hand place.
+    bool SetupOwner(int square, int owner);
+    bool SetupLift(int square);
+    // Whose turn it is at the start.
+    bool SetupTurn(int side);
     // The position the game started from when it was set up, none for an empty field.
     const std::optional<SetupPosition>& Setup() const { return setup_; }
     // The cards a hidden card may be; none: every playable card of the catalogue.
@@ -266,7 +304,11 @@ class GameSession {
     std::vector<MoveChoice> moves_;
     std::size_t position_ = 0;
 
+    // Replaces the game by `saved` with its moves left out, as its start.
+    bool ReplaceStart(SavedGame saved);
+
     std::array<bool, 11> hidden_{}; // by slot 1..10
+    bool hideOpponentCards_ = false;
     std::optional<SetupPosition> setup_;
     std::optional<std::vector<CardFace>> pool_;
 
