@@ -8,6 +8,7 @@
 #include "tools/game_reader.h"
 #include "tools/input.h"
 #include "tools/solve_hidden.h"
+#include "tools/solve_match.h"
 #include "tools/solve_perfect.h"
 #include "tools/solve_review.h"
 
@@ -33,6 +34,8 @@ constexpr const char* kUsage =
     "       kavessa-solve --review [--threads N] [--json] GAME\n"
     "       kavessa-solve --hidden [--pool FILE] [--hands N|all] [--seed N] [--side S]\n"
     "                     [--threads N] [--json] GAME\n"
+    "       kavessa-solve --match LEVEL_A LEVEL_B [--deals N] [--seed N] [--rules LIST]\n"
+    "                     [--cards FILE] [--threads N] [--json]\n"
     "GAME is a JSON file, or - for standard input. --lang words the proposal line of the\n"
     "text output in English (the default) or in the program's Russian; the JSON \"proposal\"\n"
     "is always the Russian sentence. --review holds every move of GAME against best play.\n"
@@ -45,7 +48,13 @@ constexpr const char* kUsage =
     "--hidden plays against the cards GAME marks hidden: per move, best play averaged over\n"
     "the hands they may be (every hand when there are at most 2000, else --hands N drawn from\n"
     "--seed N, 200 by default), from the pool FILE (a catalogue), GAME's own pool or the\n"
-    "program's catalogue.\n";
+    "program's catalogue.\n"
+    "--match plays N random deals (default 10) from the card catalogue the program reads\n"
+    "(or FILE), each twice with the levels' seats and cards swapped, level A holding the\n"
+    "player's cards in the first game; it reports A's wins, draws and losses against B and\n"
+    "A's mean final margin. --seed N repeats a match; LIST names the rules as saved games\n"
+    "do, comma-separated (\"Elemental,Same,Same Wall,Plus\"; none by default). --threads N\n"
+    "plays N deals at once (0: one per hardware thread).\n";
 
 struct Options {
     std::optional<int> side;
@@ -63,10 +72,21 @@ struct Options {
     bool russian = false; // --lang ru: the proposal line in the program's Russian sentence
     bool help = false;
     std::optional<std::string> game;
+    std::optional<MatchRequest> match; // --match: a match between two levels, nothing else
+    bool deals = false, rules = false, cards = false; // given (they belong to --match)
 };
+
+MoveLevel LevelArgument(const std::string& v, const std::string& where) {
+    const std::optional<MoveLevel> level = LevelNamed(v);
+    if (!level)
+        Fail(where + ": expected count, best, within2 or within4, got " + Quoted(v));
+    return *level;
+}
 
 Options ParseArgs(const std::vector<std::string>& args) {
     Options o;
+    MatchSetup matchSetup;
+    std::optional<std::string> cards;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const std::string& name) -> std::string {
@@ -126,6 +146,39 @@ Options ParseArgs(const std::vector<std::string>& args) {
             if (o.advice)
                 Fail("--advice: given twice");
             o.advice = level;
+        } else if (a == "--match") {
+            if (o.match)
+                Fail("--match: given twice");
+            if (i + 2 >= args.size())
+                Fail("--match: expected two levels, LEVEL_A LEVEL_B");
+            o.match.emplace();
+            o.match->setup.a = LevelArgument(args[++i], "--match LEVEL_A");
+            o.match->setup.b = LevelArgument(args[++i], "--match LEVEL_B");
+        } else if (is("--deals")) {
+            const std::string v = value("--deals");
+            int n = -1;
+            const bool digits = !v.empty() && v.size() <= 6 &&
+                                v.find_first_not_of("0123456789") == std::string::npos;
+            if (digits)
+                std::from_chars(v.data(), v.data() + v.size(), n);
+            if (!digits || n < 1 || n > 100000)
+                Fail("--deals: expected a whole number from 1 to 100000, got " + Quoted(v));
+            if (o.deals)
+                Fail("--deals: given twice");
+            o.deals = true;
+            matchSetup.deals = n;
+        } else if (is("--rules")) {
+            if (o.rules)
+                Fail("--rules: given twice");
+            o.rules = true;
+            ParseRuleList(value("--rules"), "--rules", matchSetup);
+        } else if (is("--cards")) {
+            if (o.cards)
+                Fail("--cards: given twice");
+            o.cards = true;
+            cards = value("--cards");
+            if (cards->empty())
+                Fail("--cards: expected a card catalogue file, got \"\"");
         } else if (is("--seed")) {
             const std::string v = value("--seed");
             std::uint64_t n = 0;
@@ -157,6 +210,27 @@ Options ParseArgs(const std::vector<std::string>& args) {
             o.game = a;
         }
     }
+    if (o.match) {
+        if (o.game)
+            Fail("--match: plays deals of its own; leave out GAME (" + Quoted(*o.game) + ")");
+        if (o.review || o.reference || o.perfect || o.side || o.advice || o.russian)
+            Fail("--match: plays a match only; leave out --review, --side, --reference, "
+                 "--perfect, --perfect-only, --advice and --lang");
+        if (o.hidden || o.hiddenOptions.pool || o.handsGiven)
+            Fail("--match: plays a match only; leave out --hidden, --pool and --hands");
+        const MoveLevel a = o.match->setup.a, b = o.match->setup.b;
+        o.match->setup = matchSetup;
+        o.match->setup.a = a;
+        o.match->setup.b = b;
+        o.match->setup.seed = o.seed;
+        o.match->threads = o.threads;
+        o.match->json = o.json;
+        if (cards)
+            o.match->cards = *cards;
+        return o;
+    }
+    if (o.deals || o.rules || o.cards)
+        Fail("--deals, --rules and --cards belong to --match");
     if (!o.help && !o.game)
         Fail("missing GAME (a JSON file, or - for standard input)");
     if (o.review && (o.reference || o.perfect || o.side || o.advice))
@@ -385,6 +459,8 @@ int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostrea
             out << kUsage;
             return 0;
         }
+        if (options.match)
+            return RunMatch(*options.match, out);
         p = ParseGame(ReadInputText(*options.game, in, "GAME", kGameFileLimit));
         if (options.side)
             p.side = *options.side;

@@ -7,6 +7,8 @@
 //   kavessa-solve --review [--threads N] [--json] GAME
 //   kavessa-solve --hidden [--pool FILE] [--hands N|all] [--seed N] [--side S] [--threads N]
 //                 [--json] GAME
+//   kavessa-solve --match LEVEL_A LEVEL_B [--deals N] [--seed N] [--rules LIST]
+//                 [--cards FILE] [--threads N] [--json]
 //
 // The output is English. The suggestion's line reads "Proposal: <card> to the <square>" (for
 // example "Proposal: Moon Owl to the centre square"); with --lang ru it is the program's own
@@ -36,6 +38,16 @@
 // {"slot", "square", "line"}, else null.
 //
 // --hidden averages best play over the cards GAME marks hidden (tools/solve_hidden.h).
+// --match plays a match between two levels (session/match.h): N random deals (default 10)
+// from the catalogue the program reads (or FILE), each twice, level A holding the player's
+// cards in the first game and the levels swapping seats and cards in the second; --seed
+// repeats it, --rules names the rules as saved games do, comma-separated, --threads plays
+// that many deals at once. Text: the levels, the deals, the rules, then "A won W, drawn D,
+// lost L; A's mean final margin +M". JSON: {"a", "b", "deals", "seed", "summary": {"won",
+// "drawn", "lost", "mean"} (from A's side), "games": [saved game (as below, all nine moves)
+// plus "player" and "opponent" (the levels that held those cards) and "margin" (the player's
+// final score less the opponent's)...], "seconds"}. A game read back needs those three keys
+// left out: the reader knows only a saved game's own.
 //
 // GAME is a file or "-" for standard input, at most 1 MiB, holding one JSON object:
 //   "hands"    (required) exactly 10 cards, hand slots 1..10 (1-5 the opponent's): each
