@@ -38,13 +38,13 @@ class SetupHiddenTest : public QObject {
         Key(t, Qt::Key_F6); // set-up
         QVERIFY(t.main.SetupMode());
         Key(t, Qt::Key_1); // the opponent's first card ...
-        Key(t, Qt::Key_5); // ... on the centre, taking nothing
+        Key(t, Qt::Key_5); // ... the cursor on the centre ...
+        Key(t, Qt::Key_5); // ... laid there, taking nothing
+        QVERIFY(t.Records().board.cells[2][2].card.laid);
         Key(t, Qt::Key_T); // the player's turn
         Key(t, Qt::Key_1);
-        Key(t, Qt::Key_7);    // the player's first card on the top-left square
-        Key(t, Qt::Key_Left); // the cursor shows at the centre, then goes left and up
-        Key(t, Qt::Key_Left);
-        Key(t, Qt::Key_Up);
+        Key(t, Qt::Key_7); // the player's first card on the top-left square
+        Key(t, Qt::Key_7);
         QCOMPARE(view->CursorSquare(), 13);
         Key(t, Qt::Key_O); // that card now the opponent's
         Key(t, Qt::Key_F6);
