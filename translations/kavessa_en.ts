@@ -800,6 +800,14 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>В наборе карт, которыми могут быть закрытые карты, меньше карт, чем закрытых мест.</source>
         <translation>The pool of cards the hidden cards may be holds fewer cards than there are hidden places.</translation>
     </message>
+    <message>
+        <source>Все панели в окне стола</source>
+        <translation>All panels in the table&apos;s window</translation>
+    </message>
+    <message>
+        <source>Панели по умолчанию</source>
+        <translation>Default panel layout</translation>
+    </message>
 </context>
 <context>
     <name>kav::MoveListWindow</name>
