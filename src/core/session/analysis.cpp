@@ -215,6 +215,7 @@ void Analysis::CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcom
     CardStats completed;
     job->progress.Read(lastBoard_, completed);
     rows_ = outcome.cardStats; // all rows, or those completed before a stop
+    rowsComplete_ = !outcome.cancelled;
     firstMoves_ = outcome.firstMoves;
     if (decided_) { // counts going on after the move: their rows are all that was left
         user_.reset();
@@ -261,6 +262,7 @@ void Analysis::Decide() {
 
 void Analysis::ClearShown() {
     rows_ = {};
+    rowsComplete_ = false;
     firstMoves_.clear();
     lastBoard_ = {};
     proposal_ = {};
@@ -308,6 +310,7 @@ bool Analysis::Start(int side) {
         CardStats completed;
         job->progress.Read(lastBoard_, completed);
         rows_ = job->counts->cardStats;
+        rowsComplete_ = !job->counts->cancelled;
         firstMoves_ = job->counts->firstMoves;
     }
     if (job->bestPlay)
@@ -428,6 +431,17 @@ const PerfectOutcome* Analysis::BestPlayHere() const {
         return &*ahead_->bestPlay;
     if (side_ == side && revision_ == revision && bestPlay_.searched)
         return &bestPlay_;
+    return nullptr;
+}
+
+const CardStats* Analysis::CountsHere() const {
+    const int side = session_.NextSide();
+    const std::uint64_t revision = session_.PositionRevision();
+    if (ahead_ && ahead_->side == side && ahead_->revision == revision && ahead_->counts &&
+        !ahead_->counts->cancelled)
+        return &ahead_->counts->cardStats;
+    if (side_ == side && revision_ == revision && rowsComplete_ && !Counting())
+        return &rows_;
     return nullptr;
 }
 

@@ -8,8 +8,11 @@
 #include "session/capture_preview.h"
 #include "session/game_file.h"
 #include "stats/statistics_window.h"
+#include "table/computer_match.h"
 #include "table/game_file_messages.h"
+#include "table/game_graph.h"
 #include "table/move_list_window.h"
+#include "table/ranked_moves.h"
 #include "table/review_window.h"
 #include "table/table_view.h"
 #include "widgets/language.h"
@@ -39,6 +42,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -67,6 +71,10 @@ constexpr const char* kLastGameFolderKey = "lastGameFolder";
 constexpr const char* kTableWindowKey = "places/table";
 constexpr const char* kMoveListWindowKey = "places/moveList";
 constexpr const char* kReviewWindowKey = "places/review";
+constexpr const char* kGraphKey = "graph";
+constexpr const char* kGraphWindowKey = "places/graph";
+constexpr const char* kRankedMovesKey = "rankedMoves";
+constexpr const char* kRankedMovesWindowKey = "places/rankedMoves";
 constexpr const char* kRulesWindowKey = "places/rules";
 constexpr const char* kStatisticsWindowKey = "places/statistics";
 // The rule ticks the table had when the program last ended.
@@ -90,6 +98,17 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     moveList_ = new MoveListWindow(session_, this);
     review_ = new ReviewWindow(session_, this);
     connect(review_, &ReviewWindow::PositionShown, view_, &TableView::MarkMove);
+    view_->SetLinePreview(&preview_);
+    graph_ = new GameGraph(session_, this);
+    graph_->setWindowFlags(Qt::Tool);
+    graph_->setWindowTitle(tr("График партии"));
+    graph_->resize(graph_->sizeHint());
+    ranked_ = new RankedMovesPanel(session_, analysis_, preview_, this);
+    ranked_->setWindowFlags(Qt::Tool);
+    connect(ranked_, &RankedMovesPanel::PreviewChanged, view_, &TableView::PreviewChanged);
+    connect(view_, &TableView::PreviewStepRequested, ranked_, &RankedMovesPanel::StepPreview);
+    connect(view_, &TableView::PreviewEndRequested, ranked_, &RankedMovesPanel::EndPreview);
+    computerMatch_ = new ComputerMatch(session_, this, settings_.searchThreads);
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
@@ -324,6 +343,16 @@ void MainWindow::BuildGameMenu() {
             moveListAction_->setChecked(false);
     });
     AddCommand(menu, "actionReview", tr("Разбор партии"), [this] { ShowReview(); });
+    BuildAnalysisPanels(menu);
+    menu->addSeparator();
+    lockedActions_ << AddCommand(menu, "actionComputerMatch", tr("Компьютер против компьютера"),
+                                 [this] { computerMatch_->Ask(); });
+    stopComputerMatchAction_ =
+        AddCommand(menu, "actionStopComputerMatch", tr("Остановить игру компьютеров"),
+                   [this] { computerMatch_->Stop(); });
+    stopComputerMatchAction_->setEnabled(false);
+    connect(computerMatch_, &ComputerMatch::RunningChanged, stopComputerMatchAction_,
+            &QAction::setEnabled);
     menu->addSeparator();
     AddCommand(
         menu, "actionQuit", tr("Выход"), [this] { close(); }, QKeySequence::Quit);
@@ -445,6 +474,11 @@ void MainWindow::SessionChanged(unsigned changes) {
         moveList_->Refresh();
     if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced))
         review_->Refresh();
+    if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced))
+        graph_->Refresh();
+    if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced |
+                   kStatsChanged | kBestPlayKnown))
+        ranked_->Refresh();
     if (changes & kGameOver)
         AnnounceResult(ResultOf(session_.Records().scores));
     if (changes & kSearchEnded)
@@ -462,6 +496,50 @@ void MainWindow::UpdateActions() {
     redoAction_->setEnabled(!locked && session_.CanRedo());
     for (QAction* action : lockedActions_)
         action->setEnabled(!locked);
+}
+
+void MainWindow::BuildAnalysisPanels(QMenu* menu) {
+    const struct {
+        QWidget* window;
+        const char* name;
+        QString text;
+        const char* key;
+        const char* placeKey;
+    } panels[] = {
+        {graph_, "actionGraph", tr("График партии"), kGraphKey, kGraphWindowKey},
+        {ranked_, "actionRankedMoves", tr("Все ходы"), kRankedMovesKey, kRankedMovesWindowKey},
+    };
+    for (const auto& panel : panels) {
+        QWidget* window = panel.window;
+        const QString placeKey = panel.placeKey;
+        AddTick(menu, panel.name, panel.text, panel.key, false, {},
+                [this, window, placeKey](bool on) {
+                    if (on && !window->isVisible())
+                        PlaceWindow(window, placeKey);
+                    window->setVisible(on);
+                });
+    }
+    AddCommand(
+        menu, "actionPreviewBestLine", tr("Лучшая линия на поле"), [this] { PreviewBestLine(); },
+        QKeySequence(Qt::CTRL | Qt::Key_L));
+}
+
+void MainWindow::PreviewBestLine() {
+    const StatsView stats = analysis_.Statistics();
+    const PerfectOutcome* here = analysis_.BestPlayHere();
+    std::vector<MoveChoice> line;
+    if (here && here->best && stats.bestMove && stats.bestMove->slot == here->best->slot &&
+        stats.bestMove->square == here->best->square && stats.bestLine) {
+        line.push_back({here->best->slot, here->best->square});
+        line.insert(line.end(), stats.bestLine->begin(), stats.bestLine->end());
+    }
+    if (line.empty()) {
+        QToolTip::showText(
+            mapToGlobal(view_->geometry().center()),
+            tr("Лучшей линии для этой позиции ещё нет: попросите ход или подсказку."), this);
+        return;
+    }
+    ranked_->PreviewLine(line, 1);
 }
 
 void MainWindow::SetSearchLock(bool locked) {
@@ -945,6 +1023,10 @@ void MainWindow::OnCardEditorClicked() {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && analysis_.Counting()) {
         StopSearch();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && computerMatch_->Running()) {
+        computerMatch_->Stop();
         return;
     }
     QMainWindow::keyPressEvent(event);

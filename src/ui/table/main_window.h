@@ -12,6 +12,7 @@
 #include "catalogue/catalogue.h"
 #include "session/analysis.h"
 #include "session/game_session.h"
+#include "session/line_preview.h"
 #endif
 
 #include <QKeySequence>
@@ -40,7 +41,10 @@ class QUrl;
 namespace kav {
 
 class CardEditorWindow;
+class ComputerMatch;
+class GameGraph;
 class MoveListWindow;
+class RankedMovesPanel;
 class ReviewWindow;
 class CardPickerWindow;
 class ElementPickerWindow;
@@ -91,6 +95,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void SetCardEditor(CardEditorWindow* editor);
 
     const GameSession& Session() const { return session_; }
+    // The line shown on the table instead of the game, when one is (LinePreview::Active).
+    const LinePreview& Preview() const { return preview_; }
     const kav::Analysis& Analysis() const { return analysis_; }
 
     // Card box of hand slot 1..10 and square box of square code 11..33 (nullptr otherwise).
@@ -194,6 +200,11 @@ class MainWindow : public QMainWindow, public SessionObserver {
     std::unique_ptr<QSettings> Preferences() const;
     // "Разбор партии": the review window, reviewing the moves made so far.
     void ShowReview();
+    // The graph of the game and the ranked moves: their windows, the menu ticks that show
+    // them, and the line previews the ranked moves show on the table.
+    void BuildAnalysisPanels(QMenu* menu);
+    // The best move and its line from the statistics, stepped through on the table.
+    void PreviewBestLine();
     // "Уровень компьютера": one level of MoveLevel at a time, remembered.
     void BuildLevelMenu(QMenu* menu);
     // Locks the table and the menu's game commands while a search the user asked for runs.
@@ -202,6 +213,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     MainWindowSettings settings_;
     GameSession session_;
     kav::Analysis analysis_; // after the session, which it watches
+    LinePreview preview_{session_};
     bool firstRun_ = true;
     bool leftOutCardsNamed_ = false;
 
@@ -211,6 +223,10 @@ class MainWindow : public QMainWindow, public SessionObserver {
     StatisticsWindow* statistics_ = nullptr;
     MoveListWindow* moveList_ = nullptr; // owned as a child
     ReviewWindow* review_ = nullptr;     // owned as a child
+    GameGraph* graph_ = nullptr;         // owned as a child
+    RankedMovesPanel* ranked_ = nullptr; // owned as a child
+    ComputerMatch* computerMatch_ = nullptr;
+    QAction* stopComputerMatchAction_ = nullptr;
     CardEditorWindow* cardEditor_ = nullptr;
 
     TableView* view_ = nullptr; // the client area below the menu bar
