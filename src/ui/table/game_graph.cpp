@@ -117,7 +117,7 @@ int GameGraph::Range() const {
     for (const std::optional<int>& p : Points())
         if (p)
             range = std::max(range, std::abs(*p));
-    return range;
+    return range + 1; // the highest points stay clear of the edges
 }
 
 QRect GameGraph::PlotArea() const {
@@ -162,10 +162,11 @@ void GameGraph::paintEvent(QPaintEvent*) {
     p.drawText(QRect(0, area.bottom() - fontMetrics().height() / 2, area.left() - 4,
                      fontMetrics().height()),
                Qt::AlignRight | Qt::AlignVCenter, ReviewWindow::SignedMargin(-range));
-    p.drawText(QRect(area.left(), 0, area.width(), area.top()), Qt::AlignLeft | Qt::AlignVCenter,
-               tr("Игрок"));
-    p.drawText(QRect(area.left(), area.bottom() + 2, area.width(), fontMetrics().height() + 4),
-               Qt::AlignLeft | Qt::AlignVCenter, tr("Соперник"));
+    // Each half named inside it, at its right end, clear of the points' numbers below.
+    p.setPen(ui::kPlayerColour.darker(170));
+    p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignTop, tr("Игрок"));
+    p.setPen(ui::kOpponentColour.darker(170));
+    p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignBottom, tr("Соперник"));
 
     const std::vector<std::optional<int>> points = Points();
     const int made = session_.MovesMade();
@@ -213,7 +214,7 @@ void GameGraph::paintEvent(QPaintEvent*) {
     }
     if (run_.Running()) {
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignTop, tr("разбор…"));
+        p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignHCenter | Qt::AlignTop, tr("разбор…"));
     }
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
