@@ -993,8 +993,8 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Leave the preview and show the game (Esc)</translation>
     </message>
     <message>
-        <source>Ходить некому или нечем: все карты на руках нужны, и на поле должна быть свободная клетка.</source>
-        <translation>No move to rank: every hand slot needs a card, the side to move a card left, and the field a free square.</translation>
+        <source>Ходов нет: партия окончена, или не в каждой руке все карты.</source>
+        <translation>No moves: the game is over, or a hand is missing cards.</translation>
     </message>
     <message>
         <source>Лучшая игра для каждого хода…</source>

@@ -280,7 +280,6 @@ void Analysis::CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcom
     CardStats completed;
     job->progress.Read(lastBoard_, completed);
     rows_ = outcome.cardStats; // all rows, or those completed before a stop
-    rowsComplete_ = !outcome.cancelled;
     firstMoves_ = outcome.firstMoves;
     if (decided_) { // counts going on after the move: their rows are all that was left
         user_.reset();
@@ -327,7 +326,6 @@ void Analysis::Decide() {
 
 void Analysis::ClearShown() {
     rows_ = {};
-    rowsComplete_ = false;
     firstMoves_.clear();
     lastBoard_ = {};
     proposal_ = {};
@@ -381,7 +379,6 @@ bool Analysis::Start(int side) {
         CardStats completed;
         job->progress.Read(lastBoard_, completed);
         rows_ = job->counts->cardStats;
-        rowsComplete_ = !job->counts->cancelled;
         firstMoves_ = job->counts->firstMoves;
     }
     if (job->bestPlay)
@@ -540,14 +537,11 @@ const PerfectOutcome* Analysis::BestPlayHere() const {
 }
 
 const CardStats* Analysis::CountsHere() const {
-    const int side = session_.NextSide();
-    const std::uint64_t revision = session_.PositionRevision();
-    if (ahead_ && ahead_->side == side && ahead_->revision == revision && ahead_->counts &&
-        !ahead_->counts->cancelled)
-        return &ahead_->counts->cardStats;
-    if (side_ == side && revision_ == revision && rowsComplete_ && !Counting())
-        return &rows_;
-    return nullptr;
+    const std::optional<SearchInput> input = session_.SearchInputFor(session_.NextSide());
+    const KnownResults* known = input ? known_.Find(*input) : nullptr;
+    if (!known || !known->counts || known->counts->cancelled)
+        return nullptr;
+    return &known->counts->cardStats;
 }
 
 std::optional<MoveChoice> Analysis::SuggestionHere() const {

@@ -184,7 +184,7 @@ class Analysis : public SessionObserver {
     // until then.
     const PerfectOutcome* BestPlayHere() const;
     // The count rows of the present position for the side whose turn it is, once a search
-    // (the search ahead, or the user's own) counted them to the end; null until then.
+    // counted them to the end (kept in the results cache); null until then.
     const CardStats* CountsHere() const;
     // The suggested move when it stands for the present position.
     std::optional<MoveChoice> SuggestionHere() const;
@@ -245,7 +245,6 @@ class Analysis : public SessionObserver {
     int side_ = kOpponent;
     std::uint64_t revision_ = 0; // of the position searched
     CardStats rows_{};
-    bool rowsComplete_ = false; // rows_ were counted to the end
     std::vector<FirstMoveTally> firstMoves_;
     Board lastBoard_{};
     Proposal proposal_;

@@ -146,8 +146,7 @@ void RankedMovesPanel::Rank() {
         table_->setRowCount(0);
     }
     if (!CanSearch(game_, side_)) {
-        state_->setText(tr("Ходить некому или нечем: все карты на руках нужны, и на поле "
-                           "должна быть свободная клетка."));
+        state_->setText(tr("Ходов нет: партия окончена, или не в каждой руке все карты."));
         return;
     }
     state_->setText(tr("Лучшая игра для каждого хода…"));
