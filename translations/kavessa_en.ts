@@ -822,6 +822,14 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>Лучшей линии для этой позиции ещё нет: попросите ход или подсказку.</source>
         <translation>No best line for this position yet: ask for a move or a suggestion.</translation>
     </message>
+    <message>
+        <source>Все панели в окне стола</source>
+        <translation>All panels in the table&apos;s window</translation>
+    </message>
+    <message>
+        <source>Панели по умолчанию</source>
+        <translation>Default panel layout</translation>
+    </message>
 </context>
 <context>
     <name>kav::MoveListWindow</name>

@@ -12,6 +12,7 @@
 #include "table/game_file_messages.h"
 #include "table/game_graph.h"
 #include "table/move_list_window.h"
+#include "table/panels.h"
 #include "table/ranked_moves.h"
 #include "table/review_window.h"
 #include "table/table_view.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -79,6 +81,8 @@ constexpr const char* kRankedMovesKey = "rankedMoves";
 constexpr const char* kRankedMovesWindowKey = "places/rankedMoves";
 constexpr const char* kRulesWindowKey = "places/rules";
 constexpr const char* kStatisticsWindowKey = "places/statistics";
+// Which panels are docked in the table's window, and where.
+constexpr const char* kPanelsKey = "places/panels";
 // The rule ticks the table had when the program last ended.
 constexpr const char* kRulesKey = "rules";
 constexpr const char* kCaptureAnimationKey = "captureAnimation";
@@ -103,15 +107,19 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     connect(review_, &ReviewWindow::PositionShown, view_, &TableView::MarkMove);
     view_->SetLinePreview(&preview_);
     graph_ = new GameGraph(session_, this);
-    graph_->setWindowFlags(Qt::Tool);
-    graph_->setWindowTitle(tr("График партии"));
     graph_->resize(graph_->sizeHint());
     ranked_ = new RankedMovesPanel(session_, analysis_, preview_, this);
-    ranked_->setWindowFlags(Qt::Tool);
     connect(ranked_, &RankedMovesPanel::PreviewChanged, view_, &TableView::PreviewChanged);
     connect(view_, &TableView::PreviewStepRequested, ranked_, &RankedMovesPanel::StepPreview);
     connect(view_, &TableView::PreviewEndRequested, ranked_, &RankedMovesPanel::EndPreview);
     computerMatch_ = new ComputerMatch(session_, this, settings_.searchThreads);
+    // The panels beside the table (the statistics panel joins when the window is attached);
+    // a new panel is one more line here, see panels.h.
+    panels_ = new Panels(*this);
+    panels_->Add(moveList_, "dockMoves", tr("Ходы"), Qt::RightDockWidgetArea);
+    panels_->Add(review_, "dockReview", tr("Разбор партии"), Qt::BottomDockWidgetArea);
+    panels_->Add(graph_, "dockGraph", tr("График партии"), Qt::BottomDockWidgetArea);
+    panels_->Add(ranked_, "dockRankedMoves", tr("Все ходы"), Qt::RightDockWidgetArea);
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
@@ -279,6 +287,11 @@ void MainWindow::BuildTableMenu() {
     AddCommand(
         menu, "actionCardEditor", tr("Добавить карту"), [this] { OnCardEditorClicked(); },
         QKeySequence(Qt::CTRL | Qt::Key_K));
+    menu->addSeparator();
+    AddCommand(menu, "actionPanelsDocked", tr("Все панели в окне стола"),
+               [this] { ArrangePanelsDocked(); });
+    AddCommand(menu, "actionPanelsDefault", tr("Панели по умолчанию"),
+               [this] { ArrangePanelsDefault(); });
 }
 
 void MainWindow::BuildGameMenu() {
@@ -336,14 +349,21 @@ void MainWindow::BuildGameMenu() {
     // The move list: shown from the menu, and shown again at the next start if it was open.
     moveListAction_ =
         AddTick(menu, "actionMoveList", tr("Ходы"), kMoveListKey, false, {}, [this](bool on) {
-            if (on && !moveList_->isVisible())
-                PlaceWindow(moveList_, kMoveListWindowKey);
-            moveList_->setVisible(on);
+            QDockWidget* panel = panels_->DockOf(moveList_);
+            const bool wasHidden = !panel->isVisible();
+            panels_->SetShown(moveList_, on);
+            if (on && wasHidden && panel->isFloating())
+                PlaceWindow(panel, kMoveListWindowKey);
         });
     // Closed by the user, not as the program ends: the list is not shown at the next start.
-    connect(moveList_, &MoveListWindow::Closed, this, [this] {
+    const auto moveListClosed = [this] {
         if (!closing_)
             moveListAction_->setChecked(false);
+    };
+    connect(moveList_, &MoveListWindow::Closed, this, moveListClosed);
+    connect(panels_, &Panels::Closed, this, [this, moveListClosed](QWidget* content) {
+        if (content == moveList_)
+            moveListClosed();
     });
     AddCommand(menu, "actionReview", tr("Разбор партии"), [this] { ShowReview(); });
     BuildAnalysisPanels(menu);
@@ -405,9 +425,53 @@ void MainWindow::BuildLevelMenu(QMenu* menu) {
 }
 
 void MainWindow::ShowReview() {
-    if (!review_->isVisible())
-        PlaceWindow(review_, kReviewWindowKey);
+    QDockWidget* panel = panels_->DockOf(review_);
+    const bool wasHidden = !panel->isVisible();
+    panels_->SetShown(review_, true);
+    if (wasHidden && panel->isFloating())
+        PlaceWindow(panel, kReviewWindowKey);
     review_->StartReview();
+}
+
+QDockWidget* MainWindow::StatisticsPanel() const {
+    return statistics_ ? panels_->DockOf(statistics_) : nullptr;
+}
+
+void MainWindow::ArrangePanelsDocked() {
+    panels_->ArrangeDocked();
+    if (QDockWidget* statistics = StatisticsPanel())
+        statistics->show();
+}
+
+// As at the first start: the table at its own size, the statistics window beside it at its
+// own, the other panels floating over the table's screen.
+void MainWindow::ArrangePanelsDefault() {
+    panels_->ArrangeFloating();
+    CentreWithCompanion();
+    PlaceCompanionBeside();
+    companionPlacedAt_.reset();
+    for (QDockWidget* panel : panels_->Docks())
+        if (panel != StatisticsPanel() && panel->isVisible())
+            ui::KeepOnScreen(panel);
+}
+
+// The arrangement of the panels as it was; then what every start shows: the statistics
+// window, the move list as its tick says, the review only when asked for.
+void MainWindow::RestorePanels() {
+    places_.RestoreState(this, kPanelsKey);
+    const std::pair<QWidget*, const char*> kept[] = {{statistics_, kStatisticsWindowKey},
+                                                     {moveList_, kMoveListWindowKey}};
+    for (auto [content, key] : kept) {
+        QDockWidget* panel = content ? panels_->DockOf(content) : nullptr;
+        if (panel && panel->isFloating() && places_.Has(key))
+            places_.Restore(panel, key);
+    }
+    if (QDockWidget* statistics = StatisticsPanel())
+        statistics->show();
+    panels_->SetShown(moveList_, moveListAction_->isChecked());
+    panels_->SetShown(review_, false);
+    panels_->SetShown(graph_, Preferences()->value(kGraphKey, false).toBool());
+    panels_->SetShown(ranked_, Preferences()->value(kRankedMovesKey, false).toBool());
 }
 
 std::unique_ptr<QSettings> MainWindow::Preferences() const {
@@ -436,15 +500,24 @@ void MainWindow::SetCompanionWindow(QWidget* companion) {
 
 void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
     statistics_ = statistics;
-    SetCompanionWindow(statistics);
     if (statistics) {
+        // A panel of this window that cannot be closed (only its button hides it), floating
+        // beside the table by default.
+        QDockWidget* panel = panels_->DockOf(statistics);
+        if (!panel)
+            panel = panels_->Add(statistics, "dockStatistics", tr("Статистика"),
+                                 Qt::RightDockWidgetArea, false);
+        SetCompanionWindow(panel);
         // Where it was last, once it has been anywhere; beside the table until then.
-        places_.Restore(statistics, kStatisticsWindowKey);
+        places_.Restore(panel, kStatisticsWindowKey);
         statistics->SetLiveReader([this] { return analysis_.Statistics(); });
         statistics->Show(analysis_.Statistics());
         connect(statistics, &StatisticsWindow::StopRequested, this, &MainWindow::StopSearch,
                 Qt::UniqueConnection);
     }
+    // Attached after the table was shown: the panels' arrangement is read again with it.
+    if (statistics && isVisible())
+        RestorePanels();
 }
 
 void MainWindow::SetCardEditor(CardEditorWindow* editor) {
@@ -514,14 +587,21 @@ void MainWindow::BuildAnalysisPanels(QMenu* menu) {
         {ranked_, "actionRankedMoves", tr("Все ходы"), kRankedMovesKey, kRankedMovesWindowKey},
     };
     for (const auto& panel : panels) {
-        QWidget* window = panel.window;
+        QWidget* content = panel.window;
         const QString placeKey = panel.placeKey;
-        AddTick(menu, panel.name, panel.text, panel.key, false, {},
-                [this, window, placeKey](bool on) {
-                    if (on && !window->isVisible())
-                        PlaceWindow(window, placeKey);
-                    window->setVisible(on);
-                });
+        QAction* tick = AddTick(menu, panel.name, panel.text, panel.key, false, {},
+                                [this, content, placeKey](bool on) {
+                                    QDockWidget* dock = panels_->DockOf(content);
+                                    const bool wasHidden = !dock->isVisible();
+                                    panels_->SetShown(content, on);
+                                    if (on && wasHidden && dock->isFloating())
+                                        PlaceWindow(dock, placeKey);
+                                });
+        // Closed by the user: not shown at the next start.
+        connect(panels_, &Panels::Closed, tick, [this, content, tick](QWidget* closed) {
+            if (closed == content && !closing_)
+                tick->setChecked(false);
+        });
     }
     AddCommand(
         menu, "actionPreviewBestLine", tr("Лучшая линия на поле"), [this] { PreviewBestLine(); },
@@ -950,7 +1030,9 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    if (places_.Restore(this, kTableWindowKey))
+    const bool placed = places_.Restore(this, kTableWindowKey);
+    RestorePanels();
+    if (placed)
         return;
     // On a small screen (or at a large scale) the table starts as large as fits.
     if (QScreen* screen = this->screen()) {
@@ -965,7 +1047,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     }
     CentreWithCompanion();
     // The statistics window's own place, when one was kept, stays.
-    if (companion_ && !(companion_ == statistics_ && places_.Has(kStatisticsWindowKey))) {
+    if (companion_ && !(companion_ == StatisticsPanel() && places_.Has(kStatisticsWindowKey)) &&
+        ui::OwnWindow(companion_) == companion_) {
         PlaceCompanionBeside();
         // The window system tells the frames a little after the windows appear, not always
         // with a move: they are looked at for a few seconds, until both are known.
@@ -974,7 +1057,8 @@ void MainWindow::showEvent(QShowEvent* event) {
         connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
             KeepCompanionBeside();
             const bool framesKnown = frameGeometry() != geometry() && companion_ &&
-                                     companion_->frameGeometry() != companion_->geometry();
+                                     (companion_->frameGeometry() != companion_->geometry() ||
+                                      companion_->windowFlags().testFlag(Qt::FramelessWindowHint));
             if (framesKnown || ++ticks >= 50) {
                 companionPlacedAt_.reset();
                 watch->deleteLater();

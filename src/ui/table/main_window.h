@@ -33,6 +33,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -46,6 +47,7 @@ class CardEditorWindow;
 class ComputerMatch;
 class GameGraph;
 class MoveListWindow;
+class Panels;
 class RankedMovesPanel;
 class ReviewWindow;
 class CardPickerWindow;
@@ -149,6 +151,11 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // the rows completed so far.
     void StopSearch();
     void OnStatisticsClicked();
+    // "Все панели в окне стола": every panel docked around the table. "Панели по умолчанию":
+    // every panel a window of its own, the statistics window beside the table, as at the
+    // first start.
+    void ArrangePanelsDocked();
+    void ArrangePanelsDefault();
     void OnCardEditorClicked();
     void OnRulesDocumentClicked();
     // Fills hand slot 1..10 from the card picker.
@@ -215,6 +222,9 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void BuildAnalysisPanels(QMenu* menu);
     // The best move and its line from the statistics, stepped through on the table.
     void PreviewBestLine();
+    // The panel that holds the statistics window (nullptr: none attached).
+    QDockWidget* StatisticsPanel() const;
+    void RestorePanels();
     // "Уровень компьютера": one level of MoveLevel at a time, remembered.
     void BuildLevelMenu(QMenu* menu);
     // Locks the table and the menu's game commands while a search the user asked for runs.
@@ -237,6 +247,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     RankedMovesPanel* ranked_ = nullptr; // owned as a child
     ComputerMatch* computerMatch_ = nullptr;
     QAction* stopComputerMatchAction_ = nullptr;
+    Panels* panels_ = nullptr; // owned as a child
     CardEditorWindow* cardEditor_ = nullptr;
 
     TableView* view_ = nullptr; // the client area below the menu bar
