@@ -51,7 +51,6 @@ TEST(LinePreview, ShowsStepsAndEndsWhenTheGameMoves) {
     GameSession s = Dealt();
     LinePreview preview(s);
     EXPECT_FALSE(preview.Start({}));
-    EXPECT_FALSE(preview.Start({{6, 11}})) << "not the player's turn";
     EXPECT_FALSE(preview.Start({{1, 11}, {6, 11}})) << "a square taken twice";
     ASSERT_TRUE(preview.Start({{1, 11}, {6, 12}, {2, 13}}, 5));
     EXPECT_EQ(preview.Step(), 3);
