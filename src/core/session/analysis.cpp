@@ -76,16 +76,6 @@ std::optional<double> TimeLeftEstimate::SecondsLeft() const {
 
 namespace {
 
-// The game a search input stands for: what BestLine and the card names need.
-Game GameOf(const SearchInput& in) {
-    Game g;
-    g.board = in.board;
-    g.scores = in.scores;
-    g.playerHand = in.playerHand;
-    g.opponentHand = in.opponentHand;
-    return g;
-}
-
 bool SameSearch(const SearchInput& a, const SearchInput& b) {
     return a.side == b.side && a.rules == b.rules && a.scores == b.scores && a.board == b.board &&
            a.playerHand == b.playerHand && a.opponentHand == b.opponentHand;
@@ -173,51 +163,51 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
         knownBestPlay = known->bestPlay;
         knownLine = known->bestLine;
     }
-    job->thread = std::thread([this, job, life, lowPriority, threads = threads_, post = post_,
-                               knownBestPlay, knownLine] {
-        // Best play first, at the priority the user's gestures have: it is what the table
-        // shows (margins), and it must not wait behind counts running elsewhere.
-        PerfectOutcome bestPlay;
-        std::optional<std::vector<MoveChoice>> line;
-        if (knownBestPlay) {
-            bestPlay = *knownBestPlay;
-            line = knownLine;
-        } else {
-            bestPlay = SearchPerfect(job->input, job->cancel, nullptr, threads);
-            if (bestPlay.best && bestPlay.best->margin)
-                line = BestLine(GameOf(job->input), job->side, job->input.rules,
-                                {bestPlay.best->slot, bestPlay.best->square}, job->cancel, threads);
-        }
-        if (lowPriority)
-            LowerThisThreadsPriority();
-        post([this, life, job, bestPlay, line] {
-            if (life.lock()) {
-                job->bestLine = line;
-                BestPlayArrived(job, bestPlay);
+    job->thread = std::thread(
+        [this, job, life, lowPriority, threads = threads_, post = post_, knownBestPlay, knownLine] {
+            // Best play first, at the priority the user's gestures have: it is what the table
+            // shows (margins), and it must not wait behind counts running elsewhere.
+            PerfectOutcome bestPlay;
+            std::optional<std::vector<MoveChoice>> line;
+            if (knownBestPlay) {
+                bestPlay = *knownBestPlay;
+                line = knownLine;
+            } else {
+                // The line behind the best move is read off what the search proved.
+                PerfectSearcher searcher;
+                bestPlay = searcher.Search(job->input, job->cancel, {nullptr, threads, true});
+                line = bestPlay.line;
             }
+            if (lowPriority)
+                LowerThisThreadsPriority();
+            post([this, life, job, bestPlay, line] {
+                if (life.lock()) {
+                    job->bestLine = line;
+                    BestPlayArrived(job, bestPlay);
+                }
+            });
+            std::mutex sampling;
+            std::condition_variable countsEnded;
+            bool ended = false;
+            std::thread sampler([&] {
+                std::unique_lock lock(sampling);
+                while (!countsEnded.wait_for(lock, std::chrono::milliseconds(250),
+                                             [&] { return ended; }))
+                    job->SampleTimeLeft();
+            });
+            const SearchOutcome counts = Search(job->input, job->cancel, &job->progress, threads);
+            {
+                std::lock_guard lock(sampling);
+                ended = true;
+            }
+            countsEnded.notify_one();
+            sampler.join();
+            // The job's last task: every earlier one has run when it runs.
+            post([this, life, job, counts] {
+                if (life.lock())
+                    CountsArrived(job, counts);
+            });
         });
-        std::mutex sampling;
-        std::condition_variable countsEnded;
-        bool ended = false;
-        std::thread sampler([&] {
-            std::unique_lock lock(sampling);
-            while (
-                !countsEnded.wait_for(lock, std::chrono::milliseconds(250), [&] { return ended; }))
-                job->SampleTimeLeft();
-        });
-        const SearchOutcome counts = Search(job->input, job->cancel, &job->progress, threads);
-        {
-            std::lock_guard lock(sampling);
-            ended = true;
-        }
-        countsEnded.notify_one();
-        sampler.join();
-        // The job's last task: every earlier one has run when it runs.
-        post([this, life, job, counts] {
-            if (life.lock())
-                CountsArrived(job, counts);
-        });
-    });
     return job;
 }
 

@@ -572,6 +572,10 @@ TEST(KnownResults, ATakeBackAndARedoShowThemAtOnce) {
     ASSERT_FALSE(counted.margins.empty());
     ASSERT_TRUE(counted.bestLine);
     const RuleOptions rules = t.session.Rules();
+    const std::atomic<bool> never{false};
+    EXPECT_EQ(counted.bestLine,
+              BestLine(t.session.Records(), kPlayer, rules,
+                       {counted.bestMove->slot, counted.bestMove->square}, never));
 
     ASSERT_TRUE(t.session.TakeBack());
     EXPECT_EQ(t.analysis.Statistics().cardStats, CardStats{}); // never searched
