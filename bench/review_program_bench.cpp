@@ -2,9 +2,9 @@
 // (the first move on the empty field), once through ReviewGame on the calling thread as
 // `kavessa-solve --review` runs it, once through ReviewRun, the review window's worker, with
 // its progress and result posted to an owner's thread (here the benchmark's own thread, which
-// runs the posted tasks as the window's event loop would). Wall time (UseRealTime). Arg:
-// threads (0 = all).
+// runs the posted tasks as the window's event loop would). Wall time (UseRealTime).
 #include "bench_game.h"
+#include "rules/play.h"
 #include "session/game_review.h"
 #include "session/review_run.h"
 
@@ -61,6 +61,7 @@ void Count(benchmark::State& state, const GameReview& review) {
     state.counters["mistakes"] = mistakes;
 }
 
+// Arg: threads (0 = all).
 void BM_ReviewCommandLine(benchmark::State& state) {
     const ReviewInput input = NineMoves();
     const std::atomic<bool> cancel{false};
@@ -71,25 +72,48 @@ void BM_ReviewCommandLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReviewCommandLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Best play of every position of the game as the table's analysis keeps it once the game
+// was played with the search ahead on: the review then searches nothing.
+ReviewInput NineMovesAllKnown() {
+    ReviewInput input = NineMoves();
+    const std::atomic<bool> never{false};
+    PerfectSearcher searcher;
+    Game game = input.start;
+    for (const MoveChoice& move : input.moves) {
+        const PerfectOutcome outcome = searcher.Search(
+            MakeSearchInput(game, SlotOwner(move.slot), input.rules), never, {nullptr, 0, true});
+        input.known.push_back(KnownBestPlay{outcome, outcome.line});
+        PlayCard(game, move.slot, move.square, input.rules);
+    }
+    return input;
+}
+
+// Arg 0, 1: threads (0 = all), every position searched; Arg 2: every position known.
 void BM_ReviewInTheProgram(benchmark::State& state) {
     EventLoop loop;
     ReviewRun run(loop.Post());
     GameReview review;
     int progress = 0;
+    const ReviewInput input = state.range(0) == 2 ? NineMovesAllKnown() : NineMoves();
     for (auto _ : state) {
         bool done = false;
         run.Start(
-            NineMoves(), [&](int moves, int) { progress = moves; },
+            input, [&](int moves, int) { progress = moves; },
             [&](const GameReview& finished) {
                 review = finished;
                 done = true;
             },
-            static_cast<int>(state.range(0)));
+            static_cast<int>(state.range(0) == 2 ? 0 : state.range(0)));
         loop.RunUntil(done);
     }
     Count(state, review);
     state.counters["progress"] = progress;
 }
-BENCHMARK(BM_ReviewInTheProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReviewInTheProgram)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

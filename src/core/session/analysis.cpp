@@ -1,5 +1,6 @@
 #include "session/analysis.h"
 
+#include "rules/play.h"
 #include "search/thread_priority.h"
 
 #include <algorithm>
@@ -91,6 +92,23 @@ const KnownResults* ResultCache::Find(const SearchInput& input) const {
         }
     }
     return nullptr;
+}
+
+void TakeKnownBestPlay(const ResultCache& cache, ReviewInput& input) {
+    input.known.assign(input.moves.size(), std::nullopt);
+    Game game = input.start;
+    for (std::size_t i = 0; i < input.moves.size(); ++i) {
+        const MoveChoice& move = input.moves[i];
+        if (CheckPlay(game, move.slot, move.square) != PlayRefusal::None)
+            break;
+        const int side = SlotOwner(move.slot);
+        if (CanSearch(game, side))
+            if (const KnownResults* known = cache.Find(MakeSearchInput(game, side, input.rules));
+                known && known->bestPlay && known->bestPlay->searched &&
+                !known->bestPlay->cancelled)
+                input.known[i] = KnownBestPlay{*known->bestPlay, known->bestLine};
+        PlayCard(game, move.slot, move.square, input.rules);
+    }
 }
 
 KnownResults& ResultCache::Entry(const SearchInput& input) {

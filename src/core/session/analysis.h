@@ -27,6 +27,7 @@
 #include "search/advice.h"
 #include "search/engine.h"
 #include "search/perfect.h"
+#include "session/game_review.h"
 #include "session/game_session.h"
 
 #include <cstdint>
@@ -130,6 +131,10 @@ class ResultCache {
   private:
     mutable std::list<KnownResults> entries_; // most recently used first
 };
+
+// Best play the cache holds for the positions before the moves of `input`'s game, put in
+// `input.known` for the review to take instead of searching them again.
+void TakeKnownBestPlay(const ResultCache& cache, ReviewInput& input);
 
 class Analysis : public SessionObserver {
   public:

@@ -58,12 +58,16 @@ GameReview ReviewGame(const ReviewInput& input, const std::atomic<bool>& cancel,
             first = MakeSearchInput(game, row.side, input.rules);
         else
             alternating = alternating && row.side != review.moves.back().side;
+        const KnownBestPlay* known =
+            i < input.known.size() && input.known[i] ? &*input.known[i] : nullptr;
         if (CanSearch(game, row.side)) {
-            const PerfectRequest request{nullptr, threads, false};
-            const PerfectOutcome outcome =
-                alternating ? searcher.SearchAfter(first, played, cancel, request)
-                            : searcher.Search(MakeSearchInput(game, row.side, input.rules), cancel,
-                                              request);
+            const auto search = [&] {
+                const PerfectRequest request{nullptr, threads, false};
+                return alternating ? searcher.SearchAfter(first, played, cancel, request)
+                                   : searcher.Search(MakeSearchInput(game, row.side, input.rules),
+                                                     cancel, request);
+            };
+            const PerfectOutcome outcome = known ? known->bestPlay : search();
             if (outcome.cancelled) {
                 review.cancelled = true;
                 break;
@@ -80,7 +84,13 @@ GameReview ReviewGame(const ReviewInput& input, const std::atomic<bool>& cancel,
                 row.loss = *row.best - *row.margin;
             if (row.Mistake()) {
                 row.better = MoveChoice{outcome.best->slot, outcome.best->square};
-                row.betterLine = searcher.LineAfter(*row.better, cancel);
+                if (known && known->line) {
+                    row.betterLine = known->line;
+                } else {
+                    if (known) // the line is read off a search of this very position
+                        search();
+                    row.betterLine = searcher.LineAfter(*row.better, cancel);
+                }
             }
         }
         PlayCard(game, move.slot, move.square, input.rules);

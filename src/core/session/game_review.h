@@ -5,6 +5,7 @@
 #include "model/game.h"
 #include "rules/capture.h"
 #include "search/advice.h"
+#include "search/perfect.h"
 
 #include <atomic>
 #include <functional>
@@ -15,12 +16,23 @@ namespace kav {
 
 struct SavedGame;
 
+// Best play found before for a position of the game (the table's analysis keeps it): the
+// review takes it instead of searching that position again.
+struct KnownBestPlay {
+    PerfectOutcome bestPlay; // searched to its end
+    // The line behind bestPlay.best, as BestLine gives it; none when it is not known.
+    std::optional<std::vector<MoveChoice>> line;
+};
+
 // A game to review: the position before its first move (wall flags set for Same Wall), the
 // rules it is played under and its moves in order.
 struct ReviewInput {
     Game start;
     RuleOptions rules;
     std::vector<MoveChoice> moves;
+    // By move: best play of the position before it, where known (shorter than `moves`, or
+    // empty, when the rest is not).
+    std::vector<std::optional<KnownBestPlay>> known = {};
 };
 
 // The game a saved game (or GameSession::Save()) describes, its moves not yet played.
@@ -63,9 +75,10 @@ struct GameReview {
 // thread that runs the review.
 using ReviewProgress = std::function<void(int done, int total)>;
 
-// Runs best play on the position before each move, blocking the calling thread (a worker,
-// never the UI thread) until done or until `cancel` becomes true (then it returns within a
-// few milliseconds, with the moves finished so far). `threads` as for SearchPerfect.
+// Runs best play on the position before each move (unless `input.known` has it), blocking
+// the calling thread (a worker, never the UI thread) until done or until `cancel` becomes true
+// (then it returns within a few milliseconds, with the moves finished so far). `threads` as for
+// SearchPerfect.
 GameReview ReviewGame(const ReviewInput& input, const std::atomic<bool>& cancel,
                       const ReviewProgress& progress = {}, int threads = 0);
 

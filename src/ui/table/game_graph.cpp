@@ -1,5 +1,6 @@
 #include "table/game_graph.h"
 
+#include "session/analysis.h"
 #include "table/review_window.h"
 #include "table/table_view.h"
 #include "widgets/ui_style.h"
@@ -81,6 +82,8 @@ void GameGraph::StartReview(std::size_t from) {
     for (std::size_t i = 0; i < from; ++i)
         PlayCard(input.start, input.moves[i].slot, input.moves[i].square, input.rules);
     input.moves.erase(input.moves.begin(), input.moves.begin() + static_cast<long>(from));
+    if (known_)
+        TakeKnownBestPlay(*known_, input);
     reviewFrom_ = from;
     // In the background: the review the user asks for, and the table's searches, come first.
     run_.Start(

@@ -20,6 +20,8 @@
 
 namespace kav {
 
+class ResultCache;
+
 class GameGraph : public QWidget {
     Q_OBJECT
 
@@ -38,6 +40,8 @@ class GameGraph : public QWidget {
     // Where point i is drawn, in the widget's coordinates.
     QPoint PointPosition(int point) const;
     bool Reviewing() const { return run_.Running(); }
+    // As ReviewWindow::UseKnownResults.
+    void UseKnownResults(const ResultCache* known) { known_ = known; }
 
     QSize sizeHint() const override { return {420, 180}; }
     QSize minimumSizeHint() const override { return {160, 90}; }
@@ -59,6 +63,7 @@ class GameGraph : public QWidget {
     int Range() const;
 
     GameSession& session_;
+    const ResultCache* known_ = nullptr;
     ReviewRun run_;
     SavedGame game_;                     // the game reviewed: its start and all its moves
     std::vector<ReviewedMove> reviewed_; // in move order, for moves 1.. of game_

@@ -1,5 +1,6 @@
 #include "table/review_window.h"
 
+#include "session/analysis.h"
 #include "session/game_session.h"
 #include "stats/statistics_window.h"
 #include "table/move_list_window.h"
@@ -109,6 +110,8 @@ void ReviewWindow::StartReview() {
     reviewed_ = session_.Save();
     review_ = {};
     ReviewInput input = ReviewInputOf(*reviewed_);
+    if (known_)
+        TakeKnownBestPlay(*known_, input);
     const int total = static_cast<int>(input.moves.size());
     table_->setRowCount(0);
     progress_->setRange(0, std::max(total, 1));

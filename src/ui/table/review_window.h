@@ -20,6 +20,8 @@ class QTableWidget;
 
 namespace kav {
 
+class ResultCache;
+
 class ReviewWindow : public QWidget {
     Q_OBJECT
 
@@ -30,6 +32,9 @@ class ReviewWindow : public QWidget {
     // Shows the window and reviews the moves made so far, dropping a review under way.
     void StartReview();
     bool Reviewing() const { return run_.Running(); }
+    // Best play found before (the table's analysis keeps it) is taken from `known` instead of
+    // being searched again; it must outlive the window. None: every position is searched.
+    void UseKnownResults(const ResultCache* known) { known_ = known; }
 
     // A margin with its sign ("+2", "0", "−4").
     static QString SignedMargin(int margin);
@@ -54,6 +59,7 @@ class ReviewWindow : public QWidget {
     bool SameGame() const;
 
     GameSession& session_;
+    const ResultCache* known_ = nullptr;
     ReviewRun run_;
     QTableWidget* table_ = nullptr;
     QProgressBar* progress_ = nullptr;

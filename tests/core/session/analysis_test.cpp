@@ -632,6 +632,37 @@ TEST(KnownResults, SearchingAheadTakesThem) {
 }
 
 // The cache keeps the latest positions, the least recently used going first.
+// The review of a game played with the search ahead takes best play of every position the
+// analysis searched from the results kept, and says exactly what it says when it searches
+// them all itself; a known position whose line is missing has its line worked out.
+TEST(KnownResults, TheReviewTakesThemAndSaysTheSame) {
+    Table t(true);
+    for (auto [slot, square] : {std::pair{3, 22}, {8, 23}, {4, 31}, {9, 32}, {5, 33}}) {
+        ASSERT_TRUE(t.AheadFinished());
+        ASSERT_TRUE(t.session.PlayCard(slot, square).played());
+    }
+    ReviewInput input = ReviewInputOf(t.session.Save());
+    ASSERT_EQ(input.moves.size(), 9u);
+    TakeKnownBestPlay(t.analysis.Known(), input);
+    ASSERT_EQ(input.known.size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(input.known[i].has_value(), i >= 4) << i; // searched ahead from move 5 on
+
+    const std::atomic<bool> never{false};
+    ReviewInput unknown = input;
+    unknown.known.clear();
+    const GameReview searched = ReviewGame(unknown, never, {}, 1);
+    EXPECT_EQ(ReviewGame(input, never, {}, 1).moves, searched.moves);
+    std::size_t mistakes = 0;
+    for (std::size_t i = 4; i < 9; ++i)
+        if (searched.moves[i].Mistake()) {
+            ++mistakes;
+            input.known[i]->line.reset();
+        }
+    EXPECT_GT(mistakes, 0u);
+    EXPECT_EQ(ReviewGame(input, never, {}, 1).moves, searched.moves);
+}
+
 TEST(KnownResults, TheCacheIsBounded) {
     ResultCache cache;
     auto input = [](int i) {
