@@ -314,6 +314,13 @@ SavedGame GameSession::Save() const {
     return saved;
 }
 
+SavedGame GameSession::WholeGame() const {
+    SavedGame saved = Save();
+    saved.moves = moves_;
+    saved.shown = position_;
+    return saved;
+}
+
 bool GameSession::Open(const SavedGame& saved) {
     if (searchRunning_)
         return false;
@@ -329,11 +336,11 @@ bool GameSession::Open(const SavedGame& saved) {
         states.push_back(game);
     }
 
-    game_ = game;
     faces_ = faces;
     states_ = std::move(states);
     moves_ = saved.moves;
-    position_ = moves_.size();
+    position_ = saved.ShownMoves();
+    game_ = states_[position_];
     const bool rulesChanged = rules_ != saved.rules || sameWall_ != saved.sameWall;
     rules_ = saved.rules;
     sameWall_ = saved.sameWall;

@@ -84,11 +84,9 @@ class KeyboardTest : public QObject {
                 // The first card goes to the centre, where the cursor will first show.
                 const int square = move == 0 ? kav::SquareCode(2, 2) : FirstFreeSquare(t);
                 if (move == 8)
-                    OnNextModal([&](QWidget* w) {
-                        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                            verdict = box->objectName();
-                            box->button(QMessageBox::Ok)->click();
-                        }
+                    t.answers.push_back([&](QDialog& box) {
+                        verdict = box.objectName();
+                        return int(QMessageBox::Ok);
                     });
                 if (move % 2 == 0) {
                     QTest::keyClick(focus, KeypadKey(square), Qt::KeypadModifier);
@@ -118,6 +116,7 @@ class KeyboardTest : public QObject {
                 QCOMPARE(t.Records().board.moveCount, move + 1);
                 QVERIFY(!picked->isVisible());
             }
+            QCoreApplication::sendPostedEvents(); // the result is announced after the key
             QCOMPARE(verdict, QString("mGameOver"));
             QVERIFY(t.main.windowTitle().startsWith('*'));
             t.main.activateWindow(); // back from the end-of-game message

@@ -4,6 +4,8 @@
 
 #include "ui/table/table_harness.h"
 
+#include "support/card_catalogues.h"
+
 #include "rules/play.h"
 
 #include <QCheckBox>
@@ -14,37 +16,7 @@ using kav::test::Table;
 
 namespace {
 
-const QByteArray kCards = R"([Weak]
-Left=1
-Up=1
-Right=1
-Down=1
-Element=0
-[Strong]
-Left=A
-Up=A
-Right=A
-Down=A
-Element=0
-[Twos]
-Left=2
-Up=2
-Right=2
-Down=2
-Element=0
-[Pair]
-Left=1
-Up=2
-Right=1
-Down=1
-Element=1
-[Hollow]
-Left=1
-Up=
-Right=1
-Down=1
-Element=0
-)";
+const QByteArray& kCards = kav::test::kWeakAndStrong;
 
 QString Name(const char* s) {
     return QString::fromUtf8(s);
