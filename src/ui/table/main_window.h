@@ -104,7 +104,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QGroupBox* Square(int square) const;
 
     // Plays `slot` onto `square` as a drop does: the session decides, the card box follows,
-    // and after the ninth card the result is announced. Returns whether the card was played.
+    // and after the ninth card the result is announced (queued, once this call has returned).
+    // Returns whether the card was played.
     bool PlayCard(int slot, int square);
 
     // The session's and the analysis's changes: the table is drawn again, locked while a

@@ -141,11 +141,15 @@ class KeyboardTest : public QObject {
         QCOMPARE(again.Records().board.moveCount, 9);
         again.main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&again.main));
+        // A move taken back is no change to the game: saved again, it keeps every move and
+        // the position shown.
         QTest::keySequence(&again.main, QKeySequence::Undo);
-        QVERIFY(again.main.windowTitle().startsWith("*game.kavessa"));
+        QVERIFY(again.main.windowTitle().startsWith("game.kavessa"));
         QTest::keySequence(&again.main, QKeySequence::Save);
         QCOMPARE(asked, 1);
-        QCOMPARE(kav::ReadGameFile(file.toStdString()).game.moves.size(), 8u);
+        const kav::SavedGame saved = kav::ReadGameFile(file.toStdString()).game;
+        QCOMPARE(saved.moves.size(), 9u);
+        QCOMPARE(saved.ShownMoves(), 8u);
         QVERIFY(again.main.windowTitle().startsWith("game.kavessa"));
     }
 

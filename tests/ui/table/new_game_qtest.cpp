@@ -395,6 +395,7 @@ class NewGameTest : public QObject {
         kav::test::OnNextModal([](QWidget* w) { w->close(); }); // the end-of-game message
         for (int i = 0; i < 9; ++i)
             QVERIFY(t.main.PlayCard(hands[i], squares[i]));
+        QCoreApplication::sendPostedEvents(); // the result is announced after the play
         QCOMPARE(t.Fill(1), kav::ui::kPlayerColour);
         QVERIFY(t.Text("lScore2") != "5");
 

@@ -273,6 +273,7 @@ class TablePlayTest : public QObject {
             box->button(QMessageBox::Ok)->click();
         });
         QVERIFY(t.main.PlayCard(9, 33));
+        QCoreApplication::sendPostedEvents(); // the result is announced after the play
         QCOMPARE(shown, Name("И все же ничья"));
         QVERIFY(informationOwnedByTable);
         QCOMPARE(t.main.CardBox(9)->parentWidget(), t.main.Square(33));
