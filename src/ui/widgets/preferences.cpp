@@ -164,13 +164,13 @@ void Preferences::SetRules(const QStringList& rules) {
     SetValue(kRulesKey, rules);
 }
 
-std::optional<QRect> Preferences::WindowPlace(const QString& window) const {
-    const QString key = kPlacesGroup + window;
-    if (!Contains(key))
-        return std::nullopt;
-    return Value(key).toRect();
+QVariant Preferences::WindowPlace(const QString& window) const {
+    return Value(kPlacesGroup + window);
 }
-void Preferences::SetWindowPlace(const QString& window, const QRect& place) {
+bool Preferences::HasWindowPlace(const QString& window) const {
+    return Contains(kPlacesGroup + window);
+}
+void Preferences::SetWindowPlace(const QString& window, const QVariant& place) {
     SetValue(kPlacesGroup + window, place);
 }
 

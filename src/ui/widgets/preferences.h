@@ -7,7 +7,6 @@
 // either, a folder) is left alone and not even read: the choices then last for the run only,
 // and this is said once on standard error.
 
-#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,9 +66,11 @@ class Preferences {
     void SetRules(const QStringList& rules);
 
     // The place and size of the window named `window` ("table", "statistics", "moveList",
-    // "review", "rules"); nothing when it has none yet.
-    std::optional<QRect> WindowPlace(const QString& window) const;
-    void SetWindowPlace(const QString& window, const QRect& place);
+    // "review", "rules"), as window_places.h keeps it (Qt's geometry or panel state; older
+    // versions kept a rectangle); an invalid value when it has none yet.
+    QVariant WindowPlace(const QString& window) const;
+    bool HasWindowPlace(const QString& window) const;
+    void SetWindowPlace(const QString& window, const QVariant& place);
 
   private:
     QVariant Value(const QString& key, const QVariant& byDefault = {}) const;

@@ -74,8 +74,8 @@ class PreferencesTest : public QObject {
         QVERIFY(again.MoveList());
         QCOMPARE(again.Rules(), std::optional<QStringList>(QStringList{"same", "plus"}));
         QCOMPARE(again.RecentGames(), (QStringList{"a.kavessa", "b.kavessa"}));
-        QCOMPARE(again.WindowPlace("table"), std::optional<QRect>(QRect(10, 20, 300, 400)));
-        QVERIFY(!again.WindowPlace("review"));
+        QCOMPARE(again.WindowPlace("table").toRect(), QRect(10, 20, 300, 400));
+        QVERIFY(!again.HasWindowPlace("review"));
         QCOMPARE(again.ComputerLevel(), QStringLiteral("best"));
     }
 
