@@ -1,16 +1,27 @@
 #include "session/game_document.h"
 
 #include <algorithm>
+#include <array>
 #include <system_error>
 
 namespace kav {
 namespace {
 
 // Two saved games hold the same game whatever position each shows and whichever side it
-// names for a search.
+// names for a search. Nor is whether a card laid in the game's moves is face
+// down: that changes as the table steps back over its move, not as the game changes.
 bool SameGame(const SavedGame& a, const SavedGame& b) {
-    return a.hands == b.hands && a.squareElements == b.squareElements && a.rules == b.rules &&
-           a.sameWall == b.sameWall && a.moves == b.moves;
+    if (!(a.hands == b.hands && a.squareElements == b.squareElements && a.rules == b.rules &&
+          a.sameWall == b.sameWall && a.moves == b.moves && a.setup == b.setup && a.pool == b.pool))
+        return false;
+    std::array<bool, 10> laid{};
+    for (const MoveChoice& move : a.moves)
+        if (move.slot >= 1 && move.slot <= 10)
+            laid[move.slot - 1] = true;
+    for (std::size_t i = 0; i < laid.size(); ++i)
+        if (!laid[i] && a.hidden[i] != b.hidden[i])
+            return false;
+    return true;
 }
 
 bool Exists(const std::string& file) {

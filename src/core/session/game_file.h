@@ -31,6 +31,9 @@ enum class GameFileFault {
     NotWholeNumber, // where: the field; detail: the number as written (1.5, 1e2)
     NumberTooLarge, // where: the field; detail: the number as written, beyond 64 bits
     BadMove,        // where: "moves[i]"; refusal says why; detail: the slot or square concerned
+    // A set-up position that cannot be: where: "setup.field.\"22\"" (the card concerned);
+    // setupFault says why; detail: its slot, or for OnFieldTwice the other square.
+    ImpossibleSetup,
 };
 
 // What stands at a path that could not be opened as a file (with CannotOpen).
@@ -52,6 +55,7 @@ struct GameFileError {
     std::string found{}; // with WrongType: "string", "number", "array", "object", "null" ...
     PlayRefusal refusal = PlayRefusal::None;
     FileCause cause = FileCause::Other; // with CannotOpen
+    SetupFault setupFault = SetupFault::None;
 
     explicit operator bool() const { return fault != GameFileFault::None; }
 };

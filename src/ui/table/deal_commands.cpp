@@ -85,9 +85,14 @@ void DealCommands::Report(const DealReport& deal) {
 }
 
 void DealCommands::ChooseCard(int slot) {
+    if (const std::optional<CardFace> face = PickFace(slot))
+        session_.SetHandCard(slot, *face);
+}
+
+std::optional<CardFace> DealCommands::PickFace(int slot) {
     QGroupBox* card = view_.CardBox(slot);
     if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).laid)
-        return;
+        return std::nullopt;
     const std::filesystem::path file = CatalogueForReading(settings_.catalogue);
     // Whether the file can be read at all, with the system's reason when it cannot (a file
     // behind a folder that may not be searched is not a missing one); the picker reads the
@@ -109,22 +114,26 @@ void DealCommands::ChooseCard(int slot) {
                             window_);
             box.setObjectName(error.ok() ? "mNoCatalogue" : "mCatalogueNotRead");
             ui::RunDialog(settings_.runDialog, box);
-            return;
+            return std::nullopt;
         }
     }
+    const int place = (slot - 1) % 5 + 1;
+    cardPicker_->SetPlace(SlotOwner(slot) == kOpponent ? tr("противник, место %1").arg(place)
+                                                       : tr("игрок, место %1").arg(place));
     ui::MoveOnScreen(cardPicker_, QCursor::pos());
     cardPicker_->SetOpeningCard(FromUtf8(session_.Face(slot).name));
     if (ui::RunDialog(settings_.runDialog, *cardPicker_) != QDialog::Accepted)
-        return;
+        return std::nullopt;
     const QString name = cardPicker_->ChosenName();
     if (name.isEmpty())
-        return;
+        return std::nullopt;
     // The file is read again: it is the catalogue as it stands now that fills the slot, and
     // only with a card a hand may hold.
     CardEntry entry = Catalogue(file).ReadEntry(name.toStdString());
     entry.name = name.toStdString();
-    if (entry.Playable())
-        session_.SetHandCard(slot, FaceOfEntry(entry));
+    if (!entry.Playable())
+        return std::nullopt;
+    return FaceOfEntry(entry);
 }
 
 void DealCommands::ChooseElement(int square) {
@@ -135,6 +144,7 @@ void DealCommands::ChooseElement(int square) {
     if (cell.card.laid)
         return;
     elementPicker_->SetOpeningElement(ElementNumber(cell.fieldElement.view()));
+    elementPicker_->SetPlace(tr("клетка %1").arg(square));
     ui::MoveOnScreen(elementPicker_, QCursor::pos());
     if (ui::RunDialog(settings_.runDialog, *elementPicker_) !=
         QDialog::Accepted) // Escape or closed: the square keeps its own

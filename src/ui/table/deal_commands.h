@@ -55,6 +55,8 @@ class DealCommands : public QObject {
 
     // Fills hand slot 1..10 from the card picker.
     void ChooseCard(int slot);
+    // The card the picker names for `slot`, none when cancelled or unplayable.
+    std::optional<CardFace> PickFace(int slot);
     // Sets the element of square 11..33 from the element picker.
     void ChooseElement(int square);
 

@@ -195,7 +195,7 @@ void GameFileCommands::FillRecentMenu(QMenu* menu) {
 }
 
 void GameFileCommands::UpdateTitle() {
-    const QString program = tr("Kavessa (mini-game from Orlundar)");
+    const QString program = tr("Kavessa (мини-игра из Орлундара)");
     const QString mark = document_.Unsaved() ? QStringLiteral("*") : QString();
     if (document_.File().empty())
         window_->setWindowTitle(mark + program);

@@ -7,11 +7,16 @@
 #include "catalogue/data_places.h"
 #include "session/capture_preview.h"
 #include "session/game_file.h"
+#include "session/hidden_analysis.h"
 #include "stats/statistics_window.h"
+#include "table/computer_match.h"
 #include "table/deal_commands.h"
 #include "table/game_file_commands.h"
+#include "table/game_file_messages.h"
+#include "table/game_graph.h"
 #include "table/move_list_window.h"
 #include "table/panels.h"
+#include "table/ranked_moves.h"
 #include "table/review_window.h"
 #include "table/rules_viewer.h"
 #include "table/table_view.h"
@@ -41,10 +46,12 @@
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 
 namespace kav {
 
@@ -60,6 +67,8 @@ constexpr const char* kMoveListWindowKey = "moveList";
 constexpr const char* kReviewWindowKey = "review";
 constexpr const char* kRulesWindowKey = "rules";
 constexpr const char* kStatisticsWindowKey = "statistics";
+constexpr const char* kGraphWindowKey = "graph";
+constexpr const char* kRankedMovesWindowKey = "rankedMoves";
 // Which panels are docked in the table's window, and where.
 constexpr const char* kPanelsKey = "panels";
 
@@ -75,6 +84,9 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
               QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
           },
           settings_.searchThreads),
+      hiddenRun_([this](std::function<void()> task) {
+          QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+      }),
       places_(preferences_) {
     BuildControls();
     deal_ = new DealCommands(this, session_, *view_,
@@ -86,11 +98,21 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     moveList_ = new MoveListWindow(session_, this);
     review_ = new ReviewWindow(session_, this);
     connect(review_, &ReviewWindow::PositionShown, view_, &TableView::MarkMove);
+    view_->SetLinePreview(&preview_);
+    graph_ = new GameGraph(session_, this);
+    graph_->resize(graph_->sizeHint());
+    ranked_ = new RankedMovesPanel(session_, analysis_, preview_, this);
+    connect(ranked_, &RankedMovesPanel::PreviewChanged, view_, &TableView::PreviewChanged);
+    connect(view_, &TableView::PreviewStepRequested, ranked_, &RankedMovesPanel::StepPreview);
+    connect(view_, &TableView::PreviewEndRequested, ranked_, &RankedMovesPanel::EndPreview);
+    computerMatch_ = new ComputerMatch(session_, this, settings_.searchThreads);
     // The panels beside the table (the statistics panel joins when the window is attached);
     // a new panel is one more line here, see panels.h.
     panels_ = new Panels(*this);
     panels_->Add(moveList_, "dockMoves", tr("Ходы"), Qt::RightDockWidgetArea);
     panels_->Add(review_, "dockReview", tr("Разбор партии"), Qt::BottomDockWidgetArea);
+    panels_->Add(graph_, "dockGraph", tr("График партии"), Qt::BottomDockWidgetArea);
+    panels_->Add(ranked_, "dockRankedMoves", tr("Все ходы"), Qt::RightDockWidgetArea);
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
@@ -110,7 +132,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildControls() {
     setObjectName("fMain");
-    setWindowTitle(tr("Kavessa (mini-game from Orlundar)"));
+    setWindowTitle(tr("Kavessa (мини-игра из Орлундара)"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -252,6 +274,58 @@ void MainWindow::BuildTableMenu() {
             lockedActions_ << action;
     }
     menu->addSeparator();
+    // Set-up: the table as it stands becomes the start, changed card by card.
+    setupAction_ = AddCommand(
+        menu, "actionSetUp", tr("Расстановка"), [this] { SetSetupMode(setupAction_->isChecked()); },
+        QKeySequence(Qt::Key_F6));
+    setupAction_->setCheckable(true);
+    lockedActions_ << setupAction_;
+    const auto cursorSquare = [this] { return view_->CursorSquare(); };
+    setupActions_
+        << AddCommand(
+               menu, "actionSetupOwner", tr("Сменить владельца карты"),
+               [this, cursorSquare] {
+                   const int square = cursorSquare();
+                   if (!IsSquareCode(square))
+                       return;
+                   const Card& card =
+                       session_.Records().board.cells[SquareX(square)][SquareY(square)].card;
+                   session_.SetupOwner(square, card.owner == kPlayer ? kOpponent : kPlayer);
+               },
+               QKeySequence(Qt::Key_O))
+        << AddCommand(
+               menu, "actionSetupLift", tr("Вернуть карту в руку"),
+               [this, cursorSquare] { session_.SetupLift(cursorSquare()); },
+               QKeySequence(Qt::Key_Delete))
+        << AddCommand(
+               menu, "actionSetupTurn", tr("Передать ход"),
+               [this] { session_.SetupTurn(session_.NextSide() == kPlayer ? kOpponent : kPlayer); },
+               QKeySequence(Qt::Key_T))
+        << AddCommand(
+               menu, "actionSetupHide", tr("Закрыть или открыть карту"),
+               [this] {
+                   // The card picked, else every unplayed card of the side not to move.
+                   const int held = view_->HeldSlot();
+                   if (held) {
+                       session_.SetHidden(held, !session_.Hidden(held));
+                       return;
+                   }
+                   const int other = session_.NextSide() == kPlayer ? kOpponent : kPlayer;
+                   const bool hide = !session_.HasHiddenCards(other);
+                   for (int slot = other == kPlayer ? 6 : 1, k = 0; k < 5; ++k, ++slot)
+                       session_.SetHidden(slot, hide);
+               },
+               QKeySequence(Qt::Key_X))
+        << AddCommand(
+               menu, "actionSetupEmpty", tr("Освободить место в руке"),
+               [this] {
+                   if (const int held = view_->HeldSlot())
+                       session_.SetHandCard(held, {});
+               },
+               QKeySequence(Qt::Key_Backspace));
+    for (QAction* action : setupActions_)
+        action->setEnabled(false);
+    menu->addSeparator();
     AddCommand(
         menu, "actionStatistics", tr("Статистика"), [this] { OnStatisticsClicked(); },
         QKeySequence(Qt::CTRL | Qt::Key_I));
@@ -274,6 +348,16 @@ void MainWindow::BuildGameMenu() {
             tr("Новая игра оставляет пять карт игрока как есть и раздаёт заново только карты "
                "противника."),
             [this](bool on) { session_.SetKeepPlayerHand(on); });
+    AddTick(menu, "actionHideOpponentCards", tr("Закрытые карты противника"),
+            preferences_.HideOpponentCards(), &ui::Preferences::SetHideOpponentCards,
+            tr("Новая игра показывает карты противника рубашкой вверх, пока они не выложены; "
+               "подсказка и компьютер считают их закрытыми."),
+            [this](bool on) { session_.SetHideOpponentCards(on); });
+    AddTick(menu, "actionFairComputer", tr("Честный компьютер"), preferences_.FairComputer(),
+            &ui::Preferences::SetFairComputer,
+            tr("Компьютер не смотрит в невыложенные карты игрока: считает их закрытыми, "
+               "любыми картами каталога, и ходит с лучшим средним итогом."),
+            [this](bool on) { fairComputer_ = on; });
     openAction_ = AddCommand(
         menu, "actionOpen", tr("Открыть партию..."), [this] { OpenGame(); }, QKeySequence::Open);
     recentMenu_ = menu->addMenu(tr("Последние партии"));
@@ -344,6 +428,16 @@ void MainWindow::BuildGameMenu() {
             moveListClosed();
     });
     AddCommand(menu, "actionReview", tr("Разбор партии"), [this] { ShowReview(); });
+    BuildAnalysisPanels(menu);
+    menu->addSeparator();
+    lockedActions_ << AddCommand(menu, "actionComputerMatch", tr("Компьютер против компьютера"),
+                                 [this] { computerMatch_->Ask(); });
+    stopComputerMatchAction_ =
+        AddCommand(menu, "actionStopComputerMatch", tr("Остановить игру компьютеров"),
+                   [this] { computerMatch_->Stop(); });
+    stopComputerMatchAction_->setEnabled(false);
+    connect(computerMatch_, &ComputerMatch::RunningChanged, stopComputerMatchAction_,
+            &QAction::setEnabled);
     menu->addSeparator();
     AddCommand(
         menu, "actionQuit", tr("Выход"), [this] { close(); }, QKeySequence::Quit);
@@ -453,9 +547,12 @@ void MainWindow::RestorePanels() {
         statistics->show();
     panels_->SetShown(moveList_, moveListAction_->isChecked());
     panels_->SetShown(review_, false);
+    panels_->SetShown(graph_, preferences_.GraphShown());
+    panels_->SetShown(ranked_, preferences_.RankedMovesShown());
 }
 
 void MainWindow::StopSearch() {
+    hiddenRun_.Cancel();
     analysis_.Stop();
 }
 
@@ -516,13 +613,18 @@ void MainWindow::SessionChanged(unsigned changes) {
                                           session_.SameWall() ? "sameWall" : ""});
     }
     if (changes & (kHistoryChanged | kStatsChanged))
-        SetSearchLock(analysis_.Running() || gameOverPending_);
+        SetSearchLock(analysis_.Running() || hiddenRun_.Running() || gameOverPending_);
     if ((changes & kStatsChanged) && statistics_)
         ShowStatistics();
     if (changes & (kCardsChanged | kHistoryChanged | kPositionReplaced))
         moveList_->Refresh();
     if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced))
         review_->Refresh();
+    if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced))
+        graph_->Refresh();
+    if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced |
+                   kStatsChanged | kBestPlayKnown))
+        ranked_->Refresh();
     // The result is announced once the gesture (or the computer's move) that ended the game
     // has run its course, not in a modal loop inside it; the table stays locked until then.
     if (changes & kGameOver) {
@@ -541,7 +643,7 @@ void MainWindow::SessionChanged(unsigned changes) {
 }
 
 void MainWindow::UpdateActions() {
-    const bool locked = analysis_.Running();
+    const bool locked = analysis_.Running() || hiddenRun_.Running();
     newGameAction_->setEnabled(!locked);
     openAction_->setEnabled(!locked);
     if (pasteAction_)
@@ -551,6 +653,60 @@ void MainWindow::UpdateActions() {
     redoAction_->setEnabled(!locked && session_.CanRedo());
     for (QAction* action : lockedActions_)
         action->setEnabled(!locked);
+}
+
+void MainWindow::BuildAnalysisPanels(QMenu* menu) {
+    const struct {
+        QWidget* window;
+        const char* name;
+        QString text;
+        bool kept;
+        void (ui::Preferences::*keep)(bool);
+        const char* placeKey;
+    } panels[] = {
+        {graph_, "actionGraph", tr("График партии"), preferences_.GraphShown(),
+         &ui::Preferences::SetGraphShown, kGraphWindowKey},
+        {ranked_, "actionRankedMoves", tr("Все ходы"), preferences_.RankedMovesShown(),
+         &ui::Preferences::SetRankedMovesShown, kRankedMovesWindowKey},
+    };
+    for (const auto& panel : panels) {
+        QWidget* content = panel.window;
+        const QString placeKey = panel.placeKey;
+        QAction* tick = AddTick(menu, panel.name, panel.text, panel.kept, panel.keep, {},
+                                [this, content, placeKey](bool on) {
+                                    QDockWidget* dock = panels_->DockOf(content);
+                                    const bool wasHidden = !dock->isVisible();
+                                    panels_->SetShown(content, on);
+                                    if (on && wasHidden && dock->isFloating())
+                                        PlaceWindow(dock, placeKey);
+                                });
+        // Closed by the user: not shown at the next start.
+        connect(panels_, &Panels::Closed, tick, [this, content, tick](QWidget* closed) {
+            if (closed == content && !closing_)
+                tick->setChecked(false);
+        });
+    }
+    AddCommand(
+        menu, "actionPreviewBestLine", tr("Лучшая линия на поле"), [this] { PreviewBestLine(); },
+        QKeySequence(Qt::CTRL | Qt::Key_L));
+}
+
+void MainWindow::PreviewBestLine() {
+    const StatsView stats = analysis_.Statistics();
+    const PerfectOutcome* here = analysis_.BestPlayHere();
+    std::vector<MoveChoice> line;
+    if (here && here->best && stats.bestMove && stats.bestMove->slot == here->best->slot &&
+        stats.bestMove->square == here->best->square && stats.bestLine) {
+        line.push_back({here->best->slot, here->best->square});
+        line.insert(line.end(), stats.bestLine->begin(), stats.bestLine->end());
+    }
+    if (line.empty()) {
+        QToolTip::showText(
+            mapToGlobal(view_->geometry().center()),
+            tr("Лучшей линии для этой позиции ещё нет: попросите ход или подсказку."), this);
+        return;
+    }
+    ranked_->PreviewLine(line, 1);
 }
 
 void MainWindow::SetSearchLock(bool locked) {
@@ -604,7 +760,115 @@ void MainWindow::ShowAbout() {
 }
 
 bool MainWindow::PlayCard(int slot, int square) {
+    if (setupMode_)
+        return session_.SetupLay(slot, square);
+    // A card nobody knows is named as it is laid.
+    if (session_.Hidden(slot) && session_.Face(slot).Empty() &&
+        kav::CheckPlay(session_.Records(), slot, square) == PlayRefusal::SlotEmpty) {
+        const std::optional<CardFace> face = deal_->PickFace(slot);
+        if (!face || !session_.NameHiddenCard(slot, *face))
+            return false;
+    }
     return session_.PlayCard(slot, square).played();
+}
+
+void MainWindow::OnComputerMoveClicked() {
+    if (!StartHidden(kOpponent))
+        analysis_.Start(kOpponent);
+}
+
+void MainWindow::OnSuggestionClicked() {
+    if (!StartHidden(kPlayer))
+        analysis_.Start(kPlayer);
+}
+
+bool MainWindow::StartHidden(int side) {
+    if (analysis_.Running() || hiddenRun_.Running())
+        return hiddenRun_.Running();
+    const std::optional<HiddenSetting> setting =
+        session_.HiddenSettingFor(side, fairComputer_ && side == kOpponent);
+    if (!setting)
+        return false;
+    HiddenInput in;
+    in.game = session_.Records();
+    in.side = side;
+    in.rules = session_.Rules();
+    in.hidden = setting->hidden;
+    in.pool = setting->pool ? *setting->pool
+                            : CataloguePool(Catalogue(CatalogueForReading(settings_.catalogue)));
+    const HiddenFault fault = CheckHiddenInput(in);
+    if (fault == HiddenFault::PoolTooSmall) {
+        QMessageBox box(QMessageBox::Information, tr("Закрытые карты"),
+                        tr("В наборе карт, которыми могут быть закрытые карты, меньше карт, чем "
+                           "закрытых мест."),
+                        QMessageBox::Ok, this);
+        box.setObjectName("mPoolTooSmall");
+        box.exec();
+        return true;
+    }
+    if (fault != HiddenFault::None)
+        return true; // nothing to search, as the buttons do without hidden cards
+    QStringList cards;
+    for (int k = 0; k < 5; ++k)
+        cards << FromUtf8(session_.Face(side == kPlayer ? k + 6 : k + 1).name);
+    const std::uint64_t revision = session_.PositionRevision();
+    HiddenOptions options;
+    options.seed = settings_.seed ? *settings_.seed : std::random_device{}();
+    options.threads = settings_.searchThreads;
+    const MoveLevel level = analysis_.Level();
+    const std::uint64_t drawSeed = options.seed;
+    view_->SetSearchLock(true);
+    for (QAction* action : lockedActions_)
+        action->setEnabled(false);
+    newGameAction_->setEnabled(false);
+    openAction_->setEnabled(false);
+    hiddenRun_.Start(
+        in, options,
+        [this, side, cards, revision, level, drawSeed](const HiddenOutcome& outcome, bool done) {
+            view_->SetHiddenMeans(outcome, side, revision);
+            if (statistics_)
+                statistics_->ShowHidden(outcome, side, cards, !done);
+            if (!done)
+                return;
+            SetSearchLock(analysis_.Running());
+            view_->Draw(kCardsChanged);
+            if (outcome.cancelled || revision != session_.PositionRevision())
+                return;
+            const std::optional<HiddenMove> move =
+                HiddenChoice(outcome, side == kOpponent ? level : MoveLevel::Best, drawSeed);
+            if (move && side == kOpponent)
+                session_.PlayCard(move->slot, move->square);
+            emit SearchDone();
+        });
+    return true;
+}
+
+std::optional<HiddenMove> MainWindow::HiddenChoice(const HiddenOutcome& outcome, MoveLevel level,
+                                                   std::uint64_t seed) {
+    // The practice levels draw among the moves whose mean is at most 2 (4) below the best.
+    const double slack = level == MoveLevel::Within2 ? 2 : level == MoveLevel::Within4 ? 4 : 0;
+    if (!outcome.choice || slack == 0)
+        return outcome.choice;
+    std::vector<HiddenMove> near;
+    for (const HiddenMove& m : outcome.moves)
+        if (m.hands > 0 && m.Mean() >= outcome.choice->Mean() - slack)
+            near.push_back(m);
+    std::mt19937_64 random(seed);
+    return near[static_cast<std::size_t>(random() % near.size())];
+}
+
+void MainWindow::SetSetupMode(bool on) {
+    if (on == setupMode_)
+        return;
+    if (on && (analysis_.Running() || hiddenRun_.Running() || !session_.MakeStart())) {
+        setupAction_->setChecked(false);
+        return;
+    }
+    setupMode_ = on;
+    setupAction_->setChecked(on);
+    for (QAction* action : setupActions_)
+        action->setEnabled(on);
+    view_->setProperty("setUp", on);
 }
 
 void MainWindow::AnnounceResult(GameResult result) {
@@ -621,7 +885,7 @@ void MainWindow::AnnounceResult(GameResult result) {
             grid->rowCount(), 0, 1, grid->columnCount());
     ui::RunDialog(settings_.runDialog, box);
     gameOverPending_ = false;
-    SetSearchLock(analysis_.Running());
+    SetSearchLock(analysis_.Running() || hiddenRun_.Running());
     if (searchDoneAfterResult_) {
         searchDoneAfterResult_ = false;
         emit SearchDone();
@@ -783,6 +1047,10 @@ void MainWindow::OnCardEditorClicked() {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && analysis_.Counting()) {
         StopSearch();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && computerMatch_->Running()) {
+        computerMatch_->Stop();
         return;
     }
     QMainWindow::keyPressEvent(event);

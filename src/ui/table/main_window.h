@@ -12,6 +12,8 @@
 #include "catalogue/catalogue.h"
 #include "session/analysis.h"
 #include "session/game_session.h"
+#include "session/hidden_run.h"
+#include "session/line_preview.h"
 #endif
 #include "widgets/dialog_seam.h"
 #include "widgets/preferences.h"
@@ -44,8 +46,11 @@ class QUrl;
 namespace kav {
 
 class CardEditorWindow;
+class ComputerMatch;
+class GameGraph;
 class MoveListWindow;
 class Panels;
+class RankedMovesPanel;
 class ReviewWindow;
 class CardPickerWindow;
 class ElementPickerWindow;
@@ -100,6 +105,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void SetCardEditor(CardEditorWindow* editor);
 
     const GameSession& Session() const { return session_; }
+    // The line shown on the table instead of the game, when one is (LinePreview::Active).
+    const LinePreview& Preview() const { return preview_; }
     const kav::Analysis& Analysis() const { return analysis_; }
     const GameFileCommands& Files() const { return *files_; }
 
@@ -144,8 +151,12 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void CopyGame();
     void PasteGame();
     void ShowAbout();
-    void OnComputerMoveClicked() { analysis_.Start(kOpponent); }
-    void OnSuggestionClicked() { analysis_.Start(kPlayer); }
+    // With hidden cards (or the fair computer), the analysis against them; else the search.
+    void OnComputerMoveClicked();
+    void OnSuggestionClicked();
+    // "Расстановка": the table as it stands becomes the game's start, and a card laid is laid
+    // as it is (taking nothing); the set-up commands (owner, lift, turn, hide, empty) work.
+    void SetSetupMode(bool on);
     // Stops a running computer move or suggestion ("Стоп", Escape): the table comes back as
     // after a finished search, with no card played and no suggestion, and the statistics keep
     // the rows completed so far.
@@ -160,6 +171,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void OnRulesDocumentClicked();
     // Fills hand slot 1..10 from the card picker.
     void ChooseCard(int slot);
+    bool SetupMode() const { return setupMode_; }
     // Sets the element of square 11..33 from the element picker.
     void ChooseElement(int square);
 
@@ -202,6 +214,11 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void AnnounceResult(GameResult result);
     // "Разбор партии": the review window, reviewing the moves made so far.
     void ShowReview();
+    // The graph of the game and the ranked moves: their windows, the menu ticks that show
+    // them, and the line previews the ranked moves show on the table.
+    void BuildAnalysisPanels(QMenu* menu);
+    // The best move and its line from the statistics, stepped through on the table.
+    void PreviewBestLine();
     // The panel that holds the statistics window (nullptr: none attached).
     QDockWidget* StatisticsPanel() const;
     // What the searches found, to the statistics window, its rows named by their cards.
@@ -211,6 +228,11 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void BuildLevelMenu(QMenu* menu);
     // Locks the table and the menu's game commands while a search the user asked for runs.
     void SetSearchLock(bool locked);
+    // Runs the analysis against the hidden cards for `side` when there are any; whether it
+    // took the request.
+    bool StartHidden(int side);
+    static std::optional<HiddenMove> HiddenChoice(const HiddenOutcome& outcome, MoveLevel level,
+                                                  std::uint64_t seed);
 
     MainWindowSettings settings_;
     ui::Preferences preferences_; // before everything that reads it
@@ -219,13 +241,23 @@ class MainWindow : public QMainWindow, public SessionObserver {
     DealCommands* deal_ = nullptr;      // a child
     RulesViewer* rules_ = nullptr;      // a child
     kav::Analysis analysis_;            // after the session, which it watches
+    LinePreview preview_{session_};
+    HiddenRun hiddenRun_;
+    bool fairComputer_ = false;
+    bool setupMode_ = false;
+    QAction* setupAction_ = nullptr;
+    QList<QAction*> setupActions_;
     bool firstRun_ = true;
 
     QWidget* companion_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
     MoveListWindow* moveList_ = nullptr; // owned as a child
     ReviewWindow* review_ = nullptr;     // owned as a child
-    Panels* panels_ = nullptr;           // owned as a child
+    GameGraph* graph_ = nullptr;         // owned as a child
+    RankedMovesPanel* ranked_ = nullptr; // owned as a child
+    ComputerMatch* computerMatch_ = nullptr;
+    QAction* stopComputerMatchAction_ = nullptr;
+    Panels* panels_ = nullptr; // owned as a child
     CardEditorWindow* cardEditor_ = nullptr;
 
     TableView* view_ = nullptr; // the client area below the menu bar

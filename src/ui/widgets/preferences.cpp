@@ -22,6 +22,10 @@ constexpr auto kMoveListKey = "moveList";
 constexpr auto kAskBeforeDiscardingKey = "askBeforeDiscarding";
 constexpr auto kCaptureAnimationKey = "captureAnimation";
 constexpr auto kKeepPlayerHandKey = "keepPlayerHand";
+constexpr auto kHideOpponentCardsKey = "hideOpponentCards";
+constexpr auto kFairComputerKey = "fairComputer";
+constexpr auto kGraphKey = "graph";
+constexpr auto kRankedMovesKey = "rankedMoves";
 constexpr auto kRecentGamesKey = "recentGames";
 constexpr auto kLastGameFolderKey = "lastGameFolder";
 constexpr auto kRulesKey = "rules";
@@ -140,6 +144,30 @@ bool Preferences::KeepPlayerHand() const {
 }
 void Preferences::SetKeepPlayerHand(bool on) {
     SetValue(kKeepPlayerHandKey, on);
+}
+bool Preferences::HideOpponentCards() const {
+    return Value(kHideOpponentCardsKey, false).toBool();
+}
+void Preferences::SetHideOpponentCards(bool on) {
+    SetValue(kHideOpponentCardsKey, on);
+}
+bool Preferences::FairComputer() const {
+    return Value(kFairComputerKey, false).toBool();
+}
+void Preferences::SetFairComputer(bool on) {
+    SetValue(kFairComputerKey, on);
+}
+bool Preferences::GraphShown() const {
+    return Value(kGraphKey, false).toBool();
+}
+void Preferences::SetGraphShown(bool on) {
+    SetValue(kGraphKey, on);
+}
+bool Preferences::RankedMovesShown() const {
+    return Value(kRankedMovesKey, false).toBool();
+}
+void Preferences::SetRankedMovesShown(bool on) {
+    SetValue(kRankedMovesKey, on);
 }
 
 QStringList Preferences::RecentGames() const {

@@ -52,6 +52,15 @@ class Preferences {
     void SetCaptureAnimation(bool on);
     bool KeepPlayerHand() const;
     void SetKeepPlayerHand(bool on);
+    bool HideOpponentCards() const;
+    void SetHideOpponentCards(bool on);
+    bool FairComputer() const;
+    void SetFairComputer(bool on);
+    // Whether the game graph and the ranked moves panels are shown.
+    bool GraphShown() const;
+    void SetGraphShown(bool on);
+    bool RankedMovesShown() const;
+    void SetRankedMovesShown(bool on);
 
     // The recent games, most recent first, as stored (the caller tidies them).
     QStringList RecentGames() const;
@@ -66,8 +75,8 @@ class Preferences {
     void SetRules(const QStringList& rules);
 
     // The place and size of the window named `window` ("table", "statistics", "moveList",
-    // "review", "rules"), as window_places.h keeps it (Qt's geometry or panel state; older
-    // versions kept a rectangle); an invalid value when it has none yet.
+    // "review", "rules", "graph", "rankedMoves"), as window_places.h keeps it (Qt's geometry or
+    // panel state; older versions kept a rectangle); an invalid value when it has none yet.
     QVariant WindowPlace(const QString& window) const;
     bool HasWindowPlace(const QString& window) const;
     void SetWindowPlace(const QString& window, const QVariant& place);

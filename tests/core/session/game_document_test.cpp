@@ -169,6 +169,37 @@ TEST_F(GameDocumentTest, SavedFromAnyPositionHoldsEveryMove) {
     EXPECT_EQ(ParseGameText(document.Copy()).game, read.game);
 }
 
+// A game set up from a position, with a card the program knows but shows face down: stepping
+// back over that card's move neither marks the game unsaved nor loses the set-up, and saving
+// there keeps every move.
+TEST_F(GameDocumentTest, ASetUpGameSteppedBackKeepsItsStartAndMoves) {
+    ASSERT_TRUE(session.SetupLay(1, 22));
+    ASSERT_TRUE(session.SetHidden(2, true));
+    ASSERT_TRUE(session.MakeStart());
+    ASSERT_FALSE(document.SaveAs(dir / "saved.kavessa"));
+    ASSERT_TRUE(session.PlayCard(2, 11).played());
+    ASSERT_TRUE(session.PlayCard(7, 33).played());
+    ASSERT_FALSE(document.SaveAs(dir / "saved.kavessa"));
+    ASSERT_TRUE(session.TakeBack());
+    ASSERT_TRUE(session.TakeBack());
+    document.SessionChanged();
+    EXPECT_FALSE(document.Unsaved());
+    ASSERT_FALSE(document.SaveAs(dir / "saved.kavessa"));
+    const GameFileContents read = ReadGameFile(dir / "saved.kavessa");
+    ASSERT_FALSE(read.error);
+    EXPECT_EQ(read.game.moves, (std::vector<MoveChoice>{{2, 11}, {7, 33}}));
+    EXPECT_EQ(read.game.shown, 0u);
+    ASSERT_TRUE(read.game.setup);
+    EXPECT_EQ(read.game.setup, session.WholeGame().setup);
+    EXPECT_TRUE(read.game.hidden[1]); // face down again at the position shown
+    ASSERT_TRUE(Run("reopen"));
+    EXPECT_EQ(session.MovesMade(), 0);
+    EXPECT_TRUE(session.Hidden(2));
+    EXPECT_TRUE(session.Redo());
+    EXPECT_TRUE(session.Redo());
+    EXPECT_FALSE(document.Unsaved());
+}
+
 TEST(GameFileShown, ReadAndChecked) {
     SavedGame g = NineMoves();
     g.shown = 4;
