@@ -152,7 +152,7 @@ class BoundTable {
 // subtree costs less to search again than a table lookup and a cache miss.
 constexpr int kTableMinToEnd = 5;
 // Nodes this many cards or more from the end rank their moves before searching them.
-constexpr int kSortMinToEnd = 4;
+constexpr int kSortMinToEnd = 5;
 // Nodes this many cards or more from the end also rank a move by whether the other side
 // could take its card back.
 constexpr int kTakeBackMinToEnd = 7;
