@@ -2,7 +2,10 @@
 // every showing, no way out without a choice unless there is nothing to choose, and what
 // the chosen card puts into the slot.
 
+#include "support/title_fits.h"
 #include "ui/table/table_harness.h"
+
+#include "support/card_catalogues.h"
 
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -18,40 +21,7 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-const QByteArray kCards = R"([zeta]
-Left=1
-Up=2
-Right=3
-Down=4
-Element=2
-[Повелитель Бурь Севера]
-Left=7
-Up=A
-Right=
-Down=9
-Element=5
-[Alpha]
-Left=5
-Up=5
-Right=5
-Down=5
-Element=4
-[beta]
-Left=3
-Up=3
-Right=3
-Down=3
-[Гром]
-Left=A
-Up=1
-Right=1
-Down=1
-[Десятка]
-Left=1
-Up=10
-Right=Z
-Down=1
-)";
+const QByteArray& kCards = kav::test::kPickerCards;
 
 QStringList Items(const kav::CardPickerWindow* picker) {
     QStringList items;
@@ -315,23 +285,15 @@ class SelectCardTest : public QObject {
 
     // The title, naming the hand place, shows whole at every size of the font; the list, OK
     // and the filter take the window's width.
-    void wideEnoughForItsTitle_data() {
-        QTest::addColumn<int>("pixels");
-        for (int pixels : {11, 16, 24})
-            QTest::addRow("%d px", pixels) << pixels;
-    }
+    void wideEnoughForItsTitle_data() { kav::test::FontPixelRows(); }
 
     void wideEnoughForItsTitle() {
         QFETCH(int, pixels);
         kav::CardPickerWindow picker;
-        QFont font = picker.font();
-        font.setPixelSize(pixels);
-        picker.setFont(font);
+        kav::test::SetFontPixels(picker, pixels);
         picker.SetPlace(QStringLiteral("противник, место 4"));
         QCOMPARE(picker.windowTitle(), QString("Выбор карты: противник, место 4"));
-        const QFontMetrics metrics(font);
-        QVERIFY(picker.width() >=
-                metrics.horizontalAdvance(picker.windowTitle()) + 2 * metrics.height());
+        QVERIFY(kav::test::TitleFits(picker));
         for (QWidget* w :
              {static_cast<QWidget*>(picker.pCardName), static_cast<QWidget*>(picker.pFilter)})
             QCOMPARE(w->width(), picker.width());
