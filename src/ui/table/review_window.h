@@ -36,9 +36,6 @@ class ReviewWindow : public QWidget {
     // being searched again; it must outlive the window. None: every position is searched.
     void UseKnownResults(const ResultCache* known) { known_ = known; }
 
-    // A margin with its sign ("+2", "0", "−4").
-    static QString SignedMargin(int margin);
-
     // Reads the session again: call whenever its cards, rules or history change.
     void Refresh();
 
