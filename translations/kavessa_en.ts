@@ -167,6 +167,14 @@
         <source>Строка %1 «%2»: %3.</source>
         <translation>Line %1 “%2”: %3.</translation>
     </message>
+    <message>
+        <source>Каталог карт «%1» больше %2 МБ, а каталоги карт намного меньше; он не прочитан.</source>
+        <translation>The card catalogue “%1” is larger than %2 MB, far more than any card catalogue; it was not read.</translation>
+    </message>
+    <message>
+        <source>Каталог карт «%1» стал бы больше %2 МБ, а каталоги карт намного меньше; запись отменена.</source>
+        <translation>The card catalogue “%1” would grow larger than %2 MB, far more than any card catalogue; nothing was written.</translation>
+    </message>
 </context>
 <context>
     <name>GameFileMessages</name>

@@ -91,13 +91,13 @@ Options ParseArgs(const std::vector<std::string>& args) {
         } else if (is("--lang")) {
             const std::string v = value("--lang");
             if (v != "en" && v != "ru")
-                Fail("--lang: expected en or ru, got " + Quoted(v));
+                Fail("--lang: expected en or ru, got " + QuotedExcerpt(v));
             o.russian = v == "ru";
         } else if (is("--advice")) {
             const std::string v = value("--advice");
             const std::optional<MoveLevel> level = LevelNamed(v);
             if (!level)
-                Fail("--advice: expected count, best, within2 or within4, got " + Quoted(v));
+                Fail("--advice: expected count, best, within2 or within4, got " + QuotedExcerpt(v));
             if (o.advice)
                 Fail("--advice: given twice");
             o.advice = level;
@@ -108,7 +108,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
             if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos ||
                 ec != std::errc() || end != v.data() + v.size())
                 Fail("--seed: expected a whole number from 0 to 18446744073709551615, got " +
-                     Quoted(v));
+                     QuotedExcerpt(v));
             o.seed = n;
         } else if (is("--threads")) {
             const std::string v = value("--threads");
@@ -119,12 +119,14 @@ Options ParseArgs(const std::vector<std::string>& args) {
             if (digits)
                 std::from_chars(v.data(), v.data() + v.size(), n);
             if (!digits || n > 256)
-                Fail("--threads: expected a whole number from 0 (all) to 256, got " + Quoted(v));
+                Fail("--threads: expected a whole number from 0 (all) to 256, got " +
+                     QuotedExcerpt(v));
             o.threads = n;
         } else if (a.size() > 1 && a[0] == '-') {
-            Fail("unknown option " + Quoted(a));
+            Fail("unknown option " + QuotedExcerpt(a));
         } else if (o.game) {
-            Fail("more than one GAME given: " + Quoted(*o.game) + " and " + Quoted(a));
+            Fail("more than one GAME given: " + QuotedExcerpt(*o.game) + " and " +
+                 QuotedExcerpt(a));
         } else {
             o.game = a;
         }
