@@ -7,6 +7,7 @@
 #include "search/reference.h"
 #include "tools/game_reader.h"
 #include "tools/input.h"
+#include "tools/solve_match.h"
 #include "tools/solve_perfect.h"
 #include "tools/solve_review.h"
 
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "usage: kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]\n"
     "                     [--advice LEVEL [--seed N]] [--threads N] [--lang en|ru] [--json] GAME\n"
     "       kavessa-solve --review [--threads N] [--json] GAME\n"
+    "       kavessa-solve --match LEVEL_A LEVEL_B [--deals N] [--seed N] [--rules LIST]\n"
+    "                     [--cards FILE] [--threads N] [--json]\n"
     "GAME is a JSON file, or - for standard input. --lang words the proposal line of the\n"
     "text output in English (the default) or in the program's Russian; the JSON \"proposal\"\n"
     "is always the Russian sentence. --review holds every move of GAME against best play.\n"
@@ -38,7 +41,13 @@ constexpr const char* kUsage =
     "  best     the highest margin; on equal margins the most games won\n"
     "  within2  a move drawn among those at most 2 points below the highest margin\n"
     "  within4  a move drawn among those at most 4 points below the highest margin\n"
-    "--seed N (a whole number, default 0) draws the same move of within2 or within4 again.\n";
+    "--seed N (a whole number, default 0) draws the same move of within2 or within4 again.\n"
+    "--match plays N random deals (default 10) from the card catalogue the program reads\n"
+    "(or FILE), each twice with the levels' seats and cards swapped, level A holding the\n"
+    "player's cards in the first game; it reports A's wins, draws and losses against B and\n"
+    "A's mean final margin. --seed N repeats a match; LIST names the rules as saved games\n"
+    "do, comma-separated (\"Elemental,Same,Same Wall,Plus\"; none by default). --threads N\n"
+    "plays N deals at once (0: one per hardware thread).\n";
 
 struct Options {
     std::optional<int> side;
@@ -53,10 +62,21 @@ struct Options {
     bool russian = false; // --lang ru: the proposal line in the program's Russian sentence
     bool help = false;
     std::optional<std::string> game;
+    std::optional<MatchRequest> match; // --match: a match between two levels, nothing else
+    bool deals = false, rules = false, cards = false; // given (they belong to --match)
 };
+
+MoveLevel LevelArgument(const std::string& v, const std::string& where) {
+    const std::optional<MoveLevel> level = LevelNamed(v);
+    if (!level)
+        Fail(where + ": expected count, best, within2 or within4, got " + Quoted(v));
+    return *level;
+}
 
 Options ParseArgs(const std::vector<std::string>& args) {
     Options o;
+    MatchSetup matchSetup;
+    std::optional<std::string> cards;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const std::string& name) -> std::string {
@@ -101,6 +121,39 @@ Options ParseArgs(const std::vector<std::string>& args) {
             if (o.advice)
                 Fail("--advice: given twice");
             o.advice = level;
+        } else if (a == "--match") {
+            if (o.match)
+                Fail("--match: given twice");
+            if (i + 2 >= args.size())
+                Fail("--match: expected two levels, LEVEL_A LEVEL_B");
+            o.match.emplace();
+            o.match->setup.a = LevelArgument(args[++i], "--match LEVEL_A");
+            o.match->setup.b = LevelArgument(args[++i], "--match LEVEL_B");
+        } else if (is("--deals")) {
+            const std::string v = value("--deals");
+            int n = -1;
+            const bool digits = !v.empty() && v.size() <= 6 &&
+                                v.find_first_not_of("0123456789") == std::string::npos;
+            if (digits)
+                std::from_chars(v.data(), v.data() + v.size(), n);
+            if (!digits || n < 1 || n > 100000)
+                Fail("--deals: expected a whole number from 1 to 100000, got " + Quoted(v));
+            if (o.deals)
+                Fail("--deals: given twice");
+            o.deals = true;
+            matchSetup.deals = n;
+        } else if (is("--rules")) {
+            if (o.rules)
+                Fail("--rules: given twice");
+            o.rules = true;
+            ParseRuleList(value("--rules"), "--rules", matchSetup);
+        } else if (is("--cards")) {
+            if (o.cards)
+                Fail("--cards: given twice");
+            o.cards = true;
+            cards = value("--cards");
+            if (cards->empty())
+                Fail("--cards: expected a card catalogue file, got \"\"");
         } else if (is("--seed")) {
             const std::string v = value("--seed");
             std::uint64_t n = 0;
@@ -131,6 +184,25 @@ Options ParseArgs(const std::vector<std::string>& args) {
             o.game = a;
         }
     }
+    if (o.match) {
+        if (o.game)
+            Fail("--match: plays deals of its own; leave out GAME (" + Quoted(*o.game) + ")");
+        if (o.review || o.reference || o.perfect || o.side || o.advice || o.russian)
+            Fail("--match: plays a match only; leave out --review, --side, --reference, "
+                 "--perfect, --perfect-only, --advice and --lang");
+        const MoveLevel a = o.match->setup.a, b = o.match->setup.b;
+        o.match->setup = matchSetup;
+        o.match->setup.a = a;
+        o.match->setup.b = b;
+        o.match->setup.seed = o.seed;
+        o.match->threads = o.threads;
+        o.match->json = o.json;
+        if (cards)
+            o.match->cards = *cards;
+        return o;
+    }
+    if (o.deals || o.rules || o.cards)
+        Fail("--deals, --rules and --cards belong to --match");
     if (!o.help && !o.game)
         Fail("missing GAME (a JSON file, or - for standard input)");
     if (o.review && (o.reference || o.perfect || o.side || o.advice))
@@ -351,6 +423,8 @@ int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostrea
             out << kUsage;
             return 0;
         }
+        if (options.match)
+            return RunMatch(*options.match, out);
         p = ParseGame(ReadInputText(*options.game, in, "GAME", kGameFileLimit));
         if (options.side)
             p.side = *options.side;

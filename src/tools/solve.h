@@ -5,6 +5,8 @@
 //   kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]
 //                 [--advice LEVEL [--seed N]] [--threads N] [--lang en|ru] [--json] GAME
 //   kavessa-solve --review [--threads N] [--json] GAME
+//   kavessa-solve --match LEVEL_A LEVEL_B [--deals N] [--seed N] [--rules LIST]
+//                 [--cards FILE] [--threads N] [--json]
 //
 // The output is English. The suggestion's line reads "Proposal: <card> to the <square>" (for
 // example "Proposal: Moon Owl to the centre square"); with --lang ru it is the program's own
@@ -32,6 +34,17 @@
 // "slot", "square", "margin", "best", "loss", "better"}...]}, null where no line finishes;
 // "better" for a mistake (a loss of 2 or more) is the best move there with its line,
 // {"slot", "square", "line"}, else null.
+//
+// --match plays a match between two levels (session/match.h): N random deals (default 10)
+// from the catalogue the program reads (or FILE), each twice, level A holding the player's
+// cards in the first game and the levels swapping seats and cards in the second; --seed
+// repeats it, --rules names the rules as saved games do, comma-separated, --threads plays
+// that many deals at once. Text: the levels, the deals, the rules, then "A won W, drawn D,
+// lost L; A's mean final margin +M". JSON: {"a", "b", "deals", "seed", "summary": {"won",
+// "drawn", "lost", "mean"} (from A's side), "games": [saved game (as below, all nine moves)
+// plus "player" and "opponent" (the levels that held those cards) and "margin" (the player's
+// final score less the opponent's)...], "seconds"}. A game read back needs those three keys
+// left out: the reader knows only a saved game's own.
 //
 // GAME is a file or "-" for standard input, at most 1 MiB, holding one JSON object:
 //   "hands"    (required) exactly 10 cards, hand slots 1..10 (1-5 the opponent's): each

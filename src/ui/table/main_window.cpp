@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
@@ -644,6 +645,13 @@ void MainWindow::ShowRulesDocument(const QUrl& url) {
         // Within the document and between the rules pages here; anything else (the web) goes to
         // the desktop.
         browser->setOpenExternalLinks(true);
+        // A reading window closes as readers expect: Escape, or the desktop's close key.
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            auto* shortcut = new QShortcut(keys, browser);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, browser, &QWidget::close);
+        }
         browser->resize(browser->fontMetrics().averageCharWidth() * 90,
                         browser->fontMetrics().height() * 40);
         rulesWindow_ = browser;

@@ -667,13 +667,22 @@ int TableView::SquareAt(const QPoint& global) const {
 
 bool TableView::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
     FinishAnimations();
-    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier || press_ || !fieldBox_->isEnabled())
+    // Shift only comes with Shift+Tab (Qt::Key_Backtab).
+    const Qt::KeyboardModifiers others = modifiers & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (others != Qt::NoModifier || ((modifiers & Qt::ShiftModifier) && key != Qt::Key_Backtab) ||
+        press_ || !fieldBox_->isEnabled())
         return false;
     if (key >= Qt::Key_1 && key <= Qt::Key_9) {
         const int digit = key - Qt::Key_0;
         if (heldByKeyboard_) {
-            // The numeric keypad's layout: 7 8 9 the top row, 1 2 3 the bottom one.
-            LayPicked(SquareCode((digit - 1) % 3 + 1, (digit - 1) / 3 + 1));
+            // The numeric keypad's layout: 7 8 9 the top row, 1 2 3 the bottom one. A digit
+            // only moves the cursor; the same digit again lays the card there. So no key
+            // lays a card where the cursor was not shown when it was pressed.
+            const int square = SquareCode((digit - 1) % 3 + 1, (digit - 1) / 3 + 1);
+            if (square == cursorSquare_ && cursorConfirmed_)
+                LayPicked(square);
+            else
+                MoveCursor(square);
             return true;
         }
         if (digit > 5)
@@ -706,6 +715,14 @@ bool TableView::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
             return false;
         LayPicked(cursorSquare_);
         return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // With a card picked, Tab and Shift+Tab go through the side's cards still in hand;
+        // without one they move the keyboard focus as usual.
+        if (!heldByKeyboard_)
+            return false;
+        Pick(NextPickable(heldSlot_, key == Qt::Key_Tab ? 1 : -1));
+        return true;
     case Qt::Key_Escape:
         if (!heldByKeyboard_)
             return false;
@@ -716,15 +733,28 @@ bool TableView::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
     }
 }
 
+int TableView::NextPickable(int slot, int step) const {
+    const int first = SlotOwner(slot) == kOpponent ? 1 : 6;
+    int place = slot - first;
+    for (int i = 0; i < 5; ++i) {
+        place = (place + step + 5) % 5;
+        if (!session_.Records().Slot(first + place).laid)
+            return first + place;
+    }
+    return slot;
+}
+
 void TableView::Pick(int slot) {
     heldSlot_ = slot;
     heldByKeyboard_ = slot != 0;
+    cursorConfirmed_ = false;
     ShowKeyboardMarks();
     ShowFieldMargins();
 }
 
 void TableView::MoveCursor(int square) {
     cursorSquare_ = square;
+    cursorConfirmed_ = heldByKeyboard_;
     ShowKeyboardMarks();
 }
 
@@ -738,8 +768,11 @@ void TableView::LayPicked(int square) {
 
 void TableView::ShowKeyboardMarks() {
     if (QGroupBox* card = heldByKeyboard_ ? CardBox(heldSlot_) : nullptr) {
-        heldMark_->setParent(card);
-        heldMark_->setGeometry(card->rect());
+        // A frame around the card box, in the gap between the cards of the hand: the card's
+        // name, its title, stays in sight.
+        const int gap = std::max(2, Scaled(4));
+        heldMark_->setParent(card->parentWidget());
+        heldMark_->setGeometry(card->geometry().adjusted(-gap, -gap, gap, gap));
         heldMark_->show();
         heldMark_->raise();
     } else {

@@ -63,9 +63,11 @@ class TableView : public QWidget {
 
     // The keyboard's part of the table, taken while the table's window is active and no text
     // field has focus: 1-5 pick the card in that place of the hand whose turn it is; with a
-    // card picked, 1-9 lay it on the square in the numeric keypad's layout (7 8 9 the top
-    // row); the arrows move the square cursor, Enter or Space lay the card picked there;
-    // Escape drops the pick. Returns whether the key was taken.
+    // card picked, 1-9 move the square cursor to that square in the numeric keypad's layout
+    // (7 8 9 the top row), and the same digit again, Enter or Space lay the card there; the
+    // arrows move the cursor too; Tab and Shift+Tab pick the side's next or previous card
+    // still in hand; Escape drops the pick. No single key after a pick lays the card on a
+    // square the cursor was not on already. Returns whether the key was taken.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
     // The overlays drawn for the card held: what it would take on a free square, and best
@@ -153,6 +155,8 @@ class TableView : public QWidget {
     void Pick(int slot);
     void MoveCursor(int square);
     void LayPicked(int square);
+    // The side's card still in hand after (`step` 1) or before (-1) `slot`, round the hand.
+    int NextPickable(int slot, int step) const;
     // The marks of the card picked and of the cursor, and the overlays drawn for them.
     void ShowKeyboardMarks();
     void DescribeForReaders();
@@ -194,6 +198,8 @@ class TableView : public QWidget {
     int heldSlot_ = 0;
     bool heldByKeyboard_ = false;
     int cursorSquare_ = 0;
+    // The cursor was put on its square after the card was picked: a digit lays there.
+    bool cursorConfirmed_ = false;
     QWidget* heldMark_ = nullptr;
     QWidget* cursorMark_ = nullptr;
     int hoveredSlot_ = 0; // the card box under the pointer

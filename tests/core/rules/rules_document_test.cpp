@@ -49,14 +49,16 @@ std::string ReadFile(const std::string& name) {
     return text.str();
 }
 
-// The text between `open` (its first occurrence at or after `from`) and the next '<'; empty
-// when `open` is not there.
+// The text of the element that begins with `open` (its first occurrence at or after `from`):
+// from the end of its tag to the next '<', a lone no-break space read as empty; empty when
+// `open` is not there.
 std::string TextAfter(const std::string& html, const std::string& open, std::size_t from = 0) {
     const std::size_t at = html.find(open, from);
     if (at == std::string::npos)
         return {};
-    const std::size_t begin = at + open.size();
-    return html.substr(begin, html.find('<', begin) - begin);
+    const std::size_t begin = html.find('>', at) + 1;
+    const std::string text = html.substr(begin, html.find('<', begin) - begin);
+    return text == "&nbsp;" ? std::string() : text;
 }
 
 // The contents of the cells (<td ...>text</td>) of a card's 3x3 table, in order.
@@ -65,7 +67,8 @@ std::vector<std::string> CellTexts(const std::string& table) {
     for (std::size_t at = table.find("<td"); at != std::string::npos; at = table.find("<td", at)) {
         const std::size_t begin = table.find('>', at) + 1;
         const std::size_t end = table.find("</td>", begin);
-        texts.push_back(table.substr(begin, end - begin));
+        const std::string text = table.substr(begin, end - begin);
+        texts.push_back(text == "&nbsp;" ? std::string() : text);
         at = end;
     }
     return texts;
@@ -73,25 +76,27 @@ std::vector<std::string> CellTexts(const std::string& table) {
 
 // The nine squares of one field picture.
 Picture ParsePicture(const std::string& html) {
-    const std::string marker = "<td class=\"sq\">";
+    const std::string marker = "<td class=\"sq\" ";
     const std::string cardMarker = "<table class=\"card ";
     Picture squares;
     for (std::size_t at = html.find(marker); at != std::string::npos;) {
         const std::size_t next = html.find(marker, at + marker.size());
         const std::string cell = html.substr(at, next == std::string::npos ? next : next - at);
         Square sq;
-        sq.element = TextAfter(cell, "<span class=\"sqel\">");
-        sq.effect = TextAfter(cell, "<span class=\"eff\">");
+        sq.element = TextAfter(cell, "<td class=\"sqel\"");
+        sq.effect = TextAfter(cell, "<td class=\"eff\"");
         if (const std::size_t card = cell.find(cardMarker); card != std::string::npos) {
             const std::size_t classEnd = cell.find('"', card + cardMarker.size());
             const std::string classes =
                 cell.substr(card + cardMarker.size(), classEnd - card - cardMarker.size());
             const std::vector<std::string> t =
                 CellTexts(cell.substr(card, cell.find("</table>", card) - card));
-            if (t.size() == 9) { // up in the middle of the top row, left-element-right, down
+            if (t.size() == 9 &&
+                classes != "blank") { // up in the middle of the top row, left-element-right, down
                 sq.hasCard = true;
                 sq.owner = classes[0];
-                sq.laid = classes.find("laid") != std::string::npos;
+                // The card laid by the move stands in a dark frame, a table around it.
+                sq.laid = cell.find("<table class=\"laid\"") != std::string::npos;
                 auto rank = [](const std::string& r) { return r.empty() ? std::string("-") : r; };
                 sq.face = rank(t[3]) + rank(t[1]) + rank(t[5]) + rank(t[7]);
                 sq.cardElement = t[4];

@@ -10,6 +10,7 @@
 #include "table/table_view.h"
 
 #include <QSignalSpy>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
 
 using kav::test::CatalogueDir;
@@ -74,7 +75,7 @@ class KeyboardTest : public QObject {
             QTest::keyClick(focus, Qt::Key_2);
             auto* picked = t.Find<QWidget>("fPicked");
             QVERIFY(picked->isVisible());
-            QCOMPARE(picked->parentWidget(), t.Box("gCard2"));
+            QVERIFY(picked->geometry().contains(t.Box("gCard2")->geometry()));
             QTest::keyClick(focus, Qt::Key_Escape);
             QVERIFY(!picked->isVisible());
 
@@ -91,10 +92,12 @@ class KeyboardTest : public QObject {
                         }
                     });
                 if (move % 2 == 0) {
+                    // The digit puts the cursor there, the same digit again lays the card.
+                    QTest::keyClick(focus, KeypadKey(square), Qt::KeypadModifier);
+                    QCOMPARE(t.Records().board.moveCount, move);
                     QTest::keyClick(focus, KeypadKey(square), Qt::KeypadModifier);
                 } else {
-                    // The cursor shows in the centre at the first arrow, then moves.
-                    QTest::keyClick(focus, Qt::Key_Up);
+                    // The cursor stays where the last card went, and the arrows move it.
                     auto* cursor = t.Find<QWidget>("fCursor");
                     QVERIFY(cursor->isVisible());
                     if (move == 1) {
@@ -102,6 +105,7 @@ class KeyboardTest : public QObject {
                         QTest::keyClick(focus, Qt::Key_Return); // the centre is taken
                         QVERIFY(picked->isVisible());
                     }
+                    QTest::keyClick(focus, Qt::Key_Up);
                     for (int i = 0; i < 2; ++i) {
                         QTest::keyClick(focus, Qt::Key_Up);
                         QTest::keyClick(focus, Qt::Key_Left);
@@ -167,6 +171,115 @@ class KeyboardTest : public QObject {
         QVERIFY(!t.main.windowTitle().contains("bad.kavessa"));
     }
 
+    // Key sequences after a pick, typed on the table: a digit only moves the square cursor;
+    // the same digit again, Enter or Space lay the card there; Tab and Shift+Tab change the
+    // card picked; Escape drops it. `laid` lists "slot@square" of every card laid.
+    void keysAfterAPick_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("laid");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("1-2: the cursor moves, nothing laid") << "1 2"
+                                                             << "" << 1 << 21;
+        QTest::newRow("1-2-Enter") << "1 2 Enter"
+                                   << "1@21" << 0 << 21;
+        QTest::newRow("1-2-2") << "1 2 2"
+                               << "1@21" << 0 << 21;
+        QTest::newRow("1-2-Space") << "1 2 Space"
+                                   << "1@21" << 0 << 21;
+        QTest::newRow("1-2-3: another digit moves again") << "1 2 3"
+                                                          << "" << 1 << 31;
+        QTest::newRow("1-2-3-3") << "1 2 3 3"
+                                 << "1@31" << 0 << 31;
+        QTest::newRow("1-2-3-2: back, not laid") << "1 2 3 2"
+                                                 << "" << 1 << 21;
+        // A cursor shown before the pick takes Enter, but a digit only after it moved there.
+        QTest::newRow("Up-1-5: cursor there before the pick") << "Up 1 5"
+                                                              << "" << 1 << 22;
+        QTest::newRow("Up-1-Enter") << "Up 1 Enter"
+                                    << "1@22" << 0 << 22;
+        QTest::newRow("1-Tab") << "1 Tab"
+                               << "" << 2 << 0;
+        QTest::newRow("1-Tab-Tab-4-4") << "1 Tab Tab 4 4"
+                                       << "3@12" << 0 << 12;
+        QTest::newRow("1-Shift+Tab: round the hand") << "1 Backtab"
+                                                     << "" << 5 << 0;
+        QTest::newRow("Tab without a pick picks nothing") << "Tab"
+                                                          << "" << 0 << 0;
+        QTest::newRow("1-Escape") << "1 Escape"
+                                  << "" << 0 << 0;
+        QTest::newRow("1-2-Escape-2: picks again") << "1 2 Escape 2"
+                                                   << "" << 2 << 21;
+        QTest::newRow("1-2-Escape-Enter") << "1 2 Escape Enter"
+                                          << "" << 0 << 21;
+        // Tab passes over the cards laid already: the opponent's 1 is on the field.
+        QTest::newRow("Tab skips laid cards") << "1 5 5 1 1 1 5 Tab"
+                                              << "1@22 6@11" << 2 << 11;
+        QTest::newRow("a taken square refuses, the pick stays") << "1 5 5 1 5 5"
+                                                                << "1@22" << 6 << 22;
+    }
+
+    void keysAfterAPick() {
+        QFETCH(QString, keys);
+        QFETCH(QString, laid);
+        QFETCH(int, held);
+        QFETCH(int, cursor);
+        CatalogueDir catalogue(kav::test::TenDistinctCards());
+        kav::GameSession session;
+        kav::Analysis analysis(
+            session,
+            [](std::function<void()> task) {
+                QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+            },
+            1);
+        kav::TableView view(session, analysis);
+        const kav::Catalogue cards(catalogue.Path());
+        session.NewGame(&cards, 7, false);
+        view.Draw(~0u);
+        QStringList played;
+        QObject::connect(&view, &kav::TableView::PlayRequested, [&](int slot, int square) {
+            if (session.PlayCard(slot, square).played()) {
+                played << QStringLiteral("%1@%2").arg(slot).arg(square);
+                view.Draw(kav::kCardsChanged);
+            }
+        });
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        const QMap<QString, Qt::Key> named{{"Enter", Qt::Key_Return},  {"Space", Qt::Key_Space},
+                                           {"Tab", Qt::Key_Tab},       {"Backtab", Qt::Key_Backtab},
+                                           {"Escape", Qt::Key_Escape}, {"Up", Qt::Key_Up}};
+        for (const QString& key : keys.split(' ')) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &view;
+            if (named.contains(key))
+                QTest::keyClick(focus, named[key],
+                                key == "Backtab" ? Qt::ShiftModifier : Qt::NoModifier);
+            else
+                QTest::keyClick(focus, Qt::Key(Qt::Key_0 + key.toInt()));
+        }
+        QCOMPARE(played.join(' '), laid);
+        QCOMPARE(view.HeldSlot(), held);
+        QCOMPARE(view.CursorSquare(), cursor);
+        auto* mark = view.findChild<QWidget*>("fPicked");
+        QCOMPARE(mark->isVisible(), held != 0);
+        if (held) {
+            // The mark frames the card picked and leaves its name, the box's title, in sight.
+            QGroupBox* card = view.CardBox(held);
+            QVERIFY(mark->geometry().contains(card->geometry()));
+            QStyleOptionGroupBox option;
+            option.initFrom(card);
+            option.text = card->title();
+            option.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect title = card->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                              QStyle::SC_GroupBoxLabel, card);
+            const QRect titleInMark(
+                mark->mapFrom(card->parentWidget(), card->geometry().topLeft() + title.topLeft()),
+                title.size());
+            const QRect frameInside = mark->rect().adjusted(3, 3, -3, -3);
+            QVERIFY(frameInside.contains(titleInMark));
+        }
+    }
+
     // The view alone: it draws the session it is given and asks for plays by keys, changing
     // nothing itself.
     void viewWithoutMainWindow() {
@@ -194,6 +307,8 @@ class KeyboardTest : public QObject {
         QSignalSpy plays(&view, &kav::TableView::PlayRequested);
         QVERIFY(view.HandleKey(Qt::Key_3, Qt::NoModifier)); // the opponent begins: slot 3
         QCOMPARE(view.HeldSlot(), 3);
+        QVERIFY(view.HandleKey(Qt::Key_9, Qt::KeypadModifier));
+        QCOMPARE(plays.size(), 0);
         QVERIFY(view.HandleKey(Qt::Key_9, Qt::KeypadModifier));
         QCOMPARE(plays.size(), 1);
         QCOMPARE(plays[0], (QList<QVariant>{3, 33}));
