@@ -69,7 +69,7 @@ struct Options {
 MoveLevel LevelArgument(const std::string& v, const std::string& where) {
     const std::optional<MoveLevel> level = LevelNamed(v);
     if (!level)
-        Fail(where + ": expected count, best, within2 or within4, got " + Quoted(v));
+        Fail(where + ": expected count, best, within2 or within4, got " + QuotedExcerpt(v));
     return *level;
 }
 
@@ -137,7 +137,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
             if (digits)
                 std::from_chars(v.data(), v.data() + v.size(), n);
             if (!digits || n < 1 || n > 100000)
-                Fail("--deals: expected a whole number from 1 to 100000, got " + Quoted(v));
+                Fail("--deals: expected a whole number from 1 to 100000, got " + QuotedExcerpt(v));
             if (o.deals)
                 Fail("--deals: given twice");
             o.deals = true;
@@ -186,7 +186,8 @@ Options ParseArgs(const std::vector<std::string>& args) {
     }
     if (o.match) {
         if (o.game)
-            Fail("--match: plays deals of its own; leave out GAME (" + Quoted(*o.game) + ")");
+            Fail("--match: plays deals of its own; leave out GAME (" + QuotedExcerpt(*o.game) +
+                 ")");
         if (o.review || o.reference || o.perfect || o.side || o.advice || o.russian)
             Fail("--match: plays a match only; leave out --review, --side, --reference, "
                  "--perfect, --perfect-only, --advice and --lang");
