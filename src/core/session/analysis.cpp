@@ -87,7 +87,32 @@ Game GameOf(const SearchInput& in) {
     return g;
 }
 
+bool SameSearch(const SearchInput& a, const SearchInput& b) {
+    return a.side == b.side && a.rules == b.rules && a.scores == b.scores && a.board == b.board &&
+           a.playerHand == b.playerHand && a.opponentHand == b.opponentHand;
+}
+
 } // namespace
+
+const KnownResults* ResultCache::Find(const SearchInput& input) const {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (SameSearch(it->input, input)) {
+            entries_.splice(entries_.begin(), entries_, it);
+            return &entries_.front();
+        }
+    }
+    return nullptr;
+}
+
+KnownResults& ResultCache::Entry(const SearchInput& input) {
+    if (Find(input))
+        return entries_.front();
+    if (entries_.size() >= kCapacity)
+        entries_.pop_back();
+    entries_.emplace_front();
+    entries_.front().input = input;
+    return entries_.front();
+}
 
 Analysis::Analysis(GameSession& session, PostToOwner post, int threads)
     : session_(session), post_(std::move(post)), threads_(threads), seed_(std::random_device{}()) {
@@ -113,8 +138,20 @@ void Analysis::Notify(unsigned changes) {
         observer_->SessionChanged(changes);
 }
 
+std::shared_ptr<Analysis::Job> Analysis::Finished(const KnownResults& known, int side) {
+    auto job = std::make_shared<Job>();
+    job->input = known.input;
+    job->side = side;
+    job->revision = session_.PositionRevision();
+    job->progress.Start(known.lastBoard);
+    job->bestPlay = known.bestPlay;
+    job->bestLine = known.bestLine;
+    job->counts = known.counts;
+    return job;
+}
+
 std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int side,
-                                                bool lowPriority) {
+                                                bool lowPriority, const KnownResults* known) {
     auto job = std::make_shared<Job>();
     job->input = input;
     job->side = side;
@@ -134,14 +171,29 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
                 RowArrived(job);
         });
     });
-    job->thread = std::thread([this, job, life, lowPriority, threads = threads_, post = post_] {
+    std::optional<PerfectOutcome> knownBestPlay;
+    std::optional<std::vector<MoveChoice>> knownLine;
+    if (known && known->bestPlay) {
+        knownBestPlay = known->bestPlay;
+        knownLine = known->bestLine;
+    }
+    job->thread = std::thread([this, job, life, lowPriority, threads = threads_, post = post_,
+                               knownBestPlay, knownLine] {
+        // Best play first, at the priority the user's gestures have: it is what the table
+        // shows (margins), and it must not wait behind counts running elsewhere.
+        PerfectOutcome bestPlay;
+        std::optional<std::vector<MoveChoice>> line;
+        if (knownBestPlay) {
+            bestPlay = *knownBestPlay;
+            line = knownLine;
+        } else {
+            bestPlay = SearchPerfect(job->input, job->cancel, nullptr, threads);
+            if (bestPlay.best && bestPlay.best->margin)
+                line = BestLine(GameOf(job->input), job->side, job->input.rules,
+                                {bestPlay.best->slot, bestPlay.best->square}, job->cancel, threads);
+        }
         if (lowPriority)
             LowerThisThreadsPriority();
-        const PerfectOutcome bestPlay = SearchPerfect(job->input, job->cancel, nullptr, threads);
-        std::optional<std::vector<MoveChoice>> line;
-        if (bestPlay.best && bestPlay.best->margin)
-            line = BestLine(GameOf(job->input), job->side, job->input.rules,
-                            {bestPlay.best->slot, bestPlay.best->square}, job->cancel, threads);
         post([this, life, job, bestPlay, line] {
             if (life.lock()) {
                 job->bestLine = line;
@@ -175,6 +227,11 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
 
 void Analysis::BestPlayArrived(const std::shared_ptr<Job>& job, const PerfectOutcome& outcome) {
     job->bestPlay = outcome;
+    if (outcome.searched && !outcome.cancelled) {
+        KnownResults& known = known_.Entry(job->input);
+        known.bestPlay = outcome;
+        known.bestLine = job->bestLine;
+    }
     if (job == ahead_ && !outcome.cancelled)
         Notify(kBestPlayKnown);
     if (job != user_ || outcome.cancelled)
@@ -211,6 +268,14 @@ void Analysis::RowArrived(const std::shared_ptr<Job>& job) {
 void Analysis::CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcome& outcome) {
     job->counts = outcome;
     job->Join(); // its thread has posted its last task: it is ending
+    if (outcome.searched && !outcome.cancelled) {
+        KnownResults& known = known_.Entry(job->input);
+        if (!known.counts) {
+            known.counts = outcome;
+            CardStats completed;
+            job->progress.Read(known.lastBoard, completed);
+        }
+    }
     if (job != user_) {
         if (job != ahead_)
             std::erase(retired_, job); // an ahead search finished is kept for the press
@@ -293,15 +358,21 @@ bool Analysis::Start(int side) {
     side_ = side;
     revision_ = revision;
     ClearShown();
-    if (!takeOver) {
+    const KnownResults* known = takeOver ? nullptr : known_.Find(*input);
+    if (!takeOver && !(known && known->Complete())) {
         DropAhead();
-        user_ = Launch(*input, side, /*lowPriority=*/false);
+        user_ = Launch(*input, side, /*lowPriority=*/false, known);
         Notify(kStatsChanged);
         return true;
     }
-    // The search ahead becomes this press's search: what it has found so far is taken at
-    // once, the rest arrives as from a search started here.
-    user_ = std::move(ahead_);
+    // The search ahead, or what is known of this position, becomes this press's search: what
+    // it has found so far is taken at once, the rest arrives as from a search started here.
+    if (takeOver) {
+        user_ = std::move(ahead_);
+    } else {
+        DropAhead();
+        user_ = Finished(*known, side);
+    }
     if (!user_->counts) {
         RaiseLoweredThreads(); // the user waits for it now
         user_->RestartTimeLeft();
@@ -376,7 +447,9 @@ void Analysis::ScheduleAhead() {
 }
 
 void Analysis::StartAhead() {
-    if (!thinkAhead_ || user_ || session_.SearchRunning())
+    // Counts going on after a move chosen by best play do not hold it back: best play of the
+    // new position must not wait for them.
+    if (!thinkAhead_ || (user_ && !decided_) || session_.SearchRunning())
         return;
     const int side = session_.NextSide();
     const std::uint64_t revision = session_.PositionRevision();
@@ -388,7 +461,13 @@ void Analysis::StartAhead() {
     const std::optional<SearchInput> input = session_.SearchInputFor(side);
     if (!input)
         return;
-    ahead_ = Launch(*input, side, /*lowPriority=*/true);
+    const KnownResults* known = known_.Find(*input);
+    if (known && known->Complete()) {
+        ahead_ = Finished(*known, side);
+        Notify(kBestPlayKnown);
+        return;
+    }
+    ahead_ = Launch(*input, side, /*lowPriority=*/true, known);
 }
 
 Analysis::AheadState Analysis::Ahead() const {
@@ -417,11 +496,33 @@ void Analysis::SessionChanged(unsigned changes) {
         if (user_ && decided_)
             Retire(std::exchange(user_, nullptr));
         ClearShown();
+        ShowKnown();
         changes |= kStatsChanged;
     }
     if ((changes & (kCardsChanged | kRulesChanged | kHistoryChanged)) && !session_.SearchRunning())
         ScheduleAhead();
     Notify(changes);
+}
+
+void Analysis::ShowKnown() {
+    // The side whose turn it is first, else the other side's results.
+    const int next = session_.NextSide();
+    for (int side : {next, 1 - next}) {
+        const std::optional<SearchInput> input = session_.SearchInputFor(side);
+        const KnownResults* known = input ? known_.Find(*input) : nullptr;
+        if (!known || (!known->bestPlay && !known->counts))
+            continue;
+        side_ = side;
+        revision_ = session_.PositionRevision();
+        if (known->counts) {
+            rows_ = known->counts->cardStats;
+            firstMoves_ = known->counts->firstMoves;
+            lastBoard_ = known->lastBoard;
+        }
+        if (known->bestPlay)
+            ShowBestPlay(*known->bestPlay, known->bestLine);
+        return;
+    }
 }
 
 const PerfectOutcome* Analysis::BestPlayHere() const {
@@ -432,6 +533,10 @@ const PerfectOutcome* Analysis::BestPlayHere() const {
         return &*ahead_->bestPlay;
     if (side_ == side && revision_ == revision && bestPlay_.searched)
         return &bestPlay_;
+    // Reached again by another road: what was found here before.
+    if (const std::optional<SearchInput> input = session_.SearchInputFor(side))
+        if (const KnownResults* known = known_.Find(*input); known && known->bestPlay)
+            return &*known->bestPlay;
     return nullptr;
 }
 

@@ -14,6 +14,10 @@
 // end or are stopped. The practice levels choose the computer's moves only: the suggestion
 // then is the counts' choice.
 //
+// Finished results are kept per position (ResultCache): coming back to a position by any
+// road (take-back, redo, a jump in the move list or the review) shows them at once, and the
+// search ahead and the move buttons take them instead of searching again.
+//
 // Searching ahead: whenever the position changes, the search for the side whose turn it is
 // starts at the lowest priority (never for a position and side the user has just searched).
 // The move button of that side on the same position takes it over: its finished result at
@@ -28,6 +32,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +100,37 @@ struct StatsView {
     int advisedRow = -1;
 };
 
+// What the searches of one position and side found, kept while the program runs so that a
+// position met again shows its results at once: best play with its line, and the counts.
+// Results only (no search tables); either part may be missing (a search stopped early).
+struct KnownResults {
+    SearchInput input; // the position, its rules and the side searched
+    std::optional<PerfectOutcome> bestPlay;
+    std::optional<std::vector<MoveChoice>> bestLine;
+    std::optional<SearchOutcome> counts;
+    Board lastBoard{}; // the last position the counts examined (the live view's last picture)
+
+    bool Complete() const { return bestPlay && counts; }
+};
+
+// The results of the latest positions searched, the least recently used going first once
+// kCapacity are kept. Positions are told apart by everything a search reads (board, hands,
+// scores, rules, side), so a change of the rules or of a card simply leads elsewhere.
+class ResultCache {
+  public:
+    static constexpr std::size_t kCapacity = 256;
+
+    // The entry for `input`, made most recently used; null when there is none.
+    const KnownResults* Find(const SearchInput& input) const;
+    // The entry for `input`, made if missing (the oldest entry going when the cache is full).
+    KnownResults& Entry(const SearchInput& input);
+    std::size_t Size() const { return entries_.size(); }
+    void Clear() { entries_.clear(); }
+
+  private:
+    mutable std::list<KnownResults> entries_; // most recently used first
+};
+
 class Analysis : public SessionObserver {
   public:
     // `threads` 0: every hardware thread, for each search.
@@ -155,10 +191,21 @@ class Analysis : public SessionObserver {
 
     void SessionChanged(unsigned changes) override;
 
+    // The results kept of the positions searched so far.
+    const ResultCache& Known() const { return known_; }
+
   private:
     struct Job;
 
-    std::shared_ptr<Job> Launch(const SearchInput& input, int side, bool lowPriority);
+    // A search of `input` on a thread of its own; with `known` best play, only the counts run.
+    // A search ahead (`lowPriority`) finds best play at the normal priority, which is quick,
+    // and lowers its priority for the counts.
+    std::shared_ptr<Job> Launch(const SearchInput& input, int side, bool lowPriority,
+                                const KnownResults* known = nullptr);
+    // A search whose results were all known already: nothing runs.
+    std::shared_ptr<Job> Finished(const KnownResults& known, int side);
+    // Shows what is known of the present position (after a take-back, a redo or any jump).
+    void ShowKnown();
     void BestPlayArrived(const std::shared_ptr<Job>& job, const PerfectOutcome& outcome);
     void RowArrived(const std::shared_ptr<Job>& job);
     void CountsArrived(const std::shared_ptr<Job>& job, const SearchOutcome& outcome);
@@ -207,6 +254,8 @@ class Analysis : public SessionObserver {
     std::optional<std::vector<MoveChoice>> bestLine_;
     std::vector<std::string> bestLineCards_;
     std::optional<MoveChoice> advised_;
+
+    ResultCache known_;
 };
 
 } // namespace kav

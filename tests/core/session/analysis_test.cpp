@@ -401,14 +401,16 @@ TEST(Analysis, BestPlayAdvisedTakeOverWeighsTheRowsFoundAhead) {
 // after they end, and the search ahead starts on it. Counts that end undisturbed let the
 // search ahead start too.
 TEST(Analysis, BestPlayAdvisedCountsAreDroppedWithTheirPosition) {
+    // Back on the position searched (take-back, open), its best play is shown again.
     struct Replacement {
         const char* what;
         std::function<void(GameSession&, const SavedGame&)> make;
+        bool searchedHere;
     } const replacements[] = {
-        {"take-back", [](GameSession& s, const SavedGame&) { s.TakeBack(); }},
-        {"new game", [](GameSession& s, const SavedGame&) { s.ReplayDeal(); }},
-        {"open", [](GameSession& s, const SavedGame& saved) { s.Open(saved); }},
-        {"none", nullptr},
+        {"take-back", [](GameSession& s, const SavedGame&) { s.TakeBack(); }, true},
+        {"new game", [](GameSession& s, const SavedGame&) { s.ReplayDeal(); }, false},
+        {"open", [](GameSession& s, const SavedGame& saved) { s.Open(saved); }, true},
+        {"none", nullptr, false},
     };
     for (const Replacement& r : replacements) {
         SCOPED_TRACE(r.what);
@@ -441,7 +443,8 @@ TEST(Analysis, BestPlayAdvisedCountsAreDroppedWithTheirPosition) {
         t.owner.RunPending();
         view = t.analysis.Statistics();
         EXPECT_EQ(view.cardStats, CardStats{});
-        EXPECT_FALSE(view.bestMove);
+        EXPECT_EQ(view.bestMove.has_value(), r.searchedHere);
+        EXPECT_EQ(view.searchSide, kOpponent);
     }
 }
 
@@ -584,7 +587,8 @@ TEST(Analysis, TheTimeLeftOfASearchTakenOverIsMeasuredAfresh) {
     analysis.Stop();
 }
 
-// A new or opened game, a take-back or a redo empties the rows and the best move at once.
+// A new or opened game, a take-back or a redo empties the rows and the best move at once,
+// unless they lead to a position searched before.
 TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
     const std::function<void(GameSession&)> replacements[] = {
         [](GameSession& s) { s.TakeBack(); },
@@ -600,6 +604,8 @@ TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
         ASSERT_NE(t.analysis.Statistics().searchBoard, Board{}); // where the search ended
         const int told = t.seen.Count(kStatsChanged);
         replace(t.session);
+        if (t.session.MovesMade() == 5) // the same position, opened: what was found there
+            continue;
         EXPECT_GT(t.seen.Count(kStatsChanged), told);
         const StatsView view = t.analysis.Statistics();
         EXPECT_EQ(view.cardStats, CardStats{});
@@ -624,6 +630,116 @@ TEST(TimeLeftEstimate, ANewTotalForgetsTheSamples) {
     ASSERT_TRUE(estimate.SecondsLeft());
     EXPECT_NEAR(*estimate.SecondsLeft(), (2000 - 190) / 10.0 / (TimeLeftEstimate::kGrowth + 1),
                 1e-9);
+}
+
+// What was found for a position is shown again at once when the game comes back to it, with no
+// search started: by a take-back and a redo, by opening it, or by the move button. The results
+// belong to the position under its rules: under other rules nothing stands, and the rules put
+// back find them again.
+TEST(KnownResults, ATakeBackAndARedoShowThemAtOnce) {
+    Table t(false, true);
+    ASSERT_TRUE(t.analysis.Start(kPlayer));
+    ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Counting(); }));
+    const StatsView counted = t.analysis.Statistics();
+    ASSERT_NE(counted.cardStats, CardStats{});
+    ASSERT_FALSE(counted.margins.empty());
+    ASSERT_TRUE(counted.bestLine);
+    const RuleOptions rules = t.session.Rules();
+
+    ASSERT_TRUE(t.session.TakeBack());
+    EXPECT_EQ(t.analysis.Statistics().cardStats, CardStats{}); // never searched
+    EXPECT_FALSE(t.analysis.BestPlayHere());
+    ASSERT_TRUE(t.session.Redo());
+    // No task is run: what shows was there before the redo returned.
+    StatsView view = t.analysis.Statistics();
+    EXPECT_EQ(view.cardStats, counted.cardStats);
+    EXPECT_EQ(view.searchBoard, counted.searchBoard);
+    EXPECT_EQ(view.margins, counted.margins);
+    EXPECT_EQ(view.bestMove, counted.bestMove);
+    EXPECT_EQ(view.bestLine, counted.bestLine);
+    EXPECT_EQ(view.searchSide, kPlayer);
+    EXPECT_FALSE(view.searchRunning);
+    ASSERT_TRUE(t.analysis.BestPlayHere());
+    EXPECT_EQ(t.analysis.BestPlayHere()->moves, counted.margins);
+    EXPECT_EQ(t.analysis.ThreadsAlive(), 0);
+    // The button answers within the press, with nothing searched.
+    ASSERT_TRUE(t.analysis.Start(kPlayer));
+    EXPECT_FALSE(t.analysis.Running());
+    EXPECT_EQ(t.analysis.ThreadsAlive(), 0);
+    EXPECT_EQ(t.analysis.Statistics().advised, counted.advised);
+
+    t.session.SetRules({.elemental = false, .same = true, .plus = false});
+    EXPECT_FALSE(t.analysis.BestPlayHere());
+    ASSERT_TRUE(t.session.TakeBack());
+    ASSERT_TRUE(t.session.Redo());
+    EXPECT_EQ(t.analysis.Statistics().cardStats, CardStats{});
+    EXPECT_FALSE(t.analysis.Statistics().bestMove);
+    EXPECT_FALSE(t.analysis.BestPlayHere());
+    t.session.SetRules(rules);
+    ASSERT_TRUE(t.analysis.BestPlayHere());
+    ASSERT_TRUE(t.session.TakeBack());
+    ASSERT_TRUE(t.session.Redo());
+    EXPECT_EQ(t.analysis.Statistics().cardStats, counted.cardStats);
+    EXPECT_EQ(t.analysis.ThreadsAlive(), 0);
+}
+
+// Searching ahead on a position whose results are known takes them: nothing runs.
+TEST(KnownResults, SearchingAheadTakesThem) {
+    Table t(true);
+    ASSERT_TRUE(t.AheadFinished());
+    ASSERT_TRUE(t.owner.RunUntil([&] { return t.analysis.ThreadsAlive() == 0; }));
+    ASSERT_TRUE(t.session.PlayCard(3, 22).played());
+    ASSERT_TRUE(t.session.TakeBack());
+    t.owner.RunPending();
+    EXPECT_EQ(t.Ahead(), Analysis::AheadState::Finished);
+    EXPECT_EQ(t.analysis.AheadSide(), kOpponent);
+    EXPECT_TRUE(t.analysis.BestPlayHere());
+    const CardStats rows = t.Fresh(kOpponent).first;
+    ASSERT_TRUE(t.analysis.Start(kOpponent));
+    EXPECT_FALSE(t.analysis.Running());
+    EXPECT_EQ(t.analysis.Statistics().cardStats, rows);
+}
+
+// The cache keeps the latest positions, the least recently used going first.
+TEST(KnownResults, TheCacheIsBounded) {
+    ResultCache cache;
+    auto input = [](int i) {
+        SearchInput in;
+        in.scores = {static_cast<std::uint8_t>(i % 200), static_cast<std::uint8_t>(i / 200)};
+        return in;
+    };
+    for (std::size_t i = 0; i < ResultCache::kCapacity; ++i)
+        cache.Entry(input(static_cast<int>(i))).lastBoard.moveCount = static_cast<int>(i % 9);
+    EXPECT_EQ(cache.Size(), ResultCache::kCapacity);
+    ASSERT_TRUE(cache.Find(input(0))); // used again: the oldest is now 1
+    cache.Entry(input(1000));
+    EXPECT_EQ(cache.Size(), ResultCache::kCapacity);
+    EXPECT_TRUE(cache.Find(input(0)));
+    EXPECT_FALSE(cache.Find(input(1)));
+    EXPECT_TRUE(cache.Find(input(1000)));
+    SearchInput other = input(0);
+    other.side = kOpponent;
+    EXPECT_FALSE(cache.Find(other));
+}
+
+// After a suggestion chosen by best play, its counts go on; best play of the position after
+// the next card is searched ahead meanwhile, not after them.
+TEST(KnownResults, BestPlayOfTheNewPositionDoesNotWaitForOlderCounts) {
+    Table t(true);
+    for (int i = 0; i < 3; ++i) // one card down: counts that take long, best play that does not
+        t.session.TakeBack();
+    t.analysis.SetLevel(MoveLevel::Best);
+    ASSERT_TRUE(t.analysis.Start(kPlayer));
+    ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Running(); }));
+    ASSERT_EQ(t.session.MovesMade(), 1);
+    ASSERT_TRUE(t.session.PlayCard(6, 22).played()); // the player plays: the opponent's turn
+    ASSERT_TRUE(
+        t.owner.RunUntil([&] { return t.analysis.BestPlayHere() || !t.analysis.Counting(); }));
+    // Best play takes milliseconds here, the counts of one card down far longer.
+    EXPECT_TRUE(t.analysis.Counting()) << "best play came only after the older counts";
+    EXPECT_EQ(t.analysis.AheadSide(), kOpponent);
+    EXPECT_TRUE(t.analysis.BestPlayHere());
+    t.analysis.Stop();
 }
 
 // The time left from the recent rate, taken to grow as the share left shrinks.
