@@ -33,12 +33,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -85,7 +87,8 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
           [this](std::function<void()> task) {
               QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
           },
-          settings_.searchThreads) {
+          settings_.searchThreads),
+      places_([this] { return Preferences(); }) {
     BuildControls();
     moveList_ = new MoveListWindow(session_, this);
     review_ = new ReviewWindow(session_, this);
@@ -395,7 +398,11 @@ void MainWindow::SetPickers(CardPickerWindow* cardPicker, ElementPickerWindow* e
 }
 
 void MainWindow::SetCompanionWindow(QWidget* companion) {
+    if (companion_)
+        companion_->removeEventFilter(this);
     companion_ = companion;
+    if (companion_)
+        companion_->installEventFilter(this);
 }
 
 void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
@@ -403,10 +410,7 @@ void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
     SetCompanionWindow(statistics);
     if (statistics) {
         // Where it was last, once it has been anywhere; beside the table until then.
-        if (Preferences()->contains(kStatisticsWindowKey))
-            PlaceWindow(statistics, kStatisticsWindowKey);
-        else
-            placedWindows_.append({statistics, kStatisticsWindowKey});
+        places_.Restore(statistics, kStatisticsWindowKey);
         statistics->SetLiveReader([this] { return analysis_.Statistics(); });
         statistics->Show(analysis_.Statistics());
         connect(statistics, &StatisticsWindow::StopRequested, this, &MainWindow::StopSearch,
@@ -868,68 +872,102 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    if (Preferences()->contains(kTableWindowKey)) {
-        PlaceWindow(this, kTableWindowKey);
-    } else {
-        // On a small screen (or at a large scale) the table starts as large as fits.
-        if (QScreen* screen = this->screen()) {
-            const int frame = frameGeometry().height() > height()
-                                  ? frameGeometry().height() - height()
-                                  : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
-            // Room is left for the statistics window at its right.
-            const int companion =
-                companion_ ? companion_->frameGeometry().width() : kStatisticsOuterWidth;
-            const QSize room = screen->availableGeometry().size() - QSize(8 + companion, frame);
-            if (width() > room.width() || height() > room.height())
-                resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
-        }
-        CentreWithCompanion();
-        if (std::none_of(placedWindows_.begin(), placedWindows_.end(),
-                         [this](const auto& placed) { return placed.first == this; }))
-            placedWindows_.append({this, kTableWindowKey});
+    if (places_.Restore(this, kTableWindowKey))
+        return;
+    // On a small screen (or at a large scale) the table starts as large as fits.
+    if (QScreen* screen = this->screen()) {
+        const QMargins frame = ui::FrameMargins(this);
+        // Room is left for the statistics window at its right.
+        const int companion = CompanionOuterWidth(frame);
+        const QSize room =
+            screen->availableGeometry().size() -
+            QSize(frame.left() + frame.right() + companion, frame.top() + frame.bottom());
+        if (width() > room.width() || height() > room.height())
+            resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
     }
+    CentreWithCompanion();
+    // The statistics window's own place, when one was kept, stays.
+    if (companion_ && !(companion_ == statistics_ && places_.Has(kStatisticsWindowKey))) {
+        PlaceCompanionBeside();
+        // The window system tells the frames a little after the windows appear, not always
+        // with a move: they are looked at for a few seconds, until both are known.
+        auto* watch = new QTimer(this);
+        watch->setInterval(100);
+        connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
+            KeepCompanionBeside();
+            const bool framesKnown = frameGeometry() != geometry() && companion_ &&
+                                     companion_->frameGeometry() != companion_->geometry();
+            if (framesKnown || ++ticks >= 50) {
+                companionPlacedAt_.reset();
+                watch->deleteLater();
+            }
+        });
+        watch->start();
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    KeepCompanionBeside();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == companion_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        KeepCompanionBeside();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The frames come a moment after the windows appear, and change where the windows' edges
+// are; the companion follows while it still stands where it was put (its inner top-left
+// unchanged: the user has not moved it).
+void MainWindow::KeepCompanionBeside() {
+    if (companionPlacedAt_ && companion_ && companion_->geometry().topLeft() == *companionPlacedAt_)
+        PlaceCompanionBeside();
+}
+
+int MainWindow::CompanionOuterWidth(const QMargins& tableFrame) const {
+    if (!companion_)
+        return kStatisticsOuterWidth;
+    if (companion_->frameGeometry() != companion_->geometry())
+        return companion_->frameGeometry().width();
+    // Until the window system has framed it, the companion is taken to have the table's frame.
+    return companion_->width() + tableFrame.left() + tableFrame.right();
+}
+
+void MainWindow::PlaceCompanionBeside() {
+    if (!companion_)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect area = ui::AvailableAreaFor(frame);
+    const QMargins companionFrame = ui::FrameMargins(companion_);
+    const int companionHeight =
+        companion_->height() + companionFrame.top() + companionFrame.bottom();
+    ui::PlaceFrameAt(companion_, {frame.right() + 1,
+                                  area.top() + std::max(0, (area.height() - companionHeight) / 2)});
+    companionPlacedAt_ = companion_->geometry().topLeft();
 }
 
 void MainWindow::CentreWithCompanion() {
     QScreen* screen = this->screen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    const int companion = companion_ ? companion_->frameGeometry().width() : kStatisticsOuterWidth;
-    const QSize outer = frameGeometry().size();
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = ui::FrameMargins(this);
+    const int companion = CompanionOuterWidth(frame);
+    const QSize outer = size().grownBy(frame);
     // On a screen narrower than the pair the window keeps its title bar on the screen.
-    move(std::max(area.left(), area.left() + (area.width() - companion - outer.width()) / 2),
-         std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
+    ui::PlaceFrameAt(this, {area.left() + (area.width() - companion - outer.width()) / 2,
+                            area.top() + (area.height() - outer.height()) / 2});
 }
 
 void MainWindow::PlaceWindow(QWidget* window, const QString& key) {
-    if (std::none_of(placedWindows_.begin(), placedWindows_.end(),
-                     [window](const auto& placed) { return placed.first == window; }))
-        placedWindows_.append({window, key});
-    const QRect saved = Preferences()->value(key).toRect();
-    QRect place = saved.isValid() ? saved : QRect(QPoint(), window->size());
-    QScreen* screen = this->screen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        if (!saved.isValid())
-            place.moveCenter(area.center());
-        // Kept wholly on the screen, if it has shrunk since, by moving first and then by
-        // shrinking.
-        place.setSize(place.size().boundedTo(area.size()).expandedTo(window->minimumSize()));
-        place.moveLeft(
-            std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
-        place.moveTop(
-            std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
-    }
-    window->resize(place.size());
-    window->move(place.topLeft());
-}
-
-void MainWindow::RememberPlaces() {
-    auto preferences = Preferences();
-    for (const auto& [window, key] : placedWindows_)
-        if (window->isVisible())
-            preferences->setValue(key, QRect(window->pos(), window->size()));
+    if (places_.Restore(window, key))
+        return;
+    const QRect area = ui::AvailableAreaFor(frameGeometry());
+    const QMargins frame = ui::FrameMargins(window);
+    QRect outer(QPoint(), window->size().grownBy(frame));
+    outer.moveCenter(area.center());
+    ui::PlaceFrameAt(window, outer.topLeft());
 }
 
 void MainWindow::OnStatisticsClicked() {
@@ -955,7 +993,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    RememberPlaces();
+    places_.SaveAll();
     closing_ = true;
     // A search still running is cancelled: the program ends at once instead of after it.
     analysis_.CancelAll();

@@ -20,6 +20,8 @@
 #include <QPoint>
 #include <QStringList>
 
+#include "widgets/window_places.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -152,6 +154,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildControls();
@@ -168,9 +172,15 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // Shows the rules document `url` in the program's own viewer.
     void ShowRulesDocument(const QUrl& url);
     // `window` at the place and size it had when the program last ended (else centred on the
-    // table's screen), wholly on the screen that holds the table; remembered under `key`.
+    // table's screen), wholly on a screen; remembered under `key`.
     void PlaceWindow(QWidget* window, const QString& key);
-    void RememberPlaces();
+    // The companion window's frame just right of the table's, centred on the screen's height
+    // (wholly on the screen); again when the window system tells the frames, while the
+    // companion still stands where it was put.
+    void PlaceCompanionBeside();
+    void KeepCompanionBeside();
+    // The companion's outer width (the assumed statistics window's while none is attached).
+    int CompanionOuterWidth(const QMargins& tableFrame) const;
     // A menu command running `run`, with its shortcut.
     QAction* AddCommand(QMenu* menu, const char* name, const QString& text,
                         std::function<void()> run, const QKeySequence& keys = {});
@@ -238,8 +248,12 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QWidget* rulesWindow_ = nullptr;
     // The commands a search the user asked for locks, beside those named above.
     QList<QAction*> lockedActions_;
-    // Windows whose place and size are kept between runs, with their preference keys.
-    QList<std::pair<QWidget*, QString>> placedWindows_;
+    // The places and sizes of the windows, kept between runs.
+    ui::WindowPlaces places_;
+    // Where the companion was put beside the table at the first start, while that placing
+    // still waits for the frames to be known; empty once the window was moved or the time
+    // passed.
+    std::optional<QPoint> companionPlacedAt_;
 };
 
 } // namespace kav

@@ -191,8 +191,10 @@ class NewGameTest : public QObject {
         if (companionWidth > 0)
             t.main.SetCompanionWindow(&companion);
         t.main.CentreWithCompanion(); // the frame is known by now
-        const int width = companionWidth > 0 ? companion.frameGeometry().width()
-                                             : kav::MainWindow::kStatisticsOuterWidth;
+        // A companion not shown yet is taken to have the table's frame.
+        const int width = companionWidth > 0
+                              ? companion.width() + t.main.frameGeometry().width() - t.main.width()
+                              : kav::MainWindow::kStatisticsOuterWidth;
         const QRect screen = t.main.screen()->geometry();
         const QRect outer = t.main.frameGeometry();
         QCOMPARE(outer.top(), screen.top() + (screen.height() - outer.height()) / 2);
