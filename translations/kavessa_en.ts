@@ -740,6 +740,14 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>Взятая карта меняет цвет за четверть секунды; следующее действие завершает это сразу.</source>
         <translation>A captured card changes colour over a quarter of a second; the next action finishes it at once.</translation>
     </message>
+    <message>
+        <source>Все панели в окне стола</source>
+        <translation>All panels in the table&apos;s window</translation>
+    </message>
+    <message>
+        <source>Панели по умолчанию</source>
+        <translation>Default panel layout</translation>
+    </message>
 </context>
 <context>
     <name>kav::MoveListWindow</name>

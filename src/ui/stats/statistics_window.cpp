@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -490,18 +491,24 @@ QString StatisticsWindow::MoveWords(const QString& card, int square) {
 }
 
 void ToggleStatistics(StatisticsWindow& stat, QWidget& mainWindow) {
-    // Show or hide; the timer follows (the show and hide handlers already do this; a
-    // running timer is left alone so its next tick is not pushed back).
-    stat.setVisible(!stat.isVisible());
+    // Show or hide the window it is seen in: itself, or the panel of the table's window that
+    // holds it. The timer follows (the show and hide handlers already do this; a running
+    // timer is left alone so its next tick is not pushed back).
+    auto* panel = qobject_cast<QDockWidget*>(stat.parentWidget());
+    QWidget& frame = panel ? *static_cast<QWidget*>(panel) : stat;
+    frame.setVisible(!frame.isVisible());
     if (!stat.isVisible())
         stat.refreshTimer_->stop();
     else if (!stat.refreshTimer_->isActive())
         stat.refreshTimer_->start();
+    // Docked in the table's window, the table stays where it is.
+    if (panel && !panel->isFloating())
+        return;
 
     // Only the main window's left edge moves.
     const QRect screen = ScreenOf(mainWindow);
     const int pairWidth =
-        stat.isVisible() ? OuterWidth(stat) + OuterWidth(mainWindow) : OuterWidth(mainWindow);
+        frame.isVisible() ? OuterWidth(frame) + OuterWidth(mainWindow) : OuterWidth(mainWindow);
     mainWindow.move(screen.x() + (screen.width() - pairWidth) / 2, mainWindow.pos().y());
 }
 

@@ -10,6 +10,7 @@
 #include "stats/statistics_window.h"
 #include "table/game_file_messages.h"
 #include "table/move_list_window.h"
+#include "table/panels.h"
 #include "table/review_window.h"
 #include "table/table_view.h"
 #include "widgets/language.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -71,6 +73,8 @@ constexpr const char* kMoveListWindowKey = "places/moveList";
 constexpr const char* kReviewWindowKey = "places/review";
 constexpr const char* kRulesWindowKey = "places/rules";
 constexpr const char* kStatisticsWindowKey = "places/statistics";
+// Which panels are docked in the table's window, and where.
+constexpr const char* kPanelsKey = "places/panels";
 // The rule ticks the table had when the program last ended.
 constexpr const char* kRulesKey = "rules";
 constexpr const char* kCaptureAnimationKey = "captureAnimation";
@@ -93,6 +97,11 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     moveList_ = new MoveListWindow(session_, this);
     review_ = new ReviewWindow(session_, this);
     connect(review_, &ReviewWindow::PositionShown, view_, &TableView::MarkMove);
+    // The panels beside the table (the statistics panel joins when the window is attached);
+    // a new panel is one more line here, see panels.h.
+    panels_ = new Panels(*this);
+    panels_->Add(moveList_, "dockMoves", tr("Ходы"), Qt::RightDockWidgetArea);
+    panels_->Add(review_, "dockReview", tr("Разбор партии"), Qt::BottomDockWidgetArea);
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
@@ -260,6 +269,11 @@ void MainWindow::BuildTableMenu() {
     AddCommand(
         menu, "actionCardEditor", tr("Добавить карту"), [this] { OnCardEditorClicked(); },
         QKeySequence(Qt::CTRL | Qt::Key_K));
+    menu->addSeparator();
+    AddCommand(menu, "actionPanelsDocked", tr("Все панели в окне стола"),
+               [this] { ArrangePanelsDocked(); });
+    AddCommand(menu, "actionPanelsDefault", tr("Панели по умолчанию"),
+               [this] { ArrangePanelsDefault(); });
 }
 
 void MainWindow::BuildGameMenu() {
@@ -317,14 +331,21 @@ void MainWindow::BuildGameMenu() {
     // The move list: shown from the menu, and shown again at the next start if it was open.
     moveListAction_ =
         AddTick(menu, "actionMoveList", tr("Ходы"), kMoveListKey, false, {}, [this](bool on) {
-            if (on && !moveList_->isVisible())
-                PlaceWindow(moveList_, kMoveListWindowKey);
-            moveList_->setVisible(on);
+            QDockWidget* panel = panels_->DockOf(moveList_);
+            const bool wasHidden = !panel->isVisible();
+            panels_->SetShown(moveList_, on);
+            if (on && wasHidden && panel->isFloating())
+                PlaceWindow(panel, kMoveListWindowKey);
         });
     // Closed by the user, not as the program ends: the list is not shown at the next start.
-    connect(moveList_, &MoveListWindow::Closed, this, [this] {
+    const auto moveListClosed = [this] {
         if (!closing_)
             moveListAction_->setChecked(false);
+    };
+    connect(moveList_, &MoveListWindow::Closed, this, moveListClosed);
+    connect(panels_, &Panels::Closed, this, [this, moveListClosed](QWidget* content) {
+        if (content == moveList_)
+            moveListClosed();
     });
     AddCommand(menu, "actionReview", tr("Разбор партии"), [this] { ShowReview(); });
     menu->addSeparator();
@@ -376,9 +397,51 @@ void MainWindow::BuildLevelMenu(QMenu* menu) {
 }
 
 void MainWindow::ShowReview() {
-    if (!review_->isVisible())
-        PlaceWindow(review_, kReviewWindowKey);
+    QDockWidget* panel = panels_->DockOf(review_);
+    const bool wasHidden = !panel->isVisible();
+    panels_->SetShown(review_, true);
+    if (wasHidden && panel->isFloating())
+        PlaceWindow(panel, kReviewWindowKey);
     review_->StartReview();
+}
+
+QDockWidget* MainWindow::StatisticsPanel() const {
+    return statistics_ ? panels_->DockOf(statistics_) : nullptr;
+}
+
+void MainWindow::ArrangePanelsDocked() {
+    panels_->ArrangeDocked();
+    if (QDockWidget* statistics = StatisticsPanel())
+        statistics->show();
+}
+
+// As at the first start: the table at its own size, the statistics window beside it at its
+// own, the other panels floating over the table's screen.
+void MainWindow::ArrangePanelsDefault() {
+    panels_->ArrangeFloating();
+    CentreWithCompanion();
+    PlaceCompanionBeside();
+    companionPlacedAt_.reset();
+    for (QDockWidget* panel : panels_->Docks())
+        if (panel != StatisticsPanel() && panel->isVisible())
+            ui::KeepOnScreen(panel);
+}
+
+// The arrangement of the panels as it was; then what every start shows: the statistics
+// window, the move list as its tick says, the review only when asked for.
+void MainWindow::RestorePanels() {
+    places_.RestoreState(this, kPanelsKey);
+    const std::pair<QWidget*, const char*> kept[] = {{statistics_, kStatisticsWindowKey},
+                                                     {moveList_, kMoveListWindowKey}};
+    for (auto [content, key] : kept) {
+        QDockWidget* panel = content ? panels_->DockOf(content) : nullptr;
+        if (panel && panel->isFloating() && places_.Has(key))
+            places_.Restore(panel, key);
+    }
+    if (QDockWidget* statistics = StatisticsPanel())
+        statistics->show();
+    panels_->SetShown(moveList_, moveListAction_->isChecked());
+    panels_->SetShown(review_, false);
 }
 
 std::unique_ptr<QSettings> MainWindow::Preferences() const {
@@ -407,15 +470,24 @@ void MainWindow::SetCompanionWindow(QWidget* companion) {
 
 void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
     statistics_ = statistics;
-    SetCompanionWindow(statistics);
     if (statistics) {
+        // A panel of this window that cannot be closed (only its button hides it), floating
+        // beside the table by default.
+        QDockWidget* panel = panels_->DockOf(statistics);
+        if (!panel)
+            panel = panels_->Add(statistics, "dockStatistics", tr("Статистика"),
+                                 Qt::RightDockWidgetArea, false);
+        SetCompanionWindow(panel);
         // Where it was last, once it has been anywhere; beside the table until then.
-        places_.Restore(statistics, kStatisticsWindowKey);
+        places_.Restore(panel, kStatisticsWindowKey);
         statistics->SetLiveReader([this] { return analysis_.Statistics(); });
         statistics->Show(analysis_.Statistics());
         connect(statistics, &StatisticsWindow::StopRequested, this, &MainWindow::StopSearch,
                 Qt::UniqueConnection);
     }
+    // Attached after the table was shown: the panels' arrangement is read again with it.
+    if (statistics && isVisible())
+        RestorePanels();
 }
 
 void MainWindow::SetCardEditor(CardEditorWindow* editor) {
@@ -872,7 +944,9 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    if (places_.Restore(this, kTableWindowKey))
+    const bool placed = places_.Restore(this, kTableWindowKey);
+    RestorePanels();
+    if (placed)
         return;
     // On a small screen (or at a large scale) the table starts as large as fits.
     if (QScreen* screen = this->screen()) {
@@ -887,7 +961,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     }
     CentreWithCompanion();
     // The statistics window's own place, when one was kept, stays.
-    if (companion_ && !(companion_ == statistics_ && places_.Has(kStatisticsWindowKey))) {
+    if (companion_ && !(companion_ == StatisticsPanel() && places_.Has(kStatisticsWindowKey)) &&
+        ui::OwnWindow(companion_) == companion_) {
         PlaceCompanionBeside();
         // The window system tells the frames a little after the windows appear, not always
         // with a move: they are looked at for a few seconds, until both are known.
@@ -896,7 +971,8 @@ void MainWindow::showEvent(QShowEvent* event) {
         connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
             KeepCompanionBeside();
             const bool framesKnown = frameGeometry() != geometry() && companion_ &&
-                                     companion_->frameGeometry() != companion_->geometry();
+                                     (companion_->frameGeometry() != companion_->geometry() ||
+                                      companion_->windowFlags().testFlag(Qt::FramelessWindowHint));
             if (framesKnown || ++ticks >= 50) {
                 companionPlacedAt_.reset();
                 watch->deleteLater();

@@ -32,6 +32,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -43,6 +44,7 @@ namespace kav {
 
 class CardEditorWindow;
 class MoveListWindow;
+class Panels;
 class ReviewWindow;
 class CardPickerWindow;
 class ElementPickerWindow;
@@ -143,6 +145,11 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // the rows completed so far.
     void StopSearch();
     void OnStatisticsClicked();
+    // "Все панели в окне стола": every panel docked around the table. "Панели по умолчанию":
+    // every panel a window of its own, the statistics window beside the table, as at the
+    // first start.
+    void ArrangePanelsDocked();
+    void ArrangePanelsDefault();
     void OnCardEditorClicked();
     void OnRulesDocumentClicked();
     // Fills hand slot 1..10 from the card picker.
@@ -204,6 +211,9 @@ class MainWindow : public QMainWindow, public SessionObserver {
     std::unique_ptr<QSettings> Preferences() const;
     // "Разбор партии": the review window, reviewing the moves made so far.
     void ShowReview();
+    // The panel that holds the statistics window (nullptr: none attached).
+    QDockWidget* StatisticsPanel() const;
+    void RestorePanels();
     // "Уровень компьютера": one level of MoveLevel at a time, remembered.
     void BuildLevelMenu(QMenu* menu);
     // Locks the table and the menu's game commands while a search the user asked for runs.
@@ -221,6 +231,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     StatisticsWindow* statistics_ = nullptr;
     MoveListWindow* moveList_ = nullptr; // owned as a child
     ReviewWindow* review_ = nullptr;     // owned as a child
+    Panels* panels_ = nullptr;           // owned as a child
     CardEditorWindow* cardEditor_ = nullptr;
 
     TableView* view_ = nullptr; // the client area below the menu bar

@@ -4,6 +4,7 @@
 #include "stats/statistics_window.h"
 #include "table/move_list_window.h"
 #include "widgets/ui_style.h"
+#include "widgets/window_places.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -97,9 +98,14 @@ QString ReviewWindow::SignedMargin(int margin) {
 void ReviewWindow::StartReview() {
     const bool first = !isVisible();
     show();
-    raise();
-    if (first)
-        ui::MoveOnScreen(this, pos());
+    // As a window of its own (or a floating panel) it comes to the front, wholly on the
+    // screen; docked, the table's window holds it.
+    if (QWidget* own = ui::OwnWindow(this)) {
+        own->show();
+        own->raise();
+        if (first)
+            ui::MoveOnScreen(own, own->pos());
+    }
     reviewed_ = session_.Save();
     review_ = {};
     ReviewInput input = ReviewInputOf(*reviewed_);
@@ -223,16 +229,20 @@ void ReviewWindow::FitRows() {
     int height = table_->horizontalHeader()->height() + 2 * table_->frameWidth();
     for (int row = 0; row < table_->rowCount(); ++row)
         height += table_->rowHeight(row);
-    const QSize extra = size() - table_->size();
-    QSize wanted(std::max(this->width(), width + extra.width() + 4),
-                 std::max(this->height(), height + extra.height() + 4));
-    if (const QScreen* screen = this->screen()) {
+    // Docked in the table's window, the panel takes the room the window gives it.
+    QWidget* own = ui::OwnWindow(this);
+    if (!own)
+        return;
+    const QSize extra = own->size() - table_->size();
+    QSize wanted(std::max(own->width(), width + extra.width() + 4),
+                 std::max(own->height(), height + extra.height() + 4));
+    if (const QScreen* screen = own->screen()) {
         const QRect area = screen->availableGeometry();
         wanted = wanted.boundedTo(area.size() * 9 / 10);
-        resize(wanted);
-        ui::MoveOnScreen(this, pos());
+        own->resize(wanted);
+        ui::MoveOnScreen(own, own->pos());
     } else {
-        resize(wanted);
+        own->resize(wanted);
     }
 }
 

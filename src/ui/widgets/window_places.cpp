@@ -3,6 +3,7 @@
 #include "widgets/screen_fit.h"
 
 #include <QDataStream>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -142,8 +143,9 @@ bool WindowPlaces::RestoreState(QMainWindow* window, const QString& key) {
 
 void WindowPlaces::SaveAll() const {
     const auto settings = settings_();
+    // A panel docked in another window keeps the place it had as a window of its own.
     for (const auto& [window, key] : windows_)
-        if (window->isVisible())
+        if (window->isVisible() && window->isWindow())
             settings->setValue(key, window->saveGeometry());
     for (const auto& [window, key] : states_)
         settings->setValue(key, window->saveState());
@@ -221,6 +223,13 @@ void KeepOnScreen(QWidget* window) {
               std::int64_t(window->width()) + margins.left() + margins.right(),
               std::int64_t(window->height()) + margins.top() + margins.bottom()},
              margins);
+}
+
+QWidget* OwnWindow(QWidget* widget) {
+    if (widget->isWindow())
+        return widget;
+    auto* dock = qobject_cast<QDockWidget*>(widget->parentWidget());
+    return dock && dock->isFloating() ? dock : nullptr;
 }
 
 void PlaceFrameAt(QWidget* window, const QPoint& frameTopLeft) {

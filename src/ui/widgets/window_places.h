@@ -65,6 +65,9 @@ QRect AvailableAreaFor(const QRect& frame);
 // Moves (and where needed shrinks) the top-level `window` so that its frame lies wholly in
 // the available area of the screen that holds most of it.
 void KeepOnScreen(QWidget* window);
+// The window `widget` is seen in as a window of its own: itself when it is one, the floating
+// panel (dock widget) that holds it; nullptr while it is docked in another window.
+QWidget* OwnWindow(QWidget* widget);
 // `window` with its frame's top-left at `frameTopLeft`, then kept on the screen as above.
 void PlaceFrameAt(QWidget* window, const QPoint& frameTopLeft);
 

@@ -358,8 +358,11 @@ class MenuTest : public QObject {
                 catalogue_.Path(), 7, [](const QUrl&) { return true; }, {}, preferences);
             kav::StatisticsWindow stat(t.main);
             t.main.SetStatisticsWindow(&stat);
-            stat.resize(place.size());
-            stat.move(place.topLeft());
+            // The window it is seen in: a panel of the table's window, floating by default.
+            QWidget* window = stat.window();
+            QVERIFY(window != &t.main);
+            window->resize(place.size());
+            window->move(place.topLeft());
             QVERIFY(t.main.close());
         }
         {
@@ -367,7 +370,7 @@ class MenuTest : public QObject {
                 catalogue_.Path(), 7, [](const QUrl&) { return true; }, {}, preferences);
             kav::StatisticsWindow stat(t.main);
             t.main.SetStatisticsWindow(&stat);
-            QCOMPARE(QRect(stat.pos(), stat.size()), place);
+            QCOMPARE(QRect(stat.window()->pos(), stat.window()->size()), place);
         }
         // Saved on a larger screen, right of and below this one.
         QSettings(preferences, QSettings::IniFormat)
@@ -378,7 +381,7 @@ class MenuTest : public QObject {
                 catalogue_.Path(), 7, [](const QUrl&) { return true; }, {}, preferences);
             kav::StatisticsWindow stat(t.main);
             t.main.SetStatisticsWindow(&stat);
-            QVERIFY(screen.contains(QRect(stat.pos(), stat.size())));
+            QVERIFY(screen.contains(QRect(stat.window()->pos(), stat.window()->size())));
             QVERIFY(stat.width() >= stat.minimumWidth());
         }
     }

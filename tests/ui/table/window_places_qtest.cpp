@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDataStream>
+#include <QDockWidget>
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
@@ -42,7 +43,11 @@ struct Program {
         table.main.SetStatisticsWindow(&statistics);
     }
     QAction* Action(const char* name) { return table.main.findChild<QAction*>(name); }
-    QWidget* Window(const char* name) { return table.main.findChild<QWidget*>(name); }
+    // The window a part of the program is seen in: its own, or the floating panel holding it.
+    QWidget* Window(const char* name) {
+        auto* content = table.main.findChild<QWidget*>(name);
+        return content ? content->window() : nullptr;
+    }
 };
 
 // Qt's geometry state holding `frame` and `client`, as another version or a damaged file
@@ -201,17 +206,89 @@ class WindowPlacesTest : public QObject {
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         QVERIFY(statistics.isVisible());
-        QCOMPARE(statistics.parentWidget(), &table);
-        QVERIFY(statistics.windowFlags().testFlag(Qt::Tool));
+        QWidget* window = statistics.window();
+        QVERIFY(window != &table);
+        QCOMPARE(window->parentWidget(), &table);
+        QVERIFY(window->windowFlags().testFlag(Qt::Tool));
         const QRect tableFrame(table.pos(), table.size().grownBy(kav::ui::FrameMargins(&table)));
-        const QRect statFrame(statistics.pos(),
-                              statistics.size().grownBy(kav::ui::FrameMargins(&statistics)));
+        const QRect statFrame(window->pos(), window->size().grownBy(kav::ui::FrameMargins(window)));
         QVERIFY(!tableFrame.intersects(statFrame));
         QVERIFY(statFrame.left() > tableFrame.right());
         QVERIFY(statFrame.left() - tableFrame.right() <= 2);
         QVERIFY(Area().contains(tableFrame));
         QVERIFY(Area().contains(statFrame));
         QCOMPARE(statistics.size(), QSize(329, 519));
+    }
+
+    // "Все панели в окне стола" docks every panel in the table's window, and so they come back
+    // at the next start; "Панели по умолчанию" makes each a window of its own again, the
+    // statistics window beside the table at its own size.
+    void panelsDockedAndBack() {
+        const QTemporaryDir folder;
+        const QString preferences = folder.filePath("Kavessa.ini");
+        const auto docked = [](Program& p) {
+            QStringList where;
+            for (const char* name : {"fStat", "fMoves", "fReview"})
+                where << QString(name) + (p.Window(name) == &p.table.main ? " docked" : " floats");
+            return where.join(", ");
+        };
+        {
+            Program p(catalogue_.Path(), preferences);
+            QCOMPARE(docked(p), QString("fStat floats, fMoves floats, fReview floats"));
+            p.Action("actionMoveList")->trigger();
+            p.Action("actionPanelsDocked")->trigger();
+            QCOMPARE(docked(p), QString("fStat docked, fMoves docked, fReview docked"));
+            QVERIFY(p.statistics.isVisible() && p.Window("fMoves") &&
+                    p.Window("fMoves")->isVisible());
+            QVERIFY(p.table.main.findChild<QWidget*>("fMoves")->isVisible());
+            QVERIFY(!p.table.main.findChild<QWidget*>("fReview")->isVisible());
+            // The board keeps its room; the window grew, and stays on the screen.
+            QVERIFY(p.table.main.width() > p.table.main.findChild<QWidget*>("tableArea")->width());
+            QVERIFY(Area().contains(p.table.main.frameGeometry()));
+            QVERIFY(p.table.main.close());
+        }
+        {
+            Program p(catalogue_.Path(), preferences);
+            QCOMPARE(docked(p), QString("fStat docked, fMoves docked, fReview docked"));
+            QVERIFY(p.statistics.isVisible());
+            QVERIFY(p.table.main.findChild<QWidget*>("fMoves")->isVisible());
+            // The statistics button hides the panel and shows it again; the table stays.
+            const QPoint table = p.table.main.pos();
+            p.table.Click(p.table.Button("bStatistics"));
+            QVERIFY(!p.statistics.isVisible());
+            p.table.Click(p.table.Button("bStatistics"));
+            QVERIFY(p.statistics.isVisible());
+            QCOMPARE(p.table.main.pos(), table);
+
+            p.Action("actionPanelsDefault")->trigger();
+            QCOMPARE(docked(p), QString("fStat floats, fMoves floats, fReview floats"));
+            QCOMPARE(p.statistics.size(), QSize(329, 519));
+            QWidget* stat = p.Window("fStat");
+            QVERIFY(stat->frameGeometry().left() > p.table.main.frameGeometry().right());
+            QVERIFY(p.table.main.close());
+        }
+        Program p(catalogue_.Path(), preferences);
+        QCOMPARE(docked(p), QString("fStat floats, fMoves floats, fReview floats"));
+    }
+
+    // The statistics panel has no close button (its button on the table hides it); the
+    // others have, and closing the move list clears its tick.
+    void panelsClosable() {
+        const QTemporaryDir folder;
+        Program p(catalogue_.Path(), folder.filePath("Kavessa.ini"));
+        const auto panel = [&p](const char* name) {
+            return qobject_cast<QDockWidget*>(
+                p.table.main.findChild<QWidget*>(name)->parentWidget());
+        };
+        QVERIFY(!panel("fStat")->features().testFlag(QDockWidget::DockWidgetClosable));
+        QVERIFY(panel("fMoves")->features().testFlag(QDockWidget::DockWidgetClosable));
+        QVERIFY(panel("fReview")->features().testFlag(QDockWidget::DockWidgetClosable));
+        p.Action("actionMoveList")->trigger();
+        QVERIFY(panel("fMoves")->isVisible());
+        QVERIFY(panel("fMoves")->close());
+        QVERIFY(!p.Action("actionMoveList")->isChecked());
+        p.Action("actionMoveList")->trigger();
+        QVERIFY(p.table.main.findChild<QWidget*>("fMoves")->isVisible());
     }
 };
 
