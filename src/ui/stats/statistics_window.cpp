@@ -144,8 +144,9 @@ StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
 
     for (int r = 1; r <= 5; ++r) {
         const int top = kRowTop[r - 1];
-        MakeLabel(this, ("Label" + std::to_string(r)).c_str(), QStringLiteral("%1:").arg(r),
-                  {8, top, 17, 17}, Qt::AlignLeft | Qt::AlignVCenter);
+        rowLabels_[r - 1] =
+            MakeLabel(this, ("Label" + std::to_string(r)).c_str(), QStringLiteral("%1:").arg(r),
+                      {8, top, 17, 17}, Qt::AlignLeft | Qt::AlignVCenter);
         for (int c = 0; c <= 3; ++c) {
             countLabels_[r - 1][c] =
                 MakeLabel(this, ("lStat" + std::to_string(10 * r + c)).c_str(), QStringLiteral("0"),
@@ -427,6 +428,16 @@ void StatisticsWindow::Show(const StatsView& view) {
                                : tr("затем: %1").arg(moves.join(QStringLiteral("; ")));
     }
     bestMoveLabel_->setToolTip(line);
+}
+
+void StatisticsWindow::NameRows(const QStringList& cards) {
+    for (int r = 1; r <= 5; ++r) {
+        const QString card = r <= cards.size() ? cards[r - 1] : QString();
+        const QString name = card.isEmpty() ? QStringLiteral("%1").arg(r)
+                                            : QStringLiteral("%1: %2").arg(r).arg(card);
+        rowLabels_[r - 1]->setToolTip(card);
+        rowLabels_[r - 1]->setAccessibleName(name);
+    }
 }
 
 QString StatisticsWindow::MarginText(int margin) {

@@ -10,6 +10,7 @@
 #endif
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -33,6 +34,9 @@ class StatisticsWindow : public QWidget {
 
     // Shows what the searches found, in full.
     void Show(const StatsView& view);
+    // The cards of the rows 1..5 (name and ranks, "" for none), named by each row's label
+    // (its tool tip and the name a screen reader says).
+    void NameRows(const QStringList& cards);
     // Where the timer reads a running search's position and progress (the rest of what it
     // returns is left alone); empty: nothing is read.
     void SetLiveReader(std::function<StatsView()> reader) { liveReader_ = std::move(reader); }
@@ -99,6 +103,7 @@ class StatisticsWindow : public QWidget {
     QLabel* bestMoveLabel_ = nullptr;
     QLabel* marginHeader_ = nullptr;
     QLabel* marginLabels_[5] = {};
+    QLabel* rowLabels_[5] = {};
     QProgressBar* gamesBar_ = nullptr;
     QLabel* timeLeftLabel_ = nullptr;
     QPushButton* stopButton_ = nullptr;

@@ -405,6 +405,23 @@ void MainWindow::ShowReview() {
     review_->StartReview();
 }
 
+// The rows are the hand of the side searched last, named as the hand stands when the search
+// reports (a new game leaves the rows as they were, with the counts).
+void MainWindow::ShowStatistics() {
+    const StatsView view = analysis_.Statistics();
+    QStringList cards;
+    for (int r = 1; r <= 5; ++r) {
+        const CardFace& face = session_.Face(view.searchSide == kPlayer ? r + 5 : r);
+        cards << (face.Empty()
+                      ? QString()
+                      : QStringLiteral("%1 (%2 %3 %4 %5)")
+                            .arg(FromUtf8(face.name), FromUtf8(face.left), FromUtf8(face.up),
+                                 FromUtf8(face.right), FromUtf8(face.down)));
+    }
+    statistics_->NameRows(cards);
+    statistics_->Show(view);
+}
+
 QDockWidget* MainWindow::StatisticsPanel() const {
     return statistics_ ? panels_->DockOf(statistics_) : nullptr;
 }
@@ -481,7 +498,7 @@ void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
         // Where it was last, once it has been anywhere; beside the table until then.
         places_.Restore(panel, kStatisticsWindowKey);
         statistics->SetLiveReader([this] { return analysis_.Statistics(); });
-        statistics->Show(analysis_.Statistics());
+        ShowStatistics();
         connect(statistics, &StatisticsWindow::StopRequested, this, &MainWindow::StopSearch,
                 Qt::UniqueConnection);
     }
@@ -516,7 +533,7 @@ void MainWindow::SessionChanged(unsigned changes) {
     if (changes & (kHistoryChanged | kStatsChanged))
         SetSearchLock(analysis_.Running());
     if ((changes & kStatsChanged) && statistics_)
-        statistics_->Show(analysis_.Statistics());
+        ShowStatistics();
     if (changes & (kCardsChanged | kHistoryChanged | kPositionReplaced))
         moveList_->Refresh();
     if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced))

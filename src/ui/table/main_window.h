@@ -213,6 +213,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void ShowReview();
     // The panel that holds the statistics window (nullptr: none attached).
     QDockWidget* StatisticsPanel() const;
+    // What the searches found, to the statistics window, its rows named by their cards.
+    void ShowStatistics();
     void RestorePanels();
     // "Уровень компьютера": one level of MoveLevel at a time, remembered.
     void BuildLevelMenu(QMenu* menu);

@@ -132,6 +132,16 @@ class AdviceTest : public QObject {
                  QString::fromStdString(proposal.card));
         QCOMPARE(stat.findChild<QLabel*>("lStat10")->text(),
                  QString::number(expected.stats[0].move));
+        // Each row names its card: the player's hand, searched last.
+        for (int r = 1; r <= 5; ++r) {
+            const kav::CardFace& face = t->main.Session().Face(r + 5);
+            const QString card =
+                QString::fromStdString(face.name + " (" + face.left + " " + face.up + " " +
+                                       face.right + " " + face.down + ")");
+            auto* row = stat.findChild<QLabel*>(QStringLiteral("Label%1").arg(r));
+            QCOMPARE(row->toolTip(), card);
+            QCOMPARE(row->accessibleName(), QStringLiteral("%1: %2").arg(r).arg(card));
+        }
         // Beside the counts, each kept move's margin under best play; below, the best move.
         const kav::PerfectOutcome bestPlay = CoreBestPlay(t->main, kav::kPlayer);
         QVERIFY(bestPlay.best && bestPlay.best->margin);
