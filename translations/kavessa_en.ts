@@ -300,6 +300,26 @@ The game has not changed.</translation>
 
 The game has not changed.</translation>
     </message>
+    <message>
+        <source>нет такого места в руках (номера 1-10)</source>
+        <translation>there is no such hand place (numbers 1-10)</translation>
+    </message>
+    <message>
+        <source>карты %1 нет в руках: на поле больше карт, чем было роздано</source>
+        <translation>hand place %1 holds no known card: more cards on the field than were dealt</translation>
+    </message>
+    <message>
+        <source>эта карта лежит и на клетке %1</source>
+        <translation>this card also lies on square %1</translation>
+    </message>
+    <message>
+        <source>владелец — ни одна из сторон</source>
+        <translation>the owner is neither side</translation>
+    </message>
+    <message>
+        <source>Такой позиции не бывает: %1 — %2.</source>
+        <translation>No game can reach this position: %1 — %2.</translation>
+    </message>
 </context>
 <context>
     <name>kav::CardEditorWindow</name>
@@ -741,6 +761,54 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>A captured card changes colour over a quarter of a second; the next action finishes it at once.</translation>
     </message>
     <message>
+        <source>Расстановка</source>
+        <translation>Set up</translation>
+    </message>
+    <message>
+        <source>Сменить владельца карты</source>
+        <translation>Change the card's owner</translation>
+    </message>
+    <message>
+        <source>Вернуть карту в руку</source>
+        <translation>Take the card back to its hand</translation>
+    </message>
+    <message>
+        <source>Передать ход</source>
+        <translation>Pass the turn</translation>
+    </message>
+    <message>
+        <source>Закрыть или открыть карту</source>
+        <translation>Hide or show the card</translation>
+    </message>
+    <message>
+        <source>Освободить место в руке</source>
+        <translation>Empty the hand place</translation>
+    </message>
+    <message>
+        <source>Закрытые карты противника</source>
+        <translation>Opponent's cards face down</translation>
+    </message>
+    <message>
+        <source>Новая игра показывает карты противника рубашкой вверх, пока они не выложены; подсказка и компьютер считают их закрытыми.</source>
+        <translation>A new game shows the opponent's cards face down until they are laid; the suggestion and the computer treat them as hidden.</translation>
+    </message>
+    <message>
+        <source>Честный компьютер</source>
+        <translation>Fair computer</translation>
+    </message>
+    <message>
+        <source>Компьютер не смотрит в невыложенные карты игрока: считает их закрытыми, любыми картами каталога, и ходит с лучшим средним итогом.</source>
+        <translation>The computer does not look at the player's unplayed cards: it treats them as hidden, any card of the catalogue, and plays the move of the best mean result.</translation>
+    </message>
+    <message>
+        <source>Закрытые карты</source>
+        <translation>Hidden cards</translation>
+    </message>
+    <message>
+        <source>В наборе карт, которыми могут быть закрытые карты, меньше карт, чем закрытых мест.</source>
+        <translation>The pool of cards the hidden cards may be holds fewer cards than there are hidden places.</translation>
+    </message>
+    <message>
         <source>Все панели в окне стола</source>
         <translation>All panels in the table&apos;s window</translation>
     </message>
@@ -1117,6 +1185,38 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>затем: %1</source>
         <translation>then: %1</translation>
     </message>
+    <message>
+        <source>Проиграно</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <source>Вничью</source>
+        <translation>Drawn</translation>
+    </message>
+    <message>
+        <source>Выиграно</source>
+        <translation>Won</translation>
+    </message>
+    <message>
+        <source>Доли рук противника, при которых ход на эту клетку проигрывает, сводится вничью или выигрывает при лучшей игре обеих сторон.</source>
+        <translation>Shares of the opponent's possible hands in which the move onto this square loses, draws or wins under best play by both sides.</translation>
+    </message>
+    <message>
+        <source>Среднее</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Итог партии при лучшей игре обеих сторон, как если бы каждая рука была известна, в среднем по рукам, которые может держать противник.</source>
+        <translation>The result of the game under best play by both sides, as if each hand were known, averaged over the hands the opponent may hold.</translation>
+    </message>
+    <message>
+        <source>рук: %1 из %2</source>
+        <translation>hands: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Лучший ход против закрытых карт: %1, в среднем %2</source>
+        <translation>Best move against the hidden cards: %1, on average %2</translation>
+    </message>
 </context>
 <context>
     <name>kav::TableView</name>
@@ -1255,6 +1355,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>лучше</source>
         <translation>better</translation>
+    </message>
+    <message>
+        <source>(закрыта)</source>
+        <translation>(face down)</translation>
     </message>
 </context>
 <context>

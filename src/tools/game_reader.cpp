@@ -28,11 +28,13 @@ std::string BadValue(const GameFileError& e) {
     const std::string& v = e.detail;
     if (e.where == "hands")
         return "hands: expected 10 cards, got " + v;
-    if (e.where == "side")
-        return "side: expected \"player\" or \"opponent\", got " + v;
+    if (e.where == "side" || e.where == "setup.turn" || EndsWith(e.where, ".owner"))
+        return e.where + ": expected \"player\" or \"opponent\", got " + v;
+    if (e.where.rfind("pool[", 0) == 0 && EndsWith(e.where, ".name"))
+        return e.where + ": a card of the pool needs a name";
     if (e.where.rfind("rules[", 0) == 0)
         return e.where + ": unknown rule " + v + " (expected Elemental, Same, Plus or Same Wall)";
-    if (v.empty()) // a key of "elements"
+    if (v.empty()) // a key of "elements" or "setup.field"
         return e.where + ": not a square code (11 to 33)";
     if (e.where.rfind("elements.", 0) == 0 || EndsWith(e.where, ".element"))
         return e.where + ": unknown element code " + v + " " + kElements;
@@ -99,6 +101,21 @@ std::string EnglishMessage(const GameFileError& e) {
                     : "");
     case GameFileFault::BadMove:
         return BadMove(e);
+    case GameFileFault::ImpossibleSetup:
+        switch (e.setupFault) {
+        case SetupFault::BadSlot:
+            return at + ".slot: " + e.detail + " is not a hand slot (1 to 10)";
+        case SetupFault::NotDealt:
+            return at + ".slot: slot " + e.detail +
+                   " holds no known card: more cards on the field than were dealt";
+        case SetupFault::OnFieldTwice:
+            return at + ".slot: this card is also on square " + e.detail +
+                   ": a card lies in one place";
+        case SetupFault::BadOwner:
+            return at + ".owner: expected \"player\" or \"opponent\"";
+        default:
+            return at + ": not a square code (11 to 33)";
+        }
     }
     return at + ": not a game";
 }
@@ -121,6 +138,8 @@ ParsedGame ParseGame(const std::string& text) {
     p.side = read.game.side;
     p.start = p.game;
     p.moves = read.game.moves;
+    p.hidden = read.game.hidden;
+    p.pool = read.game.pool;
     for (const MoveChoice& move : read.game.moves)
         PlayCard(p.game, move.slot, move.square, p.rules);
     return p;

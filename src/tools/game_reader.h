@@ -7,6 +7,8 @@
 #include "search/advice.h"
 #include "session/game_file.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ struct ParsedGame {
     int side = kPlayer;
     Game start;                    // before the first move
     std::vector<MoveChoice> moves; // as played
+    std::array<bool, 10> hidden{}; // hand places marked hidden, slots 1..10 at 0..9
+    std::optional<std::vector<CardFace>> pool;
 };
 
 // Throws InputError, with EnglishMessage of the reader's error, for text that is not a game.

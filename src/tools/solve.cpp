@@ -7,6 +7,7 @@
 #include "search/reference.h"
 #include "tools/game_reader.h"
 #include "tools/input.h"
+#include "tools/solve_hidden.h"
 #include "tools/solve_match.h"
 #include "tools/solve_perfect.h"
 #include "tools/solve_review.h"
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "usage: kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]\n"
     "                     [--advice LEVEL [--seed N]] [--threads N] [--lang en|ru] [--json] GAME\n"
     "       kavessa-solve --review [--threads N] [--json] GAME\n"
+    "       kavessa-solve --hidden [--pool FILE] [--hands N|all] [--seed N] [--side S]\n"
+    "                     [--threads N] [--json] GAME\n"
     "       kavessa-solve --match LEVEL_A LEVEL_B [--deals N] [--seed N] [--rules LIST]\n"
     "                     [--cards FILE] [--threads N] [--json]\n"
     "GAME is a JSON file, or - for standard input. --lang words the proposal line of the\n"
@@ -42,6 +45,10 @@ constexpr const char* kUsage =
     "  within2  a move drawn among those at most 2 points below the highest margin\n"
     "  within4  a move drawn among those at most 4 points below the highest margin\n"
     "--seed N (a whole number, default 0) draws the same move of within2 or within4 again.\n"
+    "--hidden plays against the cards GAME marks hidden: per move, best play averaged over\n"
+    "the hands they may be (every hand when there are at most 2000, else --hands N drawn from\n"
+    "--seed N, 200 by default), from the pool FILE (a catalogue), GAME's own pool or the\n"
+    "program's catalogue.\n"
     "--match plays N random deals (default 10) from the card catalogue the program reads\n"
     "(or FILE), each twice with the levels' seats and cards swapped, level A holding the\n"
     "player's cards in the first game; it reports A's wins, draws and losses against B and\n"
@@ -55,6 +62,9 @@ struct Options {
     bool perfect = false;     // the best-play search as well
     bool perfectOnly = false; // the best-play search instead of the count search
     bool review = false;      // every move held against best play, nothing else
+    bool hidden = false;      // best play averaged over the hands of the hidden cards
+    HiddenToolOptions hiddenOptions;
+    bool handsGiven = false, seedGiven = false;
     int threads = 0;
     std::optional<MoveLevel> advice; // --advice: the move of that level as well
     std::uint64_t seed = 0;
@@ -101,6 +111,21 @@ Options ParseArgs(const std::vector<std::string>& args) {
             o.perfect = o.perfectOnly = true;
         } else if (a == "--review") {
             o.review = true;
+        } else if (a == "--hidden") {
+            if (o.hidden)
+                Fail("--hidden: given twice");
+            o.hidden = true;
+        } else if (is("--pool")) {
+            const std::string v = value("--pool");
+            if (o.hiddenOptions.pool)
+                Fail("--pool: given twice");
+            o.hiddenOptions.pool = v;
+        } else if (is("--hands")) {
+            const std::string v = value("--hands");
+            if (o.handsGiven)
+                Fail("--hands: given twice");
+            ParseHands(v, o.hiddenOptions.analysis);
+            o.handsGiven = true;
         } else if (a == "--json") {
             o.json = true;
         } else if (is("--side")) {
@@ -162,6 +187,9 @@ Options ParseArgs(const std::vector<std::string>& args) {
                 ec != std::errc() || end != v.data() + v.size())
                 Fail("--seed: expected a whole number from 0 to 18446744073709551615, got " +
                      QuotedExcerpt(v));
+            if (o.seedGiven) // the last one would win unseen
+                Fail("--seed: given twice");
+            o.seedGiven = true;
             o.seed = n;
         } else if (is("--threads")) {
             const std::string v = value("--threads");
@@ -191,6 +219,8 @@ Options ParseArgs(const std::vector<std::string>& args) {
         if (o.review || o.reference || o.perfect || o.side || o.advice || o.russian)
             Fail("--match: plays a match only; leave out --review, --side, --reference, "
                  "--perfect, --perfect-only, --advice and --lang");
+        if (o.hidden || o.hiddenOptions.pool || o.handsGiven)
+            Fail("--match: plays a match only; leave out --hidden, --pool and --hands");
         const MoveLevel a = o.match->setup.a, b = o.match->setup.b;
         o.match->setup = matchSetup;
         o.match->setup.a = a;
@@ -209,6 +239,14 @@ Options ParseArgs(const std::vector<std::string>& args) {
     if (o.review && (o.reference || o.perfect || o.side || o.advice))
         Fail("--review: reviews the moves played only; leave out --side, --reference, "
              "--perfect, --perfect-only and --advice");
+    if (o.hidden && (o.review || o.reference || o.perfect || o.advice))
+        Fail("--hidden: averages best play over the hidden cards only; leave out --review, "
+             "--reference, --perfect, --perfect-only and --advice");
+    if (!o.hidden && (o.hiddenOptions.pool || o.handsGiven))
+        Fail(std::string(o.handsGiven ? "--hands" : "--pool") + ": goes with --hidden");
+    o.hiddenOptions.analysis.seed = o.seed;
+    o.hiddenOptions.analysis.threads = o.threads;
+    o.hiddenOptions.json = o.json;
     if (o.advice == MoveLevel::Count && o.perfectOnly)
         Fail("--advice count: the count choice needs the count search; leave out --perfect-only");
     return o;
@@ -435,6 +473,15 @@ int RunSolve(const std::vector<std::string>& args, std::istream& in, std::ostrea
     } catch (const std::exception& e) { // nothing the input holds should get here
         err << "kavessa-solve: GAME: " << Printable(e.what()) << "\n";
         return 2;
+    }
+    if (options.hidden) {
+        try {
+            RunHidden(p, options.hiddenOptions, out);
+        } catch (const InputError& e) {
+            err << "kavessa-solve: " << e.message << "\n";
+            return 2;
+        }
+        return 0;
     }
     if (options.review) {
         const auto started = std::chrono::steady_clock::now();

@@ -5,6 +5,8 @@
 //   kavessa-solve [--side player|opponent] [--reference] [--perfect | --perfect-only]
 //                 [--advice LEVEL [--seed N]] [--threads N] [--lang en|ru] [--json] GAME
 //   kavessa-solve --review [--threads N] [--json] GAME
+//   kavessa-solve --hidden [--pool FILE] [--hands N|all] [--seed N] [--side S] [--threads N]
+//                 [--json] GAME
 //   kavessa-solve --match LEVEL_A LEVEL_B [--deals N] [--seed N] [--rules LIST]
 //                 [--cards FILE] [--threads N] [--json]
 //
@@ -35,6 +37,7 @@
 // "better" for a mistake (a loss of 2 or more) is the best move there with its line,
 // {"slot", "square", "line"}, else null.
 //
+// --hidden averages best play over the cards GAME marks hidden (tools/solve_hidden.h).
 // --match plays a match between two levels (session/match.h): N random deals (default 10)
 // from the catalogue the program reads (or FILE), each twice, level A holding the player's
 // cards in the first game and the levels swapping seats and cards in the second; --seed
@@ -55,6 +58,11 @@
 //   "elements" (optional) square code "11".."33" -> element code
 //   "moves"    (optional) [{"slot": 1..10, "square": 11..33}, ...], played in order
 //   "side"     (optional) "player" (the suggestion, default) or "opponent" (computer move)
+//   "setup"    (optional) the position before the first move: {"field": {"22": {"slot":
+//              1..10, "owner": "player" | "opponent"}, ...}, "turn": "player" | "opponent"},
+//              each card on the field the card of its slot (laid by the slot's side)
+//   "pool"     (optional) the cards a hidden card may be, card records as in "hands"
+// A card of "hands" may be {"hidden": true}, with or without its record: a card not shown.
 // No field may be named twice in one object. This is the program's saved game: the program's
 // reader reads it (session/game_file.h), and this tool words its refusals in English.
 //

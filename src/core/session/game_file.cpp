@@ -216,10 +216,12 @@ class Reader {
     void Read(const json& root, SavedGame& game) const {
         if (!root.is_object())
             WrongType(root, "", "object");
-        CheckKeys(root, {"hands", "rules", "elements", "moves", "side"}, "");
+        CheckKeys(root, {"hands", "rules", "elements", "moves", "side", "setup", "pool"}, "");
         ReadRules(root, game);
         ReadElements(root, game);
         ReadHands(root, game);
+        ReadPool(root, game);
+        ReadSetup(root, game);
         ReadMoves(root, game);
         if (root.contains("side")) {
             const std::string& side = GetString(root["side"], "side");
@@ -335,26 +337,126 @@ class Reader {
             const json& c = hands[i];
             if (!c.is_object())
                 WrongType(c, where, "object");
+            CheckKeys(c, {"name", "left", "up", "right", "down", "element", "hidden"}, where);
+            // A hidden place needs no card; when it has one, the program knows what the
+            // table shows face down.
+            if (c.contains("hidden")) {
+                if (!c["hidden"].is_boolean())
+                    WrongType(c["hidden"], where + ".hidden", "true or false");
+                game.hidden[i] = c["hidden"].get<bool>();
+            }
+            if (!game.hidden[i] && !c.contains("name"))
+                Fail(GameFileFault::Missing, where + ".name");
+            game.hands[i] = ReadFace(c, where);
+        }
+    }
+
+    // The cards a hidden card may be: card records as in "hands", each with a name.
+    static void ReadPool(const json& root, SavedGame& game) {
+        if (!root.contains("pool"))
+            return;
+        const json& pool = root["pool"];
+        if (!pool.is_array())
+            WrongType(pool, "pool", "list");
+        game.pool.emplace();
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            const std::string where = "pool[" + std::to_string(i) + "]";
+            const json& c = pool[i];
+            if (!c.is_object())
+                WrongType(c, where, "object");
             CheckKeys(c, {"name", "left", "up", "right", "down", "element"}, where);
             if (!c.contains("name"))
                 Fail(GameFileFault::Missing, where + ".name");
-            CardFace& face = game.hands[i];
-            face.name = GetString(c["name"], where + ".name");
-            const std::pair<const char*, std::string*> ranks[] = {{"left", &face.left},
-                                                                  {"up", &face.up},
-                                                                  {"right", &face.right},
-                                                                  {"down", &face.down}};
-            for (auto [key, rank] : ranks) {
-                if (!c.contains(key))
-                    continue;
-                *rank = GetString(c[key], where + "." + key);
-                // A card shows the rank it plays: "1" to "9", "A" or none.
-                if (!CardEntry::IsPlayableRank(*rank))
-                    Fail(GameFileFault::BadValue, where + "." + key, QuotedExcerpt(*rank));
-            }
-            if (c.contains("element"))
-                face.element = GetElement(c["element"], where + ".element");
+            CardFace face = ReadFace(c, where);
+            if (face.Empty())
+                Fail(GameFileFault::BadValue, where + ".name", QuotedExcerpt(face.name));
+            game.pool->push_back(std::move(face));
         }
+    }
+
+    static int GetSide(const json& j, const std::string& where) {
+        const std::string& side = GetString(j, where);
+        if (side != "player" && side != "opponent")
+            Fail(GameFileFault::BadValue, where, QuotedExcerpt(side));
+        return side == "player" ? kPlayer : kOpponent;
+    }
+
+    // The set-up position: "setup": {"field": {"22": {"slot": 3, "owner": "player"}, ...},
+    // "turn": "player" | "opponent"}.
+    void ReadSetup(const json& root, SavedGame& game) const {
+        if (!root.contains("setup"))
+            return;
+        const json& setup = root["setup"];
+        if (!setup.is_object())
+            WrongType(setup, "setup", "object");
+        CheckKeys(setup, {"field", "turn"}, "setup");
+        SetupPosition position;
+        if (setup.contains("turn"))
+            position.turn = GetSide(setup["turn"], "setup.turn");
+        if (setup.contains("field")) {
+            const json& field = setup["field"];
+            if (!field.is_object())
+                WrongType(field, "setup.field", "object");
+            for (const auto& [key, value] : field.items()) {
+                const std::string where = "setup.field." + QuotedExcerpt(key);
+                const bool digits = key.size() == 2 && key[0] >= '1' && key[0] <= '3' &&
+                                    key[1] >= '1' && key[1] <= '3';
+                if (!digits)
+                    Fail(GameFileFault::BadValue, where);
+                if (!value.is_object())
+                    WrongType(value, where, "object");
+                CheckKeys(value, {"slot", "owner"}, where);
+                for (const char* k : {"slot", "owner"})
+                    if (!value.contains(k))
+                        Fail(GameFileFault::Missing, where + "." + k);
+                const auto [slot, slotText] = GetWhole(value["slot"], where + ".slot");
+                if (!IsHandSlot(slot)) {
+                    GameFileError error{GameFileFault::ImpossibleSetup, where, slotText};
+                    error.setupFault = SetupFault::BadSlot;
+                    throw Fault{std::move(error)};
+                }
+                const int owner = GetSide(value["owner"], where + ".owner");
+                position.field.push_back({(key[0] - '0') * 10 + (key[1] - '0'), slot, owner});
+            }
+        }
+        // Squares ascending, whatever order the file names them in.
+        std::sort(position.field.begin(), position.field.end(),
+                  [](const SetupCard& a, const SetupCard& b) { return a.square < b.square; });
+        game.setup = position;
+        const SetupCheck check = CheckSetup(game);
+        if (check.fault != SetupFault::None) {
+            const SetupCard& c = position.field[check.index];
+            GameFileError error{GameFileFault::ImpossibleSetup,
+                                "setup.field." + QuotedExcerpt(std::to_string(c.square)),
+                                std::to_string(c.slot)};
+            if (check.fault == SetupFault::OnFieldTwice)
+                for (const SetupCard& other : position.field)
+                    if (other.slot == c.slot && other.square != c.square) {
+                        error.detail = std::to_string(other.square);
+                        break;
+                    }
+            error.setupFault = check.fault;
+            throw Fault{std::move(error)};
+        }
+    }
+
+    static CardFace ReadFace(const json& c, const std::string& where) {
+        CardFace face;
+        if (c.contains("name"))
+            face.name = GetString(c["name"], where + ".name");
+        const std::pair<const char*, std::string*> ranks[] = {
+            {"left", &face.left}, {"up", &face.up}, {"right", &face.right}, {"down", &face.down}};
+        for (auto [key, rank] : ranks) {
+            if (!c.contains(key))
+                continue;
+            *rank = GetString(c[key], where + "." + key);
+            // A card shows the rank it plays: "1" to "9", "A" or none.
+            if (!CardEntry::IsPlayableRank(*rank))
+                Fail(GameFileFault::BadValue, where + "." + key, QuotedExcerpt(*rank));
+        }
+        if (c.contains("element"))
+            face.element = GetElement(c["element"], where + ".element");
+        return face;
     }
 
     // Each move is played in turn on the game the file sets up, as a game in the program is.
@@ -469,20 +571,50 @@ GameFileContents ReadGameFile(const std::filesystem::path& path) {
     return ParseGameText(text);
 }
 
+namespace {
+
+json CardJson(const CardFace& face) {
+    json card = {{"name", face.name},
+                 {"left", face.left},
+                 {"up", face.up},
+                 {"right", face.right},
+                 {"down", face.down}};
+    if (!face.element.empty())
+        card["element"] = face.element;
+    return card;
+}
+
+} // namespace
+
 std::string GameFileText(const SavedGame& game) {
     json root;
     json hands = json::array();
-    for (const CardFace& face : game.hands) {
-        json card = {{"name", face.name},
-                     {"left", face.left},
-                     {"up", face.up},
-                     {"right", face.right},
-                     {"down", face.down}};
-        if (!face.element.empty())
-            card["element"] = face.element;
-        hands.push_back(card);
+    for (std::size_t i = 0; i < game.hands.size(); ++i) {
+        const CardFace& face = game.hands[i];
+        if (game.hidden[i]) {
+            // Face down: the card only when the program knows it.
+            json card = face.Empty() ? json::object() : CardJson(face);
+            card["hidden"] = true;
+            hands.push_back(card);
+        } else {
+            hands.push_back(CardJson(face));
+        }
     }
     root["hands"] = hands;
+    if (game.pool) {
+        json pool = json::array();
+        for (const CardFace& face : *game.pool)
+            pool.push_back(CardJson(face));
+        root["pool"] = pool;
+    }
+    if (game.setup) {
+        json field = json::object();
+        for (const SetupCard& c : game.setup->field)
+            field[std::to_string(c.square)] = {
+                {"slot", c.slot}, {"owner", c.owner == kPlayer ? "player" : "opponent"}};
+        root["setup"] = {{"field", field},
+                         {"turn", game.setup->turn == kPlayer ? "player" : "opponent"}};
+    }
     json rules = json::array();
     if (game.rules.elemental)
         rules.push_back("Elemental");

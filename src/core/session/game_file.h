@@ -31,6 +31,9 @@ enum class GameFileFault {
     NotWholeNumber, // where: the field; detail: the number as written (1.5, 1e2)
     NumberTooLarge, // where: the field; detail: the number as written, beyond 64 bits
     BadMove,        // where: "moves[i]"; refusal says why; detail: the slot or square concerned
+    // A set-up position that cannot be: where: "setup.field.\"22\"" (the card concerned);
+    // setupFault says why; detail: its slot, or for OnFieldTwice the other square.
+    ImpossibleSetup,
 };
 
 struct GameFileError {
@@ -39,6 +42,7 @@ struct GameFileError {
     std::string detail;  // see GameFileFault
     std::string found{}; // with WrongType: "string", "number", "array", "object", "null" ...
     PlayRefusal refusal = PlayRefusal::None;
+    SetupFault setupFault = SetupFault::None;
 
     explicit operator bool() const { return fault != GameFileFault::None; }
 };

@@ -29,6 +29,30 @@ bool CanHold(const CardFace& face) {
     return ElementNumber(face.element) >= 0;
 }
 
+SetupCheck CheckSetup(const SavedGame& saved) {
+    if (!saved.setup)
+        return {};
+    const std::vector<SetupCard>& field = saved.setup->field;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const SetupCard& c = field[i];
+        if (!IsSquareCode(c.square))
+            return {SetupFault::BadSquare, i};
+        if (!IsHandSlot(c.slot))
+            return {SetupFault::BadSlot, i};
+        if (saved.hands[c.slot - 1].Empty())
+            return {SetupFault::NotDealt, i};
+        if (c.owner != kOpponent && c.owner != kPlayer)
+            return {SetupFault::BadOwner, i};
+        for (std::size_t j = 0; j < i; ++j) {
+            if (field[j].square == c.square)
+                return {SetupFault::BadSquare, i};
+            if (field[j].slot == c.slot)
+                return {SetupFault::OnFieldTwice, i};
+        }
+    }
+    return {};
+}
+
 Game StartingRecords(const SavedGame& saved) {
     Game game;
     for (int slot = 1; slot <= 10; ++slot) {
@@ -37,6 +61,23 @@ Game StartingRecords(const SavedGame& saved) {
     }
     ResetGameRecords(game, saved.squareElements);
     SetSameWall(game.board, saved.sameWall);
+    if (!saved.setup)
+        return game;
+    for (const SetupCard& c : saved.setup->field) {
+        Cell& cell = game.board.cells[SquareX(c.square)][SquareY(c.square)];
+        Card& hand = game.Slot(c.slot);
+        hand.laid = 1;
+        cell.cardTag = std::to_string(c.slot);
+        cell.card = hand;
+        cell.card.owner = static_cast<std::uint8_t>(c.owner);
+        cell.card.elementBonus = ElementalBonus(cell.fieldElement, cell.card.element);
+        ++game.board.moveCount;
+        // Laying a card keeps the scores; only what it took since moves the point.
+        if (c.owner != SlotOwner(c.slot)) {
+            --game.scores[SlotOwner(c.slot)];
+            ++game.scores[c.owner];
+        }
+    }
     return game;
 }
 
@@ -87,7 +128,8 @@ void GameSession::Notify(unsigned changes) {
 }
 
 bool GameSession::CanDrag(int slot) const {
-    return IsHandSlot(slot) && !faces_[slot].Empty() && !game_.Slot(slot).laid;
+    // A hidden card nobody knows can be dragged too: it is named as it is laid.
+    return IsHandSlot(slot) && (!faces_[slot].Empty() || hidden_[slot]) && !game_.Slot(slot).laid;
 }
 
 int GameSession::SquareOf(int slot) const {
@@ -111,6 +153,8 @@ void GameSession::ApplyWallFlags() {
 void GameSession::StartOver(const std::array<ElementCodeText, 9>& elements) {
     ResetGameRecords(game_, elements);
     ApplyWallFlags();
+    setup_.reset();
+    hidden_.fill(false);
     states_.assign(1, game_);
     moves_.clear();
     position_ = 0;
@@ -158,6 +202,9 @@ GameSession::DealReport GameSession::NewGame(const Catalogue* catalogue, std::ui
     for (int slot = 1; slot <= 10; ++slot)
         game_.Slot(slot) = faces_[slot].Empty() ? Card{} : RecordOfFace(faces_[slot], slot);
     StartOver(elements);
+    if (hideOpponentCards_)
+        for (int slot = 1; slot <= 5; ++slot)
+            hidden_[slot] = !faces_[slot].Empty();
     Notify(kCardsChanged | kHistoryChanged | kPositionReplaced);
     return report;
 }
@@ -311,6 +358,11 @@ SavedGame GameSession::Save() const {
     saved.rules = rules_;
     saved.sameWall = sameWall_;
     saved.moves.assign(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(position_));
+    saved.setup = setup_;
+    // A card laid is known: only the places still in hand are saved face down.
+    for (int slot = 1; slot <= 10; ++slot)
+        saved.hidden[slot - 1] = hidden_[slot] && !game_.Slot(slot).laid;
+    saved.pool = pool_;
     return saved;
 }
 
@@ -318,6 +370,8 @@ bool GameSession::Open(const SavedGame& saved) {
     if (searchRunning_)
         return false;
     // Everything is built aside and taken over only when every move could be played.
+    if (CheckSetup(saved).fault != SetupFault::None)
+        return false;
     Game game = StartingRecords(saved);
     std::array<CardFace, 11> faces{};
     for (int slot = 1; slot <= 10; ++slot)
@@ -334,6 +388,10 @@ bool GameSession::Open(const SavedGame& saved) {
     states_ = std::move(states);
     moves_ = saved.moves;
     position_ = moves_.size();
+    setup_ = saved.setup;
+    for (int slot = 1; slot <= 10; ++slot)
+        hidden_[slot] = saved.hidden[slot - 1];
+    pool_ = saved.pool;
     const bool rulesChanged = rules_ != saved.rules || sameWall_ != saved.sameWall;
     rules_ = saved.rules;
     sameWall_ = saved.sameWall;
@@ -342,9 +400,126 @@ bool GameSession::Open(const SavedGame& saved) {
     return true;
 }
 
+bool GameSession::SetHidden(int slot, bool hidden) {
+    if (searchRunning_ || !IsHandSlot(slot) || game_.Slot(slot).laid)
+        return false;
+    if (hidden_[slot] == hidden)
+        return true;
+    hidden_[slot] = hidden;
+    Notify(kCardsChanged);
+    return true;
+}
+
+bool GameSession::NameHiddenCard(int slot, const CardFace& face) {
+    if (!Hidden(slot) || face.Empty() || !SetHandCard(slot, face))
+        return false;
+    hidden_[slot] = false;
+    Notify(kCardsChanged);
+    return true;
+}
+
+bool GameSession::HasHiddenCards(int side) const {
+    for (int slot = 1; slot <= 10; ++slot)
+        if (hidden_[slot] && SlotOwner(slot) == side && !game_.Slot(slot).laid)
+            return true;
+    return false;
+}
+
+std::optional<HiddenSetting> GameSession::HiddenSettingFor(int side, bool alsoHide) const {
+    HiddenSetting setting;
+    bool any = false;
+    for (int slot = 1; slot <= 10; ++slot)
+        if (SlotOwner(slot) != side && !game_.Slot(slot).laid && (hidden_[slot] || alsoHide)) {
+            setting.hidden[slot] = true;
+            any = true;
+        }
+    if (!any)
+        return std::nullopt;
+    setting.pool = pool_;
+    return setting;
+}
+
+bool GameSession::ReplaceStart(SavedGame saved) {
+    saved.moves.clear();
+    if (!saved.setup)
+        saved.setup.emplace();
+    std::sort(saved.setup->field.begin(), saved.setup->field.end(),
+              [](const SetupCard& a, const SetupCard& b) { return a.square < b.square; });
+    for (const SetupCard& c : saved.setup->field)
+        saved.hidden[c.slot - 1] = false; // a card on the field is known
+    if (CheckSetup(saved).fault != SetupFault::None)
+        return false;
+    return Open(saved);
+}
+
+bool GameSession::MakeStart() {
+    if (searchRunning_)
+        return false;
+    SavedGame saved = Save();
+    SetupPosition setup{{}, NextSide()};
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            if (const Cell& cell = game_.board.cells[x][y]; cell.card.laid)
+                setup.field.push_back({SquareCode(x, y),
+                                       std::stoi(std::string(cell.cardTag.view())),
+                                       cell.card.owner});
+    // A start without a card on it and with the opponent to move is the empty field.
+    if (!setup.field.empty() || setup.turn != kOpponent || saved.setup)
+        saved.setup = setup;
+    return ReplaceStart(saved);
+}
+
+bool GameSession::SetupLay(int slot, int square) {
+    if (searchRunning_ || CheckPlay(game_, slot, square) != PlayRefusal::None || !MakeStart())
+        return false;
+    SavedGame saved = Save();
+    if (!saved.setup)
+        saved.setup.emplace();
+    saved.setup->field.push_back({square, slot, SlotOwner(slot)});
+    return ReplaceStart(saved);
+}
+
+bool GameSession::SetupOwner(int square, int owner) {
+    if (searchRunning_ || !IsSquareCode(square) || (owner != kOpponent && owner != kPlayer) ||
+        !game_.board.cells[SquareX(square)][SquareY(square)].card.laid || !MakeStart())
+        return false;
+    SavedGame saved = Save();
+    if (!saved.setup)
+        saved.setup.emplace();
+    for (SetupCard& c : saved.setup->field)
+        if (c.square == square)
+            c.owner = owner;
+    return ReplaceStart(saved);
+}
+
+bool GameSession::SetupLift(int square) {
+    if (searchRunning_ || !IsSquareCode(square) ||
+        !game_.board.cells[SquareX(square)][SquareY(square)].card.laid || !MakeStart())
+        return false;
+    SavedGame saved = Save();
+    if (!saved.setup)
+        saved.setup.emplace();
+    std::erase_if(saved.setup->field, [square](const SetupCard& c) { return c.square == square; });
+    return ReplaceStart(saved);
+}
+
+bool GameSession::SetupTurn(int side) {
+    if (searchRunning_ || (side != kOpponent && side != kPlayer) || !MakeStart())
+        return false;
+    SavedGame saved = Save();
+    if (!saved.setup)
+        saved.setup.emplace();
+    saved.setup->turn = side;
+    return ReplaceStart(saved);
+}
+
 std::optional<SearchInput> GameSession::SearchInputFor(int side) const {
     if (searchRunning_ || !CanSearch(game_, side))
         return std::nullopt;
+    // The counts are never run over hidden cards: their analysis is the hidden one.
+    for (int slot = 1; slot <= 10; ++slot)
+        if (hidden_[slot] && !game_.Slot(slot).laid)
+            return std::nullopt;
     for (int slot = 1; slot <= 10; ++slot)
         if (faces_[slot].Empty())
             return std::nullopt;
@@ -353,7 +528,7 @@ std::optional<SearchInput> GameSession::SearchInputFor(int side) const {
 
 int GameSession::NextSide() const {
     if (position_ == 0)
-        return kOpponent;
+        return setup_ ? setup_->turn : kOpponent;
     return SlotOwner(moves_[position_ - 1].slot) == kOpponent ? kPlayer : kOpponent;
 }
 

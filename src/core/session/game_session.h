@@ -78,6 +78,25 @@ struct DealDraws {
 DealDraws DrawDeal(std::uint32_t seed, std::size_t cardCount, bool drawElements,
                    int elementChoices = kElementCount);
 
+// A card of a set-up position lying on the field: the card of hand slot `slot` (1..10, the
+// side that laid it by the slot), on `square`, owned now by `owner`.
+struct SetupCard {
+    int square = 0;
+    int slot = 0;
+    int owner = kOpponent;
+
+    friend bool operator==(const SetupCard&, const SetupCard&) = default;
+};
+
+// A game that does not start from an empty field: the cards already on it (squares
+// ascending) and the side whose turn it is there.
+struct SetupPosition {
+    std::vector<SetupCard> field;
+    int turn = kOpponent;
+
+    friend bool operator==(const SetupPosition&, const SetupPosition&) = default;
+};
+
 // Everything a saved game holds.
 struct SavedGame {
     std::array<CardFace, 10> hands{};                // slots 1..10
@@ -86,12 +105,44 @@ struct SavedGame {
     bool sameWall = false;
     std::vector<MoveChoice> moves;
     int side = kPlayer; // the side a search of the saved position is for
+    // The position before the first move, when it is not the empty field.
+    std::optional<SetupPosition> setup;
+    // Hand places shown face down (slots 1..10 at 0..9): their card is unknown (an empty
+    // face) or known to the program only (a dealt card kept from view).
+    std::array<bool, 10> hidden{};
+    // The cards a hidden card may be; none: every playable card of the catalogue.
+    std::optional<std::vector<CardFace>> pool;
 
     friend bool operator==(const SavedGame&, const SavedGame&) = default;
 };
 
-// The records of a saved game before its first move: the hands, the square elements and
-// the walls; the moves are played on them in turn.
+// The other side's hidden places of a position and the pool their cards come from.
+struct HiddenSetting {
+    std::array<bool, 11> hidden{}; // by slot 1..10
+    std::optional<std::vector<CardFace>> pool;
+};
+
+// Why a set-up position cannot be, or None.
+enum class SetupFault {
+    None,
+    BadSquare,    // a square code outside 11..33, or a square given twice
+    BadSlot,      // a slot outside 1..10
+    NotDealt,     // the slot holds no card, or one nobody knows (hidden and unnamed)
+    OnFieldTwice, // the card of one slot lies on two squares
+    BadOwner,     // an owner that is neither side
+};
+struct SetupCheck {
+    SetupFault fault = SetupFault::None;
+    std::size_t index = 0; // the card of `setup.field` concerned
+};
+// Checks the set-up of `saved` against its hands: every card on the field is a dealt card of
+// a hand slot, each on one square, owned by one of the sides.
+SetupCheck CheckSetup(const SavedGame& saved);
+
+// The records of a saved game before its first move: the hands, the square elements, the
+// walls and the set-up cards on the field (each laid from its slot, with its owner and its
+// elemental bonus; the scores count what each side owns); the moves are played on them in
+// turn. The set-up must pass CheckSetup.
 Game StartingRecords(const SavedGame& saved);
 
 class GameSession {
@@ -102,7 +153,8 @@ class GameSession {
 
     const Game& Records() const { return game_; }
     const CardFace& Face(int slot) const { return faces_[slot]; }
-    // Whether hand slot 1..10 holds a card that can still be dragged: named and unplayed.
+    // Whether hand slot 1..10 holds a card that can still be dragged: named (or hidden) and
+    // unplayed.
     bool CanDrag(int slot) const;
     // The square code where the card of `slot` lies, or 0 while it is in its hand.
     int SquareOf(int slot) const;
@@ -172,6 +224,45 @@ class GameSession {
     SavedGame Save() const;
     bool Open(const SavedGame& saved);
 
+    // Whether the card of hand slot 1..10 is shown face down: unknown (its face empty until
+    // it is named as it is laid) or known to the program only.
+    bool Hidden(int slot) const { return IsHandSlot(slot) && hidden_[slot]; }
+    // Marks the unplayed card of `slot` face down (a known card stays known to the program;
+    // an empty place is a card nobody knows) or face up again; not during a search.
+    bool SetHidden(int slot, bool hidden);
+    // Names the hidden card of `slot`, as it is laid: from now on it is known and shown.
+    bool NameHiddenCard(int slot, const CardFace& face);
+    // Whether `side` holds an unplayed hidden card.
+    bool HasHiddenCards(int side) const;
+    // A new game (NewGame) shows the opponent's dealt cards face down: the program knows them,
+    // the searches treat them as hidden.
+    void SetHideOpponentCards(bool hide) { hideOpponentCards_ = hide; }
+    bool HideOpponentCards() const { return hideOpponentCards_; }
+    // The cards a hidden card may be, saved with the game; none: the catalogue's.
+    void SetPool(std::optional<std::vector<CardFace>> pool) { pool_ = std::move(pool); }
+    // The analysis of the position for `side` against the other side's hidden cards, the
+    // pool being the game's own or else `defaultPool`; nothing when the other side hides no
+    // unplayed card. `alsoHide`: the other side's unplayed cards are all treated as hidden
+    // (the fair computer does not look at the player's cards).
+    std::optional<HiddenSetting> HiddenSettingFor(int side, bool alsoHide = false) const;
+
+    // Set-up: the position on the table becomes the game's start (its moves forgotten, the
+    // cards on the field staying where they are with their owners, the side whose turn it is
+    // keeping it), and each change below changes that start. Take-back stops there. Each is
+    // refused during a search or when it would make an impossible position.
+    bool MakeStart();
+    // Lays the card of `slot` on free `square` as it is, taking nothing.
+    bool SetupLay(int slot, int square);
+    // Gives the card on `square` to `owner`, or takes it back to its hand place.
+    bool SetupOwner(int square, int owner);
+    bool SetupLift(int square);
+    // Whose turn it is at the start.
+    bool SetupTurn(int side);
+    // The position the game started from when it was set up, none for an empty field.
+    const std::optional<SetupPosition>& Setup() const { return setup_; }
+    // The cards a hidden card may be; none: every playable card of the catalogue.
+    const std::optional<std::vector<CardFace>>& Pool() const { return pool_; }
+
     // The lock of a search. StartSearch checks the precondition (cards in every slot, a free
     // square, a card of `side` left, no search running), locks the session and returns what
     // to search; nothing otherwise. EndSearch unlocks it.
@@ -212,6 +303,14 @@ class GameSession {
     std::vector<Game> states_;
     std::vector<MoveChoice> moves_;
     std::size_t position_ = 0;
+
+    // Replaces the game by `saved` with its moves left out, as its start.
+    bool ReplaceStart(SavedGame saved);
+
+    std::array<bool, 11> hidden_{}; // by slot 1..10
+    bool hideOpponentCards_ = false;
+    std::optional<SetupPosition> setup_;
+    std::optional<std::vector<CardFace>> pool_;
 
     bool searchRunning_ = false;
     bool keepPlayerHand_ = false;

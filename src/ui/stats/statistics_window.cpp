@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -133,11 +134,14 @@ StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
     const QString countsTip = tr("Партии, сосчитанные по всем продолжениям после хода этой "
                                  "карты на её клетку; поражения, ничьи и победы — игрока "
                                  "(правая рука), за какую бы сторону ни считали.");
+    int header = 0;
     for (auto [name, text, left] :
          {std::tuple{"Label22", tr("Поражений"), 64}, std::tuple{"Label23", tr("Ничьих"), 136},
-          std::tuple{"Label24", tr("Побед"), 208}})
-        MakeLabel(this, name, text, {left, kHeaderTop, 65, kHeaderHeight}, right)
-            ->setToolTip(countsTip);
+          std::tuple{"Label24", tr("Побед"), 208}}) {
+        countHeaders_[header] =
+            MakeLabel(this, name, text, {left, kHeaderTop, 65, kHeaderHeight}, right);
+        countHeaders_[header++]->setToolTip(countsTip);
+    }
     marginHeader_ = MakeLabel(this, "lMarginHeader", tr("Итог"),
                               {kMarginLeft, kHeaderTop, kMarginWidth, kHeaderHeight}, right);
     MakeRule(this, "Bevel1", 320);
@@ -343,6 +347,13 @@ void StatisticsWindow::DrawSquaresAndProgress() {
 
 void StatisticsWindow::Show(const StatsView& view) {
     view_ = view;
+    if (hiddenShown_) {
+        hiddenShown_ = false;
+        const QString texts[3] = {tr("Поражений"), tr("Ничьих"), tr("Побед")};
+        for (int c = 0; c < 3; ++c)
+            countHeaders_[c]->setText(texts[c]);
+        marginHeader_->setText(tr("Итог"));
+    }
     DrawSquaresAndProgress();
 
     // The counts table, as counts or as shares of the row's games. The row of the move played
@@ -428,6 +439,13 @@ void StatisticsWindow::Show(const StatsView& view) {
                                : tr("затем: %1").arg(moves.join(QStringLiteral("; ")));
     }
     bestMoveLabel_->setToolTip(line);
+}
+
+QString StatisticsWindow::MeanText(double mean) {
+    const QString number = QLocale().toString(std::abs(mean), 'f', 1);
+    if (number == QLocale().toString(0.0, 'f', 1))
+        return number;
+    return (mean > 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + number;
 }
 
 void StatisticsWindow::NameRows(const QStringList& cards) {
@@ -521,6 +539,68 @@ void ToggleStatistics(StatisticsWindow& stat, QWidget& mainWindow) {
     const int pairWidth =
         frame.isVisible() ? OuterWidth(frame) + OuterWidth(mainWindow) : OuterWidth(mainWindow);
     mainWindow.move(screen.x() + (screen.width() - pairWidth) / 2, mainWindow.pos().y());
+}
+
+void StatisticsWindow::ShowHidden(const HiddenOutcome& outcome, int side, const QStringList& cards,
+                                  bool running) {
+    hiddenShown_ = true;
+    view_ = {};
+    view_.searchSide = side;
+    const QString texts[3] = {tr("Проиграно"), tr("Вничью"), tr("Выиграно")};
+    const QString tip = tr("Доли рук противника, при которых ход на эту клетку проигрывает, "
+                           "сводится вничью или выигрывает при лучшей игре обеих сторон.");
+    for (int c = 0; c < 3; ++c) {
+        countHeaders_[c]->setText(texts[c]);
+        countHeaders_[c]->setToolTip(tip);
+    }
+    NameRows(cards);
+    marginHeader_->setText(tr("Среднее"));
+    marginHeader_->setToolTip(tr("Итог партии при лучшей игре обеих сторон, как если бы каждая "
+                                 "рука была известна, в среднем по рукам, которые может держать "
+                                 "противник."));
+    for (int r = 1; r <= 5; ++r) {
+        const int slot = side == kPlayer ? r + 5 : r;
+        std::vector<HiddenMove> own;
+        for (const HiddenMove& m : outcome.moves)
+            if (m.slot == slot)
+                own.push_back(m);
+        const std::optional<HiddenMove> best = ChooseByMean(own);
+        const double hands = best ? best->hands : 0;
+        const std::uint32_t counts[3] = {best ? best->lost : 0, best ? best->drawn : 0,
+                                         best ? best->won : 0};
+        countLabels_[r - 1][0]->setText(QString::number(best ? best->square : 0));
+        for (int c = 1; c <= 3; ++c) {
+            QLabel* label = countLabels_[r - 1][c];
+            label->setText(
+                hands > 0 ? QStringLiteral("%1 %").arg(100.0 * counts[c - 1] / hands, 0, 'f', 1)
+                          : QStringLiteral("0"));
+            label->setStyleSheet(QString());
+            label->setToolTip(QString());
+        }
+        marginLabels_[r - 1]->setText(best ? MeanText(best->Mean()) : QString());
+    }
+
+    stopButton_->setEnabled(running);
+    gamesBar_->setValue(outcome.handsTotal
+                            ? static_cast<int>(kBarSteps * outcome.handsDone / outcome.handsTotal)
+                            : 0);
+    timeLeftLabel_->setText(tr("рук: %1 из %2").arg(outcome.handsDone).arg(outcome.handsTotal));
+
+    QString best;
+    if (outcome.choice) {
+        const int r = side == kPlayer ? outcome.choice->slot - 6 : outcome.choice->slot - 1;
+        const QString card = r >= 0 && r < cards.size() ? cards[r] : QString();
+        best = tr("Лучший ход против закрытых карт: %1, в среднем %2")
+                   .arg(MoveWords(card, outcome.choice->square), MeanText(outcome.choice->Mean()));
+        view_.proposalSquare = outcome.choice->square;
+        view_.proposalCard = card.toStdString();
+    }
+    bestMoveLabel_->setText(best);
+    bestMoveLabel_->setToolTip(QString());
+    proposalLabel_->clear();
+    DrawSquaresAndProgress();
+    stopButton_->setEnabled(running);
+    timeLeftLabel_->setText(tr("рук: %1 из %2").arg(outcome.handsDone).arg(outcome.handsTotal));
 }
 
 } // namespace kav

@@ -7,6 +7,7 @@
 
 #ifndef Q_MOC_RUN
 #include "session/analysis.h"
+#include "session/hidden_analysis.h"
 #endif
 
 #include <QList>
@@ -42,10 +43,17 @@ class StatisticsWindow : public QWidget {
     void SetLiveReader(std::function<StatsView()> reader) { liveReader_ = std::move(reader); }
     // Enables "Стоп" while a search runs; when it ends, also empties its progress.
     void ShowSearchRunning(bool running);
+    // Shows the analysis against hidden cards instead: per card of `side` (named in
+    // `cards`, slots 1..5 of its hand) its best square by the means, with the mean and the
+    // shares of hands lost, drawn and won there; the hands done of all with "Стоп" while
+    // `running`; the best move. Show() brings the counts back.
+    void ShowHidden(const HiddenOutcome& outcome, int side, const QStringList& cards, bool running);
 
     // A margin as the table shows it ("+2", "0", "−4") and in words from the side that was
     // to move ("выигрыш 2", "ничья", "проигрыш 4").
     static QString MarginText(int margin);
+    // A mean margin with one decimal and its sign ("+1,3" in Russian, "0,0", "−2,5").
+    static QString MeanText(double mean);
     static QString MarginWords(int margin);
     // "на 2 очка больше", in the interface's language.
     static QString PointsMore(int points);
@@ -102,6 +110,8 @@ class StatisticsWindow : public QWidget {
     QLabel* proposalLabel_ = nullptr;
     QLabel* bestMoveLabel_ = nullptr;
     QLabel* marginHeader_ = nullptr;
+    QLabel* countHeaders_[3] = {}; // losses, draws, wins
+    bool hiddenShown_ = false;     // the headers say what ShowHidden shows
     QLabel* marginLabels_[5] = {};
     QLabel* rowLabels_[5] = {};
     QProgressBar* gamesBar_ = nullptr;

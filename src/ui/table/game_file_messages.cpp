@@ -98,6 +98,28 @@ QString GameFileMessages::Problem(const GameFileError& error) {
         problem = tr("Ход %1 сделать нельзя: %2.").arg(where, why);
         break;
     }
+    case GameFileFault::ImpossibleSetup: {
+        QString why;
+        switch (error.setupFault) {
+        case SetupFault::BadSlot:
+            why = tr("нет такого места в руках (номера 1-10)");
+            break;
+        case SetupFault::NotDealt:
+            why = tr("карты %1 нет в руках: на поле больше карт, чем было роздано").arg(detail);
+            break;
+        case SetupFault::OnFieldTwice:
+            why = tr("эта карта лежит и на клетке %1").arg(detail);
+            break;
+        case SetupFault::BadOwner:
+            why = tr("владелец — ни одна из сторон");
+            break;
+        default:
+            why = tr("нет такой клетки (коды 11-33)");
+            break;
+        }
+        problem = tr("Такой позиции не бывает: %1 — %2.").arg(where, why);
+        break;
+    }
     }
     return problem;
 }

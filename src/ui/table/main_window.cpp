@@ -7,6 +7,7 @@
 #include "catalogue/data_places.h"
 #include "session/capture_preview.h"
 #include "session/game_file.h"
+#include "session/hidden_analysis.h"
 #include "stats/statistics_window.h"
 #include "table/game_file_messages.h"
 #include "table/move_list_window.h"
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 
 namespace kav {
 
@@ -79,6 +81,8 @@ constexpr const char* kPanelsKey = "places/panels";
 constexpr const char* kRulesKey = "rules";
 constexpr const char* kCaptureAnimationKey = "captureAnimation";
 constexpr const char* kKeepPlayerHandKey = "keepPlayerHand";
+constexpr const char* kHideOpponentCardsKey = "hideOpponentCards";
+constexpr const char* kFairComputerKey = "fairComputer";
 
 } // namespace
 
@@ -92,6 +96,9 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
               QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
           },
           settings_.searchThreads),
+      hiddenRun_([this](std::function<void()> task) {
+          QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+      }),
       places_([this] { return Preferences(); }) {
     BuildControls();
     moveList_ = new MoveListWindow(session_, this);
@@ -263,6 +270,58 @@ void MainWindow::BuildTableMenu() {
             lockedActions_ << action;
     }
     menu->addSeparator();
+    // Set-up: the table as it stands becomes the start, changed card by card.
+    setupAction_ = AddCommand(
+        menu, "actionSetUp", tr("Расстановка"), [this] { SetSetupMode(setupAction_->isChecked()); },
+        QKeySequence(Qt::Key_F6));
+    setupAction_->setCheckable(true);
+    lockedActions_ << setupAction_;
+    const auto cursorSquare = [this] { return view_->CursorSquare(); };
+    setupActions_
+        << AddCommand(
+               menu, "actionSetupOwner", tr("Сменить владельца карты"),
+               [this, cursorSquare] {
+                   const int square = cursorSquare();
+                   if (!IsSquareCode(square))
+                       return;
+                   const Card& card =
+                       session_.Records().board.cells[SquareX(square)][SquareY(square)].card;
+                   session_.SetupOwner(square, card.owner == kPlayer ? kOpponent : kPlayer);
+               },
+               QKeySequence(Qt::Key_O))
+        << AddCommand(
+               menu, "actionSetupLift", tr("Вернуть карту в руку"),
+               [this, cursorSquare] { session_.SetupLift(cursorSquare()); },
+               QKeySequence(Qt::Key_Delete))
+        << AddCommand(
+               menu, "actionSetupTurn", tr("Передать ход"),
+               [this] { session_.SetupTurn(session_.NextSide() == kPlayer ? kOpponent : kPlayer); },
+               QKeySequence(Qt::Key_T))
+        << AddCommand(
+               menu, "actionSetupHide", tr("Закрыть или открыть карту"),
+               [this] {
+                   // The card picked, else every unplayed card of the side not to move.
+                   const int held = view_->HeldSlot();
+                   if (held) {
+                       session_.SetHidden(held, !session_.Hidden(held));
+                       return;
+                   }
+                   const int other = session_.NextSide() == kPlayer ? kOpponent : kPlayer;
+                   const bool hide = !session_.HasHiddenCards(other);
+                   for (int slot = other == kPlayer ? 6 : 1, k = 0; k < 5; ++k, ++slot)
+                       session_.SetHidden(slot, hide);
+               },
+               QKeySequence(Qt::Key_X))
+        << AddCommand(
+               menu, "actionSetupEmpty", tr("Освободить место в руке"),
+               [this] {
+                   if (const int held = view_->HeldSlot())
+                       session_.SetHandCard(held, {});
+               },
+               QKeySequence(Qt::Key_Backspace));
+    for (QAction* action : setupActions_)
+        action->setEnabled(false);
+    menu->addSeparator();
     AddCommand(
         menu, "actionStatistics", tr("Статистика"), [this] { OnStatisticsClicked(); },
         QKeySequence(Qt::CTRL | Qt::Key_I));
@@ -284,6 +343,15 @@ void MainWindow::BuildGameMenu() {
             tr("Новая игра оставляет пять карт игрока как есть и раздаёт заново только карты "
                "противника."),
             [this](bool on) { session_.SetKeepPlayerHand(on); });
+    AddTick(menu, "actionHideOpponentCards", tr("Закрытые карты противника"), kHideOpponentCardsKey,
+            false,
+            tr("Новая игра показывает карты противника рубашкой вверх, пока они не выложены; "
+               "подсказка и компьютер считают их закрытыми."),
+            [this](bool on) { session_.SetHideOpponentCards(on); });
+    AddTick(menu, "actionFairComputer", tr("Честный компьютер"), kFairComputerKey, false,
+            tr("Компьютер не смотрит в невыложенные карты игрока: считает их закрытыми, "
+               "любыми картами каталога, и ходит с лучшим средним итогом."),
+            [this](bool on) { fairComputer_ = on; });
     openAction_ = AddCommand(
         menu, "actionOpen", tr("Открыть партию..."), [this] { OpenGame(); }, QKeySequence::Open);
     recentMenu_ = menu->addMenu(tr("Последние партии"));
@@ -469,6 +537,7 @@ std::unique_ptr<QSettings> MainWindow::Preferences() const {
 }
 
 void MainWindow::StopSearch() {
+    hiddenRun_.Cancel();
     analysis_.Stop();
 }
 
@@ -531,7 +600,7 @@ void MainWindow::SessionChanged(unsigned changes) {
                                             session_.SameWall() ? "sameWall" : ""});
     }
     if (changes & (kHistoryChanged | kStatsChanged))
-        SetSearchLock(analysis_.Running());
+        SetSearchLock(analysis_.Running() || hiddenRun_.Running());
     if ((changes & kStatsChanged) && statistics_)
         ShowStatistics();
     if (changes & (kCardsChanged | kHistoryChanged | kPositionReplaced))
@@ -545,7 +614,7 @@ void MainWindow::SessionChanged(unsigned changes) {
 }
 
 void MainWindow::UpdateActions() {
-    const bool locked = analysis_.Running();
+    const bool locked = analysis_.Running() || hiddenRun_.Running();
     newGameAction_->setEnabled(!locked);
     openAction_->setEnabled(!locked);
     if (pasteAction_)
@@ -634,9 +703,14 @@ void MainWindow::ReportDeal(const Catalogue& catalogue, const GameSession::DealR
 }
 
 void MainWindow::ChooseCard(int slot) {
+    if (const std::optional<CardFace> face = PickFace(slot))
+        session_.SetHandCard(slot, *face);
+}
+
+std::optional<CardFace> MainWindow::PickFace(int slot) {
     QGroupBox* card = CardBox(slot);
     if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).laid)
-        return;
+        return std::nullopt;
     const std::filesystem::path file = CatalogueForReading(settings_.catalogue);
     // Whether the file can be read at all, with the system's reason when it cannot (a file
     // behind a folder that may not be searched is not a missing one); the picker reads the
@@ -657,22 +731,23 @@ void MainWindow::ChooseCard(int slot) {
             QMessageBox box(QMessageBox::Warning, tr("Выбор карты"), text, QMessageBox::Ok, this);
             box.setObjectName(error.ok() ? "mNoCatalogue" : "mCatalogueNotRead");
             box.exec();
-            return;
+            return std::nullopt;
         }
     }
     ui::MoveOnScreen(cardPicker_, QCursor::pos());
     cardPicker_->SetOpeningCard(FromUtf8(session_.Face(slot).name));
     if (cardPicker_->exec() != QDialog::Accepted)
-        return;
+        return std::nullopt;
     const QString name = cardPicker_->ChosenName();
     if (name.isEmpty())
-        return;
+        return std::nullopt;
     // The file is read again: it is the catalogue as it stands now that fills the slot, and
     // only with a card a hand may hold.
     CardEntry entry = Catalogue(file).ReadEntry(name.toStdString());
     entry.name = name.toStdString();
-    if (entry.Playable())
-        session_.SetHandCard(slot, FaceOfEntry(entry));
+    if (!entry.Playable())
+        return std::nullopt;
+    return FaceOfEntry(entry);
 }
 
 void MainWindow::ChooseElement(int square) {
@@ -767,7 +842,115 @@ void MainWindow::ShowAbout() {
 }
 
 bool MainWindow::PlayCard(int slot, int square) {
+    if (setupMode_)
+        return session_.SetupLay(slot, square);
+    // A card nobody knows is named as it is laid.
+    if (session_.Hidden(slot) && session_.Face(slot).Empty() &&
+        kav::CheckPlay(session_.Records(), slot, square) == PlayRefusal::SlotEmpty) {
+        const std::optional<CardFace> face = PickFace(slot);
+        if (!face || !session_.NameHiddenCard(slot, *face))
+            return false;
+    }
     return session_.PlayCard(slot, square).played();
+}
+
+void MainWindow::OnComputerMoveClicked() {
+    if (!StartHidden(kOpponent))
+        analysis_.Start(kOpponent);
+}
+
+void MainWindow::OnSuggestionClicked() {
+    if (!StartHidden(kPlayer))
+        analysis_.Start(kPlayer);
+}
+
+bool MainWindow::StartHidden(int side) {
+    if (analysis_.Running() || hiddenRun_.Running())
+        return hiddenRun_.Running();
+    const std::optional<HiddenSetting> setting =
+        session_.HiddenSettingFor(side, fairComputer_ && side == kOpponent);
+    if (!setting)
+        return false;
+    HiddenInput in;
+    in.game = session_.Records();
+    in.side = side;
+    in.rules = session_.Rules();
+    in.hidden = setting->hidden;
+    in.pool = setting->pool ? *setting->pool
+                            : CataloguePool(Catalogue(CatalogueForReading(settings_.catalogue)));
+    const HiddenFault fault = CheckHiddenInput(in);
+    if (fault == HiddenFault::PoolTooSmall) {
+        QMessageBox box(QMessageBox::Information, tr("Закрытые карты"),
+                        tr("В наборе карт, которыми могут быть закрытые карты, меньше карт, чем "
+                           "закрытых мест."),
+                        QMessageBox::Ok, this);
+        box.setObjectName("mPoolTooSmall");
+        box.exec();
+        return true;
+    }
+    if (fault != HiddenFault::None)
+        return true; // nothing to search, as the buttons do without hidden cards
+    QStringList cards;
+    for (int k = 0; k < 5; ++k)
+        cards << FromUtf8(session_.Face(side == kPlayer ? k + 6 : k + 1).name);
+    const std::uint64_t revision = session_.PositionRevision();
+    HiddenOptions options;
+    options.seed = settings_.seed ? *settings_.seed : std::random_device{}();
+    options.threads = settings_.searchThreads;
+    const MoveLevel level = analysis_.Level();
+    const std::uint64_t drawSeed = options.seed;
+    view_->SetSearchLock(true);
+    for (QAction* action : lockedActions_)
+        action->setEnabled(false);
+    newGameAction_->setEnabled(false);
+    openAction_->setEnabled(false);
+    hiddenRun_.Start(
+        in, options,
+        [this, side, cards, revision, level, drawSeed](const HiddenOutcome& outcome, bool done) {
+            view_->SetHiddenMeans(outcome, side, revision);
+            if (statistics_)
+                statistics_->ShowHidden(outcome, side, cards, !done);
+            if (!done)
+                return;
+            SetSearchLock(analysis_.Running());
+            view_->Draw(kCardsChanged);
+            if (outcome.cancelled || revision != session_.PositionRevision())
+                return;
+            const std::optional<HiddenMove> move =
+                HiddenChoice(outcome, side == kOpponent ? level : MoveLevel::Best, drawSeed);
+            if (move && side == kOpponent)
+                session_.PlayCard(move->slot, move->square);
+            emit SearchDone();
+        });
+    return true;
+}
+
+std::optional<HiddenMove> MainWindow::HiddenChoice(const HiddenOutcome& outcome, MoveLevel level,
+                                                   std::uint64_t seed) {
+    // The practice levels draw among the moves whose mean is at most 2 (4) below the best.
+    const double slack = level == MoveLevel::Within2 ? 2 : level == MoveLevel::Within4 ? 4 : 0;
+    if (!outcome.choice || slack == 0)
+        return outcome.choice;
+    std::vector<HiddenMove> near;
+    for (const HiddenMove& m : outcome.moves)
+        if (m.hands > 0 && m.Mean() >= outcome.choice->Mean() - slack)
+            near.push_back(m);
+    std::mt19937_64 random(seed);
+    return near[static_cast<std::size_t>(random() % near.size())];
+}
+
+void MainWindow::SetSetupMode(bool on) {
+    if (on == setupMode_)
+        return;
+    if (on && (analysis_.Running() || hiddenRun_.Running() || !session_.MakeStart())) {
+        setupAction_->setChecked(false);
+        return;
+    }
+    setupMode_ = on;
+    setupAction_->setChecked(on);
+    for (QAction* action : setupActions_)
+        action->setEnabled(on);
+    view_->setProperty("setUp", on);
 }
 
 void MainWindow::AnnounceResult(GameResult result) {

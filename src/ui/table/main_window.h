@@ -12,6 +12,7 @@
 #include "catalogue/catalogue.h"
 #include "session/analysis.h"
 #include "session/game_session.h"
+#include "session/hidden_run.h"
 #endif
 
 #include <QKeySequence>
@@ -138,8 +139,12 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // the table is unsaved, and says what is wrong with text that is no game.
     void PasteGame();
     void ShowAbout();
-    void OnComputerMoveClicked() { analysis_.Start(kOpponent); }
-    void OnSuggestionClicked() { analysis_.Start(kPlayer); }
+    // With hidden cards (or the fair computer), the analysis against them; else the search.
+    void OnComputerMoveClicked();
+    void OnSuggestionClicked();
+    // "Расстановка": the table as it stands becomes the game's start, and a card laid is laid
+    // as it is (taking nothing); the set-up commands (owner, lift, turn, hide, empty) work.
+    void SetSetupMode(bool on);
     // Stops a running computer move or suggestion ("Стоп", Escape): the table comes back as
     // after a finished search, with no card played and no suggestion, and the statistics keep
     // the rows completed so far.
@@ -154,6 +159,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void OnRulesDocumentClicked();
     // Fills hand slot 1..10 from the card picker.
     void ChooseCard(int slot);
+    bool SetupMode() const { return setupMode_; }
     // Sets the element of square 11..33 from the element picker.
     void ChooseElement(int square);
 
@@ -220,10 +226,22 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void BuildLevelMenu(QMenu* menu);
     // Locks the table and the menu's game commands while a search the user asked for runs.
     void SetSearchLock(bool locked);
+    // The card the picker names for `slot`, none when cancelled or unplayable.
+    std::optional<CardFace> PickFace(int slot);
+    // Runs the analysis against the hidden cards for `side` when there are any; whether it
+    // took the request.
+    bool StartHidden(int side);
+    static std::optional<HiddenMove> HiddenChoice(const HiddenOutcome& outcome, MoveLevel level,
+                                                  std::uint64_t seed);
 
     MainWindowSettings settings_;
     GameSession session_;
     kav::Analysis analysis_; // after the session, which it watches
+    HiddenRun hiddenRun_;
+    bool fairComputer_ = false;
+    bool setupMode_ = false;
+    QAction* setupAction_ = nullptr;
+    QList<QAction*> setupActions_;
     bool firstRun_ = true;
     bool leftOutCardsNamed_ = false;
 

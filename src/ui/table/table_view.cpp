@@ -336,9 +336,13 @@ void TableView::DrawCards() {
             heldSlot_ = 0;
         }
         QGroupBox* card = CardBox(slot);
-        const CardFace& face = session_.Face(slot);
+        const int square = session_.SquareOf(slot);
+        // A hidden card in hand is drawn face down: no name, "?" for its ranks.
+        const bool faceDown = session_.Hidden(slot) && !square;
+        static const CardFace kFaceDown{"", "?", "?", "?", "?", ""};
+        const CardFace& face = faceDown ? kFaceDown : session_.Face(slot);
         const QString k = QString::number(slot);
-        card->setTitle(AsTitle(FromUtf8(face.name)));
+        card->setTitle(faceDown ? tr("(закрыта)") : AsTitle(FromUtf8(face.name)));
         const std::pair<const char*, const std::string*> texts[] = {{"lLeft", &face.left},
                                                                     {"lUp", &face.up},
                                                                     {"lRight", &face.right},
@@ -347,7 +351,6 @@ void TableView::DrawCards() {
         for (auto [prefix, text] : texts)
             card->findChild<QLabel*>(prefix + k)->setText(FromUtf8(*text));
 
-        const int square = session_.SquareOf(slot);
         QWidget* home = square ? static_cast<QWidget*>(Square(square))
                                : (slot <= 5 ? opponentHandBox_ : playerHandBox_);
         if (card->parentWidget() != home)
@@ -361,7 +364,9 @@ void TableView::DrawCards() {
         if (square)
             owner = game.board.cells[SquareX(square)][SquareY(square)].card.owner;
         QWidget* shape = card->findChild<QWidget*>("sCardColor" + k);
-        const QColor colour = owner != kOpponent ? ui::kPlayerColour : ui::kOpponentColour;
+        const QColor colour = faceDown             ? QColor(160, 160, 160)
+                              : owner != kOpponent ? ui::kPlayerColour
+                                                   : ui::kOpponentColour;
         // A card that stays on its square and changes owner was taken: it turns slowly.
         if (captureAnimation_ && square && square == drawnSquares_[slot] &&
             ui::FillOf(shape) != colour)
@@ -423,7 +428,12 @@ void TableView::ShowFieldMargins() {
     if (marked_ && markedRevision_ != session_.PositionRevision())
         marked_.reset();
     const int slot = heldSlot_ ? heldSlot_ : hoveredSlot_;
-    const PerfectOutcome* bestPlay = analysis_.BestPlayHere();
+    // Against hidden cards: the means of the hands done so far, for the side they were
+    // worked out for.
+    const bool hiddenShown = fieldMargins_ && hidden_ && slot != 0 && session_.CanDrag(slot) &&
+                             hiddenRevision_ == session_.PositionRevision() &&
+                             SlotOwner(slot) == hiddenSide_;
+    const PerfectOutcome* bestPlay = hiddenShown ? nullptr : analysis_.BestPlayHere();
     const bool show = fieldMargins_ && slot != 0 && session_.CanDrag(slot) &&
                       SlotOwner(slot) == session_.NextSide() && bestPlay;
     const std::optional<MoveChoice> suggested = analysis_.SuggestionHere();
@@ -449,6 +459,34 @@ void TableView::ShowFieldMargins() {
                 label->setStyleSheet(QStringLiteral("QLabel { background: #e4f5e4; border: 2px "
                                                     "solid #2e8b3a; border-radius: 6px; color: "
                                                     "black; }"));
+                label->show();
+                label->raise();
+                continue;
+            }
+            const HiddenMove* mean = nullptr;
+            if (hiddenShown)
+                for (const HiddenMove& m : hidden_->moves)
+                    if (m.slot == slot && m.square == code && m.hands > 0)
+                        mean = &m;
+            if (mean && !session_.Records().board.cells[x][y].card.laid) {
+                const double m = mean->Mean();
+                const bool best = hidden_->choice && hidden_->choice->slot == slot &&
+                                  hidden_->choice->square == code;
+                const double depth = 0.35 + 0.65 * std::min(1.0, std::abs(m) / 10.0);
+                const QColor full = m > 0 ? QColor(86, 150, 230) : QColor(240, 150, 60);
+                const QColor tint = m == 0 ? QColor(236, 236, 228)
+                                           : QColor::fromRgbF(1 - depth * (1 - full.redF()),
+                                                              1 - depth * (1 - full.greenF()),
+                                                              1 - depth * (1 - full.blueF()));
+                label->setText(
+                    QStringLiteral("<div style='font-size:%3px; font-weight:bold'>%1</div>"
+                                   "<div style='font-size:%4px'>%2</div>")
+                        .arg(StatisticsWindow::MeanText(m), best ? tr("лучший ход") : QString(),
+                             QString::number(Scaled(22)), QString::number(Scaled(10))));
+                label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid "
+                                                    "%2; border-radius: 6px; color: black; }")
+                                         .arg(tint.name(), best ? QStringLiteral("black")
+                                                                : tint.darker(120).name()));
                 label->show();
                 label->raise();
                 continue;
@@ -488,6 +526,14 @@ void TableView::ShowFieldMargins() {
             label->raise();
         }
     }
+}
+
+void TableView::SetHiddenMeans(std::optional<HiddenOutcome> outcome, int side,
+                               std::uint64_t revision) {
+    hidden_ = std::move(outcome);
+    hiddenSide_ = side;
+    hiddenRevision_ = revision;
+    ShowFieldMargins();
 }
 
 bool TableView::eventFilter(QObject* watched, QEvent* event) {

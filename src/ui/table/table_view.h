@@ -12,6 +12,7 @@
 #ifndef Q_MOC_RUN
 #include "session/analysis.h"
 #include "session/game_session.h"
+#include "session/hidden_analysis.h"
 #endif
 
 #include <QPoint>
@@ -78,6 +79,9 @@ class TableView : public QWidget {
     // finishes it at once. Off until set.
     void SetCaptureAnimation(bool on);
     static constexpr int kCaptureAnimationMs = 250;
+    // The means of the analysis against hidden cards (for `side`, on the position of
+    // `revision`), shown instead of best play's margins for that side's card held; none: off.
+    void SetHiddenMeans(std::optional<HiddenOutcome> outcome, int side, std::uint64_t revision);
     // Marks a move on the field (its card and square) for the position as it stands now, until
     // the position changes; slot 0 marks nothing.
     void MarkMove(int slot, int square);
@@ -206,6 +210,9 @@ class TableView : public QWidget {
     // The move marked (MarkMove) and the position it was marked on.
     std::optional<MoveChoice> marked_;
     std::uint64_t markedRevision_ = 0;
+    std::optional<HiddenOutcome> hidden_;
+    int hiddenSide_ = kPlayer;
+    std::uint64_t hiddenRevision_ = 0;
 };
 
 } // namespace kav

@@ -46,6 +46,43 @@ TEST(GameFile, TextRoundTrip) {
     EXPECT_EQ(ParseGameText(text + " \t\r\n\n").game, g); // white space may follow
 }
 
+// A game set up as it stands: cards on the field with their owners, whose turn, hidden
+// places (unknown and known-but-face-down) and a pool of its own, read back as written.
+SavedGame SetUpSample() {
+    SavedGame g = Sample();
+    g.moves = {{9, 13}};
+    g.side = kPlayer;
+    g.setup = SetupPosition{{{11, 6, kOpponent}, {22, 2, kOpponent}, {31, 3, kPlayer}}, kPlayer};
+    g.hidden[3] = true; // slot 4: known to the program, shown face down
+    g.hidden[4] = true; // slot 5: unknown
+    g.hands[4] = {};
+    g.pool =
+        std::vector<CardFace>{{"Moon Owl", "A", "1", "", "9", "H"}, {"Ash", "2", "", "3", "4", ""}};
+    return g;
+}
+
+TEST(GameFile, SetUpPositionsHiddenPlacesAndThePoolRoundTrip) {
+    const SavedGame g = SetUpSample();
+    const std::string text = GameFileText(g);
+    const GameFileContents read = ParseGameText(text);
+    ASSERT_FALSE(read.error) << read.error.where << " " << read.error.detail << "\n" << text;
+    EXPECT_EQ(read.game, g);
+    EXPECT_EQ(GameFileText(read.game), text);
+    // An unknown place is written as the bare mark.
+    EXPECT_NE(text.find(R"({
+      "hidden": true
+    })"),
+              std::string::npos)
+        << text;
+    // Files without the new parts read as before: no set-up, nothing hidden, no pool.
+    SavedGame plain = Sample();
+    const GameFileContents old = ParseGameText(GameFileText(plain));
+    EXPECT_FALSE(old.game.setup);
+    EXPECT_FALSE(old.game.pool);
+    EXPECT_EQ(old.game.hidden, (std::array<bool, 10>{}));
+    EXPECT_EQ(GameFileText(plain).find("setup"), std::string::npos);
+}
+
 class GameFolder : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -320,6 +357,53 @@ TEST(GameFile, BadFilesAreNamedAndGiveNoGame) {
          "at line 1, column " + std::to_string(Game("").size() + 1) + ": "},
         {Game("").substr(0, 20) + std::string("\0", 1) + Game("").substr(20),
          GameFileFault::NotJson, "", "at line 1, column 21: "},
+        // Set-up positions that cannot be, and what a set-up, a hidden place or a pool
+        // may not hold.
+        {Game(R"(,"setup":{"field":{"22":{"slot":4,"owner":"player"}}})", Hands({}, 4)),
+         GameFileFault::ImpossibleSetup, "setup.field.\"22\"", "4"},
+        {Game(R"(,"setup":{"field":{"22":{"slot":10,"owner":"player"}}})",
+              Hands(R"({"hidden":true})")),
+         GameFileFault::ImpossibleSetup, "setup.field.\"22\"", "10"},
+        {Game(R"(,"setup":{"field":{"12":{"slot":3,"owner":"player"},)"
+              R"("31":{"slot":3,"owner":"opponent"}}})"),
+         GameFileFault::ImpossibleSetup, "setup.field.\"31\"", "12"},
+        {Game(R"(,"setup":{"field":{"22":{"slot":11,"owner":"player"}}})"),
+         GameFileFault::ImpossibleSetup, "setup.field.\"22\"", "11"},
+        {Game(R"(,"setup":{"field":{"22":{"slot":1,"owner":"both"}}})"), GameFileFault::BadValue,
+         "setup.field.\"22\".owner", "\"both\""},
+        {Game(R"(,"setup":{"field":{"22":{"slot":1,"owner":1}}})"),
+         GameFileFault::WrongType,
+         "setup.field.\"22\".owner",
+         "string",
+         {},
+         "number"},
+        {Game(R"(,"setup":{"field":{"40":{"slot":1,"owner":"player"}}})"), GameFileFault::BadValue,
+         "setup.field.\"40\"", ""},
+        {Game(R"(,"setup":{"field":{"22":{"owner":"player"}}})"), GameFileFault::Missing,
+         "setup.field.\"22\".slot", ""},
+        {Game(R"(,"setup":{"turn":"nobody"})"), GameFileFault::BadValue, "setup.turn",
+         "\"nobody\""},
+        {Game(R"(,"setup":{"fields":{}})"), GameFileFault::UnknownField, "setup.\"fields\"",
+         "field, turn"},
+        // A move of a card laid in the set-up.
+        {Game(R"(,"setup":{"field":{"22":{"slot":1,"owner":"player"}}},)"
+              R"("moves":[{"slot":1,"square":11}])"),
+         GameFileFault::BadMove, "moves[0]", "1", PlayRefusal::SlotPlayed},
+        // An unknown hidden card cannot be played before it is named.
+        {Game(R"(,"moves":[{"slot":10,"square":11}])", Hands(R"({"hidden":true})")),
+         GameFileFault::BadMove, "moves[0]", "10", PlayRefusal::SlotEmpty},
+        {Game("", Hands(R"({"hidden":1})")),
+         GameFileFault::WrongType,
+         "hands[9].hidden",
+         "true or false",
+         {},
+         "number"},
+        {Game("", Hands(R"({"hidden":false})")), GameFileFault::Missing, "hands[9].name", ""},
+        {Game(R"(,"pool":[{"name":"","up":"1"}])"), GameFileFault::BadValue, "pool[0].name",
+         "\"\""},
+        {Game(R"(,"pool":[{"name":"a","up":"0"}])"), GameFileFault::BadValue, "pool[0].up",
+         "\"0\""},
+        {Game(R"(,"pool":{})"), GameFileFault::WrongType, "pool", "list", {}, "object"},
         // Text from the file comes back with its control characters escaped.
         {Game(R"(,"rules":["Same\u001b[2J"])"), GameFileFault::BadValue, "rules[0]",
          "\"Same\\e[2J\""},

@@ -410,6 +410,126 @@ TEST(GameSession, SaveThenOpenGivesTheSameGame) {
     EXPECT_TRUE(opened.CanRedo());
 }
 
+// A position set up with the cards where a played game left them gives that game's records:
+// the field, the owners, the bonuses, the hands, the scores and whose turn it is.
+TEST(GameSession, ASetUpPositionIsThePlayedPositionItCopies) {
+    GameSession played;
+    FillHands(played, {"5555", "9999", "2222", "1111", "1111"}, {"3333", "8888", "7777"});
+    ASSERT_TRUE(played.SetSquareElement(22, "F"));
+    for (auto [slot, square] : {std::pair{6, 11}, {1, 12}, {7, 22}, {2, 21}, {8, 13}})
+        ASSERT_TRUE(played.PlayCard(slot, square).played());
+    ASSERT_NE(played.Records().scores, (Scores{5, 5})); // something was taken
+
+    SavedGame setUp = played.Save();
+    setUp.moves.clear();
+    setUp.setup = SetupPosition{{}, played.NextSide()};
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            if (const Cell& cell = played.Records().board.cells[x][y]; cell.card.laid)
+                setUp.setup->field.push_back({SquareCode(x, y),
+                                              std::stoi(std::string(cell.cardTag.view())),
+                                              cell.card.owner});
+    GameSession s;
+    ASSERT_TRUE(s.Open(setUp));
+    EXPECT_EQ(s.Records().board, played.Records().board);
+    EXPECT_EQ(s.Records().opponentHand, played.Records().opponentHand);
+    EXPECT_EQ(s.Records().playerHand, played.Records().playerHand);
+    EXPECT_EQ(s.Records().scores, played.Records().scores);
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    EXPECT_TRUE(CheckGame(s.Records()).empty()) << CheckGame(s.Records());
+    // Play goes on from it, and take-back stops at the set-up position.
+    ASSERT_TRUE(s.PlayCard(3, 33).played());
+    EXPECT_EQ(s.NextSide(), kPlayer);
+    EXPECT_TRUE(s.TakeBack());
+    EXPECT_FALSE(s.TakeBack());
+    EXPECT_EQ(s.Records().board, played.Records().board);
+    EXPECT_EQ(s.Save(), setUp);
+
+    // Impossible set-ups are refused whole, the game left as it was.
+    SavedGame twice = setUp;
+    twice.setup->field.push_back({33, twice.setup->field[0].slot, kPlayer});
+    EXPECT_EQ(CheckSetup(twice).fault, SetupFault::OnFieldTwice);
+    SavedGame owner = setUp;
+    owner.setup->field[0].owner = 2;
+    EXPECT_EQ(CheckSetup(owner).fault, SetupFault::BadOwner);
+    SavedGame empty = setUp;
+    empty.hands[9] = {};
+    empty.setup->field.push_back({33, 10, kPlayer});
+    EXPECT_EQ(CheckSetup(empty).fault, SetupFault::NotDealt);
+    for (const SavedGame* bad : {&twice, &owner, &empty})
+        EXPECT_FALSE(s.Open(*bad));
+    EXPECT_EQ(s.Save(), setUp);
+}
+
+// The set-up gestures: cards laid as they are (taking nothing), owners and turn chosen,
+// cards lifted; play then goes on from the set-up and take-back stops there.
+TEST(GameSession, SetUpByGesturesAndPlayOn) {
+    GameSession s;
+    FillHands(s, {"9999", "1111"}, {"5555", "8888"});
+    ASSERT_TRUE(s.PlayCard(6, 12).played());
+    ASSERT_TRUE(s.SetupLay(1, 11)); // its 9 beside the 5 would take it in play
+    EXPECT_EQ(s.Records().board.cells[1][2].card.owner, kPlayer);
+    ASSERT_TRUE(s.SetupLay(2, 13));
+    EXPECT_EQ(s.Records().scores, (Scores{5, 5}));
+    EXPECT_FALSE(s.CanTakeBack());   // the move made before became part of the start
+    EXPECT_FALSE(s.SetupLay(7, 12)); // occupied
+    ASSERT_TRUE(s.SetupOwner(13, kPlayer));
+    EXPECT_EQ(s.Records().scores, (Scores{4, 6}));
+    EXPECT_EQ(s.Records().board.cells[1][3].card.owner, kPlayer);
+    ASSERT_TRUE(s.SetupTurn(kPlayer));
+    EXPECT_EQ(s.NextSide(), kPlayer);
+    ASSERT_TRUE(s.SetupLift(11));
+    EXPECT_FALSE(s.Records().Slot(1).laid);
+    EXPECT_EQ(s.Records().board.moveCount, 2);
+    const SavedGame start = s.Save();
+    ASSERT_TRUE(start.setup);
+    EXPECT_EQ(start.setup->field, (std::vector<SetupCard>{{12, 6, kPlayer}, {13, 2, kPlayer}}));
+    EXPECT_EQ(start.setup->turn, kPlayer);
+    EXPECT_TRUE(CheckGame(s.Records()).empty()) << CheckGame(s.Records());
+
+    ASSERT_TRUE(s.PlayCard(7, 22).played());
+    EXPECT_EQ(s.NextSide(), kOpponent);
+    ASSERT_TRUE(s.TakeBack());
+    EXPECT_FALSE(s.TakeBack());
+    EXPECT_EQ(s.Save(), start);
+}
+
+TEST(GameSession, HiddenCardsAreNamedWhenLaidAndKeepTheCountsAway) {
+    GameSession s;
+    FillHands(s, {"9999"}, {"5555"});
+    ASSERT_TRUE(s.SetHidden(4, true)); // known to the program, face down
+    ASSERT_TRUE(s.SetHandCard(5, {}));
+    ASSERT_TRUE(s.SetHidden(5, true)); // nobody knows it
+    EXPECT_TRUE(s.HasHiddenCards(kOpponent));
+    EXPECT_FALSE(s.HasHiddenCards(kPlayer));
+    // No count search over hidden cards; the hidden analysis gets the places.
+    EXPECT_FALSE(s.SearchInputFor(kPlayer));
+    const auto setting = s.HiddenSettingFor(kPlayer);
+    ASSERT_TRUE(setting);
+    EXPECT_EQ(setting->hidden, (std::array<bool, 11>{false, false, false, false, true, true}));
+    EXPECT_FALSE(s.HiddenSettingFor(kOpponent));
+    // The fair computer hides the other side's unplayed cards whatever they show.
+    EXPECT_EQ(s.HiddenSettingFor(kOpponent, true)->hidden,
+              (std::array<bool, 11>{false, false, false, false, false, false, true, true, true,
+                                    true, true}));
+
+    const SavedGame saved = s.Save();
+    EXPECT_EQ(saved.hidden, (std::array<bool, 10>{false, false, false, true, true}));
+    EXPECT_EQ(s.PlayCard(5, 11).refusal, PlayRefusal::SlotEmpty); // to be named first
+    ASSERT_TRUE(s.PlayCard(4, 11).played());
+    EXPECT_FALSE(s.Save().hidden[3]); // laid: known
+    ASSERT_TRUE(s.NameHiddenCard(5, Face("Ash", "2345")));
+    EXPECT_FALSE(s.Hidden(5));
+    ASSERT_TRUE(s.PlayCard(5, 12).played());
+    EXPECT_FALSE(s.HasHiddenCards(kOpponent));
+
+    GameSession reopened;
+    ASSERT_TRUE(reopened.Open(saved));
+    EXPECT_TRUE(reopened.Hidden(4) && reopened.Hidden(5));
+    EXPECT_TRUE(reopened.Face(5).Empty());
+    EXPECT_EQ(reopened.Face(4), s.Face(4));
+}
+
 // The deal pinned down: the same seed gives the same cards and elements everywhere.
 TEST(Deal, GoldenSeeds) {
     struct {
