@@ -561,7 +561,7 @@ TEST(Analysis, TheTimeLeftOfASearchTakenOverIsMeasuredAfresh) {
     analysis.SetClock([&] { return 5.0 * readings.fetch_add(1); });
     for (int slot = 1; slot <= 10; ++slot)
         ASSERT_TRUE(session.SetHandCard(slot, Face(slot)));
-    ASSERT_TRUE(session.PlayCard(1, 22).played()); // eight squares free: counted for long
+    // The empty field: the counts take seconds.
     analysis.SetThinkAhead(true);
     auto waitForReadings = [&](int n) {
         const auto end = std::chrono::steady_clock::now() + 30s;
@@ -573,8 +573,8 @@ TEST(Analysis, TheTimeLeftOfASearchTakenOverIsMeasuredAfresh) {
     };
     ASSERT_TRUE(waitForReadings(6)); // the counts ahead have run over a whole window
     ASSERT_EQ(analysis.Ahead(), Analysis::AheadState::Running);
-    ASSERT_EQ(analysis.AheadSide(), kPlayer);
-    ASSERT_TRUE(analysis.Start(kPlayer));
+    ASSERT_EQ(analysis.AheadSide(), kOpponent);
+    ASSERT_TRUE(analysis.Start(kOpponent));
     EXPECT_FALSE(analysis.Statistics().secondsLeft);
     // Measured again once the new window has filled.
     const auto end = std::chrono::steady_clock::now() + 30s;
