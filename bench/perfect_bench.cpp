@@ -38,6 +38,25 @@ void BM_PerfectEmptyField(benchmark::State& state) {
 }
 BENCHMARK(BM_PerfectEmptyField)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The goal's measure: every first move's margin and the line behind the best move, as the
+// program and the command-line tool ask for them. Arg: threads (0 = all).
+void BM_PerfectEmptyFieldWithLine(benchmark::State& state) {
+    const SearchInput in = MakeSearchInput(BenchGame(), kOpponent, kAllRules);
+    std::atomic<bool> cancel{false};
+    PerfectOutcome out;
+    for (auto _ : state) {
+        PerfectSearcher searcher;
+        out = searcher.Search(in, cancel, {nullptr, static_cast<int>(state.range(0)), true});
+    }
+    Report(state, out);
+    state.counters["line_moves"] = out.line ? static_cast<double>(out.line->size()) : -1;
+}
+BENCHMARK(BM_PerfectEmptyFieldWithLine)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_PerfectOneCardPlayed(benchmark::State& state) {
     Game g = BenchGame();
     PlayCard(g, 1, 22, kAllRules);

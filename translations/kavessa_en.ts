@@ -464,12 +464,86 @@ Will be: %2.</translation>
         <source>Найти: имя, ранги, элемент</source>
         <translation>Find: name, ranks, element</translation>
     </message>
+    <message>
+        <source>Выбор карты: %1</source>
+        <translation>Choose a card: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kav::ComputerMatch</name>
+    <message>
+        <source>По подсчёту</source>
+        <translation>By the count</translation>
+    </message>
+    <message>
+        <source>Лучшая игра</source>
+        <translation>Best play</translation>
+    </message>
+    <message>
+        <source>Тренировка: уступает до 2 очков</source>
+        <translation>Practice: up to 2 points weaker</translation>
+    </message>
+    <message>
+        <source>Тренировка: уступает до 4 очков</source>
+        <translation>Practice: up to 4 points weaker</translation>
+    </message>
+    <message>
+        <source>Компьютер против компьютера</source>
+        <translation>Computer against computer</translation>
+    </message>
+    <message>
+        <source> мс</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Компьютер играет за обе стороны с позиции на столе. Остановить — Esc или «Остановить игру компьютеров».</source>
+        <translation>The computer plays both sides from the position on the table. To stop: Esc or “Stop the computers&apos; game”.</translation>
+    </message>
+    <message>
+        <source>Противник:</source>
+        <translation>Opponent:</translation>
+    </message>
+    <message>
+        <source>Игрок:</source>
+        <translation>Player:</translation>
+    </message>
+    <message>
+        <source>Пауза между ходами:</source>
+        <translation>Pause between moves:</translation>
+    </message>
 </context>
 <context>
     <name>kav::ElementPickerWindow</name>
     <message>
         <source>Выбор элемента</source>
         <translation>Choose an element</translation>
+    </message>
+    <message>
+        <source>Выбор элемента: %1</source>
+        <translation>Choose an element: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kav::GameGraph</name>
+    <message>
+        <source>Итог при лучшей игре после каждого хода: очки игрока минус очки соперника. Щелчок или ←/→ — перейти к позиции.</source>
+        <translation>Result under best play after each move: the player&apos;s points less the opponent&apos;s. Click or ←/→ to go to that position.</translation>
+    </message>
+    <message>
+        <source>График партии</source>
+        <translation>Game graph</translation>
+    </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Соперник</source>
+        <translation>Opponent</translation>
+    </message>
+    <message>
+        <source>разбор…</source>
+        <translation>reviewing…</translation>
     </message>
 </context>
 <context>
@@ -561,10 +635,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Открыть партию</source>
         <translation>Open game</translation>
-    </message>
-    <message>
-        <source>Kavessa (mini-game from Orlundar)</source>
-        <translation>Kavessa (mini-game from Orlundar)</translation>
     </message>
     <message>
         <source>В каталоге карт нет ни одной карты:
@@ -761,6 +831,46 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>A captured card changes colour over a quarter of a second; the next action finishes it at once.</translation>
     </message>
     <message>
+        <source>Kavessa (мини-игра из Орлундара)</source>
+        <translation>Kavessa (mini-game from Orlundar)</translation>
+    </message>
+    <message>
+        <source>противник, место %1</source>
+        <translation>opponent, place %1</translation>
+    </message>
+    <message>
+        <source>игрок, место %1</source>
+        <translation>player, place %1</translation>
+    </message>
+    <message>
+        <source>клетка %1</source>
+        <translation>square %1</translation>
+    </message>
+    <message>
+        <source>График партии</source>
+        <translation>Game graph</translation>
+    </message>
+    <message>
+        <source>Компьютер против компьютера</source>
+        <translation>Computer against computer</translation>
+    </message>
+    <message>
+        <source>Остановить игру компьютеров</source>
+        <translation>Stop the computers&apos; game</translation>
+    </message>
+    <message>
+        <source>Все ходы</source>
+        <translation>All moves</translation>
+    </message>
+    <message>
+        <source>Лучшая линия на поле</source>
+        <translation>Best line on the field</translation>
+    </message>
+    <message>
+        <source>Лучшей линии для этой позиции ещё нет: попросите ход или подсказку.</source>
+        <translation>No best line for this position yet: ask for a move or a suggestion.</translation>
+    </message>
+    <message>
         <source>Расстановка</source>
         <translation>Set up</translation>
     </message>
@@ -910,6 +1020,105 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Взят назад; можно вернуть</source>
         <translation>Taken back; can be redone</translation>
+    </message>
+</context>
+<context>
+    <name>kav::RankedMovesPanel</name>
+    <message>
+        <source>Все ходы</source>
+        <translation>All moves</translation>
+    </message>
+    <message>
+        <source>Карта</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>Клетка</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Берёт</source>
+        <translation>Takes</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Поражений</source>
+        <translation>Losses</translation>
+    </message>
+    <message>
+        <source>Ничьих</source>
+        <translation>Draws</translation>
+    </message>
+    <message>
+        <source>Побед</source>
+        <translation>Wins</translation>
+    </message>
+    <message>
+        <source>Линия</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Итог партии при лучшей игре обеих сторон после хода: очки стороны, которая ходит, минус очки другой стороны</source>
+        <translation>The game&apos;s result when both sides play best after the move: the moving side&apos;s points less the other side&apos;s</translation>
+    </message>
+    <message>
+        <source>Подсчёт всех продолжений (с точки зрения игрока), когда подсчёт оставил этот ход для карты</source>
+        <translation>The count of all continuations (from the player&apos;s side), where the count kept this move for its card</translation>
+    </message>
+    <message>
+        <source>Ходы после этого при лучшей игре</source>
+        <translation>The moves after this one under best play</translation>
+    </message>
+    <message>
+        <source>◀ Назад</source>
+        <translation>◀ Back</translation>
+    </message>
+    <message>
+        <source>Вперёд ▶</source>
+        <translation>Forward ▶</translation>
+    </message>
+    <message>
+        <source>Сыграть до сюда</source>
+        <translation>Play to here</translation>
+    </message>
+    <message>
+        <source>Показанные ходы становятся ходами партии (их можно взять назад)</source>
+        <translation>The moves shown become the game&apos;s moves (they can be taken back)</translation>
+    </message>
+    <message>
+        <source>К партии</source>
+        <translation>Back to the game</translation>
+    </message>
+    <message>
+        <source>Убрать просмотр и показать партию (Esc)</source>
+        <translation>Leave the preview and show the game (Esc)</translation>
+    </message>
+    <message>
+        <source>Ходов нет: партия окончена, или не в каждой руке все карты.</source>
+        <translation>No moves: the game is over, or a hand is missing cards.</translation>
+    </message>
+    <message>
+        <source>Лучшая игра для каждого хода…</source>
+        <translation>Best play for every move…</translation>
+    </message>
+    <message>
+        <source>…</source>
+        <translation>…</translation>
+    </message>
+    <message>
+        <source>конец партии</source>
+        <translation>end of the game</translation>
+    </message>
+    <message>
+        <source>Просмотр линии: ход %1 из %2, не партия. ←/→ — шаг, Esc — к партии.</source>
+        <translation>Previewing a line: move %1 of %2, not the game. ←/→ step, Esc back to the game.</translation>
+    </message>
+    <message>
+        <source>Ходов: %1. Выберите ход, чтобы посмотреть его на поле; Enter или двойной щелчок — сыграть.</source>
+        <translation>Moves: %1. Choose a move to see it on the field; Enter or a double click plays it.</translation>
     </message>
 </context>
 <context>
@@ -1355,6 +1564,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>лучше</source>
         <translation>better</translation>
+    </message>
+    <message>
+        <source>ПРОСМОТР, не партия: ход %1 из %2 (←/→ — шаг, Esc — к партии)</source>
+        <translation>PREVIEW, not the game: move %1 of %2 (←/→ step, Esc back to the game)</translation>
     </message>
     <message>
         <source>(закрыта)</source>

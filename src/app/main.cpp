@@ -12,6 +12,13 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // --help and --version print and end without windows: no display is needed for them.
+    if (kav::app::AsksOnlyForText(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName("Kavessa");
+        kav::app::StartOptions options;
+        return kav::app::StartUp(app, options).value_or(0);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kavessa");
     QApplication::setApplicationVersion(KAVESSA_VERSION);

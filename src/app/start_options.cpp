@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string_view>
 
 #ifndef KAVESSA_VERSION
 #define KAVESSA_VERSION "0"
@@ -86,12 +87,25 @@ std::optional<StartOptions> ParseStartOptions(const QStringList& arguments, QStr
     return options;
 }
 
-std::optional<int> StartUp(QApplication& app, StartOptions& options) {
-    QApplication::setApplicationVersion(QStringLiteral(KAVESSA_VERSION));
-    // The desktop entry's name, so that the desktop ties the windows to it and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral(KAVESSA_APP_ID));
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral(KAVESSA_APP_ID), QIcon(QStringLiteral(":/kavessa.png"))));
+bool AsksOnlyForText(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--")
+            return false;
+        if (arg == "-h" || arg == "--help" || arg == "-v" || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+std::optional<int> StartUp(QCoreApplication& app, StartOptions& options) {
+    QCoreApplication::setApplicationVersion(QStringLiteral(KAVESSA_VERSION));
+    if (qobject_cast<QGuiApplication*>(&app)) {
+        // The desktop entry's name, so that the desktop ties the windows to it and its icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral(KAVESSA_APP_ID));
+        QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KAVESSA_APP_ID),
+                                                        QIcon(QStringLiteral(":/kavessa.png"))));
+    }
 
     const QString program = QCoreApplication::applicationName().toLower();
     QString error;
@@ -111,8 +125,8 @@ std::optional<int> StartUp(QApplication& app, StartOptions& options) {
         return 0;
     }
     if (options.version) {
-        Print(stdout, QApplication::applicationName() + QLatin1Char(' ') +
-                          QApplication::applicationVersion() + QLatin1Char('\n'));
+        Print(stdout, QCoreApplication::applicationName() + QLatin1Char(' ') +
+                          QCoreApplication::applicationVersion() + QLatin1Char('\n'));
         return 0;
     }
     if (!missing.isEmpty())

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QApplication;
+class QCoreApplication;
 
 namespace kav::app {
 
@@ -31,11 +32,15 @@ struct StartOptions {
 // `error` to a message for the user.
 std::optional<StartOptions> ParseStartOptions(const QStringList& arguments, QString* error);
 
+// Whether the command line asks for --help or --version (before any "--"): the program then
+// prints and ends, with no window and no display needed.
+bool AsksOnlyForText(int argc, const char* const* argv);
+
 // Start-up of the program before its windows: reads the command line, sets the interface
-// language, the version and the window icon. Returns an exit code when the program is to end
-// here (--help, --version, a mistake on the command line), nothing when the windows are to
-// open; `options` gets what was asked for.
-std::optional<int> StartUp(QApplication& app, StartOptions& options);
+// language, the version and (for a window application) the window icon. Returns an exit code
+// when the program is to end here (--help, --version, a mistake on the command line), nothing
+// when the windows are to open; `options` gets what was asked for.
+std::optional<int> StartUp(QCoreApplication& app, StartOptions& options);
 
 // Runs the event loop until the program ends; with --quit-after-start it ends as soon as the
 // loop has run once.

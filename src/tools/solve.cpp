@@ -327,7 +327,7 @@ Analysis Analyse(const ParsedGame& p, const Options& options) {
     if (a.choice && p.side == kPlayer)
         a.proposal = ProposalFor(game, *a.choice);
     if (options.perfect || options.advice)
-        a.perfect = RunPerfectSearch(game, p.side, p.rules, options.threads);
+        a.perfect = RunPerfectSearch(game, p.side, p.rules, options.threads, options.perfect);
     if (options.perfect)
         a.line = RunBestLine(game, p.side, p.rules, *a.perfect, options.threads);
     if (options.advice && a.searched) {

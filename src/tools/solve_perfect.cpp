@@ -13,11 +13,13 @@
 
 namespace kav {
 
-PerfectOutcome RunPerfectSearch(const Game& game, int side, const RuleOptions& rules, int threads) {
+PerfectOutcome RunPerfectSearch(const Game& game, int side, const RuleOptions& rules, int threads,
+                                bool line) {
     if (!CanSearch(game, side))
         return {};
     const std::atomic<bool> cancel{false};
-    return SearchPerfect(MakeSearchInput(game, side, rules), cancel, nullptr, threads);
+    PerfectSearcher searcher;
+    return searcher.Search(MakeSearchInput(game, side, rules), cancel, {nullptr, threads, line});
 }
 
 std::optional<std::vector<MoveChoice>> RunBestLine(const Game& game, int side,
@@ -25,6 +27,8 @@ std::optional<std::vector<MoveChoice>> RunBestLine(const Game& game, int side,
                                                    const PerfectOutcome& outcome, int threads) {
     if (!outcome.best || !outcome.best->margin)
         return std::nullopt;
+    if (outcome.line)
+        return outcome.line;
     const std::atomic<bool> cancel{false};
     return BestLine(game, side, rules, {outcome.best->slot, outcome.best->square}, cancel, threads);
 }

@@ -14,11 +14,12 @@
 
 namespace kav {
 
-// The best-play search of `game` with `side` to move; nothing searched (no moves) when
-// CanSearch says so.
-PerfectOutcome RunPerfectSearch(const Game& game, int side, const RuleOptions& rules, int threads);
+// The best-play search of `game` with `side` to move, with the line behind the best move
+// when `line`; nothing searched (no moves) when CanSearch says so.
+PerfectOutcome RunPerfectSearch(const Game& game, int side, const RuleOptions& rules, int threads,
+                                bool line = false);
 
-// The line behind the best move (BestLine), none without a best move.
+// The line behind the best move (the search's own, else BestLine), none without a best move.
 std::optional<std::vector<MoveChoice>> RunBestLine(const Game& game, int side,
                                                    const RuleOptions& rules,
                                                    const PerfectOutcome& outcome, int threads);

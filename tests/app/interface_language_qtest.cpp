@@ -92,6 +92,8 @@ class InterfaceLanguageTest : public QObject {
                      QString::fromUtf8(language == Language::Russian ? c.russian : c.english));
         }
         const bool ru = language == Language::Russian;
+        QCOMPARE(table.windowTitle(), ru ? QString("Kavessa (мини-игра из Орлундара)")
+                                         : QString("Kavessa (mini-game from Orlundar)"));
         QCOMPARE(statistics.windowTitle(), ru ? QString("Статистика") : QString("Statistics"));
 
         kav::CardEditorWindow editor(settings.catalogue, &table);
@@ -103,6 +105,12 @@ class InterfaceLanguageTest : public QObject {
         kav::ElementPickerWindow elements(&table);
         QCOMPARE(elements.windowTitle(),
                  ru ? QString("Выбор элемента") : QString("Choose an element"));
+        picker.SetPlace(QStringLiteral("2"));
+        QCOMPARE(picker.windowTitle(),
+                 ru ? QString("Выбор карты: 2") : QString("Choose a card: 2"));
+        elements.SetPlace(QStringLiteral("13"));
+        QCOMPARE(elements.windowTitle(),
+                 ru ? QString("Выбор элемента: 13") : QString("Choose an element: 13"));
     }
 
     // The suggestion sentence in the interface's language: every square's words, and the

@@ -131,22 +131,19 @@ std::optional<MoveChoice> AdviseMove(MoveLevel level, const Game& game, int side
 
 std::optional<std::vector<MoveChoice>> BestLine(const Game& game, int side,
                                                 const RuleOptions& rules, const MoveChoice& first,
-                                                const std::atomic<bool>& cancel, int threads) {
+                                                const std::atomic<bool>& cancel,
+                                                [[maybe_unused]] int threads) {
+    // One proof of the position after `first`, then one test of width one per move: a single
+    // thread does it.
     Game g = game;
     if (!PlayCard(g, first.slot, first.square, rules).played())
         return std::nullopt;
-    std::vector<MoveChoice> line;
-    for (int mover = 1 - side; g.board.moveCount < 9; mover = 1 - mover) {
-        if (!CanSearch(g, mover))
-            return std::nullopt;
-        const PerfectOutcome next =
-            SearchPerfect(MakeSearchInput(g, mover, rules), cancel, nullptr, threads);
-        if (next.cancelled || !next.best || !next.best->margin)
-            return std::nullopt;
-        line.push_back({next.best->slot, next.best->square});
-        PlayCard(g, next.best->slot, next.best->square, rules);
-    }
-    return line;
+    if (g.board.moveCount >= 9)
+        return std::vector<MoveChoice>{};
+    if (!CanSearch(g, 1 - side))
+        return std::nullopt;
+    PerfectSearcher searcher;
+    return searcher.Line(MakeSearchInput(game, side, rules), first, cancel);
 }
 
 Proposal ProposalFor(const Game& game, const MoveChoice& choice) {

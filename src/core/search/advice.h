@@ -24,13 +24,6 @@ bool CanSearch(const Game& game, int side);
 // The search of `game` with `side` to move under `rules`, on copies of the game's records.
 SearchInput MakeSearchInput(const Game& game, int side, const RuleOptions& rules);
 
-struct MoveChoice {
-    int slot;   // hand slot number 1..10
-    int square; // square code 11..33
-
-    friend bool operator==(const MoveChoice&, const MoveChoice&) = default;
-};
-
 // The card to play for `side` from the rows of its search. Starting from the first unplayed
 // slot, a later unplayed slot's row replaces the best when
 //   opponent: it has more losses, or as many losses and fewer wins;

@@ -131,7 +131,6 @@ struct Plan {
         return {static_cast<std::uint8_t>(input.scores[0] - d),
                 static_cast<std::uint8_t>(input.scores[1] + d)};
     }
-    [[maybe_unused]] bool NodeIsOk(const Node& n, int depth) const;
 
   private:
     void PlanDepths();
@@ -214,28 +213,6 @@ Board Plan::ToBoard(const Node& n, int depth) const {
 
 // Consistency of a node with its depth: the used squares, the hand and the layout code agree
 // with the pieces, owner bits lie only on cards, and the wall stays in its slot.
-[[maybe_unused]] bool Plan::NodeIsOk(const Node& n, int depth) const {
-    std::uint32_t layout = 0;
-    std::uint16_t laidSlots = 0;
-    int laid = 0;
-    if (n.cells.PieceAt(9) != kWallPiece || (n.cells.Owners() & ~n.cells.Used()) != 0 ||
-        (n.cells.masks & 0xFE00FE00u) != 0)
-        return false;
-    for (int q = 0; q < 9; ++q) {
-        const int piece = n.cells.PieceAt(q);
-        const bool free = (n.FreeSquares() >> q) & 1u;
-        if (free != (piece == kNoPiece))
-            return false;
-        if (piece < kFirstBoardPiece) {
-            layout += setup.LayoutStep(piece, q);
-            laidSlots |= static_cast<std::uint16_t>(1u << piece);
-            ++laid;
-        }
-    }
-    return laid == depth && layout == n.layout && (laidSlots & n.hand) == 0 &&
-           (laidSlots | n.hand) == setup.root.hand;
-}
-
 // One search thread's state.
 class Worker {
   public:
@@ -250,7 +227,7 @@ class Worker {
         n.layout += plan_.setup.LayoutStep(s, q);
         plan_.setup.kernel->Play(n.cells, s, q);
         ++laid_;
-        assert(plan_.NodeIsOk(n, depth + 1));
+        assert(plan_.setup.NodeIsOk(n, depth + 1));
         return n;
     }
 

@@ -6,6 +6,7 @@
 
 #include "model/records.h"
 #include "rules/capture.h"
+#include "search/search_input.h"
 #include "search/tally.h"
 
 #include <atomic>
@@ -15,17 +16,6 @@
 #include <vector>
 
 namespace kav {
-
-// A position to search: the board (Same Wall included), its scores, both hands (cards with
-// laid != 0 are not available) and the side to move. Owner fields must be 0 or 1.
-struct SearchInput {
-    Board board{};
-    Scores scores{5, 5};
-    Hand playerHand{};
-    Hand opponentHand{};
-    std::uint8_t side = kPlayer;
-    RuleOptions rules{};
-};
 
 // What a running search shows to another thread. The search threads write it, any thread
 // may read it at any time: the board and rows through one mutex that is held only for

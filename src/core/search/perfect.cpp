@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <chrono>
-#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -47,9 +48,9 @@ std::optional<PerfectMove> BestByMargin(const std::vector<PerfectMove>& moves) {
 
 namespace {
 
-// Values inside the search are the change, over the rest of the game, of the player's score,
-// taken from the side to move (negated for the opponent): always within -10..10, so a window
-// of -kInfinity..kInfinity holds every value.
+// Values inside the search are the change, from the start of the search's plan to the end of
+// the game, of the player's score, taken from the side to move (negated for the opponent):
+// always within -10..10, so a window of -kInfinity..kInfinity holds every value.
 constexpr int kInfinity = 15;
 constexpr int kNoMove = 127;
 constexpr int kFirst = 1 << 30; // order of the table's move
@@ -63,22 +64,29 @@ using Position = SearchNode;
 //   bits 41..45  lower bound + 16, bits 46..50 upper bound + 16 (values -16..15)
 //   bits 51..57  the best move found (slot * 9 + square), kNoMove when none
 //   bits 58..61  cards still to lay below the position: deeper subtrees are kept first
-// Four entries share a 32-byte bucket.
+// Four entries share a 32-byte bucket. The memory is had once, at the largest size, in large
+// pages where the system gives them; a search uses the first 2^bits buckets of it.
 class BoundTable {
   public:
     struct Entry {
         int lower, upper, move;
     };
 
-    explicit BoundTable(int bits) : bits_(bits) {
-        // calloc leaves the zero pages to the operating system: untouched parts cost nothing.
-        words_ = static_cast<std::uint64_t*>(std::calloc(std::size_t{4} << bits, 8));
-        if (!words_)
-            throw std::bad_alloc();
-    }
-    ~BoundTable() { std::free(words_); }
+    static constexpr int kMinBits = 10;
+    static constexpr int kMaxBits = 18; // 8 MiB: the empty field's search stores a fraction of that
+
+    BoundTable() : words_(static_cast<std::uint64_t*>(MapZeroedPages(kMaxBytes))) {}
+    ~BoundTable() { UnmapZeroedPages(words_, kMaxBytes); }
     BoundTable(const BoundTable&) = delete;
     BoundTable& operator=(const BoundTable&) = delete;
+
+    // Empties the table (what earlier searches wrote) and sizes it to 2^bits buckets.
+    void Reset(int bits) {
+        if (written_ > 0)
+            std::memset(words_, 0, written_);
+        bits_ = bits;
+        written_ = Bytes();
+    }
 
     std::size_t Bytes() const { return std::size_t{32} << bits_; }
 
@@ -129,39 +137,41 @@ class BoundTable {
 
   private:
     static constexpr std::uint64_t kKeyMask = (std::uint64_t{1} << 41) - 1;
-    static constexpr int kMinBits = 10;
-    static constexpr int kMaxBits = 18; // 8 MiB: the empty field's search stores a fraction of that
+    static constexpr std::size_t kMaxBytes = std::size_t{32} << kMaxBits;
 
     std::uint64_t* Bucket(std::uint64_t key) const {
         return words_ + 4 * ((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
     }
 
-    int bits_;
-    std::uint64_t* words_ = nullptr;
+    std::uint64_t* words_;
+    int bits_ = kMinBits;
+    std::size_t written_ = 0; // bytes that may hold entries
 };
 
 // Positions this many cards or more from the end are kept in the table; below that a
 // subtree costs less to search again than a table lookup and a cache miss.
-constexpr int kTableMinToEnd = 4;
+constexpr int kTableMinToEnd = 5;
 // Nodes this many cards or more from the end rank their moves before searching them.
 constexpr int kSortMinToEnd = 4;
 
-// Everything fixed for one search.
+// Everything fixed for the searches of one start position and the positions below it.
 struct Plan {
     SearchInput input;
     SearchSetup setup;
     int toEnd = 0;         // cards laid from the start to the end of the game
     bool finishes = false; // every line reaches the end of the game (else none does)
     int sign[10] = {};     // +1 where the player moves, -1 where the opponent does
+    int tableBits = 0;     // the table's size for a search from the start; 0: no table
 
     explicit Plan(const SearchInput& in);
 
     const Position& Root() const { return setup.root; }
     // The change of the player's score since the start.
     int PlayerGain(const Position& p) const { return setup.PlayerGain(p.cells, p.hand); }
-    // The final margin of the side to move at the start, from a search value of that side.
-    int MarginOf(int value) const {
-        return 2 * value + sign[0] * (int(input.scores[1]) - int(input.scores[0]));
+    // The final margin of the side to move `depth` cards below the start, from a search value
+    // of that side.
+    int MarginOf(int value, int depth) const {
+        return 2 * value + sign[depth] * (int(input.scores[1]) - int(input.scores[0]));
     }
 };
 
@@ -175,6 +185,12 @@ Plan::Plan(const SearchInput& in) : input(in) {
     // none does.
     toEnd = 9 - std::min<int>(in.board.moveCount, 9);
     finishes = toEnd > 0 && setup.treeNodes[toEnd] > 0;
+
+    // Sized by the positions the tree holds where positions are kept.
+    std::uint64_t kept = 0;
+    for (int d = 1; toEnd - d >= kTableMinToEnd; ++d)
+        kept += setup.treeNodes[d];
+    tableBits = kept > 0 ? BoundTable::BitsFor(kept) : 0;
 }
 
 // One search thread.
@@ -204,15 +220,43 @@ class Worker {
         return kernel_.Hand(cells, kernel_.TakenAt(kernel_.Base(s, q) + around, cells, s, q));
     }
 
-    Position Play(const Position& from, int s, int q, std::uint32_t around) {
+    // The position after hand slot `s` is laid on free square `q` of `from`, a position
+    // `depth` cards below the start.
+    Position Play(const Position& from, [[maybe_unused]] int depth, int s, int q,
+                  std::uint32_t around) {
         Position n = from;
         LayAndCapture(n.cells, s, q, around);
         n.hand &= static_cast<std::uint16_t>(~(1u << s));
         n.layout += plan_.setup.LayoutStep(s, q);
+        assert(plan_.setup.NodeIsOk(n, depth + 1));
         return n;
     }
-    Position Play(const Position& from, int s, int q) {
-        return Play(from, s, q, kernel_.Neighbourhood(from.cells, q));
+    Position Play(const Position& from, int depth, int s, int q) {
+        return Play(from, depth, s, q, kernel_.Neighbourhood(from.cells, q));
+    }
+
+    // Calls `f(s, q)` for every move of the side to move at `depth` from a position with
+    // `hand` and the free squares `free`: one card of each class of alike cards (the lowest
+    // slot still in hand), on every free square, in visiting order; stops early when `f`
+    // returns true. Returns whether it stopped early.
+    template <class F> bool ForEachMove(unsigned hand, unsigned free, int depth, F&& f) const {
+        unsigned slots = hand & kSideSlots[plan_.setup.side[depth]];
+        while (slots) {
+            const int s = std::countr_zero(slots);
+            slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
+            for (unsigned squares = free; squares; squares &= squares - 1)
+                if (f(s, std::countr_zero(squares)))
+                    return true;
+        }
+        return false;
+    }
+
+    // The value, for the side to move at `depth`, of the position `child` reached by that
+    // side's move: exact, by tests against a window of width one around `guess`.
+    int ValueOfMove(const Position& child, int depth, int guess) {
+        if (plan_.toEnd - depth == 1)
+            return plan_.sign[depth] * plan_.PlayerGain(child);
+        return -Exact(child, depth + 1, -guess);
     }
 
     // The exact value of `n` at `depth` (cards laid since the start) for its side to move,
@@ -231,6 +275,32 @@ class Worker {
                 lower = g;
         }
         return g;
+    }
+
+    // The line from `n`, `depth` cards below the start, whose value for its side to move is
+    // `value`: at each position the first move in visiting order that a test of width one
+    // proves worth that value, sides alternating to the end of the game. Appends it to
+    // `line`; false when stopped.
+    bool Line(Position n, int depth, int value, std::vector<MoveChoice>& line) {
+        for (; depth < plan_.toEnd; ++depth, value = -value) {
+            const Around around = Neighbourhoods(n.cells);
+            Position next{};
+            int move = kNoMove;
+            ForEachMove(n.hand, n.FreeSquares(), depth, [&](int s, int q) {
+                next = Play(n, depth, s, q, around.at[q]);
+                const bool worth = plan_.toEnd - depth == 1
+                                       ? plan_.sign[depth] * plan_.PlayerGain(next) >= value
+                                       : Value(next, depth + 1, -value, -value + 1) <= -value;
+                if (worth)
+                    move = s * 9 + q;
+                return worth || stopped_;
+            });
+            if (stopped_ || move == kNoMove)
+                return false;
+            line.push_back({move / 9 + 1, SquareCode(IndexX(move % 9), IndexY(move % 9))});
+            n = next;
+        }
+        return true;
     }
 
     // Alpha-beta, fail-soft: the value of `n` for its side to move when it lies inside
@@ -264,7 +334,7 @@ class Worker {
         }
         // Checked where a subtree is a few thousand cards at most, and never within the flat
         // loops of the last cards.
-        if (toEnd >= kTableMinToEnd && cancel_.load(std::memory_order_relaxed)) {
+        if (toEnd >= kSortMinToEnd && cancel_.load(std::memory_order_relaxed)) {
             stopped_ = true;
             return 0;
         }
@@ -294,76 +364,75 @@ class Worker {
             // Close to the end a move costs less to search than to rank: moves are searched
             // as they come, the table's move first.
             const Around around = Neighbourhoods(n.cells);
-            bool cut =
+            const bool cut =
                 firstMove != kNoMove &&
-                search(Play(n, firstMove / 9, firstMove % 9, around.at[firstMove % 9]), firstMove);
-            unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
-            while (slots && !cut) {
-                const int s = std::countr_zero(slots);
-                slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
-                for (unsigned squares = n.FreeSquares(); squares && !cut; squares &= squares - 1) {
-                    const int q = std::countr_zero(squares);
-                    if (s * 9 + q != firstMove)
-                        cut = search(Play(n, s, q, around.at[q]), s * 9 + q);
-                }
-            }
+                search(Play(n, depth, firstMove / 9, firstMove % 9, around.at[firstMove % 9]),
+                       firstMove);
+            if (!cut)
+                ForEachMove(n.hand, n.FreeSquares(), depth, [&](int s, int q) {
+                    return s * 9 + q != firstMove &&
+                           search(Play(n, depth, s, q, around.at[q]), s * 9 + q);
+                });
         } else {
             // Every move, one card per class of alike cards, ranked: the table's move first,
-            // then by what the move takes at once, then by how often it cut off before.
-            struct Child {
-                Position pos;
-                int order;
-                int move;
-            };
-            Child children[45];
+            // then by what the move takes at once, then by how often it cut off before. The
+            // move ranked first is found without sorting and searched alone: most nodes end
+            // with it, and only the others are sorted.
+            Position pos[45];
+            int order[45], moves[45];
             int count = 0;
             const int sign = plan_.sign[depth];
             const Around around = Neighbourhoods(n.cells);
-            unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
-            while (slots) {
-                const int s = std::countr_zero(slots);
-                slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
-                for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
-                    const int q = std::countr_zero(squares);
-                    Child c;
-                    c.pos = Play(n, s, q, around.at[q]);
-                    c.move = s * 9 + q;
-                    c.order = c.move == firstMove ? kFirst
-                                                  : sign * plan_.PlayerGain(c.pos) * 65536 +
-                                                        std::min(history_[depth][c.move], 65535);
-                    int i = count++; // insertion into the sorted prefix, best first
-                    for (; i > 0 && children[i - 1].order < c.order; --i)
-                        children[i] = children[i - 1];
-                    children[i] = c;
-                }
-            }
+            ForEachMove(n.hand, n.FreeSquares(), depth, [&](int s, int q) {
+                pos[count] = Play(n, depth, s, q, around.at[q]);
+                const int move = s * 9 + q;
+                moves[count] = move;
+                order[count] = move == firstMove ? kFirst
+                                                 : sign * plan_.PlayerGain(pos[count]) * 65536 +
+                                                       std::min(history_[depth][move], 65535);
+                ++count;
+                return false;
+            });
             // What the table knows of the children: one proven good enough ends the search
             // before any child is searched; one proven no better than alpha needs no search.
-            bool known[45] = {};
             if (kept && toEnd - 1 >= kTableMinToEnd) {
                 for (int i = 0; i < count; ++i)
-                    table_->Prefetch(children[i].pos.Key());
+                    table_->Prefetch(pos[i].Key());
                 for (int i = 0; i < count; ++i) {
                     BoundTable::Entry e;
-                    if (!table_->Find(children[i].pos.Key(), e))
+                    if (!table_->Find(pos[i].Key(), e))
                         continue;
                     if (-e.upper >= beta) {
-                        table_->Store(key, std::max(lower, -e.upper), upper, children[i].move,
-                                      toEnd);
+                        table_->Store(key, std::max(lower, -e.upper), upper, moves[i], toEnd);
                         return -e.upper;
                     }
                     if (-e.lower <= alpha) {
-                        known[i] = true;
+                        order[i] = -kFirst; // known: no search
                         if (-e.lower > best) {
                             best = -e.lower;
-                            bestMove = children[i].move;
+                            bestMove = moves[i];
                         }
                     }
                 }
             }
-            for (int i = 0; i < count; ++i)
-                if (!known[i] && search(children[i].pos, children[i].move))
-                    break;
+            int top = 0; // the first of the highest order
+            for (int i = 1; i < count; ++i)
+                top = order[i] > order[top] ? i : top;
+            if (count > 0 && order[top] != -kFirst && !search(pos[top], moves[top])) {
+                order[top] = -kFirst;
+                int rank[45], ranked = 0;
+                for (int i = 0; i < count; ++i) {
+                    if (order[i] == -kFirst)
+                        continue;
+                    int k = ranked++; // insertion into the sorted prefix, best first
+                    for (; k > 0 && order[rank[k - 1]] < order[i]; --k)
+                        rank[k] = rank[k - 1];
+                    rank[k] = i;
+                }
+                for (int k = 0; k < ranked; ++k)
+                    if (search(pos[rank[k]], moves[rank[k]]))
+                        break;
+            }
         }
         if (stopped_)
             return 0;
@@ -387,28 +456,21 @@ class Worker {
         const int now = plan_.sign[depth] * plan_.PlayerGain(n);
         int best = -kInfinity;
         const Around around = Neighbourhoods(n.cells);
-        unsigned slots = n.hand & kSideSlots[plan_.setup.side[depth]];
-        while (slots) {
-            const int s = std::countr_zero(slots);
-            slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
-            for (unsigned squares = n.FreeSquares(); squares; squares &= squares - 1) {
-                const int q = std::countr_zero(squares);
-                CompactCells c = n.cells;
-                const int gain = now + LayAndCapture(c, s, q, around.at[q]);
-                if (gain <= std::max(alpha, best)) {
-                    best = std::max(best, gain); // a bound on this move, no better than alpha
-                    continue;
-                }
-                // The other side's cards are the same with or without this one in the hand.
-                Around next = around;
-                for (unsigned f = n.FreeSquares() & ~(1u << q); f; f &= f - 1)
-                    next.at[std::countr_zero(f)] += kernel_.Change(std::countr_zero(f), q, s);
-                best = std::max(
-                    best, -LastCard(c, n.hand, depth + 1, -gain, -std::max(alpha, best), next));
-                if (best >= beta)
-                    return best;
+        ForEachMove(n.hand, n.FreeSquares(), depth, [&](int s, int q) {
+            CompactCells c = n.cells;
+            const int gain = now + LayAndCapture(c, s, q, around.at[q]);
+            if (gain <= std::max(alpha, best)) {
+                best = std::max(best, gain); // a bound on this move, no better than alpha
+                return false;
             }
-        }
+            // The other side's cards are the same with or without this one in the hand.
+            Around next = around;
+            for (unsigned f = n.FreeSquares() & ~(1u << q); f; f &= f - 1)
+                next.at[std::countr_zero(f)] += kernel_.Change(std::countr_zero(f), q, s);
+            best = std::max(best,
+                            -LastCard(c, n.hand, depth + 1, -gain, -std::max(alpha, best), next));
+            return best >= beta;
+        });
         return best;
     }
 
@@ -420,23 +482,16 @@ class Worker {
         int best = now;
         if (best >= beta)
             return best;
-        unsigned slots = hand & kSideSlots[plan_.setup.side[depth]];
-        const unsigned free = ~cells.Used() & 0x1FFu;
-        while (slots) {
-            const int s = std::countr_zero(slots);
-            slots &= ~static_cast<unsigned>(plan_.setup.classSlots[s]);
-            for (unsigned squares = free; squares; squares &= squares - 1) {
-                const int q = std::countr_zero(squares);
-                CompactCells c = cells;
-                best = std::max(best, now + LayAndCapture(c, s, q, around.at[q]));
-                if (best >= beta)
-                    return best;
-            }
-        }
+        ForEachMove(hand, ~cells.Used() & 0x1FFu, depth, [&](int s, int q) {
+            CompactCells c = cells;
+            best = std::max(best, now + LayAndCapture(c, s, q, around.at[q]));
+            return best >= beta;
+        });
         return best;
     }
 
     bool Stopped() const { return stopped_; }
+    void ClearStop() { stopped_ = false; }
     std::uint64_t Laid() const { return laid_; }
     // The value of the first move this thread searched last: the first guess for the next,
     // as neighbouring first moves are often alike.
@@ -456,58 +511,126 @@ class Worker {
 
 } // namespace
 
-PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& cancel,
-                             PerfectProgress* progress, int threads) {
+// The searcher's state: the table, the plan of the start it was last asked about and the
+// position it searched last.
+class PerfectEngine {
+  public:
+    // The plan for `start`, kept when it is the one already held (its table then keeps what
+    // earlier searches proved); else made afresh with an empty table.
+    void Prepare(const SearchInput& start) {
+        if (plan_ && plan_->input == start)
+            return;
+        plan_.reset();
+        plan_ = std::make_unique<Plan>(start);
+        if (plan_->tableBits > 0 && !table_ && !tableRefused_) {
+            try {
+                table_ = std::make_unique<BoundTable>();
+            } catch (const std::bad_alloc&) {
+                tableRefused_ = true; // searched without: the same answers, only slower
+            }
+        }
+        if (table_ && plan_->tableBits > 0)
+            table_->Reset(plan_->tableBits);
+        searched_ = false;
+    }
+
+    // Plays `moves` from the start, sides alternating; false when one cannot be played.
+    bool Reach(const std::vector<MoveChoice>& moves, Position& at) const {
+        at = plan_->Root();
+        for (std::size_t d = 0; d < moves.size(); ++d) {
+            if (!IsHandSlot(moves[d].slot) || !IsSquareCode(moves[d].square))
+                return false;
+            const int s = moves[d].slot - 1;
+            const int q = SquareIndex(moves[d].square);
+            if (static_cast<int>(d) >= plan_->toEnd || !((at.hand >> s) & 1u) ||
+                !((at.FreeSquares() >> q) & 1u) || SlotOwner(s + 1) != plan_->setup.side[d])
+                return false;
+            Worker worker(*plan_, nullptr, never_);
+            at = worker.Play(at, static_cast<int>(d), s, q);
+        }
+        return true;
+    }
+
+    PerfectOutcome Run(const Position& root, int depth, const std::atomic<bool>& cancel,
+                       const PerfectRequest& request);
+
+    std::optional<std::vector<MoveChoice>> LineAfter(const Position& root, int depth,
+                                                     const MoveChoice& first,
+                                                     const std::atomic<bool>& cancel);
+
+    bool Searched() const { return searched_; }
+    const Position& LastRoot() const { return lastRoot_; }
+    int LastDepth() const { return lastDepth_; }
+    const Plan& plan() const { return *plan_; }
+
+  private:
+    std::unique_ptr<Plan> plan_;
+    std::unique_ptr<BoundTable> table_;
+    bool tableRefused_ = false;
+    bool searched_ = false;
+    Position lastRoot_{};
+    int lastDepth_ = 0;
+    const std::atomic<bool> never_{false};
+};
+
+PerfectOutcome PerfectEngine::Run(const Position& root, int depth, const std::atomic<bool>& cancel,
+                                  const PerfectRequest& request) {
     const auto started = std::chrono::steady_clock::now();
     PerfectOutcome out;
-    const auto plan = std::make_unique<Plan>(in);
+    const Plan& plan = *plan_;
+    searched_ = false;
 
     // The first moves in visiting order: slot by slot, squares 11, 12, ..., 33.
-    std::vector<FirstMoveTask> tasks;
-    if (plan->toEnd > 0)
-        tasks = FirstMoveTasks(plan->setup);
-    for (const FirstMoveTask& t : tasks)
+    struct Task {
+        int slot, square;
+    };
+    std::vector<Task> tasks;
+    const int side = plan.setup.side[depth];
+    if (depth < plan.toEnd)
+        for (int k = 0; k < 5; ++k) {
+            const int s = side == kPlayer ? 5 + k : k;
+            if ((root.hand >> s) & 1u)
+                for (unsigned squares = root.FreeSquares(); squares; squares &= squares - 1)
+                    tasks.push_back({s, std::countr_zero(squares)});
+        }
+    for (const Task& t : tasks)
         out.moves.push_back({t.slot + 1, SquareCode(IndexX(t.square), IndexY(t.square)), {}});
-    if (progress)
-        progress->Start(out.moves);
+    if (request.progress)
+        request.progress->Start(out.moves);
 
     // Lines that never finish have no value: nothing to search.
-    if (!plan->finishes || tasks.empty()) {
-        for (std::size_t i = 0; i < out.moves.size() && progress; ++i)
-            progress->Publish(i, out.moves[i]);
+    if (!plan.finishes || tasks.empty()) {
+        for (std::size_t i = 0; i < out.moves.size() && request.progress; ++i)
+            request.progress->Publish(i, out.moves[i]);
         out.searched = !tasks.empty();
         out.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return out;
     }
-
-    // The table, sized by the positions the tree holds where positions are kept.
-    std::uint64_t kept = 0;
-    for (int d = 1; plan->toEnd - d >= kTableMinToEnd; ++d)
-        kept += plan->setup.treeNodes[d];
-    const std::unique_ptr<BoundTable> table = kept > 0 ? MakeTableFor<BoundTable>(kept) : nullptr;
+    BoundTable* table = plan.tableBits > 0 ? table_.get() : nullptr;
     if (table)
         out.tableBytes = table->Bytes();
 
     // Threads take first moves in visiting order and work out each one's exact value.
+    std::vector<int> values(tasks.size());
     std::atomic<std::size_t> finished{0};
     std::mutex resultMutex;
     std::uint64_t laidTotal = 0;
     const int ran = RunTasks(
-        threads, tasks.size(), cancel, [&] { return Worker(*plan, table.get(), cancel); },
+        request.threads, tasks.size(), cancel, [&] { return Worker(plan, table, cancel); },
         [&](Worker& worker, std::size_t i) {
-            const Position child = worker.Play(plan->Root(), tasks[i].slot, tasks[i].square);
-            const int value = plan->toEnd == 1 ? plan->sign[0] * plan->PlayerGain(child)
-                                               : -worker.Exact(child, 1, -worker.LastValue());
+            const Position child = worker.Play(root, depth, tasks[i].slot, tasks[i].square);
+            const int value = worker.ValueOfMove(child, depth, worker.LastValue());
             if (worker.Stopped())
                 return false;
             worker.SetLastValue(value);
             {
                 std::lock_guard lock(resultMutex);
-                out.moves[i].margin = plan->MarginOf(value);
+                values[i] = value;
+                out.moves[i].margin = plan.MarginOf(value, depth);
             }
-            if (progress)
-                progress->Publish(i, out.moves[i]);
+            if (request.progress)
+                request.progress->Publish(i, out.moves[i]);
             finished.fetch_add(1);
             return true;
         },
@@ -519,12 +642,97 @@ PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& can
     const bool complete = finished.load() == tasks.size();
     out.cancelled = !complete;
     out.searched = complete;
-    if (complete)
+    if (complete) {
         out.best = BestByMargin(out.moves);
+        lastRoot_ = root;
+        lastDepth_ = depth;
+        searched_ = true;
+    }
+    if (complete && request.line && out.best) {
+        // The best move's child is worth minus its value to the other side; the line is read
+        // off what the search proved.
+        const std::size_t i = static_cast<std::size_t>(
+            std::find(out.moves.begin(), out.moves.end(), *out.best) - out.moves.begin());
+        Worker worker(plan, table, cancel);
+        const Position child = worker.Play(root, depth, tasks[i].slot, tasks[i].square);
+        std::vector<MoveChoice> line;
+        if (worker.Line(child, depth + 1, -values[i], line))
+            out.line = std::move(line);
+        laidTotal += worker.Laid();
+        if (worker.Stopped()) {
+            out.cancelled = true;
+            out.searched = false;
+            out.best.reset();
+            searched_ = false;
+        }
+    }
     out.positions = laidTotal;
     out.threads = ran;
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
+}
+
+std::optional<std::vector<MoveChoice>> PerfectEngine::LineAfter(const Position& root, int depth,
+                                                                const MoveChoice& first,
+                                                                const std::atomic<bool>& cancel) {
+    const Plan& plan = *plan_;
+    if (!IsHandSlot(first.slot) || !IsSquareCode(first.square))
+        return std::nullopt;
+    const int s = first.slot - 1, q = SquareIndex(first.square);
+    if (depth >= plan.toEnd || !((root.hand >> s) & 1u) || !((root.FreeSquares() >> q) & 1u) ||
+        SlotOwner(s + 1) != plan.setup.side[depth])
+        return std::nullopt;
+    if (depth + 1 == plan.toEnd)
+        return std::vector<MoveChoice>{}; // the move fills the field
+    if (!plan.finishes)
+        return std::nullopt;
+    Worker worker(plan, plan.tableBits > 0 ? table_.get() : nullptr, cancel);
+    const Position child = worker.Play(root, depth, s, q);
+    const int value = worker.Exact(child, depth + 1, 0);
+    std::vector<MoveChoice> line;
+    if (worker.Stopped() || !worker.Line(child, depth + 1, value, line))
+        return std::nullopt;
+    return line;
+}
+
+PerfectSearcher::PerfectSearcher() : engine_(std::make_unique<PerfectEngine>()) {}
+PerfectSearcher::~PerfectSearcher() = default;
+
+PerfectOutcome PerfectSearcher::Search(const SearchInput& in, const std::atomic<bool>& cancel,
+                                       const PerfectRequest& request) {
+    engine_->Prepare(in);
+    return engine_->Run(engine_->plan().Root(), 0, cancel, request);
+}
+
+PerfectOutcome PerfectSearcher::SearchAfter(const SearchInput& start,
+                                            const std::vector<MoveChoice>& moves,
+                                            const std::atomic<bool>& cancel,
+                                            const PerfectRequest& request) {
+    engine_->Prepare(start);
+    Position at{};
+    if (!engine_->Reach(moves, at))
+        return {};
+    return engine_->Run(at, static_cast<int>(moves.size()), cancel, request);
+}
+
+std::optional<std::vector<MoveChoice>> PerfectSearcher::LineAfter(const MoveChoice& first,
+                                                                  const std::atomic<bool>& cancel) {
+    if (!engine_->Searched())
+        return std::nullopt;
+    return engine_->LineAfter(engine_->LastRoot(), engine_->LastDepth(), first, cancel);
+}
+
+std::optional<std::vector<MoveChoice>> PerfectSearcher::Line(const SearchInput& in,
+                                                             const MoveChoice& first,
+                                                             const std::atomic<bool>& cancel) {
+    engine_->Prepare(in);
+    return engine_->LineAfter(engine_->plan().Root(), 0, first, cancel);
+}
+
+PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& cancel,
+                             PerfectProgress* progress, int threads) {
+    PerfectSearcher searcher;
+    return searcher.Search(in, cancel, {progress, threads, false});
 }
 
 } // namespace kav

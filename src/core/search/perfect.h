@@ -14,11 +14,12 @@
 // threads, the move the table names tried first and the rest by what they take at once, on
 // the compact board and through the very MakeMove the game uses.
 
-#include "search/engine.h"
+#include "search/search_input.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -33,6 +34,14 @@ struct PerfectMove {
     friend bool operator==(const PerfectMove&, const PerfectMove&) = default;
 };
 
+// A move: a hand slot and a square.
+struct MoveChoice {
+    int slot;   // hand slot number 1..10
+    int square; // square code 11..33
+
+    friend bool operator==(const MoveChoice&, const MoveChoice&) = default;
+};
+
 struct PerfectOutcome {
     // Every first move of the side to move, in the outcome search's visiting order: slot by
     // slot, squares 11, 12, 13, 21, ..., 33. Margins are complete unless cancelled.
@@ -40,6 +49,11 @@ struct PerfectOutcome {
     // The first move with the highest margin (on equal margins the first in visiting order),
     // or nothing when no move has a margin.
     std::optional<PerfectMove> best;
+    // When asked for (PerfectRequest::line) and there is a best move with a margin: the moves
+    // after the best move to the end of the game, sides alternating, each the first move in
+    // visiting order of the highest margin for its side there (as BestLine in advice.h).
+    // Empty when the best move fills the field.
+    std::optional<std::vector<MoveChoice>> line;
     bool searched = false;       // ran to its end and tried at least one first move
     bool cancelled = false;      // stopped by the cancel flag
     std::uint64_t positions = 0; // cards laid by the search
@@ -68,11 +82,60 @@ class PerfectProgress {
 // The best first move of `moves` by the rule above.
 std::optional<PerfectMove> BestByMargin(const std::vector<PerfectMove>& moves);
 
+// What a best-play search is asked for beyond the margins.
+struct PerfectRequest {
+    PerfectProgress* progress = nullptr; // kept up to date when given
+    int threads = 0;                     // 0 = all hardware threads
+    bool line = false;                   // the line behind the best move as well
+};
+
 // Searches `in` with best play for both sides, blocking the calling thread (a worker, never
 // the UI thread) until done or until `cancel` becomes true (then it returns within a few
 // milliseconds). Nothing is searched (no moves) when the field is full (MoveCount 9 or no
 // free square) or the side to move has no unplayed card. `threads` 0 = all hardware threads.
 PerfectOutcome SearchPerfect(const SearchInput& in, const std::atomic<bool>& cancel,
                              PerfectProgress* progress = nullptr, int threads = 0);
+
+class PerfectEngine;
+
+// Best play for many positions in a row (the hands of an analysis, the positions of a
+// review): one searcher keeps its table's memory and its scratch space from one search to
+// the next, and positions of one game searched through SearchAfter share what the earlier
+// searches proved. Each call gives exactly what SearchPerfect gives for the same position.
+// One searcher serves one thread at a time (it spreads each search over `threads` itself);
+// searches of different searchers run side by side.
+class PerfectSearcher {
+  public:
+    PerfectSearcher();
+    ~PerfectSearcher();
+    PerfectSearcher(const PerfectSearcher&) = delete;
+    PerfectSearcher& operator=(const PerfectSearcher&) = delete;
+
+    // As SearchPerfect.
+    PerfectOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
+                          const PerfectRequest& request = {});
+
+    // The position reached from `start` by `moves`, played in order by the side to move of
+    // `start` and then alternately by the two sides (`in.side` of that position is the side
+    // after the last move). Searched in a row from one `start`, the positions of a game share
+    // one table. Nothing is searched (no moves) when a move cannot be played there.
+    PerfectOutcome SearchAfter(const SearchInput& start, const std::vector<MoveChoice>& moves,
+                               const std::atomic<bool>& cancel, const PerfectRequest& request = {});
+
+    // The line behind `first`, a move of the side to move in the position searched last (by
+    // Search or SearchAfter, finished): as BestLine (advice.h) gives it, read from what that
+    // search proved. Nothing when no position was searched, when `first` cannot be played
+    // there, where no line finishes, or when cancelled.
+    std::optional<std::vector<MoveChoice>> LineAfter(const MoveChoice& first,
+                                                     const std::atomic<bool>& cancel);
+
+    // The line behind `first`, a move of `in.side` in `in`, without searching the other first
+    // moves: nothing when `first` cannot be played, where no line finishes, or when cancelled.
+    std::optional<std::vector<MoveChoice>> Line(const SearchInput& in, const MoveChoice& first,
+                                                const std::atomic<bool>& cancel);
+
+  private:
+    std::unique_ptr<PerfectEngine> engine_;
+};
 
 } // namespace kav

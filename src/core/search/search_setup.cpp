@@ -71,6 +71,28 @@ void BuildSearchSetup(const SearchInput& in, SearchSetup& setup) {
     }
 }
 
+bool SearchSetup::NodeIsOk(const SearchNode& n, int depth) const {
+    std::uint32_t layout = 0;
+    std::uint16_t laidSlots = 0;
+    int laid = 0;
+    if (n.cells.PieceAt(9) != kWallPiece || (n.cells.Owners() & ~n.cells.Used()) != 0 ||
+        (n.cells.masks & 0xFE00FE00u) != 0)
+        return false;
+    for (int q = 0; q < 9; ++q) {
+        const int piece = n.cells.PieceAt(q);
+        const bool free = (n.FreeSquares() >> q) & 1u;
+        if (free != (piece == kNoPiece))
+            return false;
+        if (piece < kFirstBoardPiece) {
+            layout += LayoutStep(piece, q);
+            laidSlots |= static_cast<std::uint16_t>(1u << piece);
+            ++laid;
+        }
+    }
+    return laid == depth && layout == n.layout && (laidSlots & n.hand) == 0 &&
+           (laidSlots | n.hand) == root.hand;
+}
+
 std::vector<FirstMoveTask> FirstMoveTasks(const SearchSetup& setup) {
     std::vector<FirstMoveTask> tasks;
     for (int k = 0; k < 5; ++k) {

@@ -8,7 +8,7 @@
 
 #include "search/capture_kernel.h"
 #include "search/compact_board.h"
-#include "search/engine.h"
+#include "search/search_input.h"
 #include "search/worker_threads.h"
 
 #include <atomic>
@@ -80,6 +80,11 @@ struct SearchSetup {
     std::uint32_t LayoutStep(int s, int q) const {
         return static_cast<std::uint32_t>(classOf[s] + 1) * kPow11[q];
     }
+
+    // Whether `n` is a position `depth` cards below the start: the wall in place, owners only
+    // on laid squares, every laid hand card gone from the hand and counted in the layout. For
+    // the searches' debug-build checks of every position they make.
+    bool NodeIsOk(const SearchNode& n, int depth) const;
 };
 
 // Fills `setup` for a search of `in`. A hand card gets the bonus of the square it is laid on,

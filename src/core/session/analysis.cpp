@@ -540,6 +540,14 @@ const PerfectOutcome* Analysis::BestPlayHere() const {
     return nullptr;
 }
 
+const CardStats* Analysis::CountsHere() const {
+    const std::optional<SearchInput> input = session_.SearchInputFor(session_.NextSide());
+    const KnownResults* known = input ? known_.Find(*input) : nullptr;
+    if (!known || !known->counts || known->counts->cancelled)
+        return nullptr;
+    return &known->counts->cardStats;
+}
+
 std::optional<MoveChoice> Analysis::SuggestionHere() const {
     if (side_ != kPlayer || revision_ != session_.PositionRevision() || !advised_ ||
         proposal_.square == 0)

@@ -186,6 +186,9 @@ class Analysis : public SessionObserver {
     // found it (the search ahead, or the user's own search of this very position); null
     // until then.
     const PerfectOutcome* BestPlayHere() const;
+    // The count rows of the present position for the side whose turn it is, once a search
+    // counted them to the end (kept in the results cache); null until then.
+    const CardStats* CountsHere() const;
     // The suggested move when it stands for the present position.
     std::optional<MoveChoice> SuggestionHere() const;
 

@@ -33,31 +33,44 @@ GameReview ReviewGame(const ReviewInput& input, const std::atomic<bool>& cancel,
     GameReview review;
     Game game = input.start;
     const int total = static_cast<int>(input.moves.size());
+    // While the sides alternate, every position is searched as one reached from the first,
+    // so that each search starts from what the earlier ones proved.
+    PerfectSearcher searcher;
+    SearchInput first;
+    std::vector<MoveChoice> played;
+    bool alternating = true;
     for (std::size_t i = 0; i < input.moves.size(); ++i) {
         if (cancel.load(std::memory_order_relaxed)) {
             review.cancelled = true;
             break;
         }
-        const MoveChoice& played = input.moves[i];
+        const MoveChoice& move = input.moves[i];
         ReviewedMove row;
         row.move = static_cast<int>(i) + 1;
-        row.slot = played.slot;
-        row.square = played.square;
-        if (CheckPlay(game, played.slot, played.square) != PlayRefusal::None) {
+        row.slot = move.slot;
+        row.square = move.square;
+        if (CheckPlay(game, move.slot, move.square) != PlayRefusal::None) {
             review.badMove = i;
             break;
         }
-        row.side = SlotOwner(played.slot);
+        row.side = SlotOwner(move.slot);
+        if (i == 0)
+            first = MakeSearchInput(game, row.side, input.rules);
+        else
+            alternating = alternating && row.side != review.moves.back().side;
         if (CanSearch(game, row.side)) {
-            const PerfectOutcome outcome = SearchPerfect(
-                MakeSearchInput(game, row.side, input.rules), cancel, nullptr, threads);
+            const PerfectRequest request{nullptr, threads, false};
+            const PerfectOutcome outcome =
+                alternating ? searcher.SearchAfter(first, played, cancel, request)
+                            : searcher.Search(MakeSearchInput(game, row.side, input.rules), cancel,
+                                              request);
             if (outcome.cancelled) {
                 review.cancelled = true;
                 break;
             }
             const auto it =
                 std::find_if(outcome.moves.begin(), outcome.moves.end(), [&](const PerfectMove& m) {
-                    return m.slot == played.slot && m.square == played.square;
+                    return m.slot == move.slot && m.square == move.square;
                 });
             if (it != outcome.moves.end())
                 row.margin = it->margin;
@@ -67,11 +80,11 @@ GameReview ReviewGame(const ReviewInput& input, const std::atomic<bool>& cancel,
                 row.loss = *row.best - *row.margin;
             if (row.Mistake()) {
                 row.better = MoveChoice{outcome.best->slot, outcome.best->square};
-                row.betterLine =
-                    BestLine(game, row.side, input.rules, *row.better, cancel, threads);
+                row.betterLine = searcher.LineAfter(*row.better, cancel);
             }
         }
-        PlayCard(game, played.slot, played.square, input.rules);
+        PlayCard(game, move.slot, move.square, input.rules);
+        played.push_back(move);
         review.moves.push_back(row);
         if (progress)
             progress(row.move, total);

@@ -132,7 +132,12 @@ CardEditorWindow::CardEditorWindow(std::filesystem::path path, QWidget* parent)
     pFilter_->setClearButtonEnabled(true);
     pFilter_->setPlaceholderText(tr("имя, ранги, элемент"));
     MakeCaption(this, "lFilterCaption", tr("&Найти:"), pFilter_, QRect(274, 2, 150, 14));
-    connect(pFilter_, &QLineEdit::textChanged, this, &CardEditorWindow::ShowCards);
+    connect(pFilter_, &QLineEdit::textChanged, this, [this] {
+        ShowCards();
+        // The first match in sight, wherever the list was scrolled before.
+        if (lbCards_->count() > 0)
+            lbCards_->scrollToItem(lbCards_->item(0), QAbstractItemView::PositionAtTop);
+    });
 
     lbCards_ = new QListWidget(this);
     lbCards_->setObjectName(QStringLiteral("lbCards"));

@@ -65,6 +65,22 @@ CardPickerWindow::CardPickerWindow(std::filesystem::path catalogue, QWidget* par
 
     connect(pCardName, &QComboBox::currentIndexChanged, this, &CardPickerWindow::PreviewCard);
     connect(bOK, &QPushButton::clicked, this, &CardPickerWindow::Confirm);
+    FitToTitle();
+}
+
+void CardPickerWindow::SetPlace(const QString& place) {
+    setWindowTitle(place.isEmpty() ? tr("Выбор карты") : tr("Выбор карты: %1").arg(place));
+    FitToTitle();
+}
+
+// At least the size as drawn (137 wide); wider for a long title, the list, the OK button and
+// the filter taking the extra width.
+void CardPickerWindow::FitToTitle() {
+    const int width = std::max(137, ui::TitleWidth(this));
+    setFixedSize(width, 94);
+    pCardName->setGeometry(0, 0, width, 21);
+    bOK->setGeometry(56, 24, width - 56, 49);
+    pFilter->setGeometry(0, 73, width, 21);
 }
 
 QString CardPickerWindow::ChosenName() const {

@@ -40,6 +40,9 @@ class CardPickerWindow : public QDialog {
     // empty, or a name the catalogue does not hold, opens with nothing chosen. Holds for
     // the next showing only.
     void SetOpeningCard(const QString& name);
+    // The hand place the picker fills, named in its title ("Выбор карты: игрок, место 2");
+    // the window grows to show the whole title, its list and filter with it.
+    void SetPlace(const QString& place);
 
     QComboBox* pCardName = nullptr;
     QLabel* lup = nullptr;
@@ -62,6 +65,7 @@ class CardPickerWindow : public QDialog {
 
   private:
     void PrepareShowing();
+    void FitToTitle();
     // Lists the cards that match the filter, keeping the choice when it is still listed and
     // otherwise choosing the first card that can be chosen (none while the filter is empty).
     void ApplyFilter();

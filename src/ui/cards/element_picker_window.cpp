@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace kav {
 
 ElementPickerWindow::ElementPickerWindow(QWidget* parent)
@@ -31,6 +33,21 @@ ElementPickerWindow::ElementPickerWindow(QWidget* parent)
     bOK->setGeometry(136, 0, 25, 21);
     bOK->setAutoDefault(false);
     connect(bOK, &QPushButton::clicked, this, &ElementPickerWindow::Confirm);
+    FitToTitle();
+}
+
+void ElementPickerWindow::SetPlace(const QString& place) {
+    setWindowTitle(place.isEmpty() ? tr("Выбор элемента") : tr("Выбор элемента: %1").arg(place));
+    FitToTitle();
+}
+
+// At least the size as drawn (161 wide); wider for a long title, the list taking the extra
+// width and OK staying at the right.
+void ElementPickerWindow::FitToTitle() {
+    const int width = std::max(161, ui::TitleWidth(this));
+    setFixedSize(width, 21);
+    pElement->setGeometry(0, 0, width - 24, 21);
+    bOK->setGeometry(width - 25, 0, 25, 21);
 }
 
 int ElementPickerWindow::ChosenElement() const {

@@ -18,6 +18,9 @@ class ElementPickerWindow : public QDialog {
 
     // The item the next showing starts on: element number 0..8 (0: no element).
     void SetOpeningElement(int element);
+    // The square the picker serves, named in its title ("Выбор элемента: клетка 13"); the
+    // window grows to show the whole title.
+    void SetPlace(const QString& place);
     // The chosen element number 0..8 (0: no element).
     int ChosenElement() const;
     // How many element choices there are (the random deal draws from the same list).
@@ -35,6 +38,7 @@ class ElementPickerWindow : public QDialog {
 
   private:
     void PrepareShowing();
+    void FitToTitle();
 
     int openingElement_ = 0;
 };

@@ -9,9 +9,12 @@
 #include "session/game_file.h"
 #include "session/hidden_analysis.h"
 #include "stats/statistics_window.h"
+#include "table/computer_match.h"
 #include "table/game_file_messages.h"
+#include "table/game_graph.h"
 #include "table/move_list_window.h"
 #include "table/panels.h"
+#include "table/ranked_moves.h"
 #include "table/review_window.h"
 #include "table/table_view.h"
 #include "widgets/language.h"
@@ -44,6 +47,7 @@
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -73,6 +77,10 @@ constexpr const char* kLastGameFolderKey = "lastGameFolder";
 constexpr const char* kTableWindowKey = "places/table";
 constexpr const char* kMoveListWindowKey = "places/moveList";
 constexpr const char* kReviewWindowKey = "places/review";
+constexpr const char* kGraphKey = "graph";
+constexpr const char* kGraphWindowKey = "places/graph";
+constexpr const char* kRankedMovesKey = "rankedMoves";
+constexpr const char* kRankedMovesWindowKey = "places/rankedMoves";
 constexpr const char* kRulesWindowKey = "places/rules";
 constexpr const char* kStatisticsWindowKey = "places/statistics";
 // Which panels are docked in the table's window, and where.
@@ -104,11 +112,21 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     moveList_ = new MoveListWindow(session_, this);
     review_ = new ReviewWindow(session_, this);
     connect(review_, &ReviewWindow::PositionShown, view_, &TableView::MarkMove);
+    view_->SetLinePreview(&preview_);
+    graph_ = new GameGraph(session_, this);
+    graph_->resize(graph_->sizeHint());
+    ranked_ = new RankedMovesPanel(session_, analysis_, preview_, this);
+    connect(ranked_, &RankedMovesPanel::PreviewChanged, view_, &TableView::PreviewChanged);
+    connect(view_, &TableView::PreviewStepRequested, ranked_, &RankedMovesPanel::StepPreview);
+    connect(view_, &TableView::PreviewEndRequested, ranked_, &RankedMovesPanel::EndPreview);
+    computerMatch_ = new ComputerMatch(session_, this, settings_.searchThreads);
     // The panels beside the table (the statistics panel joins when the window is attached);
     // a new panel is one more line here, see panels.h.
     panels_ = new Panels(*this);
     panels_->Add(moveList_, "dockMoves", tr("Ходы"), Qt::RightDockWidgetArea);
     panels_->Add(review_, "dockReview", tr("Разбор партии"), Qt::BottomDockWidgetArea);
+    panels_->Add(graph_, "dockGraph", tr("График партии"), Qt::BottomDockWidgetArea);
+    panels_->Add(ranked_, "dockRankedMoves", tr("Все ходы"), Qt::RightDockWidgetArea);
     BuildMenus();
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
@@ -128,7 +146,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildControls() {
     setObjectName("fMain");
-    setWindowTitle(tr("Kavessa (mini-game from Orlundar)"));
+    setWindowTitle(tr("Kavessa (мини-игра из Орлундара)"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -416,6 +434,16 @@ void MainWindow::BuildGameMenu() {
             moveListClosed();
     });
     AddCommand(menu, "actionReview", tr("Разбор партии"), [this] { ShowReview(); });
+    BuildAnalysisPanels(menu);
+    menu->addSeparator();
+    lockedActions_ << AddCommand(menu, "actionComputerMatch", tr("Компьютер против компьютера"),
+                                 [this] { computerMatch_->Ask(); });
+    stopComputerMatchAction_ =
+        AddCommand(menu, "actionStopComputerMatch", tr("Остановить игру компьютеров"),
+                   [this] { computerMatch_->Stop(); });
+    stopComputerMatchAction_->setEnabled(false);
+    connect(computerMatch_, &ComputerMatch::RunningChanged, stopComputerMatchAction_,
+            &QAction::setEnabled);
     menu->addSeparator();
     AddCommand(
         menu, "actionQuit", tr("Выход"), [this] { close(); }, QKeySequence::Quit);
@@ -527,6 +555,8 @@ void MainWindow::RestorePanels() {
         statistics->show();
     panels_->SetShown(moveList_, moveListAction_->isChecked());
     panels_->SetShown(review_, false);
+    panels_->SetShown(graph_, Preferences()->value(kGraphKey, false).toBool());
+    panels_->SetShown(ranked_, Preferences()->value(kRankedMovesKey, false).toBool());
 }
 
 std::unique_ptr<QSettings> MainWindow::Preferences() const {
@@ -607,6 +637,11 @@ void MainWindow::SessionChanged(unsigned changes) {
         moveList_->Refresh();
     if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced))
         review_->Refresh();
+    if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced))
+        graph_->Refresh();
+    if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced |
+                   kStatsChanged | kBestPlayKnown))
+        ranked_->Refresh();
     if (changes & kGameOver)
         AnnounceResult(ResultOf(session_.Records().scores));
     if (changes & kSearchEnded)
@@ -624,6 +659,57 @@ void MainWindow::UpdateActions() {
     redoAction_->setEnabled(!locked && session_.CanRedo());
     for (QAction* action : lockedActions_)
         action->setEnabled(!locked);
+}
+
+void MainWindow::BuildAnalysisPanels(QMenu* menu) {
+    const struct {
+        QWidget* window;
+        const char* name;
+        QString text;
+        const char* key;
+        const char* placeKey;
+    } panels[] = {
+        {graph_, "actionGraph", tr("График партии"), kGraphKey, kGraphWindowKey},
+        {ranked_, "actionRankedMoves", tr("Все ходы"), kRankedMovesKey, kRankedMovesWindowKey},
+    };
+    for (const auto& panel : panels) {
+        QWidget* content = panel.window;
+        const QString placeKey = panel.placeKey;
+        QAction* tick = AddTick(menu, panel.name, panel.text, panel.key, false, {},
+                                [this, content, placeKey](bool on) {
+                                    QDockWidget* dock = panels_->DockOf(content);
+                                    const bool wasHidden = !dock->isVisible();
+                                    panels_->SetShown(content, on);
+                                    if (on && wasHidden && dock->isFloating())
+                                        PlaceWindow(dock, placeKey);
+                                });
+        // Closed by the user: not shown at the next start.
+        connect(panels_, &Panels::Closed, tick, [this, content, tick](QWidget* closed) {
+            if (closed == content && !closing_)
+                tick->setChecked(false);
+        });
+    }
+    AddCommand(
+        menu, "actionPreviewBestLine", tr("Лучшая линия на поле"), [this] { PreviewBestLine(); },
+        QKeySequence(Qt::CTRL | Qt::Key_L));
+}
+
+void MainWindow::PreviewBestLine() {
+    const StatsView stats = analysis_.Statistics();
+    const PerfectOutcome* here = analysis_.BestPlayHere();
+    std::vector<MoveChoice> line;
+    if (here && here->best && stats.bestMove && stats.bestMove->slot == here->best->slot &&
+        stats.bestMove->square == here->best->square && stats.bestLine) {
+        line.push_back({here->best->slot, here->best->square});
+        line.insert(line.end(), stats.bestLine->begin(), stats.bestLine->end());
+    }
+    if (line.empty()) {
+        QToolTip::showText(
+            mapToGlobal(view_->geometry().center()),
+            tr("Лучшей линии для этой позиции ещё нет: попросите ход или подсказку."), this);
+        return;
+    }
+    ranked_->PreviewLine(line, 1);
 }
 
 void MainWindow::SetSearchLock(bool locked) {
@@ -734,6 +820,9 @@ std::optional<CardFace> MainWindow::PickFace(int slot) {
             return std::nullopt;
         }
     }
+    const int place = (slot - 1) % 5 + 1;
+    cardPicker_->SetPlace(SlotOwner(slot) == kOpponent ? tr("противник, место %1").arg(place)
+                                                       : tr("игрок, место %1").arg(place));
     ui::MoveOnScreen(cardPicker_, QCursor::pos());
     cardPicker_->SetOpeningCard(FromUtf8(session_.Face(slot).name));
     if (cardPicker_->exec() != QDialog::Accepted)
@@ -758,6 +847,7 @@ void MainWindow::ChooseElement(int square) {
     if (cell.card.laid)
         return;
     elementPicker_->SetOpeningElement(ElementNumber(cell.fieldElement.view()));
+    elementPicker_->SetPlace(tr("клетка %1").arg(square));
     ui::MoveOnScreen(elementPicker_, QCursor::pos());
     if (elementPicker_->exec() != QDialog::Accepted) // Escape or closed: the square keeps its own
         return;
@@ -1103,7 +1193,7 @@ void MainWindow::FillRecentMenu() {
 }
 
 void MainWindow::UpdateTitle() {
-    const QString program = tr("Kavessa (mini-game from Orlundar)");
+    const QString program = tr("Kavessa (мини-игра из Орлундара)");
     const QString mark = GameUnsaved() ? QStringLiteral("*") : QString();
     if (gameFile_.isEmpty())
         setWindowTitle(mark + program);
@@ -1259,6 +1349,10 @@ void MainWindow::OnCardEditorClicked() {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && analysis_.Counting()) {
         StopSearch();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && computerMatch_->Running()) {
+        computerMatch_->Stop();
         return;
     }
     QMainWindow::keyPressEvent(event);

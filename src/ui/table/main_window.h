@@ -12,6 +12,7 @@
 #include "catalogue/catalogue.h"
 #include "session/analysis.h"
 #include "session/game_session.h"
+#include "session/line_preview.h"
 #include "session/hidden_run.h"
 #endif
 
@@ -44,8 +45,11 @@ class QUrl;
 namespace kav {
 
 class CardEditorWindow;
+class ComputerMatch;
+class GameGraph;
 class MoveListWindow;
 class Panels;
+class RankedMovesPanel;
 class ReviewWindow;
 class CardPickerWindow;
 class ElementPickerWindow;
@@ -96,6 +100,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void SetCardEditor(CardEditorWindow* editor);
 
     const GameSession& Session() const { return session_; }
+    // The line shown on the table instead of the game, when one is (LinePreview::Active).
+    const LinePreview& Preview() const { return preview_; }
     const kav::Analysis& Analysis() const { return analysis_; }
 
     // Card box of hand slot 1..10 and square box of square code 11..33 (nullptr otherwise).
@@ -217,6 +223,11 @@ class MainWindow : public QMainWindow, public SessionObserver {
     std::unique_ptr<QSettings> Preferences() const;
     // "Разбор партии": the review window, reviewing the moves made so far.
     void ShowReview();
+    // The graph of the game and the ranked moves: their windows, the menu ticks that show
+    // them, and the line previews the ranked moves show on the table.
+    void BuildAnalysisPanels(QMenu* menu);
+    // The best move and its line from the statistics, stepped through on the table.
+    void PreviewBestLine();
     // The panel that holds the statistics window (nullptr: none attached).
     QDockWidget* StatisticsPanel() const;
     // What the searches found, to the statistics window, its rows named by their cards.
@@ -237,6 +248,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     MainWindowSettings settings_;
     GameSession session_;
     kav::Analysis analysis_; // after the session, which it watches
+    LinePreview preview_{session_};
     HiddenRun hiddenRun_;
     bool fairComputer_ = false;
     bool setupMode_ = false;
@@ -251,7 +263,11 @@ class MainWindow : public QMainWindow, public SessionObserver {
     StatisticsWindow* statistics_ = nullptr;
     MoveListWindow* moveList_ = nullptr; // owned as a child
     ReviewWindow* review_ = nullptr;     // owned as a child
-    Panels* panels_ = nullptr;           // owned as a child
+    GameGraph* graph_ = nullptr;         // owned as a child
+    RankedMovesPanel* ranked_ = nullptr; // owned as a child
+    ComputerMatch* computerMatch_ = nullptr;
+    QAction* stopComputerMatchAction_ = nullptr;
+    Panels* panels_ = nullptr; // owned as a child
     CardEditorWindow* cardEditor_ = nullptr;
 
     TableView* view_ = nullptr; // the client area below the menu bar

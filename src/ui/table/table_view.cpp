@@ -259,6 +259,8 @@ void TableView::Draw(unsigned changes) {
         DrawCards();
     if (changes & (kCardsChanged | kRulesChanged | kStatsChanged | kBestPlayKnown))
         ShowFieldMargins();
+    if (previewDrawn_ && !ShowingPreview()) // the game moved on: the preview is over
+        PreviewChanged();
 }
 
 void TableView::DropHeld() {
@@ -307,7 +309,7 @@ void TableView::SetRandomDeal(bool on) {
 // each square's element, effect and whether it takes a card; the scores.
 void TableView::DrawCards() {
     FinishAnimations();
-    const Game& game = session_.Records();
+    const Game& game = Shown();
     // A card picked from the keyboard stays picked while it may still be laid.
     if (heldByKeyboard_ &&
         (game.Slot(heldSlot_).laid || SlotOwner(heldSlot_) != session_.NextSide())) {
@@ -322,7 +324,9 @@ void TableView::DrawCards() {
             QGroupBox* square = Square(code);
             square->findChild<QLabel*>("lElement" + xy)
                 ->setText(FromUtf8(cell.fieldElement.view()));
-            const int effect = session_.ElementEffect(code);
+            const int effect = session_.Rules().elemental && cell.card.laid
+                                   ? ElementalBonus(cell.fieldElement, cell.card.element)
+                                   : 0;
             square->findChild<QLabel*>("lEffect" + xy)
                 ->setText(effect > 0   ? "+1"
                           : effect < 0 ? "-1"
@@ -336,7 +340,7 @@ void TableView::DrawCards() {
             heldSlot_ = 0;
         }
         QGroupBox* card = CardBox(slot);
-        const int square = session_.SquareOf(slot);
+        const int square = SquareOfSlot(game, slot);
         // A hidden card in hand is drawn face down: no name, "?" for its ranks.
         const bool faceDown = session_.Hidden(slot) && !square;
         static const CardFace kFaceDown{"", "?", "?", "?", "?", ""};
@@ -398,7 +402,50 @@ void TableView::ForwardRuleOptions() {
         {elementalCheck_->isChecked(), sameCheck_->isChecked(), plusCheck_->isChecked()});
 }
 
+void TableView::PreviewChanged() {
+    const bool showing = ShowingPreview();
+    if (showing || previewDrawn_) {
+        if (showing)
+            DropHeld();
+        DrawCards();
+        ShowFieldMargins();
+    }
+    previewDrawn_ = showing;
+    if (!previewBanner_) {
+        previewBanner_ = new QLabel(this);
+        previewBanner_->setObjectName("lLinePreview");
+        previewBanner_->setAlignment(Qt::AlignCenter);
+        previewBanner_->setAutoFillBackground(true);
+        QPalette palette = previewBanner_->palette();
+        palette.setColor(QPalette::Window, QColor(255, 214, 120));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        previewBanner_->setPalette(palette);
+    }
+    if (showing) {
+        previewBanner_->setText(tr("ПРОСМОТР, не партия: ход %1 из %2 (←/→ — шаг, Esc — к партии)")
+                                    .arg(preview_->Step())
+                                    .arg(preview_->Line().size()));
+        const QRect field = fieldBox_->geometry();
+        previewBanner_->setGeometry(field.left(), field.top(), field.width(),
+                                    previewBanner_->sizeHint().height() + 4);
+        previewBanner_->raise();
+        previewBanner_->show();
+        fieldBox_->setStyleSheet(QStringLiteral("QGroupBox#gFieldBox { border: 3px solid "
+                                                "rgb(230, 150, 0); }"));
+    } else {
+        previewBanner_->hide();
+        fieldBox_->setStyleSheet(QString());
+    }
+    ApplyLock();
+}
+
 void TableView::SetSearchLock(bool locked) {
+    searchLocked_ = locked;
+    ApplyLock();
+}
+
+void TableView::ApplyLock() {
+    const bool locked = searchLocked_ || ShowingPreview();
     for (QWidget* w :
          {static_cast<QWidget*>(opponentHandBox_), static_cast<QWidget*>(playerHandBox_),
           static_cast<QWidget*>(fieldBox_), static_cast<QWidget*>(ruleOptionsBox_),
@@ -406,7 +453,7 @@ void TableView::SetSearchLock(bool locked) {
           static_cast<QWidget*>(newGameButton_)})
         w->setEnabled(!locked);
     // The field shows that the computer is thinking.
-    if (locked)
+    if (searchLocked_)
         fieldBox_->setCursor(Qt::BusyCursor);
     else
         fieldBox_->unsetCursor();
@@ -430,11 +477,12 @@ void TableView::ShowFieldMargins() {
     const int slot = heldSlot_ ? heldSlot_ : hoveredSlot_;
     // Against hidden cards: the means of the hands done so far, for the side they were
     // worked out for.
-    const bool hiddenShown = fieldMargins_ && hidden_ && slot != 0 && session_.CanDrag(slot) &&
+    const bool hiddenShown = fieldMargins_ && hidden_ && slot != 0 && !ShowingPreview() &&
+                             session_.CanDrag(slot) &&
                              hiddenRevision_ == session_.PositionRevision() &&
                              SlotOwner(slot) == hiddenSide_;
     const PerfectOutcome* bestPlay = hiddenShown ? nullptr : analysis_.BestPlayHere();
-    const bool show = fieldMargins_ && slot != 0 && session_.CanDrag(slot) &&
+    const bool show = fieldMargins_ && slot != 0 && !ShowingPreview() && session_.CanDrag(slot) &&
                       SlotOwner(slot) == session_.NextSide() && bestPlay;
     const std::optional<MoveChoice> suggested = analysis_.SuggestionHere();
     for (int x = 1; x <= 3; ++x) {
@@ -545,7 +593,9 @@ bool TableView::eventFilter(QObject* watched, QEvent* event) {
             focus && (focus->inherits("QLineEdit") || focus->inherits("QAbstractSpinBox") ||
                       focus->inherits("QTextEdit") || focus->inherits("QPlainTextEdit"));
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!typing && HandleKey(key->key(), key->modifiers()))
+        // A panel docked in the window that steps with the arrows keeps them.
+        const bool ownKeys = focus && focus->property(kOwnArrowKeys).toBool();
+        if (!typing && !ownKeys && HandleKey(key->key(), key->modifiers()))
             return true;
     }
     // Pointing at a card box shows its margins on the field (the option on).
@@ -712,6 +762,21 @@ int TableView::SquareAt(const QPoint& global) const {
 }
 
 bool TableView::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (ShowingPreview() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+        switch (key) {
+        case Qt::Key_Left:
+            emit PreviewStepRequested(-1);
+            return true;
+        case Qt::Key_Right:
+            emit PreviewStepRequested(1);
+            return true;
+        case Qt::Key_Escape:
+            emit PreviewEndRequested();
+            return true;
+        default:
+            break;
+        }
+    }
     FinishAnimations();
     // Shift only comes with Shift+Tab (Qt::Key_Backtab).
     const Qt::KeyboardModifiers others = modifiers & ~(Qt::KeypadModifier | Qt::ShiftModifier);

@@ -12,6 +12,7 @@
 #ifndef Q_MOC_RUN
 #include "session/analysis.h"
 #include "session/game_session.h"
+#include "session/line_preview.h"
 #include "session/hidden_analysis.h"
 #endif
 
@@ -42,6 +43,9 @@ class TableView : public QWidget {
     // kMinimumScale of it.
     static constexpr QSize kDesignSize{673, 633};
     static constexpr double kMinimumScale = 0.7;
+    // A widget of the table's window with this property set keeps the keys the table would
+    // take (the arrows step through its own items).
+    static constexpr const char* kOwnArrowKeys = "ownArrowKeys";
 
     TableView(const GameSession& session, const kav::Analysis& analysis, QWidget* parent = nullptr);
 
@@ -95,6 +99,13 @@ class TableView : public QWidget {
     // buttons that would change the game take nothing.
     void SetSearchLock(bool locked);
 
+    // The line preview the table draws instead of the game while it is active (null: none),
+    // marked as a preview above the field; the hands and the field then take nothing. Call
+    // PreviewChanged when it starts, steps or ends.
+    void SetLinePreview(const LinePreview* preview) { preview_ = preview; }
+    void PreviewChanged();
+    bool ShowingPreview() const { return preview_ && preview_->Active(); }
+
   signals:
     // Lay the card of hand slot `slot` on square `square`.
     void PlayRequested(int slot, int square);
@@ -111,6 +122,9 @@ class TableView : public QWidget {
     void StatisticsRequested();
     void RulesDocumentRequested();
     void CardEditorRequested();
+    // While a line preview is shown: Left and Right step it, Escape ends it.
+    void PreviewStepRequested(int delta);
+    void PreviewEndRequested();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -145,6 +159,9 @@ class TableView : public QWidget {
     QGroupBox* BuildSquare(int square, QWidget* parent);
 
     void DrawCards();
+    // The hands, the field and the buttons that change the game take nothing while a search
+    // runs or a preview is shown.
+    void ApplyLock();
     void DrawRuleOptions();
     void ForwardRuleOptions();
     void ShowFieldMargins();
@@ -165,8 +182,15 @@ class TableView : public QWidget {
     void ShowKeyboardMarks();
     void DescribeForReaders();
 
+    // The records drawn: the preview's when one is shown, else the game's.
+    const Game& Shown() const { return ShowingPreview() ? preview_->Shown() : session_.Records(); }
+
     const GameSession& session_;
     const kav::Analysis& analysis_;
+    const LinePreview* preview_ = nullptr;
+    QLabel* previewBanner_ = nullptr;
+    bool searchLocked_ = false;
+    bool previewDrawn_ = false; // the last drawing showed a preview
     std::vector<Designed> designed_;
     double scale_ = 1.0;
     QPoint origin_; // where the table drawn begins in the view (centred)

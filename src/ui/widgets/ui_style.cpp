@@ -120,4 +120,11 @@ bool IsEnterPress(const QEvent* event) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+int TitleWidth(const QWidget* window) {
+    const QFontMetrics metrics(window->font());
+    // A desktop's title font runs up to a fifth wider than the dialog font; the frame takes
+    // about six line heights for its icon, buttons and margins.
+    return metrics.horizontalAdvance(window->windowTitle()) * 6 / 5 + 6 * metrics.height();
+}
+
 } // namespace kav::ui

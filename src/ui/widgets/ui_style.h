@@ -58,4 +58,9 @@ void SetFittedText(QLabel* label, const QString& text, int pixelHeight);
 // frame included (before its first showing, its owner's frame is taken as its own).
 void MoveOnScreen(QWidget* window, const QPoint& globalTopLeft);
 
+// The width a small window needs for the whole of its title in the title bar: the title in
+// the window's font, with room for the frame's icon, buttons and margins (which the desktop
+// draws in a font of about that size).
+int TitleWidth(const QWidget* window);
+
 } // namespace kav::ui

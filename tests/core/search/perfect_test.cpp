@@ -217,5 +217,88 @@ TEST(Perfect, CancelStopsTheSearchAndKeepsWhatIsFinished) {
     }
 }
 
+// One searcher taken from position to position (different hands, rules and sizes, one thread
+// or two) gives what a fresh search of each gives, and the line it reads off its own table is
+// BestLine's, for the best move (asked with the search) and for any other first move.
+TEST(PerfectSearcher, ManyPositionsInARowAsEachAlone) {
+    test::Rng rng(20261217);
+    std::atomic<bool> cancel{false};
+    PerfectSearcher searcher;
+    int lines = 0;
+    for (int attempt = 0; attempt < 36; ++attempt) {
+        const GeneratedPosition p = test::Generate(rng, 2 + attempt % 6, ~0ull);
+        if (!CanSearch(p.game, p.side))
+            continue;
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const SearchInput in = MakeSearchInput(p.game, p.side, p.rules);
+        const PerfectOutcome alone = SearchPerfect(in, cancel, nullptr, 1);
+        const PerfectOutcome got = searcher.Search(in, cancel, {nullptr, 1 + attempt % 2, true});
+        ASSERT_EQ(got.moves, alone.moves)
+            << Describe(got.moves) << "\nalone " << Describe(alone.moves);
+        ASSERT_EQ(got.best, alone.best);
+        ASSERT_EQ(got.searched, alone.searched);
+        if (!alone.best || !alone.best->margin) {
+            EXPECT_FALSE(got.line);
+            continue;
+        }
+        ++lines;
+        const MoveChoice best{alone.best->slot, alone.best->square};
+        EXPECT_EQ(got.line, BestLine(p.game, p.side, p.rules, best, cancel));
+        const MoveChoice other{alone.moves.back().slot, alone.moves.back().square};
+        EXPECT_EQ(searcher.LineAfter(other, cancel),
+                  BestLine(p.game, p.side, p.rules, other, cancel));
+        EXPECT_EQ(searcher.Line(in, other, cancel),
+                  BestLine(p.game, p.side, p.rules, other, cancel));
+    }
+    EXPECT_GT(lines, 15);
+}
+
+// The positions of one game searched in a row from its start share one table, and each gives
+// what a search of that position alone gives; a move that cannot be played there (a taken
+// square, a card already laid, a card of the side not to move) gives nothing to search.
+TEST(PerfectSearcher, PositionsOfOneGameInARow) {
+    Game g = test::Dealt(
+        {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
+    g.board.cells[1][1].fieldElement = "F";
+    g.Slot(1).element = "F";
+    SetSameWall(g.board, true);
+    const RuleOptions rules{true, true, true};
+    ASSERT_TRUE(PlayCard(g, 3, 21, rules).played());
+    ASSERT_TRUE(PlayCard(g, 7, 33, rules).played());
+    const SearchInput start = MakeSearchInput(g, kOpponent, rules);
+    const std::vector<MoveChoice> moves = {{1, 11}, {6, 22}, {2, 13}, {8, 31}, {4, 12}};
+    std::atomic<bool> cancel{false};
+    PerfectSearcher searcher;
+    int side = kOpponent;
+    for (std::size_t k = 0; k <= moves.size(); ++k) {
+        SCOPED_TRACE("after " + std::to_string(k) + " moves");
+        const std::vector<MoveChoice> played(moves.begin(), moves.begin() + k);
+        const PerfectOutcome got = searcher.SearchAfter(start, played, cancel, {nullptr, 2, true});
+        const PerfectOutcome alone = SearchPerfect(MakeSearchInput(g, side, rules), cancel);
+        ASSERT_TRUE(got.searched);
+        EXPECT_EQ(got.moves, alone.moves)
+            << Describe(got.moves) << "\nalone " << Describe(alone.moves);
+        EXPECT_EQ(got.best, alone.best);
+        ASSERT_TRUE(alone.best);
+        EXPECT_EQ(got.line,
+                  BestLine(g, side, rules, {alone.best->slot, alone.best->square}, cancel));
+        if (k < moves.size()) {
+            ASSERT_TRUE(PlayCard(g, moves[k].slot, moves[k].square, rules).played());
+        }
+        side = 1 - side;
+    }
+    for (const std::vector<MoveChoice>& bad :
+         std::vector<std::vector<MoveChoice>>{{{1, 21}},
+                                              {{1, 11}, {6, 11}},
+                                              {{1, 11}, {6, 22}, {1, 13}},
+                                              {{6, 11}},
+                                              {{0, 11}},
+                                              {{1, 41}}}) {
+        const PerfectOutcome out = searcher.SearchAfter(start, bad, cancel);
+        EXPECT_TRUE(out.moves.empty()) << bad.back().slot << "@" << bad.back().square;
+        EXPECT_FALSE(out.searched);
+    }
+}
+
 } // namespace
 } // namespace kav

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -254,6 +255,28 @@ class CardEditorTest : public QObject {
         QCOMPARE(FileText(path_), want.substr(want.find("[Кит]")));
         QCOMPARE(listed(), QStringList({"Кит"}));
         QVERIFY(Status().contains(QStringLiteral("удалена")));
+        editor_->hide();
+    }
+
+    // After the filter changes, the first card it finds is in sight, however far down the list
+    // was scrolled before.
+    void filteringScrollsToTheFirstMatch() {
+        std::string text;
+        for (int i = 0; i < 60; ++i)
+            text += "[Card " + std::to_string(100 + i) + "]\nLeft=1\nUp=2\nRight=3\nDown=4\n";
+        text += "[Zeta]\nLeft=5\nUp=5\nRight=5\nDown=5\n";
+        WriteFile(path_, text);
+        editor_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
+        auto* list = Child<QListWidget>("lbCards");
+        list->setCurrentRow(list->count() - 1); // "Zeta", the list scrolled to its end
+        QTRY_VERIFY(list->verticalScrollBar()->value() > 0);
+        for (const char* filter : {"Card 1", "Card 15", "Card 10"}) {
+            Field("pFilter")->setText(QString::fromUtf8(filter));
+            QVERIFY(list->count() > 1);
+            QTRY_VERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(0))),
+                         filter);
+        }
         editor_->hide();
     }
 

@@ -92,7 +92,7 @@ class SelectCardTest : public QObject {
             picker->bOK->click();
         });
         t.Click(t.Label("lElement3"));
-        QCOMPARE(title, U("Выбор карты"));
+        QCOMPARE(title, U("Выбор карты: противник, место 3")); // the place it fills
         QCOMPARE(first, (QStringList{"Alpha", "beta", "zeta", U("Гром"), U("Десятка"),
                                      U("Повелитель Бурь Севера")}));
         QCOMPARE(preview, (QStringList{"1", "2", "3", "4", "I"}));
@@ -385,6 +385,31 @@ class SelectCardTest : public QObject {
         QCOMPARE(t.Records().Slot(4).name, "Alpha");
         QCOMPARE(t.Text("lUp4"), QString("5"));
         QVERIFY(t.CanDrag(4));
+    }
+
+    // The title, naming the hand place, shows whole at every size of the font; the list, OK
+    // and the filter take the window's width.
+    void wideEnoughForItsTitle_data() {
+        QTest::addColumn<int>("pixels");
+        for (int pixels : {11, 16, 24})
+            QTest::addRow("%d px", pixels) << pixels;
+    }
+
+    void wideEnoughForItsTitle() {
+        QFETCH(int, pixels);
+        kav::CardPickerWindow picker;
+        QFont font = picker.font();
+        font.setPixelSize(pixels);
+        picker.setFont(font);
+        picker.SetPlace(QStringLiteral("противник, место 4"));
+        QCOMPARE(picker.windowTitle(), QString("Выбор карты: противник, место 4"));
+        const QFontMetrics metrics(font);
+        QVERIFY(picker.width() >=
+                metrics.horizontalAdvance(picker.windowTitle()) + 2 * metrics.height());
+        for (QWidget* w :
+             {static_cast<QWidget*>(picker.pCardName), static_cast<QWidget*>(picker.pFilter)})
+            QCOMPARE(w->width(), picker.width());
+        QVERIFY(picker.rect().contains(picker.bOK->geometry()));
     }
 
     // A long name fills the caption whole and the record with 14 characters; a filled slot

@@ -38,19 +38,46 @@ class SelectElementTest : public QObject {
         QFETCH(QString, code);
         CatalogueDir catalogue;
         Table t(catalogue.Path());
-        QString shown;
+        QString shown, title;
         OnNextModal([&](QWidget* w) {
             auto* picker = qobject_cast<kav::ElementPickerWindow*>(w);
             for (int i = 0; i < item; ++i)
                 QTest::keyClick(picker->pElement, Qt::Key_Down);
             shown = picker->pElement->currentText();
+            title = picker->windowTitle();
             QTest::keyClick(picker->pElement, Qt::Key_Return);
         });
         t.Click(t.Label("lElement31"));
         QCOMPARE(shown, name);
+        QCOMPARE(title, QString("Выбор элемента: клетка 31")); // the square it serves
         QCOMPARE(t.Text("lElement31"), code);
         QCOMPARE(t.Records().board.cells[3][1].fieldElement, code.toStdString());
         QVERIFY(!t.selectElement.isVisible());
+    }
+
+    // The title, naming the square, shows whole at every size of the font: the window is as
+    // wide as it needs, its list and OK within it.
+    void wideEnoughForItsTitle_data() {
+        QTest::addColumn<int>("pixels");
+        for (int pixels : {11, 16, 24})
+            QTest::addRow("%d px", pixels) << pixels;
+    }
+
+    void wideEnoughForItsTitle() {
+        QFETCH(int, pixels);
+        kav::ElementPickerWindow picker;
+        QFont font = picker.font();
+        font.setPixelSize(pixels);
+        picker.setFont(font);
+        picker.SetPlace(QStringLiteral("клетка 13"));
+        QCOMPARE(picker.windowTitle(), QString("Выбор элемента: клетка 13"));
+        const QFontMetrics metrics(font);
+        QVERIFY(picker.width() >=
+                metrics.horizontalAdvance(picker.windowTitle()) + 2 * metrics.height());
+        QVERIFY(picker.width() >= 161);
+        QVERIFY(picker.rect().contains(picker.bOK->geometry()));
+        QCOMPARE(picker.bOK->geometry().right(), picker.width() - 1);
+        QCOMPARE(picker.pElement->width(), picker.width() - 24);
     }
 
     // The picker opens on the square's own element (the empty item on a square without one);

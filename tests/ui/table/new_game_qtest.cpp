@@ -151,7 +151,7 @@ class NewGameTest : public QObject {
     void windowFrameAndFocus() {
         CatalogueDir catalogue(kPair);
         Table t(catalogue.Path());
-        QCOMPARE(t.main.windowTitle(), QString("Kavessa (mini-game from Orlundar)"));
+        QCOMPARE(t.main.windowTitle(), QString("Kavessa (мини-игра из Орлундара)"));
         // The table's own area lies below the menu bar, the window as much taller.
         QWidget* area = t.Find<QWidget>("tableArea");
         QCOMPARE(area->size(), QSize(673, 633));

@@ -1,0 +1,109 @@
+#include "session/move_ranking.h"
+
+#include "search/thread_priority.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace kav {
+
+std::vector<RankedMove> RankMoves(const Game& game, int side, const RuleOptions& rules,
+                                  const PerfectOutcome& bestPlay, const CardStats* rows) {
+    std::vector<RankedMove> ranked;
+    std::vector<std::uint32_t> won;
+    for (const PerfectMove& m : bestPlay.moves) {
+        RankedMove r;
+        r.slot = m.slot;
+        r.square = m.square;
+        r.margin = m.margin;
+        r.captures = PreviewCaptures(game, m.slot, m.square, rules).captures;
+        std::uint32_t games = 0;
+        if (rows) {
+            const MoveTally& row = (*rows)[static_cast<std::size_t>((m.slot - 1) % 5)];
+            if (static_cast<int>(row.move) == m.square) {
+                r.counts = row;
+                games = side == kPlayer ? row.wins : row.losses;
+            }
+        }
+        ranked.push_back(std::move(r));
+        won.push_back(games);
+    }
+    std::vector<std::size_t> order(ranked.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const auto& ma = ranked[a].margin;
+        const auto& mb = ranked[b].margin;
+        if (ma.has_value() != mb.has_value())
+            return ma.has_value();
+        if (ma && *ma != *mb)
+            return *ma > *mb;
+        return won[a] > won[b];
+    });
+    std::vector<RankedMove> sorted;
+    sorted.reserve(ranked.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(ranked[i]));
+    return sorted;
+}
+
+RankingRun::~RankingRun() {
+    Cancel();
+    Join();
+}
+
+void RankingRun::Join() {
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void RankingRun::Cancel() {
+    if (cancel_)
+        cancel_->store(true);
+    running_ = false;
+}
+
+void RankingRun::Start(const Game& game, int side, const RuleOptions& rules, Ranked ranked,
+                       LineFound lineFound, int threads) {
+    Cancel();
+    Join();
+    const unsigned generation = ++generation_;
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    running_ = true;
+    auto report = [this, generation](std::function<void()> task) {
+        post_([this, generation, task = std::move(task)] {
+            if (generation == generation_)
+                task();
+        });
+    };
+    worker_ = std::thread([game, side, rules, threads, report, cancel = cancel_,
+                           ranked = std::move(ranked), lineFound = std::move(lineFound), this,
+                           generation] {
+        const PerfectOutcome outcome =
+            SearchPerfect(MakeSearchInput(game, side, rules), *cancel, nullptr, threads);
+        if (*cancel)
+            return;
+        report([ranked, outcome] { ranked(outcome); });
+        // The lines, best moves first, at the lowest priority: the table's own searches and
+        // the user come first.
+        LowerThisThreadsPriority();
+        const std::vector<RankedMove> order = RankMoves(game, side, rules, outcome);
+        for (const RankedMove& r : order) {
+            if (*cancel)
+                return;
+            auto line = BestLine(game, side, rules, {r.slot, r.square}, *cancel, 1);
+            if (*cancel)
+                return;
+            std::size_t index = 0;
+            while (index < outcome.moves.size() &&
+                   (outcome.moves[index].slot != r.slot || outcome.moves[index].square != r.square))
+                ++index;
+            report([lineFound, index, line = std::move(line)] { lineFound(index, line); });
+        }
+        report([this, generation] {
+            if (generation == generation_)
+                running_ = false;
+        });
+    });
+}
+
+} // namespace kav

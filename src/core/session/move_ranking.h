@@ -1,0 +1,74 @@
+#pragma once
+// Every legal move of the side to move, ranked: what it takes and by which rule, its
+// best-play margin, its counts where the count search kept that very move for its card, and
+// the line after it under best play. The ranked moves panel shows it.
+
+#include "model/game.h"
+#include "search/advice.h"
+#include "search/perfect.h"
+#include "search/tally.h"
+#include "session/capture_preview.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace kav {
+
+struct RankedMove {
+    int slot = 0;   // hand slot 1..10
+    int square = 0; // square code 11..33
+    std::vector<PreviewCapture> captures;
+    std::optional<int> margin; // from the side to move; none where no line finishes
+    // The count row of the move's card when that row kept this square: losses, draws and
+    // wins from the player's side.
+    std::optional<MoveTally> counts;
+    // The moves after it under best play (BestLine), once worked out; none where no line
+    // finishes.
+    bool lineKnown = false;
+    std::optional<std::vector<MoveChoice>> line;
+};
+
+// The moves of `bestPlay` (a best-play search of `game` with `side` to move) ranked: the
+// highest margin first, then (where `rows`, the count rows of the same search, keep the
+// move) the most games won by the side to move, then visiting order; moves without a margin
+// last.
+std::vector<RankedMove> RankMoves(const Game& game, int side, const RuleOptions& rules,
+                                  const PerfectOutcome& bestPlay, const CardStats* rows = nullptr);
+
+// Ranks the moves of one position on a worker thread: best play first, then the line of each
+// move in rank order. Reports come through `post`, which runs a task on the owner's thread
+// (see ReviewRun); a report of an earlier start is dropped.
+class RankingRun {
+  public:
+    using Post = std::function<void(std::function<void()>)>;
+    // The best-play search is done: every move's margin, in visiting order.
+    using Ranked = std::function<void(const PerfectOutcome& bestPlay)>;
+    // The line after the move of visiting index `index` is known.
+    using LineFound =
+        std::function<void(std::size_t index, const std::optional<std::vector<MoveChoice>>& line)>;
+
+    explicit RankingRun(Post post) : post_(std::move(post)) {}
+    ~RankingRun();
+    RankingRun(const RankingRun&) = delete;
+    RankingRun& operator=(const RankingRun&) = delete;
+
+    void Start(const Game& game, int side, const RuleOptions& rules, Ranked ranked,
+               LineFound lineFound, int threads = 0);
+    void Cancel();
+    bool Running() const { return running_; }
+
+  private:
+    void Join();
+
+    Post post_;
+    std::thread worker_;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    unsigned generation_ = 0;
+    bool running_ = false;
+};
+
+} // namespace kav
