@@ -19,9 +19,10 @@ class CaptureKernel {
   public:
     // The table for laying any hand piece of `handPieces` (bit s: slot s) on any square free
     // in `start`, every other square holding what it holds in `start` or, where free there,
-    // a piece of `handPieces` or nothing. `pieces` must outlive the kernel.
+    // a piece of `handPieces` or nothing. `pieces` must outlive the kernel. The table is
+    // filled on `threads` threads (0: one per hardware thread), the calling one among them.
     CaptureKernel(const PieceTable& pieces, const RuleOptions& rules, const CompactCells& start,
-                  unsigned handPieces);
+                  unsigned handPieces, int threads = 1);
 
     // The index of the entry of hand piece `s` on square `q` is Base(s, q) plus the
     // neighbourhood of `q`: the sum over its neighbours of what each holds. A caller that
@@ -76,6 +77,9 @@ class CaptureKernel {
     std::size_t Entries() const { return entries_.size(); }
 
   private:
+    // Fills the entries of hand piece `s` on square `q`.
+    void Fill(int s, int q, const CompactCells& start, unsigned handPieces);
+
     template <bool Placed>
     unsigned TakenOn(std::uint32_t index, const CompactCells& cells, int s, int q) const {
         const LayRecord& lay = lay_[s][q];

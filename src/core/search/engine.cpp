@@ -121,7 +121,7 @@ struct Plan {
     int relativeDepth = -1;       // the bottom depth kept in the RelativeTable instead of the memo
     bool alike = false;           // some hand holds alike cards still to play
 
-    explicit Plan(const SearchInput& in);
+    Plan(const SearchInput& in, int threads);
     const Node& Root() const { return setup.root; }
     Board ToBoard(const Node& n, int depth) const;
 
@@ -136,8 +136,8 @@ struct Plan {
     void PlanDepths();
 };
 
-Plan::Plan(const SearchInput& in) : input(in) {
-    BuildSearchSetup(in, setup);
+Plan::Plan(const SearchInput& in, int threads) : input(in) {
+    BuildSearchSetup(in, setup, threads);
     for (int s = 0; s < 10; ++s)
         alike |= std::popcount(static_cast<unsigned>(setup.classSlots[s] & setup.root.hand)) > 1;
     PlanDepths();
@@ -662,7 +662,7 @@ SearchOutcome Search(const SearchInput& in, const std::atomic<bool>& cancel,
                      SearchProgress* progress, int threads) {
     const auto started = std::chrono::steady_clock::now();
     SearchOutcome out;
-    const auto plan = std::make_unique<Plan>(in);
+    const auto plan = std::make_unique<Plan>(in, threads);
     if (progress)
         progress->Start(in.board, plan->total[0]);
 

@@ -73,7 +73,7 @@ class BoundTable {
     };
 
     static constexpr int kMinBits = 10;
-    static constexpr int kMaxBits = 18; // 8 MiB: the empty field's search stores a fraction of that
+    static constexpr int kMaxBits = 16; // 2 MiB: a larger table is cleared for little gain
 
     BoundTable() : words_(static_cast<std::uint64_t*>(MapZeroedPages(kMaxBytes))) {}
     ~BoundTable() { UnmapZeroedPages(words_, kMaxBytes); }
@@ -163,7 +163,7 @@ struct Plan {
     int sign[10] = {};     // +1 where the player moves, -1 where the opponent does
     int tableBits = 0;     // the table's size for a search from the start; 0: no table
 
-    explicit Plan(const SearchInput& in);
+    Plan(const SearchInput& in, int threads);
 
     const Position& Root() const { return setup.root; }
     // The change of the player's score since the start.
@@ -175,8 +175,8 @@ struct Plan {
     }
 };
 
-Plan::Plan(const SearchInput& in) : input(in) {
-    BuildSearchSetup(in, setup);
+Plan::Plan(const SearchInput& in, int threads) : input(in) {
+    BuildSearchSetup(in, setup, threads);
     for (int d = 0; d < 10; ++d)
         sign[d] = setup.side[d] == kPlayer ? 1 : -1;
 
@@ -311,7 +311,10 @@ class Worker {
             return LastCard(n.cells, n.hand, depth, plan_.sign[depth] * plan_.PlayerGain(n), beta,
                             Neighbourhoods(n.cells));
         if (toEnd == 2)
-            return LastTwoCards(n, depth, alpha, beta);
+            return LastTwoCards(n.cells, n.hand, depth, plan_.sign[depth] * plan_.PlayerGain(n),
+                                alpha, beta, Neighbourhoods(n.cells));
+        if (toEnd == 3)
+            return LastThreeCards(n, depth, alpha, beta);
         const bool kept = toEnd >= kTableMinToEnd && table_;
         std::uint64_t key = 0;
         int firstMove = kNoMove, lower = -kInfinity, upper = kInfinity;
@@ -449,26 +452,65 @@ class Worker {
         return best;
     }
 
-    // Two cards from the end: the other side's last card can only take from the mover, so
-    // no move is worth more than what it takes at once, and a move that takes no more than
-    // the best so far (or alpha) needs no answer searched.
-    int LastTwoCards(const Position& n, int depth, int alpha, int beta) {
+    // Three cards from the end: the moves are searched as they come, each child's
+    // neighbourhoods passed down rather than worked out again.
+    int LastThreeCards(const Position& n, int depth, int alpha, int beta) {
         const int now = plan_.sign[depth] * plan_.PlayerGain(n);
-        int best = -kInfinity;
+        const unsigned free = n.FreeSquares();
         const Around around = Neighbourhoods(n.cells);
-        ForEachMove(n.hand, n.FreeSquares(), depth, [&](int s, int q) {
+        int best = -kInfinity;
+        ForEachMove(n.hand, free, depth, [&](int s, int q) {
             CompactCells c = n.cells;
+            const int gain = now + LayAndCapture(c, s, q, around.at[q]);
+            const Around next = After(around, free & ~(1u << q), q, s);
+            const int v = -LastTwoCards(c, n.hand & ~(1u << s), depth + 1, -gain, -beta,
+                                        -std::max(alpha, best), next);
+            best = std::max(best, v);
+            return best >= beta;
+        });
+        return best;
+    }
+
+    // `around` once hand slot `s` is laid on square `q`, for the free squares `free` left.
+    Around After(const Around& around, unsigned free, int q, int s) const {
+        Around next = around;
+        for (unsigned f = free; f; f &= f - 1)
+            next.at[std::countr_zero(f)] += kernel_.Change(std::countr_zero(f), q, s);
+        return next;
+    }
+
+    // Two cards from the end, `now` the mover's value before its move and `around` what lies
+    // around each free square of `cells`: the other side's last card can only take from the
+    // mover, so no move is worth more than what it takes at once, and a move that takes no
+    // more than the best so far (or alpha) needs no answer searched. When that last card is
+    // one card on one square, its answer is one lookup.
+    int LastTwoCards(const CompactCells& cells, unsigned hand, int depth, int now, int alpha,
+                     int beta, const Around& around) {
+        int best = -kInfinity;
+        const unsigned free = ~cells.Used() & 0x1FFu;
+        const unsigned replies = hand & kSideSlots[plan_.setup.side[depth + 1]];
+        const int reply = replies ? std::countr_zero(replies) : 0;
+        const bool single = replies && std::popcount(free) == 2 &&
+                            (replies & ~static_cast<unsigned>(plan_.setup.classSlots[reply])) == 0;
+        ForEachMove(hand, free, depth, [&](int s, int q) {
+            CompactCells c = cells;
             const int gain = now + LayAndCapture(c, s, q, around.at[q]);
             if (gain <= std::max(alpha, best)) {
                 best = std::max(best, gain); // a bound on this move, no better than alpha
                 return false;
             }
-            // The other side's cards are the same with or without this one in the hand.
-            Around next = around;
-            for (unsigned f = n.FreeSquares() & ~(1u << q); f; f &= f - 1)
-                next.at[std::countr_zero(f)] += kernel_.Change(std::countr_zero(f), q, s);
-            best = std::max(best,
-                            -LastCard(c, n.hand, depth + 1, -gain, -std::max(alpha, best), next));
+            if (single) {
+                // Only a card of the other side can be taken, and only the mover's cards are.
+                const int r = std::countr_zero(free & ~(1u << q));
+                ++laid_;
+                const unsigned taken = kernel_.TakenIfLaid(
+                    kernel_.Base(reply, r) + around.at[r] + kernel_.Change(r, q, s), c, reply, r);
+                best = std::max(best, gain - std::popcount(taken));
+            } else {
+                // The other side's cards are the same with or without this one in the hand.
+                best = std::max(best, -LastCard(c, hand, depth + 1, -gain, -std::max(alpha, best),
+                                                After(around, free & ~(1u << q), q, s)));
+            }
             return best >= beta;
         });
         return best;
@@ -516,12 +558,12 @@ class Worker {
 class PerfectEngine {
   public:
     // The plan for `start`, kept when it is the one already held (its table then keeps what
-    // earlier searches proved); else made afresh with an empty table.
-    void Prepare(const SearchInput& start) {
+    // earlier searches proved); else made afresh with an empty table, on `threads` threads.
+    void Prepare(const SearchInput& start, int threads) {
         if (plan_ && plan_->input == start)
             return;
         plan_.reset();
-        plan_ = std::make_unique<Plan>(start);
+        plan_ = std::make_unique<Plan>(start, threads);
         if (plan_->tableBits > 0 && !table_ && !tableRefused_) {
             try {
                 table_ = std::make_unique<BoundTable>();
@@ -700,7 +742,7 @@ PerfectSearcher::~PerfectSearcher() = default;
 
 PerfectOutcome PerfectSearcher::Search(const SearchInput& in, const std::atomic<bool>& cancel,
                                        const PerfectRequest& request) {
-    engine_->Prepare(in);
+    engine_->Prepare(in, request.threads);
     return engine_->Run(engine_->plan().Root(), 0, cancel, request);
 }
 
@@ -708,7 +750,7 @@ PerfectOutcome PerfectSearcher::SearchAfter(const SearchInput& start,
                                             const std::vector<MoveChoice>& moves,
                                             const std::atomic<bool>& cancel,
                                             const PerfectRequest& request) {
-    engine_->Prepare(start);
+    engine_->Prepare(start, request.threads);
     Position at{};
     if (!engine_->Reach(moves, at))
         return {};
@@ -725,7 +767,7 @@ std::optional<std::vector<MoveChoice>> PerfectSearcher::LineAfter(const MoveChoi
 std::optional<std::vector<MoveChoice>> PerfectSearcher::Line(const SearchInput& in,
                                                              const MoveChoice& first,
                                                              const std::atomic<bool>& cancel) {
-    engine_->Prepare(in);
+    engine_->Prepare(in, 1);
     return engine_->LineAfter(engine_->plan().Root(), 0, first, cancel);
 }
 

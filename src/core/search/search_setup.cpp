@@ -14,7 +14,7 @@ const Card& FieldCard(const Board& board, int q) {
 
 } // namespace
 
-void BuildSearchSetup(const SearchInput& in, SearchSetup& setup) {
+void BuildSearchSetup(const SearchInput& in, SearchSetup& setup, int threads) {
     setup.pieces = PieceTable{};
     setup.root = SearchNode{};
 
@@ -56,7 +56,8 @@ void BuildSearchSetup(const SearchInput& in, SearchSetup& setup) {
     setup.scoreOffset = std::popcount(cells.Owners()) +
                         std::popcount(static_cast<unsigned>(setup.root.hand & kSideSlots[kPlayer]));
 
-    setup.kernel = std::make_unique<CaptureKernel>(setup.pieces, in.rules, cells, setup.root.hand);
+    setup.kernel =
+        std::make_unique<CaptureKernel>(setup.pieces, in.rules, cells, setup.root.hand, threads);
 
     // The side to move at each depth, and the size of the tree below the start.
     int avail[2] = {std::popcount(static_cast<unsigned>(setup.root.hand & kSideSlots[0])),

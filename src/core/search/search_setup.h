@@ -88,8 +88,9 @@ struct SearchSetup {
 };
 
 // Fills `setup` for a search of `in`. A hand card gets the bonus of the square it is laid on,
-// as when the game lays it; a card found on the field keeps its own.
-void BuildSearchSetup(const SearchInput& in, SearchSetup& setup);
+// as when the game lays it; a card found on the field keeps its own. The capture table is
+// filled on `threads` threads (0: one per hardware thread).
+void BuildSearchSetup(const SearchInput& in, SearchSetup& setup, int threads = 1);
 
 struct FirstMoveTask {
     int row;    // 0..4, the slot in the moving side's hand

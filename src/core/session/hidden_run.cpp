@@ -4,46 +4,24 @@
 
 namespace kav {
 
-HiddenRun::~HiddenRun() {
-    Cancel();
-    Join();
-}
-
-void HiddenRun::Join() {
-    if (worker_.joinable())
-        worker_.join();
-}
-
-void HiddenRun::Cancel() {
-    if (cancel_)
-        cancel_->store(true);
-}
-
 void HiddenRun::Start(HiddenInput input, HiddenOptions options, Report report) {
-    Cancel();
-    Join();
-    const unsigned generation = ++generation_;
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    running_ = true;
-    // Each report checks on the owner's thread that it still belongs to the latest start.
-    auto send = [this, generation, report](HiddenOutcome outcome, bool done) {
-        post_([this, generation, report, outcome = std::move(outcome), done] {
-            if (generation != generation_)
-                return;
-            if (done)
-                running_ = false;
-            if (report)
-                report(outcome, done);
+    worker_.Start(
+        [input = std::move(input), options, report = std::move(report)](PostedWorker::Job& job) {
+            // The numbers so far after each hand (published under the analysis's lock, so in
+            // order), then the whole outcome.
+            HiddenProgress progress;
+            progress.SetListener([&job, &report](const HiddenOutcome& sofar) {
+                job.Report([report, sofar] {
+                    if (report)
+                        report(sofar, false);
+                });
+            });
+            HiddenOutcome outcome = AnalyseHidden(input, options, job.CancelFlag(), &progress);
+            job.Finish([report, outcome = std::move(outcome)] {
+                if (report)
+                    report(outcome, true);
+            });
         });
-    };
-    worker_ = std::thread([input = std::move(input), options, cancel = cancel_, send] {
-        // The numbers so far after each hand (published under the analysis's lock, so in
-        // order), then the whole outcome.
-        HiddenProgress progress;
-        progress.SetListener([&send](const HiddenOutcome& sofar) { send(sofar, false); });
-        const HiddenOutcome outcome = AnalyseHidden(input, options, *cancel, &progress);
-        send(outcome, true);
-    });
 }
 
 } // namespace kav

@@ -46,63 +46,32 @@ std::vector<RankedMove> RankMoves(const Game& game, int side, const RuleOptions&
     return sorted;
 }
 
-RankingRun::~RankingRun() {
-    Cancel();
-    Join();
-}
-
-void RankingRun::Join() {
-    if (worker_.joinable())
-        worker_.join();
-}
-
-void RankingRun::Cancel() {
-    if (cancel_)
-        cancel_->store(true);
-    running_ = false;
-}
-
 void RankingRun::Start(const Game& game, int side, const RuleOptions& rules, Ranked ranked,
                        LineFound lineFound, int threads) {
-    Cancel();
-    Join();
-    const unsigned generation = ++generation_;
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    running_ = true;
-    auto report = [this, generation](std::function<void()> task) {
-        post_([this, generation, task = std::move(task)] {
-            if (generation == generation_)
-                task();
-        });
-    };
-    worker_ = std::thread([game, side, rules, threads, report, cancel = cancel_,
-                           ranked = std::move(ranked), lineFound = std::move(lineFound), this,
-                           generation] {
+    worker_.Start([game, side, rules, threads, ranked = std::move(ranked),
+                   lineFound = std::move(lineFound)](PostedWorker::Job& job) {
+        const std::atomic<bool>& cancel = job.CancelFlag();
         const PerfectOutcome outcome =
-            SearchPerfect(MakeSearchInput(game, side, rules), *cancel, nullptr, threads);
-        if (*cancel)
+            SearchPerfect(MakeSearchInput(game, side, rules), cancel, nullptr, threads);
+        if (cancel)
             return;
-        report([ranked, outcome] { ranked(outcome); });
+        job.Report([ranked, outcome] { ranked(outcome); });
         // The lines, best moves first, at the lowest priority: the table's own searches and
         // the user come first.
         LowerThisThreadsPriority();
         const std::vector<RankedMove> order = RankMoves(game, side, rules, outcome);
         for (const RankedMove& r : order) {
-            if (*cancel)
+            if (cancel)
                 return;
-            auto line = BestLine(game, side, rules, {r.slot, r.square}, *cancel, 1);
-            if (*cancel)
+            auto line = BestLine(game, side, rules, {r.slot, r.square}, cancel, 1);
+            if (cancel)
                 return;
             std::size_t index = 0;
             while (index < outcome.moves.size() &&
                    (outcome.moves[index].slot != r.slot || outcome.moves[index].square != r.square))
                 ++index;
-            report([lineFound, index, line = std::move(line)] { lineFound(index, line); });
+            job.Report([lineFound, index, line = std::move(line)] { lineFound(index, line); });
         }
-        report([this, generation] {
-            if (generation == generation_)
-                running_ = false;
-        });
     });
 }
 

@@ -8,12 +8,10 @@
 #include "search/perfect.h"
 #include "search/tally.h"
 #include "session/capture_preview.h"
+#include "session/posted_worker.h"
 
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace kav {
@@ -40,35 +38,27 @@ std::vector<RankedMove> RankMoves(const Game& game, int side, const RuleOptions&
                                   const PerfectOutcome& bestPlay, const CardStats* rows = nullptr);
 
 // Ranks the moves of one position on a worker thread: best play first, then the line of each
-// move in rank order. Reports come through `post`, which runs a task on the owner's thread
-// (see ReviewRun); a report of an earlier start is dropped.
+// move in rank order. Reports come on the owner's thread (PostedWorker tells how); a report of
+// an earlier start is dropped.
 class RankingRun {
   public:
-    using Post = std::function<void(std::function<void()>)>;
+    using Post = PostedWorker::Post;
     // The best-play search is done: every move's margin, in visiting order.
     using Ranked = std::function<void(const PerfectOutcome& bestPlay)>;
     // The line after the move of visiting index `index` is known.
     using LineFound =
         std::function<void(std::size_t index, const std::optional<std::vector<MoveChoice>>& line)>;
 
-    explicit RankingRun(Post post) : post_(std::move(post)) {}
-    ~RankingRun();
-    RankingRun(const RankingRun&) = delete;
-    RankingRun& operator=(const RankingRun&) = delete;
+    explicit RankingRun(Post post) : worker_(std::move(post)) {}
 
     void Start(const Game& game, int side, const RuleOptions& rules, Ranked ranked,
                LineFound lineFound, int threads = 0);
-    void Cancel();
-    bool Running() const { return running_; }
+    // Stops the ranking under way; nothing more of it is reported.
+    void Cancel() { worker_.Abandon(); }
+    bool Running() const { return worker_.Running(); }
 
   private:
-    void Join();
-
-    Post post_;
-    std::thread worker_;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    unsigned generation_ = 0;
-    bool running_ = false;
+    PostedWorker worker_;
 };
 
 } // namespace kav

@@ -47,14 +47,15 @@ std::unique_ptr<KernelSetup> SetUpSearch(const test::GeneratedPosition& p) {
 
 // The kernel must take exactly the cards MakeMove takes, whatever lies around: every hand
 // piece on every square free at the start, the other squares holding random pieces of play
-// (or nothing) under random owners, with random cards, elements, rules and walls.
+// (or nothing) under random owners, with random cards, elements, rules and walls. The table
+// is filled on one thread, on two, or on one per hardware thread.
 TEST(CaptureKernel, TakesWhatMakeMoveTakesOnRandomPositions) {
     test::Rng rng(3141592);
     long long compared = 0, combos = 0;
     for (int setup = 0; setup < 60; ++setup) {
         const auto p = test::Generate(rng, 4 + setup % 6, ~0ull);
         const auto k = SetUpSearch(p);
-        const CaptureKernel kernel(k->pieces, k->rules, k->start, k->hand);
+        const CaptureKernel kernel(k->pieces, k->rules, k->start, k->hand, setup % 3);
         const unsigned freeAtStart = ~k->start.Used() & 0x1FFu;
         for (int trial = 0; trial < 40000; ++trial) {
             // Scatter unplayed pieces over some of the squares free at the start.

@@ -2,6 +2,8 @@
 
 #include "rules/play.h"
 #include "search/advice.h"
+#include "session/hidden_run.h"
+#include "support/owner_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,28 @@ TEST(HiddenAnalysis, ACancelledAnalysisKeepsTheHandsDone) {
     EXPECT_EQ(out.handsTotal, 6u);
     EXPECT_FALSE(out.choice);
     EXPECT_EQ(progress.Read().handsTotal, 6u);
+}
+
+// On a worker: the numbers sharpen hand by hand on the owner's thread, and the last report
+// is the whole analysis.
+TEST(HiddenRun, ReportsEveryHandThenTheOutcomeOnTheOwnersThread) {
+    HiddenInput in = FourDown(kOpponent);
+    in.hidden[9] = in.hidden[10] = true;
+    test::OwnerThread owner;
+    HiddenRun run(owner.Post());
+    std::vector<std::uint64_t> done;
+    std::optional<HiddenOutcome> last;
+    run.Start(in, {.threads = 2}, [&](const HiddenOutcome& outcome, bool finished) {
+        done.push_back(outcome.handsDone);
+        if (finished)
+            last = outcome;
+    });
+    EXPECT_TRUE(run.Running());
+    owner.RunUntil([&] { return last.has_value(); });
+    EXPECT_FALSE(run.Running());
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(std::set<std::uint64_t>(done.begin(), done.end()).size(), 7u); // 0 to 6 hands
+    EXPECT_EQ(last->moves, ByHand(in, HandsToSearch(4, 2, {})));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "session/move_ranking.h"
 
+#include "search/advice.h"
 #include "session/game_session.h"
 #include "session/line_preview.h"
+#include "support/boards.h"
+#include "support/owner_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +25,8 @@ GameSession Dealt() {
 TEST(RankMoves, ByMarginThenGamesWonThenVisitingOrder) {
     const GameSession s = Dealt();
     PerfectOutcome best;
-    best.moves = {{1, 11, 0}, {1, 12, 2}, {2, 11, 2}, {3, 11, std::nullopt}, {3, 12, 2},
-                  {4, 11, -2}};
+    best.moves = {{1, 11, 0}, {1, 12, 2}, {2, 11, 2}, {3, 11, std::nullopt},
+                  {3, 12, 2}, {4, 11, -2}};
     CardStats rows{};
     rows[0] = {12, 5, 0, 9}; // card 1 keeps square 12: 5 of the player's losses
     rows[1] = {11, 7, 0, 1}; // card 2 keeps 11: 7
@@ -45,6 +48,43 @@ TEST(RankMoves, ByMarginThenGamesWonThenVisitingOrder) {
     EXPECT_EQ(plain[0].slot, 1);
     EXPECT_EQ(plain[0].square, 12);
     EXPECT_FALSE(plain[0].counts);
+}
+
+// On a worker: every move's margin as best play gives it, then each move's line as BestLine
+// gives it, best moves first, all on the owner's thread.
+TEST(RankingRun, BestPlayThenEveryLineInRankOrder) {
+    Game game = test::Dealt(
+        {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
+    const RuleOptions rules{.same = true, .plus = true};
+    for (auto [slot, square] : {std::pair{1, 22}, {6, 11}, {2, 13}, {7, 33}})
+        ASSERT_TRUE(PlayCard(game, slot, square, rules).played());
+    test::OwnerThread owner;
+    RankingRun run(owner.Post());
+    std::optional<PerfectOutcome> ranked;
+    std::vector<std::size_t> order;
+    std::vector<std::optional<std::vector<MoveChoice>>> lines;
+    run.Start(
+        game, kOpponent, rules, [&](const PerfectOutcome& outcome) { ranked = outcome; },
+        [&](std::size_t index, const std::optional<std::vector<MoveChoice>>& line) {
+            order.push_back(index);
+            lines.resize(std::max(lines.size(), index + 1));
+            lines[index] = line;
+        },
+        1);
+    owner.RunUntil([&] { return !run.Running(); });
+
+    const std::atomic<bool> never{false};
+    const PerfectOutcome expected = SearchPerfect(MakeSearchInput(game, kOpponent, rules), never);
+    ASSERT_TRUE(ranked);
+    EXPECT_EQ(ranked->moves, expected.moves);
+    ASSERT_EQ(order.size(), expected.moves.size());
+    const std::vector<RankedMove> byRank = RankMoves(game, kOpponent, rules, expected);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const PerfectMove& m = expected.moves[order[i]];
+        EXPECT_EQ(m.slot, byRank[i].slot);
+        EXPECT_EQ(m.square, byRank[i].square);
+        EXPECT_EQ(lines[order[i]], BestLine(game, kOpponent, rules, {m.slot, m.square}, never, 1));
+    }
 }
 
 TEST(LinePreview, ShowsStepsAndEndsWhenTheGameMoves) {

@@ -1,43 +1,14 @@
 #include "session/review_run.h"
 
 #include "support/boards.h"
+#include "support/owner_thread.h"
 
 #include <gtest/gtest.h>
-
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 
 namespace kav {
 namespace {
 
-// The owner's thread as a queue of tasks this test runs itself.
-class Owner {
-  public:
-    ReviewRun::Post Post() {
-        return [this](std::function<void()> task) {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-            ready_.notify_one();
-        };
-    }
-    // Runs posted tasks until `done` holds.
-    void RunUntil(const std::function<bool()>& done) {
-        while (!done()) {
-            std::unique_lock lock(mutex_);
-            ready_.wait(lock, [&] { return !tasks_.empty(); });
-            std::function<void()> task = std::move(tasks_.front());
-            tasks_.pop_front();
-            lock.unlock();
-            task();
-        }
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> tasks_;
-};
+using Owner = test::OwnerThread;
 
 // The last six cards of a game: each review is quick.
 ReviewInput SixMovesLeft() {
