@@ -2,6 +2,8 @@
 
 #include "catalogue/data_places.h"
 
+#include "support/tool_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,16 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result Cards(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunCards(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = test::ToolResult;
+using test::Cards;
 
 std::string Slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

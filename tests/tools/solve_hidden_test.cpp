@@ -1,5 +1,7 @@
 #include "tools/solve.h"
 
+#include "support/tool_run.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -16,17 +18,8 @@ namespace {
 
 using nlohmann::json;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result Solve(std::vector<std::string> args, const std::string& input) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunSolve(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = test::ToolResult;
+using test::Solve;
 
 std::string Card(const std::string& name, const std::string& f) {
     return R"({"name": ")" + name + R"(", "left": ")" + f.substr(0, 1) + R"(", "up": ")" +
@@ -52,8 +45,11 @@ std::string HiddenGame(const std::map<int, std::string>& cards, const std::strin
                                     : Card("card " + std::to_string(slot), kFaces[slot - 1]));
     }
     std::string pool;
-    for (std::size_t i = 0; i < kPool.size(); ++i)
-        pool += (i ? ", " : "") + Card("p" + std::to_string(i), kPool[i]);
+    for (std::size_t i = 0; i < kPool.size(); ++i) {
+        std::string name = "p"; // not "p" + ...: GCC 12 gives a false -Wrestrict warning there
+        name += std::to_string(i);
+        pool += (i ? ", " : "") + Card(name, kPool[i]);
+    }
     return "{\"hands\": [" + hands + "], \"pool\": [" + pool + "]" + kSixMoves + extra + "}";
 }
 

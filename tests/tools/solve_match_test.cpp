@@ -1,6 +1,7 @@
 #include "tools/solve.h"
 
 #include "session/game_file.h"
+#include "support/tool_run.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,17 +15,8 @@
 namespace kav {
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result Solve(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = RunSolve(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = test::ToolResult;
+using test::Solve;
 
 class SolveMatch : public ::testing::Test {
   protected:

@@ -1,6 +1,7 @@
 #include "tools/solve.h"
 
 #include "search/advice.h"
+#include "support/tool_run.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,17 +12,8 @@
 namespace kav {
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result Solve(std::vector<std::string> args, const std::string& input) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunSolve(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = test::ToolResult;
+using test::Solve;
 
 // Ten cards; `extra` is spliced in after "hands".
 std::string GameJson(const std::string& extra = "", const std::string& lastCard = "") {

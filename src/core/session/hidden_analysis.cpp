@@ -230,8 +230,10 @@ HiddenOutcome AnalyseHidden(const HiddenInput& in, const HiddenOptions& options,
     std::mutex mutex; // guards `out` while the hands run
     std::atomic<std::uint64_t> next{0};
     auto work = [&] {
-        // One thread's own copy of the position; only the hidden places change per hand.
+        // One thread's own copy of the position; only the hidden places change per hand. Its
+        // searcher keeps the table and scratch memory from one hand to the next.
         Game game = in.game;
+        PerfectSearcher searcher;
         std::vector<int> hand;
         for (;;) {
             if (cancel.load(std::memory_order_relaxed))
@@ -246,7 +248,7 @@ HiddenOutcome AnalyseHidden(const HiddenInput& in, const HiddenOptions& options,
                 game.Slot(places[p]) = card;
             }
             const PerfectOutcome result =
-                SearchPerfect(MakeSearchInput(game, in.side, in.rules), cancel, nullptr, 1);
+                searcher.Search(MakeSearchInput(game, in.side, in.rules), cancel, {nullptr, 1});
             if (result.cancelled)
                 return;
             std::lock_guard lock(mutex);

@@ -46,24 +46,34 @@ std::vector<RankedMove> RankMoves(const Game& game, int side, const RuleOptions&
     return sorted;
 }
 
-void RankingRun::Start(const Game& game, int side, const RuleOptions& rules, Ranked ranked,
-                       LineFound lineFound, int threads) {
-    worker_.Start([game, side, rules, threads, ranked = std::move(ranked),
+void RankingRun::Start(const Game& game, int side, const RuleOptions& rules,
+                       std::optional<PerfectOutcome> known, Ranked ranked, LineFound lineFound,
+                       int threads) {
+    worker_.Start([game, side, rules, known = std::move(known), threads, ranked = std::move(ranked),
                    lineFound = std::move(lineFound)](PostedWorker::Job& job) {
         const std::atomic<bool>& cancel = job.CancelFlag();
-        const PerfectOutcome outcome =
-            SearchPerfect(MakeSearchInput(game, side, rules), cancel, nullptr, threads);
-        if (cancel)
-            return;
-        job.Report([ranked, outcome] { ranked(outcome); });
+        const SearchInput input = MakeSearchInput(game, side, rules);
+        PerfectSearcher searcher;
+        PerfectOutcome outcome;
+        if (known) {
+            outcome = *known;
+        } else {
+            outcome = searcher.Search(input, cancel, {nullptr, threads, false});
+            if (cancel)
+                return;
+            job.Report([ranked, outcome] { ranked(outcome); });
+        }
         // The lines, best moves first, at the lowest priority: the table's own searches and
-        // the user come first.
+        // the user come first. After a search of its own the searcher reads them off what it
+        // proved; otherwise it works out each one, its table shared by them all.
         LowerThisThreadsPriority();
         const std::vector<RankedMove> order = RankMoves(game, side, rules, outcome);
         for (const RankedMove& r : order) {
             if (cancel)
                 return;
-            auto line = BestLine(game, side, rules, {r.slot, r.square}, cancel, 1);
+            const MoveChoice first{r.slot, r.square};
+            auto line =
+                known ? searcher.Line(input, first, cancel) : searcher.LineAfter(first, cancel);
             if (cancel)
                 return;
             std::size_t index = 0;

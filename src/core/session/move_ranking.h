@@ -37,9 +37,10 @@ struct RankedMove {
 std::vector<RankedMove> RankMoves(const Game& game, int side, const RuleOptions& rules,
                                   const PerfectOutcome& bestPlay, const CardStats* rows = nullptr);
 
-// Ranks the moves of one position on a worker thread: best play first, then the line of each
-// move in rank order. Reports come on the owner's thread (PostedWorker tells how); a report of
-// an earlier start is dropped.
+// Ranks the moves of one position on a worker thread: best play first (unless it is known
+// already), then the line of each move in rank order, all from one searcher's table. Reports
+// come on the owner's thread (PostedWorker tells how); a report of an earlier start is
+// dropped.
 class RankingRun {
   public:
     using Post = PostedWorker::Post;
@@ -51,8 +52,11 @@ class RankingRun {
 
     explicit RankingRun(Post post) : worker_(std::move(post)) {}
 
-    void Start(const Game& game, int side, const RuleOptions& rules, Ranked ranked,
-               LineFound lineFound, int threads = 0);
+    // With `known`, best play of this very position found before (by the table's analysis),
+    // nothing but the lines is searched and `ranked` is not called.
+    void Start(const Game& game, int side, const RuleOptions& rules,
+               std::optional<PerfectOutcome> known, Ranked ranked, LineFound lineFound,
+               int threads = 0);
     // Stops the ranking under way; nothing more of it is reported.
     void Cancel() { worker_.Abandon(); }
     bool Running() const { return worker_.Running(); }

@@ -21,8 +21,12 @@ class ReviewRun {
 
     // Starts reviewing `input`, stopping one under way first; its progress and result are not
     // reported any more. `progress` and `finished` run on the owner's thread; `finished` also
-    // when the review was stopped (with `cancelled` set).
-    void Start(ReviewInput input, Progress progress, Finished finished, int threads = 0);
+    // when the review was stopped (with `cancelled` set). A review nobody asked for (one kept
+    // up to date in the background) runs at the lowest priority, so that it never slows down
+    // the searches and the review the user waits for.
+    enum class Priority { Normal, Background };
+    void Start(ReviewInput input, Progress progress, Finished finished, int threads = 0,
+               Priority priority = Priority::Normal);
     // Asks the review under way to stop; it still reports what it finished.
     void Cancel() { worker_.Cancel(); }
     bool Running() const { return worker_.Running(); }

@@ -82,17 +82,21 @@ void GameGraph::StartReview(std::size_t from) {
         PlayCard(input.start, input.moves[i].slot, input.moves[i].square, input.rules);
     input.moves.erase(input.moves.begin(), input.moves.begin() + static_cast<long>(from));
     reviewFrom_ = from;
-    run_.Start(std::move(input), {}, [this, from](const GameReview& review) {
-        if (reviewed_.size() != from)
-            return;
-        for (ReviewedMove move : review.moves) {
-            move.move += static_cast<int>(from);
-            reviewed_.push_back(move);
-        }
-        update();
-        if (!review.cancelled && reviewed_.size() == game_.moves.size())
-            emit Reviewed();
-    });
+    // In the background: the review the user asks for, and the table's searches, come first.
+    run_.Start(
+        std::move(input), {},
+        [this, from](const GameReview& review) {
+            if (reviewed_.size() != from)
+                return;
+            for (ReviewedMove move : review.moves) {
+                move.move += static_cast<int>(from);
+                reviewed_.push_back(move);
+            }
+            update();
+            if (!review.cancelled && reviewed_.size() == game_.moves.size())
+                emit Reviewed();
+        },
+        0, ReviewRun::Priority::Background);
 }
 
 std::vector<std::optional<int>> GameGraph::Points() const {

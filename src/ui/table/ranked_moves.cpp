@@ -124,8 +124,9 @@ void RankedMovesPanel::showEvent(QShowEvent* event) {
 void RankedMovesPanel::Refresh() {
     if (!isVisible())
         return;
-    if (revision_ != session_.PositionRevision() || side_ != session_.NextSide()) {
-        Rank();
+    if (revision_ != session_.PositionRevision() || side_ != session_.NextSide() ||
+        (!bestPlay_ && analysis_.BestPlayHere())) {
+        Rank(); // a new position, or best play found meanwhile by the table's analysis
     } else if (bestPlay_ && !counted_ && analysis_.CountsHere()) {
         Fill(); // the counts came in
     }
@@ -149,22 +150,28 @@ void RankedMovesPanel::Rank() {
         state_->setText(tr("Ходов нет: партия окончена, или не в каждой руке все карты."));
         return;
     }
+    // Best play the table's analysis has already found here is taken as it stands.
+    std::optional<PerfectOutcome> known;
+    if (const PerfectOutcome* here = analysis_.BestPlayHere())
+        known = *here;
+    const auto ranked = [this](const PerfectOutcome& outcome) {
+        bestPlay_ = outcome;
+        lines_.assign(outcome.moves.size(), std::nullopt);
+        Fill();
+        UpdatePreviewState();
+        emit Ranked();
+    };
     state_->setText(tr("Лучшая игра для каждого хода…"));
     run_.Start(
-        game_, side_, session_.Rules(),
-        [this](const PerfectOutcome& outcome) {
-            bestPlay_ = outcome;
-            lines_.assign(outcome.moves.size(), std::nullopt);
-            Fill();
-            UpdatePreviewState();
-            emit Ranked();
-        },
+        game_, side_, session_.Rules(), known, ranked,
         [this](std::size_t index, const std::optional<std::vector<MoveChoice>>& line) {
             if (index < lines_.size())
                 lines_[index] = line;
             Fill();
         },
         1);
+    if (known)
+        ranked(*known);
 }
 
 void RankedMovesPanel::Fill() {

@@ -50,40 +50,51 @@ TEST(RankMoves, ByMarginThenGamesWonThenVisitingOrder) {
     EXPECT_FALSE(plain[0].counts);
 }
 
-// On a worker: every move's margin as best play gives it, then each move's line as BestLine
-// gives it, best moves first, all on the owner's thread.
+// On a worker: every move's margin as best play gives it (searched, or known already and
+// taken as it stands), then each move's line as BestLine gives it, best moves first, all on
+// the owner's thread.
 TEST(RankingRun, BestPlayThenEveryLineInRankOrder) {
     Game game = test::Dealt(
         {"5A19", "7338", "2A64", "9152", "4786", "A315", "6279", "3948", "8A23", "1657"});
     const RuleOptions rules{.same = true, .plus = true};
     for (auto [slot, square] : {std::pair{1, 22}, {6, 11}, {2, 13}, {7, 33}})
         ASSERT_TRUE(PlayCard(game, slot, square, rules).played());
-    test::OwnerThread owner;
-    RankingRun run(owner.Post());
-    std::optional<PerfectOutcome> ranked;
-    std::vector<std::size_t> order;
-    std::vector<std::optional<std::vector<MoveChoice>>> lines;
-    run.Start(
-        game, kOpponent, rules, [&](const PerfectOutcome& outcome) { ranked = outcome; },
-        [&](std::size_t index, const std::optional<std::vector<MoveChoice>>& line) {
-            order.push_back(index);
-            lines.resize(std::max(lines.size(), index + 1));
-            lines[index] = line;
-        },
-        1);
-    owner.RunUntil([&] { return !run.Running(); });
-
     const std::atomic<bool> never{false};
     const PerfectOutcome expected = SearchPerfect(MakeSearchInput(game, kOpponent, rules), never);
-    ASSERT_TRUE(ranked);
-    EXPECT_EQ(ranked->moves, expected.moves);
-    ASSERT_EQ(order.size(), expected.moves.size());
     const std::vector<RankedMove> byRank = RankMoves(game, kOpponent, rules, expected);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const PerfectMove& m = expected.moves[order[i]];
-        EXPECT_EQ(m.slot, byRank[i].slot);
-        EXPECT_EQ(m.square, byRank[i].square);
-        EXPECT_EQ(lines[order[i]], BestLine(game, kOpponent, rules, {m.slot, m.square}, never, 1));
+
+    for (const bool known : {false, true}) {
+        SCOPED_TRACE(known ? "best play known" : "best play searched");
+        test::OwnerThread owner;
+        RankingRun run(owner.Post());
+        std::optional<PerfectOutcome> ranked;
+        std::vector<std::size_t> order;
+        std::vector<std::optional<std::vector<MoveChoice>>> lines;
+        run.Start(
+            game, kOpponent, rules, known ? std::optional(expected) : std::nullopt,
+            [&](const PerfectOutcome& outcome) { ranked = outcome; },
+            [&](std::size_t index, const std::optional<std::vector<MoveChoice>>& line) {
+                order.push_back(index);
+                lines.resize(std::max(lines.size(), index + 1));
+                lines[index] = line;
+            },
+            1);
+        owner.RunUntil([&] { return !run.Running(); });
+
+        if (known) {
+            EXPECT_FALSE(ranked);
+        } else {
+            ASSERT_TRUE(ranked);
+            EXPECT_EQ(ranked->moves, expected.moves);
+        }
+        ASSERT_EQ(order.size(), expected.moves.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const PerfectMove& m = expected.moves[order[i]];
+            EXPECT_EQ(m.slot, byRank[i].slot);
+            EXPECT_EQ(m.square, byRank[i].square);
+            EXPECT_EQ(lines[order[i]],
+                      BestLine(game, kOpponent, rules, {m.slot, m.square}, never, 1));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // every showing, no way out without a choice unless there is nothing to choose, and what
 // the chosen card puts into the slot.
 
+#include "support/title_fits.h"
 #include "ui/table/table_harness.h"
 
 #include "cards/card_filter.h"
@@ -389,23 +390,15 @@ class SelectCardTest : public QObject {
 
     // The title, naming the hand place, shows whole at every size of the font; the list, OK
     // and the filter take the window's width.
-    void wideEnoughForItsTitle_data() {
-        QTest::addColumn<int>("pixels");
-        for (int pixels : {11, 16, 24})
-            QTest::addRow("%d px", pixels) << pixels;
-    }
+    void wideEnoughForItsTitle_data() { kav::test::FontPixelRows(); }
 
     void wideEnoughForItsTitle() {
         QFETCH(int, pixels);
         kav::CardPickerWindow picker;
-        QFont font = picker.font();
-        font.setPixelSize(pixels);
-        picker.setFont(font);
+        kav::test::SetFontPixels(picker, pixels);
         picker.SetPlace(QStringLiteral("противник, место 4"));
         QCOMPARE(picker.windowTitle(), QString("Выбор карты: противник, место 4"));
-        const QFontMetrics metrics(font);
-        QVERIFY(picker.width() >=
-                metrics.horizontalAdvance(picker.windowTitle()) + 2 * metrics.height());
+        QVERIFY(kav::test::TitleFits(picker));
         for (QWidget* w :
              {static_cast<QWidget*>(picker.pCardName), static_cast<QWidget*>(picker.pFilter)})
             QCOMPARE(w->width(), picker.width());

@@ -2,6 +2,7 @@
 // its item is the element number, Escape keeps the square as it was, and it stays wholly on
 // the screen.
 
+#include "support/title_fits.h"
 #include "ui/table/table_harness.h"
 
 #include <QScreen>
@@ -57,23 +58,15 @@ class SelectElementTest : public QObject {
 
     // The title, naming the square, shows whole at every size of the font: the window is as
     // wide as it needs, its list and OK within it.
-    void wideEnoughForItsTitle_data() {
-        QTest::addColumn<int>("pixels");
-        for (int pixels : {11, 16, 24})
-            QTest::addRow("%d px", pixels) << pixels;
-    }
+    void wideEnoughForItsTitle_data() { kav::test::FontPixelRows(); }
 
     void wideEnoughForItsTitle() {
         QFETCH(int, pixels);
         kav::ElementPickerWindow picker;
-        QFont font = picker.font();
-        font.setPixelSize(pixels);
-        picker.setFont(font);
+        kav::test::SetFontPixels(picker, pixels);
         picker.SetPlace(QStringLiteral("клетка 13"));
         QCOMPARE(picker.windowTitle(), QString("Выбор элемента: клетка 13"));
-        const QFontMetrics metrics(font);
-        QVERIFY(picker.width() >=
-                metrics.horizontalAdvance(picker.windowTitle()) + 2 * metrics.height());
+        QVERIFY(kav::test::TitleFits(picker));
         QVERIFY(picker.width() >= 161);
         QVERIFY(picker.rect().contains(picker.bOK->geometry()));
         QCOMPARE(picker.bOK->geometry().right(), picker.width() - 1);

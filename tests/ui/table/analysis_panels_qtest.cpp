@@ -137,6 +137,36 @@ class AnalysisPanelsTest : public QObject {
         QCOMPARE(table->item(0, 0)->text(), QString("Storm Heron"));
     }
 
+    // Best play the table's analysis found here already is ranked at once, with no search of
+    // the panel's own; the lines still come, each as BestLine gives it.
+    void rankedMovesTakeTheAnalysisBestPlay() {
+        Fixture f;
+        QVERIFY(f.session.Open(SampleGame(kThreeMoves)));
+        f.analysis.SetThinkAhead(true);
+        QTRY_VERIFY_WITH_TIMEOUT(f.analysis.BestPlayHere() != nullptr, 60000);
+        const kav::PerfectOutcome known = *f.analysis.BestPlayHere();
+
+        kav::RankedMovesPanel panel(f.session, f.analysis, f.preview);
+        QSignalSpy ranked(&panel, &kav::RankedMovesPanel::Ranked);
+        panel.show();
+        QCOMPARE(ranked.count(), 1); // within the show, before any event is handled
+        const std::vector<kav::RankedMove> expected = kav::RankMoves(
+            f.session.Records(), kav::kPlayer, f.session.Rules(), known, f.analysis.CountsHere());
+        QCOMPARE(panel.Moves().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE(panel.Moves()[i].slot, expected[i].slot);
+            QCOMPARE(panel.Moves()[i].square, expected[i].square);
+            QCOMPARE(panel.Moves()[i].margin, expected[i].margin);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.Ranking(), 60000);
+        const std::atomic<bool> never{false};
+        for (const kav::RankedMove& m : panel.Moves()) {
+            QVERIFY(m.lineKnown);
+            QCOMPARE(m.line, kav::BestLine(f.session.Records(), kav::kPlayer, f.session.Rules(),
+                                           {m.slot, m.square}, never, 1));
+        }
+    }
+
     // A row's line stepped forward three moves and back, then Escape: the game is as it was.
     // "Сыграть до сюда" lays exactly the moves shown, and they can be taken back.
     void steppingALineLeavesTheGameAndPlayToHerePlaysIt() {
