@@ -301,6 +301,86 @@ The game has not changed.</translation>
 The game has not changed.</translation>
     </message>
     <message>
+        <source>Файл
+%1
+не открыт: %2
+
+Игра не изменилась.</source>
+        <translation>The file
+%1
+was not opened: %2
+
+The game has not changed.</translation>
+    </message>
+    <message>
+        <source>он больше %1 байт, а партия намного меньше.</source>
+        <translation>it is larger than %1 bytes, and a game is much smaller.</translation>
+    </message>
+    <message>
+        <source>такого файла нет.</source>
+        <translation>there is no such file.</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл.</source>
+        <translation>it is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>это именованный канал (fifo), а не файл.</source>
+        <translation>it is a named pipe (fifo), not a file.</translation>
+    </message>
+    <message>
+        <source>это устройство, а не файл.</source>
+        <translation>it is a device, not a file.</translation>
+    </message>
+    <message>
+        <source>это не обычный файл.</source>
+        <translation>it is not a regular file.</translation>
+    </message>
+    <message>
+        <source>ссылки на него замкнуты в кольцо.</source>
+        <translation>its links lead round in a circle.</translation>
+    </message>
+    <message>
+        <source>нет прав на чтение файла или папки, где он лежит.</source>
+        <translation>there is no permission to read the file or the folder it is in.</translation>
+    </message>
+    <message>
+        <source>система не дала его прочитать: %1.</source>
+        <translation>the system did not let it be read: %1.</translation>
+    </message>
+    <message>
+        <source>Текст из буфера обмена не вставлен: в буфере %1 байт, а сохранённая партия не больше %2 байт.
+
+Игра не изменилась.</source>
+        <translation>The text on the clipboard was not pasted: the clipboard holds %1 bytes, and a saved game is at most %2 bytes.
+
+The game has not changed.</translation>
+    </message>
+    <message>
+        <source>Вставлять нечего: в буфере обмена нет текста.
+
+Игра не изменилась.</source>
+        <translation>Nothing to paste: the clipboard holds no text.
+
+The game has not changed.</translation>
+    </message>
+    <message>
+        <source>Текст больше %1 байт; партия намного меньше.</source>
+        <translation>The text is larger than %1 bytes; a game is much smaller.</translation>
+    </message>
+    <message>
+        <source>Текст должен быть объектом JSON.</source>
+        <translation>The text must be a JSON object.</translation>
+    </message>
+    <message>
+        <source>Содержимое буфера обмена не вставлено: в нём не текст, а двоичные данные (или текст не в кодировке UTF-8).
+
+Игра не изменилась.</source>
+        <translation>The clipboard was not pasted: it holds binary data, not text (or text not in UTF-8).
+
+The game has not changed.</translation>
+    </message>
+    <message>
         <source>нет такого места в руках (номера 1-10)</source>
         <translation>there is no such hand place (numbers 1-10)</translation>
     </message>
@@ -319,6 +399,13 @@ The game has not changed.</translation>
     <message>
         <source>Такой позиции не бывает: %1 — %2.</source>
         <translation>No game can reach this position: %1 — %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>Kavessa: настройки не будут сохранены: %1 — не обычный файл, он оставлен как есть.</source>
+        <translation>Kavessa: the settings will not be saved: %1 is not a regular file; it was left as it is.</translation>
     </message>
 </context>
 <context>
@@ -513,6 +600,67 @@ Will be: %2.</translation>
     </message>
 </context>
 <context>
+    <name>kav::DealCommands</name>
+    <message>
+        <source>Не найден каталог карт Cards.ini. Искали здесь:
+%1</source>
+        <translation>The card catalogue Cards.ini was not found. Looked here:
+%1</translation>
+    </message>
+    <message>
+        <source>В каталоге карт нет ни одной карты:
+%1</source>
+        <translation>The card catalogue holds no cards:
+%1</translation>
+    </message>
+    <message>
+        <source>В каталоге карт нет ни одной карты, которой можно играть:
+%1</source>
+        <translation>The card catalogue holds no card that can be played:
+%1</translation>
+    </message>
+    <message>
+        <source> и ещё %1</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>Карты с недопустимыми рангами или неизвестной стихией (ранг — цифра от 1 до 9 или A, стихия — число от 0 до 8) не раздаются: %1. Исправьте их в редакторе карт.</source>
+        <translation>Cards with invalid ranks or an unknown element (a rank is a digit from 1 to 9 or A, an element a number from 0 to 8) are not dealt: %1. Correct them in the card editor.</translation>
+    </message>
+    <message>
+        <source>Карты не розданы.</source>
+        <translation>No cards were dealt.</translation>
+    </message>
+    <message>
+        <source>Новая игра</source>
+        <translation>New game</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать каталог карт:
+%1
+%2.</source>
+        <translation>The card catalogue could not be read:
+%1
+%2.</translation>
+    </message>
+    <message>
+        <source>Выбор карты</source>
+        <translation>Choose a card</translation>
+    </message>
+    <message>
+        <source>противник, место %1</source>
+        <translation>opponent, place %1</translation>
+    </message>
+    <message>
+        <source>игрок, место %1</source>
+        <translation>player, place %1</translation>
+    </message>
+    <message>
+        <source>клетка %1</source>
+        <translation>square %1</translation>
+    </message>
+</context>
+<context>
     <name>kav::ElementPickerWindow</name>
     <message>
         <source>Выбор элемента</source>
@@ -521,6 +669,41 @@ Will be: %2.</translation>
     <message>
         <source>Выбор элемента: %1</source>
         <translation>Choose an element: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kav::GameFileCommands</name>
+    <message>
+        <source>Партия на столе не сохранена (сделано ходов: %1) и пропадёт.</source>
+        <translation>The game on the table is not saved (moves made: %1) and will be lost.</translation>
+    </message>
+    <message>
+        <source>Больше не спрашивать</source>
+        <translation>Don&apos;t ask again</translation>
+    </message>
+    <message>
+        <source>Сохранить партию</source>
+        <translation>Save game</translation>
+    </message>
+    <message>
+        <source>Открыть партию</source>
+        <translation>Open game</translation>
+    </message>
+    <message>
+        <source>Партии Kavessa (*.kavessa *.json);;Все файлы (*)</source>
+        <translation>Kavessa games (*.kavessa *.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>(нет)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>Вставить партию</source>
+        <translation>Paste game</translation>
+    </message>
+    <message>
+        <source>Kavessa (мини-игра из Орлундара)</source>
+        <translation>Kavessa (mini-game from Orlundar)</translation>
     </message>
 </context>
 <context>
@@ -589,22 +772,6 @@ Will be: %2.</translation>
         <translation>About</translation>
     </message>
     <message>
-        <source>Выбор карты</source>
-        <translation>Choose a card</translation>
-    </message>
-    <message>
-        <source>Не найден каталог карт Cards.ini. Искали здесь:
-%1</source>
-        <translation>The card catalogue Cards.ini was not found. Looked here:
-%1</translation>
-    </message>
-    <message>
-        <source>Не найден файл правил Rules.htm. Искали здесь:
-%1</source>
-        <translation>The rules document was not found. Looked here:
-%1</translation>
-    </message>
-    <message>
         <source>Kavessa %1
 
 Игра в карты на поле 3×3 и её разбор: ход компьютера, подсказка и счёт всех продолжений партии.</source>
@@ -629,34 +796,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Game over</translation>
     </message>
     <message>
-        <source>Сохранить партию</source>
-        <translation>Save game</translation>
-    </message>
-    <message>
-        <source>Открыть партию</source>
-        <translation>Open game</translation>
-    </message>
-    <message>
-        <source>В каталоге карт нет ни одной карты:
-%1</source>
-        <translation>The card catalogue holds no cards:
-%1</translation>
-    </message>
-    <message>
-        <source>В каталоге карт нет ни одной карты, которой можно играть:
-%1</source>
-        <translation>The card catalogue holds no card that can be played:
-%1</translation>
-    </message>
-    <message>
-        <source> и ещё %1</source>
-        <translation> and %1 more</translation>
-    </message>
-    <message>
-        <source>Карты не розданы.</source>
-        <translation>No cards were dealt.</translation>
-    </message>
-    <message>
         <source>Считать заранее</source>
         <translation>Think ahead</translation>
     </message>
@@ -677,20 +816,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>While a card of the side to move is held or pointed at, every free square shows the game&apos;s result under best play after that card is laid there.</translation>
     </message>
     <message>
-        <source>Не удалось открыть правила: не найдено программы для просмотра страниц (браузера или справки). Файл правил:
-%1</source>
-        <translation>The rules could not be opened: no program to show web pages (a browser or help viewer) was found. The rules file:
-%1</translation>
-    </message>
-    <message>
-        <source>Партия на столе не сохранена (сделано ходов: %1) и пропадёт.</source>
-        <translation>The game on the table is not saved (moves made: %1) and will be lost.</translation>
-    </message>
-    <message>
-        <source>Больше не спрашивать</source>
-        <translation>Don&apos;t ask again</translation>
-    </message>
-    <message>
         <source>Показывать взятия</source>
         <translation>Show captures while dragging</translation>
     </message>
@@ -705,18 +830,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Разбор партии</source>
         <translation>Review the game</translation>
-    </message>
-    <message>
-        <source>Карты с недопустимыми рангами или неизвестной стихией (ранг — цифра от 1 до 9 или A, стихия — число от 0 до 8) не раздаются: %1. Исправьте их в редакторе карт.</source>
-        <translation>Cards with invalid ranks or an unknown element (a rank is a digit from 1 to 9 or A, an element a number from 0 to 8) are not dealt: %1. Correct them in the card editor.</translation>
-    </message>
-    <message>
-        <source>Не удалось прочитать каталог карт:
-%1
-%2.</source>
-        <translation>The card catalogue could not be read:
-%1
-%2.</translation>
     </message>
     <message>
         <source>&amp;Стол</source>
@@ -757,14 +870,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Сохранить как...</source>
         <translation>Save as...</translation>
-    </message>
-    <message>
-        <source>Партии Kavessa (*.kavessa *.json);;Все файлы (*)</source>
-        <translation>Kavessa games (*.kavessa *.json);;All files (*)</translation>
-    </message>
-    <message>
-        <source>(нет)</source>
-        <translation>(none)</translation>
     </message>
     <message>
         <source>Спрашивать перед сбросом партии</source>
@@ -835,18 +940,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Kavessa (mini-game from Orlundar)</translation>
     </message>
     <message>
-        <source>противник, место %1</source>
-        <translation>opponent, place %1</translation>
-    </message>
-    <message>
-        <source>игрок, место %1</source>
-        <translation>player, place %1</translation>
-    </message>
-    <message>
-        <source>клетка %1</source>
-        <translation>square %1</translation>
-    </message>
-    <message>
         <source>График партии</source>
         <translation>Game graph</translation>
     </message>
@@ -876,7 +969,7 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     </message>
     <message>
         <source>Сменить владельца карты</source>
-        <translation>Change the card's owner</translation>
+        <translation>Change the card&apos;s owner</translation>
     </message>
     <message>
         <source>Вернуть карту в руку</source>
@@ -896,11 +989,11 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     </message>
     <message>
         <source>Закрытые карты противника</source>
-        <translation>Opponent's cards face down</translation>
+        <translation>Opponent&apos;s cards face down</translation>
     </message>
     <message>
         <source>Новая игра показывает карты противника рубашкой вверх, пока они не выложены; подсказка и компьютер считают их закрытыми.</source>
-        <translation>A new game shows the opponent's cards face down until they are laid; the suggestion and the computer treat them as hidden.</translation>
+        <translation>A new game shows the opponent&apos;s cards face down until they are laid; the suggestion and the computer treat them as hidden.</translation>
     </message>
     <message>
         <source>Честный компьютер</source>
@@ -908,7 +1001,7 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     </message>
     <message>
         <source>Компьютер не смотрит в невыложенные карты игрока: считает их закрытыми, любыми картами каталога, и ходит с лучшим средним итогом.</source>
-        <translation>The computer does not look at the player's unplayed cards: it treats them as hidden, any card of the catalogue, and plays the move of the best mean result.</translation>
+        <translation>The computer does not look at the player&apos;s unplayed cards: it treats them as hidden, any card of the catalogue, and plays the move of the best mean result.</translation>
     </message>
     <message>
         <source>Закрытые карты</source>
@@ -1238,6 +1331,25 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     </message>
 </context>
 <context>
+    <name>kav::RulesViewer</name>
+    <message>
+        <source>Правила</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть правила: не найдено программы для просмотра страниц (браузера или справки). Файл правил:
+%1</source>
+        <translation>The rules could not be opened: no program to show web pages (a browser or help viewer) was found. The rules file:
+%1</translation>
+    </message>
+    <message>
+        <source>Не найден файл правил Rules.htm. Искали здесь:
+%1</source>
+        <translation>The rules document was not found. Looked here:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>kav::StatisticsWindow</name>
     <message>
         <source>Статистика</source>
@@ -1408,7 +1520,7 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     </message>
     <message>
         <source>Доли рук противника, при которых ход на эту клетку проигрывает, сводится вничью или выигрывает при лучшей игре обеих сторон.</source>
-        <translation>Shares of the opponent's possible hands in which the move onto this square loses, draws or wins under best play by both sides.</translation>
+        <translation>Shares of the opponent&apos;s possible hands in which the move onto this square loses, draws or wins under best play by both sides.</translation>
     </message>
     <message>
         <source>Среднее</source>

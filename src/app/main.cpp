@@ -46,6 +46,6 @@ int main(int argc, char** argv) {
     table.show();
     // A file that is not a saved game is reported over the table, which keeps its new game.
     if (!options.gameFile.isEmpty())
-        table.OpenGameFile(options.gameFile);
+        table.OpenGameFile(kav::app::ArgumentPath(options.gameFile, argc, argv));
     return kav::app::RunEventLoop(app, options);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QIcon>
 #include <QTimer>
 
@@ -138,6 +139,13 @@ int RunEventLoop(QApplication& app, const StartOptions& options) {
     if (options.quitAfterStart)
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
+}
+
+std::filesystem::path ArgumentPath(const QString& argument, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QFile::decodeName(argv[i]) == argument)
+            return std::filesystem::path(std::string(argv[i]));
+    return std::filesystem::path(QFile::encodeName(argument).toStdString());
 }
 
 } // namespace kav::app

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <optional>
 
 class QApplication;
@@ -45,5 +46,11 @@ std::optional<int> StartUp(QCoreApplication& app, StartOptions& options);
 // Runs the event loop until the program ends; with --quit-after-start it ends as soon as the
 // loop has run once.
 int RunEventLoop(QApplication& app, const StartOptions& options);
+
+// The file named by the command-line argument `argument` as the system names it. A name that
+// is not UTF-8 does not survive Qt's text, so it is taken from the program's own arguments
+// (`argv`, as QApplication left them), whose bytes decode to the same text; `argument` as
+// it stands when none does.
+std::filesystem::path ArgumentPath(const QString& argument, int argc, char** argv);
 
 } // namespace kav::app

@@ -137,10 +137,12 @@ ParsedGame ParseGame(const std::string& text) {
     p.rules = read.game.rules;
     p.side = read.game.side;
     p.start = p.game;
-    p.moves = read.game.moves;
+    // The position the game was saved at: moves after it (to be redone) are not played.
+    p.moves.assign(read.game.moves.begin(),
+                   read.game.moves.begin() + static_cast<std::ptrdiff_t>(read.game.ShownMoves()));
     p.hidden = read.game.hidden;
     p.pool = read.game.pool;
-    for (const MoveChoice& move : read.game.moves)
+    for (const MoveChoice& move : p.moves)
         PlayCard(p.game, move.slot, move.square, p.rules);
     return p;
 }

@@ -57,6 +57,8 @@
 //   "rules"    (optional) a list of "Elemental", "Same", "Plus", "Same Wall"
 //   "elements" (optional) square code "11".."33" -> element code
 //   "moves"    (optional) [{"slot": 1..10, "square": 11..33}, ...], played in order
+//   "shown"    (optional) how many of the moves are played (0 to their number; default all):
+//              the position the program showed when it saved; the later moves are ignored
 //   "side"     (optional) "player" (the suggestion, default) or "opponent" (computer move)
 //   "setup"    (optional) the position before the first move: {"field": {"22": {"slot":
 //              1..10, "owner": "player" | "opponent"}, ...}, "turn": "player" | "opponent"},

@@ -216,7 +216,8 @@ class Reader {
     void Read(const json& root, SavedGame& game) const {
         if (!root.is_object())
             WrongType(root, "", "object");
-        CheckKeys(root, {"hands", "rules", "elements", "moves", "side", "setup", "pool"}, "");
+        CheckKeys(root, {"hands", "rules", "elements", "moves", "side", "shown", "setup", "pool"},
+                  "");
         ReadRules(root, game);
         ReadElements(root, game);
         ReadHands(root, game);
@@ -228,6 +229,13 @@ class Reader {
             if (side != "player" && side != "opponent")
                 Fail(GameFileFault::BadValue, "side", QuotedExcerpt(side));
             game.side = side == "player" ? kPlayer : kOpponent;
+        }
+        // How many of the moves the table shows; without it, all of them.
+        if (root.contains("shown")) {
+            const auto [shown, text] = GetWhole(root["shown"], "shown");
+            if (shown < 0 || static_cast<std::size_t>(shown) > game.moves.size())
+                Fail(GameFileFault::BadValue, "shown", text);
+            game.shown = static_cast<std::size_t>(shown);
         }
     }
 
@@ -537,18 +545,58 @@ GameFileContents ParseGameText(std::string_view text) {
     return contents;
 }
 
+namespace {
+
+// The cause named from the system's error number.
+FileCause CauseOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return FileCause::Missing;
+    case ELOOP:
+        return FileCause::LinkLoop;
+    case EACCES:
+    case EPERM:
+        return FileCause::NoPermission;
+    case EISDIR:
+        return FileCause::Folder;
+    default:
+        return FileCause::Other;
+    }
+}
+
+GameFileError CannotOpen(int error) {
+    GameFileError e{GameFileFault::CannotOpen, {}, std::strerror(error)};
+    e.cause = CauseOf(error);
+    return e;
+}
+
+GameFileError CannotOpen(FileCause cause) {
+    GameFileError e{GameFileFault::CannotOpen, {}, "not a regular file"};
+    e.cause = cause;
+    return e;
+}
+
+} // namespace
+
 GameFileContents ReadGameFile(const std::filesystem::path& path) {
     GameFileContents contents;
-    // The system's own reason: a folder on the way that may not be searched is not a
-    // missing file.
+    // Looked at before it is opened, without opening it (a fifo would block): the system's
+    // own reason, so that a folder on the way that may not be searched is not a missing file,
+    // and what stands there when it is no file.
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status)) {
-        contents.error = {GameFileFault::CannotOpen, {}, std::strerror(ec ? ec.value() : ENOENT)};
+        contents.error = CannotOpen(ec ? ec.value() : ENOENT);
         return contents;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        contents.error = {GameFileFault::CannotOpen, {}, "not a regular file"};
+        contents.error = CannotOpen(std::filesystem::is_directory(status) ? FileCause::Folder
+                                    : std::filesystem::is_fifo(status)    ? FileCause::Fifo
+                                    : std::filesystem::is_character_file(status) ||
+                                            std::filesystem::is_block_file(status)
+                                        ? FileCause::Device
+                                        : FileCause::NotRegular);
         return contents;
     }
     if (std::filesystem::file_size(path, ec) > kGameFileLimit && !ec) {
@@ -557,14 +605,14 @@ GameFileContents ReadGameFile(const std::filesystem::path& path) {
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        contents.error = {GameFileFault::CannotOpen, {}, std::strerror(errno)};
+        contents.error = CannotOpen(errno);
         return contents;
     }
     // At most one byte past the limit is read, whatever the file grew to meanwhile.
     std::string text(kGameFileLimit + 1, '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (file.bad()) {
-        contents.error = {GameFileFault::CannotOpen, {}, std::strerror(errno)};
+        contents.error = CannotOpen(errno);
         return contents;
     }
     text.resize(static_cast<std::size_t>(file.gcount()));
@@ -635,6 +683,10 @@ std::string GameFileText(const SavedGame& game) {
     for (const MoveChoice& move : game.moves)
         moves.push_back({{"slot", move.slot}, {"square", move.square}});
     root["moves"] = moves;
+    // Written only when some moves lie after the position shown, so that a game shown at its
+    // last move reads as it always has.
+    if (game.ShownMoves() < game.moves.size())
+        root["shown"] = game.ShownMoves();
     root["side"] = game.side == kPlayer ? "player" : "opponent";
     return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

@@ -36,12 +36,25 @@ enum class GameFileFault {
     ImpossibleSetup,
 };
 
+// What stands at a path that could not be opened as a file (with CannotOpen).
+enum class FileCause {
+    Other,        // detail: the system's reason
+    Missing,      // nothing there (a link to nothing included)
+    Folder,       // a folder
+    Fifo,         // a named pipe
+    Device,       // a device (character or block)
+    NotRegular,   // something else that is no file (a socket)
+    LinkLoop,     // links that lead round in a circle
+    NoPermission, // the file, or a folder on the way, may not be read
+};
+
 struct GameFileError {
     GameFileFault fault = GameFileFault::None;
     std::string where;   // the place in the file, as "hands[3].element"
     std::string detail;  // see GameFileFault
     std::string found{}; // with WrongType: "string", "number", "array", "object", "null" ...
     PlayRefusal refusal = PlayRefusal::None;
+    FileCause cause = FileCause::Other; // with CannotOpen
     SetupFault setupFault = SetupFault::None;
 
     explicit operator bool() const { return fault != GameFileFault::None; }

@@ -366,6 +366,13 @@ SavedGame GameSession::Save() const {
     return saved;
 }
 
+SavedGame GameSession::WholeGame() const {
+    SavedGame saved = Save();
+    saved.moves = moves_;
+    saved.shown = position_;
+    return saved;
+}
+
 bool GameSession::Open(const SavedGame& saved) {
     if (searchRunning_)
         return false;
@@ -383,11 +390,11 @@ bool GameSession::Open(const SavedGame& saved) {
         states.push_back(game);
     }
 
-    game_ = game;
     faces_ = faces;
     states_ = std::move(states);
     moves_ = saved.moves;
-    position_ = moves_.size();
+    position_ = saved.ShownMoves();
+    game_ = states_[position_];
     setup_ = saved.setup;
     for (int slot = 1; slot <= 10; ++slot)
         hidden_[slot] = saved.hidden[slot - 1];

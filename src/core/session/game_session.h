@@ -13,6 +13,7 @@
 #include "search/advice.h"
 #include "search/engine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -105,6 +106,11 @@ struct SavedGame {
     bool sameWall = false;
     std::vector<MoveChoice> moves;
     int side = kPlayer; // the side a search of the saved position is for
+    // How many of `moves` the table shows (the rest can be redone); none: all of them.
+    std::optional<std::size_t> shown;
+
+    // The moves up to the position shown.
+    std::size_t ShownMoves() const { return shown ? std::min(*shown, moves.size()) : moves.size(); }
     // The position before the first move, when it is not the empty field.
     std::optional<SetupPosition> setup;
     // Hand places shown face down (slots 1..10 at 0..9): their card is unknown (an empty
@@ -217,11 +223,15 @@ class GameSession {
     // nothing, when `count` is out of range or a search is running.
     bool GoToMove(int count);
 
-    // The game as it would be saved (moves up to the current one), and a saved game opened:
-    // faces, elements, rules and every move replayed, so each can be taken back. Opening
-    // checks every move first and changes nothing (returning false) when one cannot be
-    // played, or during a search.
+    // The game up to the position shown (moves that can be redone left out), as the review
+    // and the move list read it.
     SavedGame Save() const;
+    // The whole game: every move, those that can be redone included, and the position shown.
+    SavedGame WholeGame() const;
+    // A saved game opened: faces, elements, rules and every move replayed, so each can be
+    // taken back; the table shows the position the game names (its last by default), the
+    // moves after it ready to be redone. Opening checks every move first and changes nothing
+    // (returning false) when one cannot be played, or during a search.
     bool Open(const SavedGame& saved);
 
     // Whether the card of hand slot 1..10 is shown face down: unknown (its face empty until

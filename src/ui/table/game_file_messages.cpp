@@ -11,9 +11,38 @@ using ui::FromUtf8;
 QString GameFileMessages::OpenFailed(const QString& file, const GameFileError& error) {
     if (!error)
         return {};
+    const QString path = QDir::toNativeSeparators(file);
+    // A file that could not be read is named by what stands at its place; only one that was
+    // read is judged as a saved game.
+    if (error.fault == GameFileFault::CannotOpen || error.fault == GameFileFault::TooLarge)
+        return tr("Файл\n%1\nне открыт: %2\n\nИгра не изменилась.").arg(path, NotRead(error));
     return tr("Файл\n%1\nне открыт: это не сохранённая партия.\n\n%2\n\nИгра не "
               "изменилась.")
-        .arg(QDir::toNativeSeparators(file), Problem(error));
+        .arg(path, Problem(error, false));
+}
+
+QString GameFileMessages::NotRead(const GameFileError& error) {
+    if (error.fault == GameFileFault::TooLarge)
+        return tr("он больше %1 байт, а партия намного меньше.").arg(FromUtf8(error.detail));
+    switch (error.cause) {
+    case FileCause::Missing:
+        return tr("такого файла нет.");
+    case FileCause::Folder:
+        return tr("это папка, а не файл.");
+    case FileCause::Fifo:
+        return tr("это именованный канал (fifo), а не файл.");
+    case FileCause::Device:
+        return tr("это устройство, а не файл.");
+    case FileCause::NotRegular:
+        return tr("это не обычный файл.");
+    case FileCause::LinkLoop:
+        return tr("ссылки на него замкнуты в кольцо.");
+    case FileCause::NoPermission:
+        return tr("нет прав на чтение файла или папки, где он лежит.");
+    case FileCause::Other:
+        break;
+    }
+    return tr("система не дала его прочитать: %1.").arg(FromUtf8(error.detail));
 }
 
 QString GameFileMessages::PasteFailed(const GameFileError& error) {
@@ -21,10 +50,26 @@ QString GameFileMessages::PasteFailed(const GameFileError& error) {
         return {};
     return tr("Текст из буфера обмена не вставлен: это не сохранённая партия.\n\n%1\n\nИгра "
               "не изменилась.")
-        .arg(Problem(error));
+        .arg(Problem(error, true));
 }
 
-QString GameFileMessages::Problem(const GameFileError& error) {
+QString GameFileMessages::ClipboardTooLarge(qsizetype bytes, std::size_t limit) {
+    return tr("Текст из буфера обмена не вставлен: в буфере %1 байт, а сохранённая партия не "
+              "больше %2 байт.\n\nИгра не изменилась.")
+        .arg(bytes)
+        .arg(limit);
+}
+
+QString GameFileMessages::ClipboardNotText() {
+    return tr("Содержимое буфера обмена не вставлено: в нём не текст, а двоичные данные (или "
+              "текст не в кодировке UTF-8).\n\nИгра не изменилась.");
+}
+
+QString GameFileMessages::ClipboardEmpty() {
+    return tr("Вставлять нечего: в буфере обмена нет текста.\n\nИгра не изменилась.");
+}
+
+QString GameFileMessages::Problem(const GameFileError& error, bool clipboard) {
     const QString where = FromUtf8(error.where);
     const QString detail = FromUtf8(error.detail);
     auto typeName = [](const QString& type) {
@@ -45,14 +90,16 @@ QString GameFileMessages::Problem(const GameFileError& error) {
         problem = tr("Файл не прочитан: %1.").arg(detail);
         break;
     case GameFileFault::TooLarge:
-        problem = tr("Файл больше %1 байт; партия намного меньше.").arg(detail);
+        problem = clipboard ? tr("Текст больше %1 байт; партия намного меньше.").arg(detail)
+                            : tr("Файл больше %1 байт; партия намного меньше.").arg(detail);
         break;
     case GameFileFault::NotJson:
         problem = tr("Это не текст JSON: %1.").arg(detail);
         break;
     case GameFileFault::WrongType:
         problem = where.isEmpty()
-                      ? tr("В файле должен быть объект JSON.")
+                      ? (clipboard ? tr("Текст должен быть объектом JSON.")
+                                   : tr("В файле должен быть объект JSON."))
                       : tr("Поле %1 должно быть таким: %2.").arg(where, typeName(detail));
         break;
     case GameFileFault::UnknownField:

@@ -10,12 +10,15 @@
 #include "session/hidden_analysis.h"
 #include "stats/statistics_window.h"
 #include "table/computer_match.h"
+#include "table/deal_commands.h"
+#include "table/game_file_commands.h"
 #include "table/game_file_messages.h"
 #include "table/game_graph.h"
 #include "table/move_list_window.h"
 #include "table/panels.h"
 #include "table/ranked_moves.h"
 #include "table/review_window.h"
+#include "table/rules_viewer.h"
 #include "table/table_view.h"
 #include "widgets/language.h"
 #include "widgets/ui_style.h"
@@ -24,12 +27,10 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,8 +43,6 @@
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
-#include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTimer>
@@ -62,42 +61,23 @@ using ui::FromUtf8;
 using ui::SetTag;
 using ui::TagOf;
 
-constexpr const char* kLevelKey = "computerLevel";
-// Before the levels, "Лучшая игра" was a tick of its own: it stands for its level until a
-// level is chosen.
-constexpr const char* kStrongOpponentKey = "strongOpponent";
-constexpr const char* kPonderKey = "ponder";
-constexpr const char* kFieldMarginsKey = "fieldMargins";
-constexpr const char* kCapturePreviewKey = "capturePreview";
-constexpr const char* kMoveListKey = "moveList";
-constexpr const char* kAskBeforeDiscardingKey = "askBeforeDiscarding";
-constexpr const char* kRecentGamesKey = "recentGames";
-constexpr const char* kLastGameFolderKey = "lastGameFolder";
-// Places and sizes of the windows.
-constexpr const char* kTableWindowKey = "places/table";
-constexpr const char* kMoveListWindowKey = "places/moveList";
-constexpr const char* kReviewWindowKey = "places/review";
-constexpr const char* kGraphKey = "graph";
-constexpr const char* kGraphWindowKey = "places/graph";
-constexpr const char* kRankedMovesKey = "rankedMoves";
-constexpr const char* kRankedMovesWindowKey = "places/rankedMoves";
-constexpr const char* kRulesWindowKey = "places/rules";
-constexpr const char* kStatisticsWindowKey = "places/statistics";
+// Names the windows' places and sizes are kept under.
+constexpr const char* kTableWindowKey = "table";
+constexpr const char* kMoveListWindowKey = "moveList";
+constexpr const char* kReviewWindowKey = "review";
+constexpr const char* kRulesWindowKey = "rules";
+constexpr const char* kStatisticsWindowKey = "statistics";
+constexpr const char* kGraphWindowKey = "graph";
+constexpr const char* kRankedMovesWindowKey = "rankedMoves";
 // Which panels are docked in the table's window, and where.
-constexpr const char* kPanelsKey = "places/panels";
-// The rule ticks the table had when the program last ended.
-constexpr const char* kRulesKey = "rules";
-constexpr const char* kCaptureAnimationKey = "captureAnimation";
-constexpr const char* kKeepPlayerHandKey = "keepPlayerHand";
-constexpr const char* kHideOpponentCardsKey = "hideOpponentCards";
-constexpr const char* kFairComputerKey = "fairComputer";
+constexpr const char* kPanelsKey = "panels";
 
 } // namespace
 
 // What a search finds reaches the analysis through this window's event queue: the one hop
 // from a worker thread to the user-interface thread.
 MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
-    : QMainWindow(parent), settings_(std::move(settings)),
+    : QMainWindow(parent), settings_(std::move(settings)), preferences_(settings_.preferencesFile),
       analysis_(
           session_,
           [this](std::function<void()> task) {
@@ -107,8 +87,14 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
       hiddenRun_([this](std::function<void()> task) {
           QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
       }),
-      places_([this] { return Preferences(); }) {
+      places_(preferences_) {
     BuildControls();
+    deal_ = new DealCommands(this, session_, *view_,
+                             {settings_.catalogue, settings_.seed, settings_.runDialog});
+    rules_ = new RulesViewer(this, {settings_.rulesFolders, settings_.openUrl, settings_.runDialog},
+                             [this](QWidget* window) { PlaceWindow(window, kRulesWindowKey); });
+    files_ = new GameFileCommands(this, session_, preferences_, settings_.chooseGameFile,
+                                  settings_.runDialog, [this] { view_->DropHeld(); });
     moveList_ = new MoveListWindow(session_, this);
     review_ = new ReviewWindow(session_, this);
     connect(review_, &ReviewWindow::PositionShown, view_, &TableView::MarkMove);
@@ -131,8 +117,8 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     // The window's size is known from here on (the statistics window places itself by it).
     layout()->activate();
     analysis_.SetObserver(this);
-    if (Preferences()->contains(kRulesKey)) {
-        const QStringList rules = Preferences()->value(kRulesKey).toStringList();
+    if (const std::optional<QStringList> kept = preferences_.Rules()) {
+        const QStringList& rules = *kept;
         session_.SetRules(
             {rules.contains("elemental"), rules.contains("same"), rules.contains("plus")});
         session_.SetSameWall(rules.contains("sameWall"));
@@ -190,18 +176,18 @@ QAction* MainWindow::AddCommand(QMenu* menu, const char* name, const QString& te
     return action;
 }
 
-QAction* MainWindow::AddTick(QMenu* menu, const char* name, const QString& text,
-                             const char* preferenceKey, bool byDefault, const QString& toolTip,
+QAction* MainWindow::AddTick(QMenu* menu, const char* name, const QString& text, bool kept,
+                             void (ui::Preferences::*keep)(bool), const QString& toolTip,
                              std::function<void(bool)> apply) {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
     action->setCheckable(true);
     action->setToolTip(toolTip);
-    action->setChecked(Preferences()->value(preferenceKey, byDefault).toBool());
+    action->setChecked(kept);
     if (apply)
         apply(action->isChecked());
-    connect(action, &QAction::toggled, this, [this, preferenceKey, apply](bool on) {
-        Preferences()->setValue(preferenceKey, on);
+    connect(action, &QAction::toggled, this, [this, keep, apply](bool on) {
+        (preferences_.*keep)(on);
         if (apply)
             apply(on);
     });
@@ -357,16 +343,18 @@ void MainWindow::BuildGameMenu() {
     QMenu* menu = gameMenu_;
     newGameAction_ = AddCommand(
         menu, "actionNewGame", tr("Новая игра"), [this] { StartNewGame(); }, QKeySequence::New);
-    AddTick(menu, "actionKeepHand", tr("Оставить мою руку"), kKeepPlayerHandKey, false,
+    AddTick(menu, "actionKeepHand", tr("Оставить мою руку"), preferences_.KeepPlayerHand(),
+            &ui::Preferences::SetKeepPlayerHand,
             tr("Новая игра оставляет пять карт игрока как есть и раздаёт заново только карты "
                "противника."),
             [this](bool on) { session_.SetKeepPlayerHand(on); });
-    AddTick(menu, "actionHideOpponentCards", tr("Закрытые карты противника"), kHideOpponentCardsKey,
-            false,
+    AddTick(menu, "actionHideOpponentCards", tr("Закрытые карты противника"),
+            preferences_.HideOpponentCards(), &ui::Preferences::SetHideOpponentCards,
             tr("Новая игра показывает карты противника рубашкой вверх, пока они не выложены; "
                "подсказка и компьютер считают их закрытыми."),
             [this](bool on) { session_.SetHideOpponentCards(on); });
-    AddTick(menu, "actionFairComputer", tr("Честный компьютер"), kFairComputerKey, false,
+    AddTick(menu, "actionFairComputer", tr("Честный компьютер"), preferences_.FairComputer(),
+            &ui::Preferences::SetFairComputer,
             tr("Компьютер не смотрит в невыложенные карты игрока: считает их закрытыми, "
                "любыми картами каталога, и ходит с лучшим средним итогом."),
             [this](bool on) { fairComputer_ = on; });
@@ -374,8 +362,9 @@ void MainWindow::BuildGameMenu() {
         menu, "actionOpen", tr("Открыть партию..."), [this] { OpenGame(); }, QKeySequence::Open);
     recentMenu_ = menu->addMenu(tr("Последние партии"));
     recentMenu_->setObjectName("menuRecentGames");
-    connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
-    FillRecentMenu();
+    connect(recentMenu_, &QMenu::aboutToShow, this,
+            [this] { files_->FillRecentMenu(recentMenu_); });
+    files_->FillRecentMenu(recentMenu_);
     saveAction_ = AddCommand(
         menu, "actionSave", tr("Сохранить"), [this] { SaveGame(); }, QKeySequence::Save);
     AddCommand(
@@ -390,24 +379,29 @@ void MainWindow::BuildGameMenu() {
         AddCommand(menu, "actionReplayDeal", tr("Переиграть расклад"), [this] { ReplayDeal(); });
     menu->addSeparator();
     BuildLevelMenu(menu);
-    AddTick(menu, "actionPonder", tr("Считать заранее"), kPonderKey, true, {},
-            [this](bool on) { analysis_.SetThinkAhead(on); });
-    AddTick(menu, "actionCapturePreview", tr("Показывать взятия"), kCapturePreviewKey, true,
+    AddTick(menu, "actionPonder", tr("Считать заранее"), preferences_.Ponder(),
+            &ui::Preferences::SetPonder, {}, [this](bool on) { analysis_.SetThinkAhead(on); });
+    AddTick(menu, "actionCapturePreview", tr("Показывать взятия"), preferences_.CapturePreview(),
+            &ui::Preferences::SetCapturePreview,
             tr("Пока карту несут над свободной клеткой, отмечены карты, которые она там возьмёт, "
                "и правило, по которому."),
             [this](bool on) { view_->SetCapturePreview(on); });
-    AddTick(menu, "actionFieldMargins", tr("Оценки на поле"), kFieldMarginsKey, false,
+    AddTick(menu, "actionFieldMargins", tr("Оценки на поле"), preferences_.FieldMargins(),
+            &ui::Preferences::SetFieldMargins,
             tr("Пока карту стороны, которая ходит, держат или на неё наводят, на каждой "
                "свободной клетке — итог партии при лучшей игре после её хода туда."),
             [this](bool on) { view_->SetFieldMargins(on); });
     askBeforeDiscardingAction_ =
         AddTick(menu, "actionAskBeforeDiscarding", tr("Спрашивать перед сбросом партии"),
-                kAskBeforeDiscardingKey, true,
+                preferences_.AskBeforeDiscarding(), &ui::Preferences::SetAskBeforeDiscarding,
                 tr("Перед новой игрой, новым раскладом, вставкой партии и выходом спрашивать, если "
                    "партия на столе не сохранена."),
                 {});
+    connect(files_, &GameFileCommands::AskBeforeDiscardingChanged, askBeforeDiscardingAction_,
+            &QAction::setChecked);
     // Never under the offscreen platform (the window tests), where nothing is watched.
-    AddTick(menu, "actionCaptureAnimation", tr("Анимация взятий"), kCaptureAnimationKey, true,
+    AddTick(menu, "actionCaptureAnimation", tr("Анимация взятий"), preferences_.CaptureAnimation(),
+            &ui::Preferences::SetCaptureAnimation,
             tr("Взятая карта меняет цвет за четверть секунды; следующее действие завершает это "
                "сразу."),
             [this](bool on) {
@@ -415,14 +409,14 @@ void MainWindow::BuildGameMenu() {
             });
     menu->addSeparator();
     // The move list: shown from the menu, and shown again at the next start if it was open.
-    moveListAction_ =
-        AddTick(menu, "actionMoveList", tr("Ходы"), kMoveListKey, false, {}, [this](bool on) {
-            QDockWidget* panel = panels_->DockOf(moveList_);
-            const bool wasHidden = !panel->isVisible();
-            panels_->SetShown(moveList_, on);
-            if (on && wasHidden && panel->isFloating())
-                PlaceWindow(panel, kMoveListWindowKey);
-        });
+    moveListAction_ = AddTick(menu, "actionMoveList", tr("Ходы"), preferences_.MoveList(),
+                              &ui::Preferences::SetMoveList, {}, [this](bool on) {
+                                  QDockWidget* panel = panels_->DockOf(moveList_);
+                                  const bool wasHidden = !panel->isVisible();
+                                  panels_->SetShown(moveList_, on);
+                                  if (on && wasHidden && panel->isFloating())
+                                      PlaceWindow(panel, kMoveListWindowKey);
+                              });
     // Closed by the user, not as the program ends: the list is not shown at the next start.
     const auto moveListClosed = [this] {
         if (!closing_)
@@ -454,11 +448,9 @@ void MainWindow::BuildLevelMenu(QMenu* menu) {
     levels->setObjectName("menuComputerLevel");
     levels->setToolTipsVisible(true);
     auto* group = new QActionGroup(levels);
-    const auto preferences = Preferences();
     const MoveLevel chosen =
-        LevelNamed(preferences->value(kLevelKey).toString().toStdString())
-            .value_or(preferences->value(kStrongOpponentKey, false).toBool() ? MoveLevel::Best
-                                                                             : MoveLevel::Count);
+        LevelNamed(preferences_.ComputerLevel().toStdString())
+            .value_or(preferences_.StrongOpponent() ? MoveLevel::Best : MoveLevel::Count);
     const struct {
         MoveLevel level;
         const char* name;
@@ -486,7 +478,7 @@ void MainWindow::BuildLevelMenu(QMenu* menu) {
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, level = item.level] {
             analysis_.SetLevel(level);
-            Preferences()->setValue(kLevelKey, QString::fromUtf8(LevelName(level)));
+            preferences_.SetComputerLevel(QString::fromUtf8(LevelName(level)));
         });
     }
     analysis_.SetLevel(chosen);
@@ -555,15 +547,8 @@ void MainWindow::RestorePanels() {
         statistics->show();
     panels_->SetShown(moveList_, moveListAction_->isChecked());
     panels_->SetShown(review_, false);
-    panels_->SetShown(graph_, Preferences()->value(kGraphKey, false).toBool());
-    panels_->SetShown(ranked_, Preferences()->value(kRankedMovesKey, false).toBool());
-}
-
-std::unique_ptr<QSettings> MainWindow::Preferences() const {
-    if (!settings_.preferencesFile.isEmpty())
-        return std::make_unique<QSettings>(settings_.preferencesFile, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Kavessa",
-                                       "Kavessa");
+    panels_->SetShown(graph_, preferences_.GraphShown());
+    panels_->SetShown(ranked_, preferences_.RankedMovesShown());
 }
 
 void MainWindow::StopSearch() {
@@ -572,8 +557,7 @@ void MainWindow::StopSearch() {
 }
 
 void MainWindow::SetPickers(CardPickerWindow* cardPicker, ElementPickerWindow* elementPicker) {
-    cardPicker_ = cardPicker;
-    elementPicker_ = elementPicker;
+    deal_->SetPickers(cardPicker, elementPicker);
 }
 
 void MainWindow::SetCompanionWindow(QWidget* companion) {
@@ -621,16 +605,15 @@ QGroupBox* MainWindow::Square(int square) const {
 void MainWindow::SessionChanged(unsigned changes) {
     view_->Draw(changes);
     if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged))
-        UpdateTitle();
+        files_->SessionChanged();
     if (changes & kRulesChanged) {
         const RuleOptions rules = session_.Rules();
-        Preferences()->setValue(kRulesKey,
-                                QStringList{rules.elemental ? "elemental" : "",
-                                            rules.same ? "same" : "", rules.plus ? "plus" : "",
-                                            session_.SameWall() ? "sameWall" : ""});
+        preferences_.SetRules(QStringList{rules.elemental ? "elemental" : "",
+                                          rules.same ? "same" : "", rules.plus ? "plus" : "",
+                                          session_.SameWall() ? "sameWall" : ""});
     }
     if (changes & (kHistoryChanged | kStatsChanged))
-        SetSearchLock(analysis_.Running() || hiddenRun_.Running());
+        SetSearchLock(analysis_.Running() || hiddenRun_.Running() || gameOverPending_);
     if ((changes & kStatsChanged) && statistics_)
         ShowStatistics();
     if (changes & (kCardsChanged | kHistoryChanged | kPositionReplaced))
@@ -642,10 +625,21 @@ void MainWindow::SessionChanged(unsigned changes) {
     if (changes & (kCardsChanged | kRulesChanged | kHistoryChanged | kPositionReplaced |
                    kStatsChanged | kBestPlayKnown))
         ranked_->Refresh();
-    if (changes & kGameOver)
-        AnnounceResult(ResultOf(session_.Records().scores));
-    if (changes & kSearchEnded)
-        emit SearchDone();
+    // The result is announced once the gesture (or the computer's move) that ended the game
+    // has run its course, not in a modal loop inside it; the table stays locked until then.
+    if (changes & kGameOver) {
+        gameOverPending_ = true;
+        SetSearchLock(true);
+        QMetaObject::invokeMethod(
+            this, [this, result = ResultOf(session_.Records().scores)] { AnnounceResult(result); },
+            Qt::QueuedConnection);
+    }
+    if (changes & kSearchEnded) {
+        if (gameOverPending_)
+            searchDoneAfterResult_ = true; // the computer's card is done once announced
+        else
+            emit SearchDone();
+    }
 }
 
 void MainWindow::UpdateActions() {
@@ -666,16 +660,19 @@ void MainWindow::BuildAnalysisPanels(QMenu* menu) {
         QWidget* window;
         const char* name;
         QString text;
-        const char* key;
+        bool kept;
+        void (ui::Preferences::*keep)(bool);
         const char* placeKey;
     } panels[] = {
-        {graph_, "actionGraph", tr("График партии"), kGraphKey, kGraphWindowKey},
-        {ranked_, "actionRankedMoves", tr("Все ходы"), kRankedMovesKey, kRankedMovesWindowKey},
+        {graph_, "actionGraph", tr("График партии"), preferences_.GraphShown(),
+         &ui::Preferences::SetGraphShown, kGraphWindowKey},
+        {ranked_, "actionRankedMoves", tr("Все ходы"), preferences_.RankedMovesShown(),
+         &ui::Preferences::SetRankedMovesShown, kRankedMovesWindowKey},
     };
     for (const auto& panel : panels) {
         QWidget* content = panel.window;
         const QString placeKey = panel.placeKey;
-        QAction* tick = AddTick(menu, panel.name, panel.text, panel.key, false, {},
+        QAction* tick = AddTick(menu, panel.name, panel.text, panel.kept, panel.keep, {},
                                 [this, content, placeKey](bool on) {
                                     QDockWidget* dock = panels_->DockOf(content);
                                     const bool wasHidden = !dock->isVisible();
@@ -718,207 +715,38 @@ void MainWindow::SetSearchLock(bool locked) {
 }
 
 void MainWindow::StartNewGame() {
-    if (analysis_.Running() || !MayDiscardGame(tr("Новая игра")))
+    if (analysis_.Running() || !files_->MayDiscardGame(tr("Новая игра")))
         return;
     view_->DropHeld(); // a new game from the keyboard while a card box is held drops it
-    gameFile_.clear(); // saved, the new game asks for a file of its own
-    const std::uint32_t seed = settings_.seed.value_or(
-        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-
-    const bool deal = view_->RandomDeal();
-    std::optional<Catalogue> catalogue;
-    if (deal)
-        catalogue.emplace(CatalogueForReading(settings_.catalogue));
-    const int elementChoices = elementPicker_ ? elementPicker_->ElementCount() : kElementCount;
-    const GameSession::DealReport report =
-        session_.NewGame(catalogue ? &*catalogue : nullptr, seed,
-                         deal && session_.Rules().elemental, elementChoices);
+    const std::optional<DealReport> report = deal_->NewGame(view_->RandomDeal());
+    // Saved, the new game asks for a file of its own.
+    files_->Detach();
     if (firstRun_) {
         view_->SetRandomDeal(true);
         firstRun_ = false;
     }
-    if (catalogue)
-        ReportDeal(*catalogue, report);
+    if (report)
+        deal_->Report(*report);
 }
 
 void MainWindow::ReplayDeal() {
-    if (analysis_.Running() || !MayDiscardGame(tr("Переиграть расклад")))
+    if (analysis_.Running() || !files_->MayDiscardGame(tr("Переиграть расклад")))
         return;
     view_->DropHeld();
-    gameFile_.clear();
-    session_.ReplayDeal();
-}
-
-// A deal that found nothing to deal says why and where the catalogue was looked for; cards
-// left out for their ranks or element are named once a run.
-void MainWindow::ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report) {
-    const QString path = QDir::toNativeSeparators(FromUtf8(catalogue.Path().string()));
-    QStringList lines;
-    if (!report.dealt) {
-        if (!catalogue.ReadError().ok())
-            lines << CatalogueMessages::Text(catalogue.ReadError());
-        else if (!catalogue.Found())
-            lines << tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1").arg(path);
-        else if (report.leftOut.empty())
-            lines << tr("В каталоге карт нет ни одной карты:\n%1").arg(path);
-        else
-            lines << tr("В каталоге карт нет ни одной карты, которой можно играть:\n%1").arg(path);
-    }
-    if (!report.leftOut.empty() && (!report.dealt || !leftOutCardsNamed_)) {
-        leftOutCardsNamed_ = true;
-        QStringList names;
-        for (const std::string& name : report.leftOut)
-            names << FromUtf8(name);
-        constexpr qsizetype kShown = 10;
-        QString list = QStringList(names.mid(0, kShown)).join(", ");
-        if (names.size() > kShown)
-            list += tr(" и ещё %1").arg(names.size() - kShown);
-        lines << tr("Карты с недопустимыми рангами или неизвестной стихией (ранг — цифра от 1 "
-                    "до 9 или A, стихия — число от 0 до 8) не раздаются: %1. Исправьте их в "
-                    "редакторе карт.")
-                     .arg(list);
-    }
-    if (lines.isEmpty())
-        return;
-    if (!report.dealt)
-        lines << tr("Карты не розданы.");
-    QMessageBox box(QMessageBox::Warning, tr("Новая игра"), lines.join("\n\n"), QMessageBox::Ok,
-                    this);
-    box.setObjectName(report.dealt ? "mCardsLeftOut" : "mNothingToDeal");
-    box.exec();
+    if (session_.ReplayDeal())
+        files_->Detach();
 }
 
 void MainWindow::ChooseCard(int slot) {
-    if (const std::optional<CardFace> face = PickFace(slot))
-        session_.SetHandCard(slot, *face);
-}
-
-std::optional<CardFace> MainWindow::PickFace(int slot) {
-    QGroupBox* card = CardBox(slot);
-    if (!cardPicker_ || !card || !card->isEnabled() || session_.Records().Slot(slot).laid)
-        return std::nullopt;
-    const std::filesystem::path file = CatalogueForReading(settings_.catalogue);
-    // Whether the file can be read at all, with the system's reason when it cannot (a file
-    // behind a folder that may not be searched is not a missing one); the picker reads the
-    // catalogue itself.
-    {
-        const Catalogue catalogue(file);
-        const CatalogueError& error = catalogue.ReadError();
-        const QString path = QDir::toNativeSeparators(QString::fromStdString(file.string()));
-        QString text;
-        if (error.fault == CatalogueFault::ReadFailed)
-            text = tr("Не удалось прочитать каталог карт:\n%1\n%2.")
-                       .arg(path, CatalogueMessages::Reason(error.error));
-        else if (!error.ok())
-            text = CatalogueMessages::Text(error);
-        else if (!catalogue.Found())
-            text = tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1").arg(path);
-        if (!text.isEmpty()) {
-            QMessageBox box(QMessageBox::Warning, tr("Выбор карты"), text, QMessageBox::Ok, this);
-            box.setObjectName(error.ok() ? "mNoCatalogue" : "mCatalogueNotRead");
-            box.exec();
-            return std::nullopt;
-        }
-    }
-    const int place = (slot - 1) % 5 + 1;
-    cardPicker_->SetPlace(SlotOwner(slot) == kOpponent ? tr("противник, место %1").arg(place)
-                                                       : tr("игрок, место %1").arg(place));
-    ui::MoveOnScreen(cardPicker_, QCursor::pos());
-    cardPicker_->SetOpeningCard(FromUtf8(session_.Face(slot).name));
-    if (cardPicker_->exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QString name = cardPicker_->ChosenName();
-    if (name.isEmpty())
-        return std::nullopt;
-    // The file is read again: it is the catalogue as it stands now that fills the slot, and
-    // only with a card a hand may hold.
-    CardEntry entry = Catalogue(file).ReadEntry(name.toStdString());
-    entry.name = name.toStdString();
-    if (!entry.Playable())
-        return std::nullopt;
-    return FaceOfEntry(entry);
+    deal_->ChooseCard(slot);
 }
 
 void MainWindow::ChooseElement(int square) {
-    QGroupBox* box = Square(square);
-    if (!elementPicker_ || !box || !box->isEnabled())
-        return;
-    const Cell& cell = session_.Records().board.cells[SquareX(square)][SquareY(square)];
-    if (cell.card.laid)
-        return;
-    elementPicker_->SetOpeningElement(ElementNumber(cell.fieldElement.view()));
-    elementPicker_->SetPlace(tr("клетка %1").arg(square));
-    ui::MoveOnScreen(elementPicker_, QCursor::pos());
-    if (elementPicker_->exec() != QDialog::Accepted) // Escape or closed: the square keeps its own
-        return;
-    session_.SetSquareElement(square, ElementCodeOf(elementPicker_->ChosenElement()));
+    deal_->ChooseElement(square);
 }
 
 void MainWindow::OnRulesDocumentClicked() {
-    std::vector<std::filesystem::path> folders;
-    for (const QString& folder : settings_.rulesFolders)
-        folders.emplace_back(folder.toStdString());
-    if (folders.empty())
-        folders = RulesFolders(ProgramPlaces());
-    QStringList lookedAt;
-    // The document in the interface's language first, then the Russian one.
-    for (const std::filesystem::path& candidate :
-         RulesDocumentCandidates(folders, ui::InterfaceLanguageCode().toStdString())) {
-        const QString path = QString::fromStdString(candidate.string());
-        lookedAt << QDir::toNativeSeparators(path);
-        if (!QFileInfo(path).isFile())
-            continue;
-        const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-        bool opened = true;
-        if (settings_.openUrl)
-            opened = settings_.openUrl(url);
-        else
-            ShowRulesDocument(url);
-        if (!opened) {
-            QMessageBox box(QMessageBox::Warning, tr("Правила"),
-                            tr("Не удалось открыть правила: не найдено программы для просмотра "
-                               "страниц (браузера или справки). Файл правил:\n%1")
-                                .arg(QDir::toNativeSeparators(path)),
-                            QMessageBox::Ok, this);
-            box.setObjectName("mNoViewer");
-            box.exec();
-        }
-        return;
-    }
-    QMessageBox box(
-        QMessageBox::Information, tr("Правила"),
-        tr("Не найден файл правил Rules.htm. Искали здесь:\n%1").arg(lookedAt.join('\n')),
-        QMessageBox::Ok, this);
-    box.setObjectName("mNoRules");
-    box.exec();
-}
-
-void MainWindow::ShowRulesDocument(const QUrl& url) {
-    auto* browser = qobject_cast<QTextBrowser*>(rulesWindow_);
-    if (!browser) {
-        browser = new QTextBrowser(this);
-        browser->setWindowFlag(Qt::Window);
-        browser->setObjectName("fRules");
-        browser->setWindowTitle(tr("Правила"));
-        // Within the document and between the rules pages here; anything else (the web) goes to
-        // the desktop.
-        browser->setOpenExternalLinks(true);
-        // A reading window closes as readers expect: Escape, or the desktop's close key.
-        for (const QKeySequence& keys :
-             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
-            auto* shortcut = new QShortcut(keys, browser);
-            shortcut->setContext(Qt::WindowShortcut);
-            connect(shortcut, &QShortcut::activated, browser, &QWidget::close);
-        }
-        browser->resize(browser->fontMetrics().averageCharWidth() * 90,
-                        browser->fontMetrics().height() * 40);
-        rulesWindow_ = browser;
-        PlaceWindow(browser, kRulesWindowKey);
-    }
-    browser->setSource(url);
-    browser->show();
-    browser->raise();
-    browser->activateWindow();
+    rules_->Show();
 }
 
 void MainWindow::ShowAbout() {
@@ -928,7 +756,7 @@ void MainWindow::ShowAbout() {
                         .arg(QCoreApplication::applicationVersion()),
                     QMessageBox::Ok, this);
     box.setObjectName("mAbout");
-    box.exec();
+    ui::RunDialog(settings_.runDialog, box);
 }
 
 bool MainWindow::PlayCard(int slot, int square) {
@@ -937,7 +765,7 @@ bool MainWindow::PlayCard(int slot, int square) {
     // A card nobody knows is named as it is laid.
     if (session_.Hidden(slot) && session_.Face(slot).Empty() &&
         kav::CheckPlay(session_.Records(), slot, square) == PlayRefusal::SlotEmpty) {
-        const std::optional<CardFace> face = PickFace(slot);
+        const std::optional<CardFace> face = deal_->PickFace(slot);
         if (!face || !session_.NameHiddenCard(slot, *face))
             return false;
     }
@@ -1055,34 +883,13 @@ void MainWindow::AnnounceResult(GameResult result) {
             new QSpacerItem(box.fontMetrics().horizontalAdvance(box.windowTitle() + text) + 120, 0,
                             QSizePolicy::Minimum, QSizePolicy::Minimum),
             grid->rowCount(), 0, 1, grid->columnCount());
-    box.exec();
-}
-
-bool MainWindow::GameUnsaved() const {
-    return session_.MovesMade() > 0 && (!savedGame_ || *savedGame_ != session_.Save());
-}
-
-bool MainWindow::MayDiscardGame(const QString& action) {
-    if (!GameUnsaved() || !Preferences()->value(kAskBeforeDiscardingKey, true).toBool())
-        return true;
-    QMessageBox box(QMessageBox::Question, action,
-                    tr("Партия на столе не сохранена (сделано ходов: %1) и пропадёт.")
-                        .arg(session_.MovesMade()),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setObjectName("mDiscardGame");
-    box.button(QMessageBox::Ok)->setText(action);
-    box.button(QMessageBox::Ok)->setObjectName("bDiscard");
-    box.setDefaultButton(QMessageBox::Cancel);
-    auto* dontAsk = new QCheckBox(tr("Больше не спрашивать"), &box);
-    dontAsk->setObjectName("cDontAskAgain");
-    box.setCheckBox(dontAsk);
-    if (box.exec() != QMessageBox::Ok)
-        return false;
-    if (dontAsk->isChecked()) {
-        Preferences()->setValue(kAskBeforeDiscardingKey, false);
-        askBeforeDiscardingAction_->setChecked(false);
+    ui::RunDialog(settings_.runDialog, box);
+    gameOverPending_ = false;
+    SetSearchLock(analysis_.Running() || hiddenRun_.Running());
+    if (searchDoneAfterResult_) {
+        searchDoneAfterResult_ = false;
+        emit SearchDone();
     }
-    return true;
 }
 
 void MainWindow::TakeBack() {
@@ -1093,141 +900,32 @@ void MainWindow::Redo() {
     session_.Redo();
 }
 
-QString MainWindow::ChooseGameFile(bool forSaving) {
-    if (settings_.chooseGameFile)
-        return settings_.chooseGameFile(forSaving);
-    const QString folder = Preferences()->value(kLastGameFolderKey).toString();
-    QFileDialog dialog(this, forSaving ? tr("Сохранить партию") : tr("Открыть партию"),
-                       gameFile_.isEmpty() ? folder : gameFile_,
-                       tr("Партии Kavessa (*.kavessa *.json);;Все файлы (*)"));
-    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix("kavessa");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
-}
-
 void MainWindow::SaveGame() {
-    if (gameFile_.isEmpty())
-        SaveGameAs();
-    else
-        WriteGame(gameFile_);
+    files_->Save();
 }
 
 void MainWindow::SaveGameAs() {
-    const QString file = ChooseGameFile(true);
-    if (!file.isEmpty())
-        WriteGame(file);
-}
-
-bool MainWindow::WriteGame(const QString& file) {
-    Preferences()->setValue(kLastGameFolderKey, QFileInfo(file).absolutePath());
-    const SavedGame saved = session_.Save();
-    const GameFileError error = WriteGameFile(file.toStdString(), saved);
-    if (!error) {
-        savedGame_ = saved;
-        SetGameFile(file);
-        return true;
-    }
-    QMessageBox box(QMessageBox::Warning, tr("Сохранить партию"),
-                    GameFileMessages::SaveFailed(file, error), QMessageBox::Ok, this);
-    box.setObjectName("mSaveFailed");
-    box.exec();
-    return false;
+    files_->SaveAs();
 }
 
 void MainWindow::OpenGame() {
-    if (analysis_.Running())
-        return;
-    const QString file = ChooseGameFile(false);
-    if (!file.isEmpty())
-        OpenGameFile(file);
+    files_->Open();
 }
 
-// From the menu, the recent games and the command line alike: an unsaved game on the table
-// is dropped only when the user agrees.
 bool MainWindow::OpenGameFile(const QString& file) {
-    if (analysis_.Running() || !MayDiscardGame(tr("Открыть партию")))
-        return false;
-    Preferences()->setValue(kLastGameFolderKey, QFileInfo(file).absolutePath());
-    const GameFileContents contents = ReadGameFile(file.toStdString());
-    if (contents.error) {
-        QMessageBox box(QMessageBox::Warning, tr("Открыть партию"),
-                        GameFileMessages::OpenFailed(file, contents.error), QMessageBox::Ok, this);
-        box.setObjectName("mBadGameFile");
-        box.exec();
-        return false;
-    }
-    view_->DropHeld();
-    if (!session_.Open(contents.game))
-        return false;
-    savedGame_ = session_.Save();
-    SetGameFile(file);
-    return true;
+    return files_->OpenFile(file);
 }
 
-void MainWindow::SetGameFile(const QString& file) {
-    gameFile_ = QFileInfo(file).absoluteFilePath();
-    auto preferences = Preferences();
-    QStringList recent = preferences->value(kRecentGamesKey).toStringList();
-    recent.removeAll(gameFile_);
-    recent.prepend(gameFile_);
-    constexpr qsizetype kRecentKept = 8;
-    preferences->setValue(kRecentGamesKey, recent.mid(0, kRecentKept));
-    UpdateTitle();
-}
-
-void MainWindow::FillRecentMenu() {
-    recentMenu_->clear();
-    const QStringList recent = Preferences()->value(kRecentGamesKey).toStringList();
-    for (qsizetype i = 0; i < recent.size(); ++i) {
-        const QString file = recent[i];
-        QAction* action = recentMenu_->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(file)));
-        action->setEnabled(!analysis_.Running());
-        connect(action, &QAction::triggered, this, [this, file] { OpenGameFile(file); });
-    }
-    if (recent.isEmpty())
-        recentMenu_->addAction(tr("(нет)"))->setEnabled(false);
-}
-
-void MainWindow::UpdateTitle() {
-    const QString program = tr("Kavessa (мини-игра из Орлундара)");
-    const QString mark = GameUnsaved() ? QStringLiteral("*") : QString();
-    if (gameFile_.isEmpty())
-        setWindowTitle(mark + program);
-    else
-        setWindowTitle(
-            QStringLiteral("%1%2 \u2014 %3").arg(mark, QFileInfo(gameFile_).fileName(), program));
+bool MainWindow::OpenGameFile(const std::filesystem::path& file) {
+    return files_->OpenFile(file);
 }
 
 void MainWindow::CopyGame() {
-    const std::string text = GameFileText(session_.Save());
-    QGuiApplication::clipboard()->setText(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    files_->Copy();
 }
 
-// A game from the clipboard goes through the saved-game reader as a file does; one that is
-// refused leaves the table as it was.
 void MainWindow::PasteGame() {
-    if (analysis_.Running() || !MayDiscardGame(tr("Вставить партию")))
-        return;
-    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
-    const GameFileContents contents =
-        ParseGameText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (contents.error) {
-        QMessageBox box(QMessageBox::Warning, tr("Вставить партию"),
-                        GameFileMessages::PasteFailed(contents.error), QMessageBox::Ok, this);
-        box.setObjectName("mBadGameText");
-        box.exec();
-        return;
-    }
-    view_->DropHeld();
-    if (session_.Open(contents.game)) {
-        gameFile_.clear(); // a game of its own, not the file's
-        UpdateTitle();
-    }
+    files_->Paste();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -1343,7 +1041,7 @@ void MainWindow::OnStatisticsClicked() {
 
 void MainWindow::OnCardEditorClicked() {
     if (cardEditor_)
-        cardEditor_->ShowModal();
+        ui::RunDialog(settings_.runDialog, *cardEditor_);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -1359,7 +1057,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!MayDiscardGame(tr("Выход"))) {
+    if (!files_->MayDiscardGame(tr("Выход"))) {
         event->ignore();
         return;
     }

@@ -12,9 +12,11 @@
 #include "catalogue/catalogue.h"
 #include "session/analysis.h"
 #include "session/game_session.h"
-#include "session/line_preview.h"
 #include "session/hidden_run.h"
+#include "session/line_preview.h"
 #endif
+#include "widgets/dialog_seam.h"
+#include "widgets/preferences.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -39,7 +41,6 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QSettings;
 class QUrl;
 
 namespace kav {
@@ -53,9 +54,11 @@ class RankedMovesPanel;
 class ReviewWindow;
 class CardPickerWindow;
 class ElementPickerWindow;
+class DealCommands;
+class RulesViewer;
+class GameFileCommands;
 class StatisticsWindow;
 class TableView;
-struct GameFileError;
 
 // Where the window finds what lies outside it; the defaults are the program's, tests
 // replace them.
@@ -77,6 +80,8 @@ struct MainWindowSettings {
     // The file the user's choices (best play advised, searching ahead) are kept in between runs;
     // empty: the desktop's usual place for the program's settings.
     QString preferencesFile;
+    // Runs the window's modal boxes and dialogs; empty: their own exec.
+    ui::DialogRunner runDialog;
 };
 
 class MainWindow : public QMainWindow, public SessionObserver {
@@ -103,13 +108,15 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // The line shown on the table instead of the game, when one is (LinePreview::Active).
     const LinePreview& Preview() const { return preview_; }
     const kav::Analysis& Analysis() const { return analysis_; }
+    const GameFileCommands& Files() const { return *files_; }
 
     // Card box of hand slot 1..10 and square box of square code 11..33 (nullptr otherwise).
     QGroupBox* CardBox(int slot) const;
     QGroupBox* Square(int square) const;
 
     // Plays `slot` onto `square` as a drop does: the session decides, the card box follows,
-    // and after the ninth card the result is announced. Returns whether the card was played.
+    // and after the ninth card the result is announced (queued, once this call has returned).
+    // Returns whether the card was played.
     bool PlayCard(int slot, int square);
 
     // The session's and the analysis's changes: the table is drawn again, locked while a
@@ -131,18 +138,17 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void CentreWithCompanion();
     void TakeBack();
     void Redo();
-    // "Сохранить": to the game's file without asking when it has one (opened or saved
-    // before), else as "Сохранить как...", which asks for the file.
+    // The file commands (game_file_commands.h): "Сохранить" saves to the game's file without
+    // asking when it has one, else asks as "Сохранить как..."; Ctrl+C and Ctrl+V carry the
+    // game as saved-game text.
     void SaveGame();
     void SaveGameAs();
     void OpenGame();
     // Opens the saved game in `file`; a file that is not one is reported and the game on the
     // table stays. Returns whether the game was opened.
     bool OpenGameFile(const QString& file);
-    // Ctrl+C: the game on the table to the clipboard as saved-game text.
+    bool OpenGameFile(const std::filesystem::path& file);
     void CopyGame();
-    // Ctrl+V: a game from the clipboard, read as a saved game; asks first when the game on
-    // the table is unsaved, and says what is wrong with text that is no game.
     void PasteGame();
     void ShowAbout();
     // With hidden cards (or the fair computer), the analysis against them; else the search.
@@ -182,14 +188,6 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void BuildGameMenu();
     // The table's commands, each with its key: moves, pickers, rule ticks, statistics.
     void BuildTableMenu();
-    void FillRecentMenu();
-    bool WriteGame(const QString& file);
-    // The game's file becomes `file`: named in the title and first in the recent list.
-    void SetGameFile(const QString& file);
-    // The title: the game's file name, marked while there are unsaved moves.
-    void UpdateTitle();
-    // Shows the rules document `url` in the program's own viewer.
-    void ShowRulesDocument(const QUrl& url);
     // `window` at the place and size it had when the program last ended (else centred on the
     // table's screen), wholly on a screen; remembered under `key`.
     void PlaceWindow(QWidget* window, const QString& key);
@@ -205,22 +203,15 @@ class MainWindow : public QMainWindow, public SessionObserver {
                         std::function<void()> run, const QKeySequence& keys = {});
     QAction* AddCommand(QMenu* menu, const char* name, const QString& text,
                         std::function<void()> run, QKeySequence::StandardKey key);
-    // A tick kept in the preferences under `preferenceKey`: `apply` gets its state at once and
-    // at every change.
-    QAction* AddTick(QMenu* menu, const char* name, const QString& text, const char* preferenceKey,
-                     bool byDefault, const QString& toolTip, std::function<void(bool)> apply);
+    // A tick kept in the preferences (`kept` its state there, `keep` stores a change): `apply`
+    // gets its state at once and at every change.
+    QAction* AddTick(QMenu* menu, const char* name, const QString& text, bool kept,
+                     void (ui::Preferences::*keep)(bool), const QString& toolTip,
+                     std::function<void(bool)> apply);
 
     void UpdateActions();
 
     void AnnounceResult(GameResult result);
-    // Moves on the table that were not saved as they stand.
-    bool GameUnsaved() const;
-    // Before `action` (new game, replayed deal, quitting) drops an unsaved game: whether the
-    // user agrees (asked unless they said not to ask again).
-    bool MayDiscardGame(const QString& action);
-    void ReportDeal(const Catalogue& catalogue, const GameSession::DealReport& report);
-    QString ChooseGameFile(bool forSaving);
-    std::unique_ptr<QSettings> Preferences() const;
     // "Разбор партии": the review window, reviewing the moves made so far.
     void ShowReview();
     // The graph of the game and the ranked moves: their windows, the menu ticks that show
@@ -237,8 +228,6 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void BuildLevelMenu(QMenu* menu);
     // Locks the table and the menu's game commands while a search the user asked for runs.
     void SetSearchLock(bool locked);
-    // The card the picker names for `slot`, none when cancelled or unplayable.
-    std::optional<CardFace> PickFace(int slot);
     // Runs the analysis against the hidden cards for `side` when there are any; whether it
     // took the request.
     bool StartHidden(int side);
@@ -246,8 +235,12 @@ class MainWindow : public QMainWindow, public SessionObserver {
                                                   std::uint64_t seed);
 
     MainWindowSettings settings_;
+    ui::Preferences preferences_; // before everything that reads it
     GameSession session_;
-    kav::Analysis analysis_; // after the session, which it watches
+    GameFileCommands* files_ = nullptr; // a child
+    DealCommands* deal_ = nullptr;      // a child
+    RulesViewer* rules_ = nullptr;      // a child
+    kav::Analysis analysis_;            // after the session, which it watches
     LinePreview preview_{session_};
     HiddenRun hiddenRun_;
     bool fairComputer_ = false;
@@ -255,10 +248,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QAction* setupAction_ = nullptr;
     QList<QAction*> setupActions_;
     bool firstRun_ = true;
-    bool leftOutCardsNamed_ = false;
 
-    CardPickerWindow* cardPicker_ = nullptr;
-    ElementPickerWindow* elementPicker_ = nullptr;
     QWidget* companion_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
     MoveListWindow* moveList_ = nullptr; // owned as a child
@@ -287,12 +277,10 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QAction* moveListAction_ = nullptr;
     QAction* askBeforeDiscardingAction_ = nullptr;
     bool closing_ = false; // the window is closing: the program ends
+    // The game was just ended and its result is still to be announced (queued).
+    bool gameOverPending_ = false;
+    bool searchDoneAfterResult_ = false;
 
-    // The game as last saved or opened.
-    std::optional<SavedGame> savedGame_;
-    // The file the game was opened from or last saved to; empty: none.
-    QString gameFile_;
-    QWidget* rulesWindow_ = nullptr;
     // The commands a search the user asked for locks, beside those named above.
     QList<QAction*> lockedActions_;
     // The places and sizes of the windows, kept between runs.

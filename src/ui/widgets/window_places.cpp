@@ -1,5 +1,7 @@
 #include "widgets/window_places.h"
 
+#include "widgets/preferences.h"
+
 #include "widgets/screen_fit.h"
 
 #include <QDataStream>
@@ -60,11 +62,10 @@ void FitFrame(QWidget* window, const FrameBox& frame, const QMargins& margins) {
 
 } // namespace
 
-WindowPlaces::WindowPlaces(std::function<std::unique_ptr<QSettings>()> settings)
-    : settings_(std::move(settings)) {}
+WindowPlaces::WindowPlaces(Preferences& preferences) : preferences_(preferences) {}
 
 bool WindowPlaces::Has(const QString& key) const {
-    return settings_()->contains(key);
+    return preferences_.HasWindowPlace(key);
 }
 
 void WindowPlaces::Track(QWidget* window, const QString& key) {
@@ -87,7 +88,7 @@ void WindowPlaces::TrackState(QMainWindow* window, const QString& key) {
 
 bool WindowPlaces::Restore(QWidget* window, const QString& key) {
     Track(window, key);
-    const QVariant kept = settings_()->value(key);
+    const QVariant kept = preferences_.WindowPlace(key);
     if (kept.typeId() == QMetaType::QRect) {
         // Older versions kept the frame's top-left and the inner size.
         const QRect rect = kept.toRect();
@@ -134,7 +135,7 @@ bool WindowPlaces::Restore(QWidget* window, const QString& key) {
 
 bool WindowPlaces::RestoreState(QMainWindow* window, const QString& key) {
     TrackState(window, key);
-    const QVariant kept = settings_()->value(key);
+    const QVariant kept = preferences_.WindowPlace(key);
     if (kept.typeId() != QMetaType::QByteArray || !window->restoreState(kept.toByteArray()))
         return false;
     // Qt keeps floating panels on the screen itself.
@@ -142,13 +143,12 @@ bool WindowPlaces::RestoreState(QMainWindow* window, const QString& key) {
 }
 
 void WindowPlaces::SaveAll() const {
-    const auto settings = settings_();
     // A panel docked in another window keeps the place it had as a window of its own.
     for (const auto& [window, key] : windows_)
         if (window->isVisible() && window->isWindow())
-            settings->setValue(key, window->saveGeometry());
+            preferences_.SetWindowPlace(key, window->saveGeometry());
     for (const auto& [window, key] : states_)
-        settings->setValue(key, window->saveState());
+        preferences_.SetWindowPlace(key, window->saveState());
 }
 
 std::optional<WindowPlaces::SavedPlace> WindowPlaces::ReadGeometry(const QByteArray& geometry) {

@@ -22,11 +22,12 @@ class QWidget;
 
 namespace kav::ui {
 
+class Preferences;
+
 class WindowPlaces {
   public:
-    // `settings` opens the file the places are kept in; it is asked again for each read or
-    // write.
-    explicit WindowPlaces(std::function<std::unique_ptr<QSettings>()> settings);
+    // The places are kept in the user's preferences, each under its window's name.
+    explicit WindowPlaces(Preferences& preferences);
 
     // Puts `window` at the place and size kept under `key`, wholly on a screen, and says
     // whether one was kept. Either way the window is kept under `key` from now on (see
@@ -51,7 +52,7 @@ class WindowPlaces {
     static std::optional<SavedPlace> ReadGeometry(const QByteArray& geometry);
 
   private:
-    std::function<std::unique_ptr<QSettings>()> settings_;
+    Preferences& preferences_;
     QList<std::pair<QWidget*, QString>> windows_;
     QList<std::pair<QMainWindow*, QString>> states_;
 };

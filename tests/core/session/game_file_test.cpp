@@ -267,7 +267,7 @@ TEST(GameFile, BadFilesAreNamedAndGiveNoGame) {
         {Game("", "[]"), GameFileFault::BadValue, "hands", "0"},
         {Game("", "{}"), GameFileFault::WrongType, "hands", "list", {}, "object"},
         {Game(R"(,"colour":1)"), GameFileFault::UnknownField, "\"colour\"",
-         "hands, rules, elements, moves, side"},
+         "hands, rules, elements, moves, side, shown"},
         {Game(R"(,"rules":["Same","Reverse"])"), GameFileFault::BadValue, "rules[1]",
          "\"Reverse\""},
         {Game(R"(,"rules":"Same")"), GameFileFault::WrongType, "rules", "list", {}, "string"},

@@ -6,6 +6,7 @@
 #include "ui/table/table_harness.h"
 
 #include "cards/card_filter.h"
+#include "support/card_catalogues.h"
 
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -21,40 +22,7 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-const QByteArray kCards = R"([zeta]
-Left=1
-Up=2
-Right=3
-Down=4
-Element=2
-[Повелитель Бурь Севера]
-Left=7
-Up=A
-Right=
-Down=9
-Element=5
-[Alpha]
-Left=5
-Up=5
-Right=5
-Down=5
-Element=4
-[beta]
-Left=3
-Up=3
-Right=3
-Down=3
-[Гром]
-Left=A
-Up=1
-Right=1
-Down=1
-[Десятка]
-Left=1
-Up=10
-Right=Z
-Down=1
-)";
+const QByteArray& kCards = kav::test::kPickerCards;
 
 QStringList Items(const kav::CardPickerWindow* picker) {
     QStringList items;

@@ -243,7 +243,8 @@ class AdviceTest : public QObject {
             if (!box)
                 return;
             *seen = box->windowTitle();
-            *lockedDuringMessage = Locked(*table, true) && table->main.Session().SearchRunning();
+            // Announced once the computer's card is down, the table still locked.
+            *lockedDuringMessage = Locked(*table, true);
             box->button(QMessageBox::Ok)->click();
         });
         t->Click(t->Button("bMove1"));

@@ -4,6 +4,8 @@
 
 #include "ui/table/table_harness.h"
 
+#include "support/card_catalogues.h"
+
 #include "session/capture_preview.h"
 
 #include <QAction>
@@ -15,29 +17,7 @@ using kav::test::Table;
 
 namespace {
 
-// A small hand-made deal whose last card, the player's Twins, takes cards when laid on the
-// centre; what is marked must be the session's preview, rule by rule.
-const QByteArray kCards = R"([Low]
-Left=2
-Up=2
-Right=3
-Down=2
-[Right Five]
-Left=1
-Up=1
-Right=1
-Down=5
-[Left Five]
-Left=5
-Up=1
-Right=1
-Down=1
-[Twins]
-Left=5
-Up=4
-Right=5
-Down=9
-)";
+const QByteArray& kCards = kav::test::kCapturePreviewCards;
 
 const int kSquares[] = {11, 12, 13, 21, 22, 23, 31, 32, 33};
 

@@ -4,12 +4,15 @@
 
 #include "ui/table/table_harness.h"
 
+#include "support/card_catalogues.h"
+
 #include "session/game_file.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QSettings>
 #include <QtTest>
 
@@ -19,28 +22,7 @@ using kav::test::Table;
 
 namespace {
 
-const QByteArray kCards = R"([Weak]
-Left=1
-Up=1
-Right=1
-Down=1
-[Pair]
-Left=1
-Up=2
-Right=1
-Down=2
-[Threes]
-Left=3
-Up=3
-Right=3
-Down=3
-[Повелитель Бурь Севера]
-Left=9
-Up=A
-Right=
-Down=2
-Element=4
-)";
+const QByteArray& kCards = kav::test::kClipboardCards;
 
 QAction* Action(const Table& t, const char* name) {
     return t.main.findChild<QAction*>(name);
@@ -94,26 +76,40 @@ class ClipboardTest : public QObject {
     }
 
     void textThatIsNoGameChangesNothing_data() {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("said");
-        QTest::newRow("not JSON") << "[Weak]" << QString::fromUtf8("не текст JSON");
-        QTest::newRow("nine cards")
-            << R"({"hands": [{"name": "a"}]})" << QString::fromUtf8("должно быть 10 карт, а их 1");
-        QTest::newRow("empty") << "" << QString::fromUtf8("не текст JSON");
+        QTest::newRow("not JSON") << QByteArray("[Weak]") << QString::fromUtf8("не текст JSON");
+        QTest::newRow("nine cards") << QByteArray(R"({"hands": [{"name": "a"}]})")
+                                    << QString::fromUtf8("должно быть 10 карт, а их 1");
+        QTest::newRow("empty") << QByteArray() << QString::fromUtf8("в буфере обмена нет текста");
+        QTest::newRow("a number") << QByteArray("7")
+                                  << QString::fromUtf8("Текст должен быть объектом JSON");
+        // Binary data well under the size limit is named for what it is, not as too large.
+        QByteArray binary(900 * 1024, '\0');
+        for (qsizetype i = 0; i < binary.size(); ++i)
+            binary[i] = static_cast<char>(0x80 + (i * 7) % 128);
+        QTest::newRow("900 KB binary") << binary << QString::fromUtf8("двоичные данные");
+        QTest::newRow("2 MB of text")
+            << QByteArray(2 * 1024 * 1024, 'x') << QString::fromUtf8("в буфере 2097152 байт");
     }
-    // Text that is no game is refused with the reader's message, and the table stays.
+    // Text that is no game is refused with the reader's message, which speaks of the
+    // clipboard, never of a file; the table stays.
     void textThatIsNoGameChangesNothing() {
-        QFETCH(QString, text);
+        QFETCH(QByteArray, text);
         QFETCH(QString, said);
         Table t(catalogue_.Path());
         t.Click(t.Button("bReset"));
         t.Play(6, 13);
         const kav::SavedGame before = t.main.Session().Save();
-        QGuiApplication::clipboard()->setText(text);
+        auto* data = new QMimeData;
+        data->setData("text/plain", text);
+        QGuiApplication::clipboard()->setMimeData(data);
         const auto shown = AnswerNextBox(QMessageBox::Ok);
         Action(t, "actionPasteGame")->trigger();
         QVERIFY2(shown->startsWith("mBadGameText: "), qPrintable(*shown));
         QVERIFY2(shown->contains(said), qPrintable(*shown));
+        QVERIFY2(!shown->contains(QString::fromUtf8("файл"), Qt::CaseInsensitive),
+                 qPrintable(*shown));
         QVERIFY(t.main.Session().Save() == before);
     }
 

@@ -85,11 +85,9 @@ class KeyboardTest : public QObject {
                 // The first card goes to the centre, where the cursor will first show.
                 const int square = move == 0 ? kav::SquareCode(2, 2) : FirstFreeSquare(t);
                 if (move == 8)
-                    OnNextModal([&](QWidget* w) {
-                        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                            verdict = box->objectName();
-                            box->button(QMessageBox::Ok)->click();
-                        }
+                    t.answers.push_back([&](QDialog& box) {
+                        verdict = box.objectName();
+                        return int(QMessageBox::Ok);
                     });
                 if (move % 2 == 0) {
                     // The digit puts the cursor there, the same digit again lays the card.
@@ -122,6 +120,7 @@ class KeyboardTest : public QObject {
                 QCOMPARE(t.Records().board.moveCount, move + 1);
                 QVERIFY(!picked->isVisible());
             }
+            QCoreApplication::sendPostedEvents(); // the result is announced after the key
             QCOMPARE(verdict, QString("mGameOver"));
             QVERIFY(t.main.windowTitle().startsWith('*'));
             t.main.activateWindow(); // back from the end-of-game message
@@ -142,11 +141,15 @@ class KeyboardTest : public QObject {
         QCOMPARE(again.Records().board.moveCount, 9);
         again.main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&again.main));
+        // A move taken back is no change to the game: saved again, it keeps every move and
+        // the position shown.
         QTest::keySequence(&again.main, QKeySequence::Undo);
-        QVERIFY(again.main.windowTitle().startsWith("*game.kavessa"));
+        QVERIFY(again.main.windowTitle().startsWith("game.kavessa"));
         QTest::keySequence(&again.main, QKeySequence::Save);
         QCOMPARE(asked, 1);
-        QCOMPARE(kav::ReadGameFile(file.toStdString()).game.moves.size(), 8u);
+        const kav::SavedGame saved = kav::ReadGameFile(file.toStdString()).game;
+        QCOMPARE(saved.moves.size(), 9u);
+        QCOMPARE(saved.ShownMoves(), 8u);
         QVERIFY(again.main.windowTitle().startsWith("game.kavessa"));
     }
 

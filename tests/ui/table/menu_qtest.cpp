@@ -3,8 +3,11 @@
 
 #include "ui/table/table_harness.h"
 
+#include "support/card_catalogues.h"
+
 #include "session/game_file.h"
 #include "stats/statistics_window.h"
+#include "table/game_file_commands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,39 +18,15 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using kav::test::CatalogueDir;
 using kav::test::Table;
 
 namespace {
 
-const QByteArray kCards = R"([Weak]
-Left=1
-Up=1
-Right=1
-Down=1
-[Pair]
-Left=1
-Up=2
-Right=1
-Down=1
-Element=1
-[Threes]
-Left=3
-Up=3
-Right=1
-Down=1
-[Down Two]
-Left=1
-Up=1
-Right=1
-Down=2
-[Повелитель Бурь Севера]
-Left=9
-Up=A
-Right=
-Down=2
-Element=4
-)";
+const QByteArray& kCards = kav::test::kMenuCards;
 
 QString U(const char* s) {
     return QString::fromUtf8(s);
@@ -236,9 +215,12 @@ class MenuTest : public QObject {
         QCOMPARE(other.Records().board.moveCount, 2);
         QCOMPARE(other.Box("gCard7")->parentWidget(), other.Box("gCardBox2"));
 
-        // Over the file again: the write replaces it whole.
+        // Over the file again: the write replaces it whole, the move taken back kept to be
+        // redone.
         Action(other, "actionSave")->trigger();
-        QCOMPARE(kav::ReadGameFile(file.toStdString()).game.moves.size(), 2u);
+        const kav::SavedGame resaved = kav::ReadGameFile(file.toStdString()).game;
+        QCOMPARE(resaved.moves.size(), 3u);
+        QCOMPARE(resaved.ShownMoves(), 2u);
     }
 
     void badFileChangesNothing_data() {
@@ -257,7 +239,7 @@ class MenuTest : public QObject {
             << U("Ход moves[1] сделать нельзя: клетка уже занята");
         QTest::newRow("unknown rule")
             << hands + R"(], "rules": ["Reverse"]})" << U("Недопустимое значение \"Reverse\"");
-        QTest::newRow("missing file") << QByteArray() << U("Файл не прочитан");
+        QTest::newRow("missing file") << QByteArray() << U("такого файла нет");
     }
 
     // A file that is no game is named with its problem, and the table stays as it was.
@@ -290,6 +272,71 @@ class MenuTest : public QObject {
         QCOMPARE(Shown(t), before);
         QVERIFY(t.Records().board == records.board);
         QVERIFY(Action(t, "actionTakeBack")->isEnabled());
+    }
+
+    void openFailureNamesItsCause_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("missing") << "missing" << U("такого файла нет");
+        QTest::newRow("folder") << "folder" << U("это папка");
+        QTest::newRow("fifo") << "fifo" << U("именованный канал");
+        QTest::newRow("device") << "device" << U("это устройство");
+        QTest::newRow("link loop") << "loop" << U("замкнуты в кольцо");
+        QTest::newRow("dangling link") << "dangling" << U("такого файла нет");
+        QTest::newRow("no permission") << "unreadable" << U("нет прав на чтение");
+    }
+
+    // A file that cannot be read is named by what stands at its place, never called "not a
+    // saved game"; a fifo is not opened (it would block).
+    void openFailureNamesItsCause() {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        const QTemporaryDir dir;
+        const QString file = dir.filePath("game.kavessa");
+        if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("game.kavessa"));
+        else if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        else if (kind == "device")
+            QVERIFY(QFile::link("/dev/null", file));
+        else if (kind == "loop")
+            QVERIFY(QFile::link(dir.filePath("other"), file) &&
+                    QFile::link(file, dir.filePath("other")));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(dir.filePath("nothing"), file));
+        else if (kind == "unreadable") {
+            if (::geteuid() == 0)
+                QSKIP("the superuser reads any file");
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(kav::GameFileText({}).c_str());
+            f.close();
+            QVERIFY(f.setPermissions({}));
+        }
+        Table t(
+            catalogue_.Path(), 7, [](const QUrl&) { return true; }, [file](bool) { return file; });
+        const auto shown = t.ReadNextBox();
+        Action(t, "actionOpen")->trigger();
+        QVERIFY2(shown->startsWith("mBadGameFile: "), qPrintable(*shown));
+        QVERIFY2(shown->contains(said), qPrintable(*shown));
+        QVERIFY2(!shown->contains(U("не сохранённая партия")), qPrintable(*shown));
+    }
+
+    // A file whose name is no UTF-8 text, named by the system's own bytes (as the command
+    // line gives it), is opened like any other.
+    void aNameThatIsNotUtf8Opens() {
+        const QTemporaryDir dir;
+        const std::filesystem::path file =
+            std::filesystem::path(QFile::encodeName(dir.path()).toStdString()) /
+            "partie \xe9t\xe9.kavessa";
+        kav::SavedGame game;
+        game.hands[0] = {"Weak", "1", "1", "1", "1", ""};
+        game.moves = {{1, 22}};
+        QVERIFY(!kav::WriteGameFile(file, game));
+        Table t(catalogue_.Path());
+        QVERIFY(t.main.OpenGameFile(file));
+        QCOMPARE(t.main.Session().MovesMade(), 1);
+        QCOMPARE(t.main.Files().Document().File(), file);
     }
 
     // The same ten cards and square elements again, nothing played.
@@ -393,8 +440,7 @@ class MenuTest : public QObject {
         const QString file = files_.filePath("asked.json");
         Table t(
             catalogue_.Path(), 7, [](const QUrl&) { return true; }, [file](bool) { return file; });
-        QSettings(t.preferencesDir.filePath("Kavessa.ini"), QSettings::IniFormat)
-            .setValue("askBeforeDiscarding", true);
+        Action(t, "actionAskBeforeDiscarding")->setChecked(true);
         auto answer = [](bool discard, bool dontAsk) {
             auto asked = std::make_shared<QString>();
             kav::test::OnNextModal([=](QWidget* w) {

@@ -4,6 +4,8 @@
 
 #include "ui/table/table_harness.h"
 
+#include "support/card_catalogues.h"
+
 #include "cards/catalogue_messages.h"
 
 #include <QCheckBox>
@@ -19,24 +21,7 @@ using kav::test::Table;
 
 namespace {
 
-const QByteArray kTrio = R"([Ясень]
-Left=7
-Up=A
-Right=3
-Down=
-Element=5
-[Повелитель Бурь Севера]
-Left=2
-Up=4
-Right=6
-Down=8
-Element=4
-[Moss]
-Left=5
-Up=5
-Right=5
-Down=5
-)";
+const QByteArray& kTrio = kav::test::kTrio;
 
 const QByteArray kPair = R"([Weak]
 Left=1
@@ -412,6 +397,7 @@ class NewGameTest : public QObject {
         kav::test::OnNextModal([](QWidget* w) { w->close(); }); // the end-of-game message
         for (int i = 0; i < 9; ++i)
             QVERIFY(t.main.PlayCard(hands[i], squares[i]));
+        QCoreApplication::sendPostedEvents(); // the result is announced after the play
         QCOMPARE(t.Fill(1), kav::ui::kPlayerColour);
         QVERIFY(t.Text("lScore2") != "5");
 

@@ -12,54 +12,65 @@
 #include "table/main_window.h"
 #include "widgets/ui_style.h"
 
+#include "support/card_catalogues.h"
+
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
 namespace kav::test {
 
-// A catalogue of ten different cards, so that every choice a search makes is a real one.
-inline QByteArray TenDistinctCards() {
-    const char* faces[] = {"1357", "2468", "3579", "4681", "5792",
-                           "6813", "7924", "8135", "9246", "A357"};
-    QByteArray text;
-    for (int i = 0; i < 10; ++i) {
-        text += "[Card " + QByteArray::number(i) + "]\n";
-        const char* keys[] = {"Left", "Up", "Right", "Down"};
-        for (int k = 0; k < 4; ++k)
-            text += QByteArray(keys[k]) + "=" + faces[i][k] + "\n";
-        text += "Element=" + QByteArray::number(i % 9) + "\n";
-    }
-    return text;
-}
-
 // Runs `action` on the next modal window once it is up (polled from the event loop that
-// the modal window's exec runs), for at most `tries` polls 5 ms apart (by default long
-// enough for a loaded machine). The action must close the window. Setting the returned flag
-// to false stops the polling, so a poll that found nothing cannot reach a later window.
-inline std::shared_ptr<bool> OnNextModal(std::function<void(QWidget*)> action, int tries = 4000,
+// the modal window's exec runs, every 5 ms). The action must close the window. Setting the
+// returned flag to false stops the polling, so a poll that found nothing cannot reach a
+// later window.
+//
+// It has a time limit of its own, so that a test fails at once instead of hanging until Qt
+// Test's watchdog: a window the action left open is closed (its exec returns) and the test
+// fails; a window that did not come within `limitMs` fails the test too.
+inline std::shared_ptr<bool> OnNextModal(std::function<void(QWidget*)> action, int limitMs = 20000,
                                          std::shared_ptr<bool> armed = nullptr) {
     if (!armed)
         armed = std::make_shared<bool>(true);
-    QTimer::singleShot(5, [action, tries, armed] {
+    constexpr int kPoll = 5;
+    QTimer::singleShot(kPoll, [action, limitMs, armed] {
         if (!*armed)
             return;
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible())
+        if (modal && modal->isVisible()) {
+            *armed = false;
+            QPointer<QWidget> answered = modal;
             action(modal);
-        else if (tries > 1)
-            OnNextModal(action, tries - 1, armed);
+            if (answered && answered->isVisible() &&
+                QApplication::activeModalWidget() == answered) {
+                const QByteArray name = answered->objectName().toUtf8();
+                if (auto* dialog = qobject_cast<QDialog*>(answered.data()))
+                    dialog->reject();
+                else
+                    answered->close();
+                QTest::qFail(("the modal window \"" + name + "\" was left open").constData(),
+                             __FILE__, __LINE__);
+            }
+        } else if (limitMs > kPoll) {
+            OnNextModal(action, limitMs - kPoll, armed);
+        } else {
+            *armed = false;
+            QTest::qFail("no modal window came within the time limit", __FILE__, __LINE__);
+        }
     });
     return armed;
 }
@@ -81,6 +92,10 @@ struct CatalogueDir {
 struct Table {
     // The user's settings live in a file of the test's own unless a test names one to share.
     QTemporaryDir preferencesDir;
+    // Answers for the table's next modal boxes and dialogs, in order, each given the dialog
+    // and returning its result (as exec would) without showing it; with none left, a dialog
+    // runs as it would for the user.
+    std::deque<std::function<int(QDialog&)>> answers;
     kav::MainWindow main;
     kav::CardPickerWindow selectCard;
     kav::ElementPickerWindow selectElement;
@@ -91,18 +106,18 @@ struct Table {
         std::function<QString(bool)> chooseGameFile = {}, QString preferencesFile = {})
         : main(Settings(catalogue, seed, std::move(openUrl), std::move(chooseGameFile),
                         preferencesFile.isEmpty() ? preferencesDir.filePath("Kavessa.ini")
-                                                  : preferencesFile)),
+                                                  : preferencesFile,
+                        [this](QDialog& dialog) { return Answer(dialog); })),
           selectCard(catalogue, &main), selectElement(&main) {
         main.SetPickers(&selectCard, &selectElement);
         main.show();
         (void)QTest::qWaitForWindowExposed(&main);
     }
 
-    static kav::MainWindowSettings Settings(const std::filesystem::path& catalogue,
-                                            std::optional<std::uint32_t> seed,
-                                            std::function<bool(const QUrl&)> openUrl,
-                                            std::function<QString(bool)> chooseGameFile,
-                                            QString preferencesFile) {
+    static kav::MainWindowSettings
+    Settings(const std::filesystem::path& catalogue, std::optional<std::uint32_t> seed,
+             std::function<bool(const QUrl&)> openUrl, std::function<QString(bool)> chooseGameFile,
+             QString preferencesFile, kav::ui::DialogRunner runDialog = {}) {
         // Tests start and end games freely: the question before an unsaved game is dropped
         // comes only where a test turns it back on.
         QSettings preferences(preferencesFile, QSettings::IniFormat);
@@ -114,7 +129,30 @@ struct Table {
         settings.seed = seed;
         settings.openUrl = std::move(openUrl);
         settings.chooseGameFile = std::move(chooseGameFile);
+        settings.runDialog = std::move(runDialog);
         return settings;
+    }
+
+    int Answer(QDialog& dialog) {
+        if (answers.empty())
+            return dialog.exec();
+        const std::function<int(QDialog&)> answer = std::move(answers.front());
+        answers.pop_front();
+        return answer(dialog);
+    }
+
+    // The next message box is read (its name and text, as "name: text") and answered with
+    // `button`, without being shown.
+    std::shared_ptr<QString> ReadNextBox(QMessageBox::StandardButton button = QMessageBox::Ok) {
+        auto said = std::make_shared<QString>();
+        answers.push_back([said, button](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (!box)
+                return int(QDialog::Rejected);
+            *said = box->objectName() + ": " + box->text();
+            return int(button);
+        });
+        return said;
     }
 
     template <class W = QWidget> W* Find(const QString& name) const {
@@ -172,19 +210,23 @@ struct Table {
     }
 
     // Plays with the mouse; if the play ends the game, returns the end-of-game text (the
-    // message box is closed with OK).
+    // message box, announced once the drop has been handled, is answered with OK).
     QString Play(int slot, int square) {
         auto text = std::make_shared<QString>();
-        bool armed = Records().board.moveCount == 8;
-        if (armed) {
-            OnNextModal([text](QWidget* w) {
-                if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        const bool last = Records().board.moveCount == 8;
+        if (last)
+            answers.push_back([text](QDialog& dialog) {
+                if (auto* box = qobject_cast<QMessageBox*>(&dialog))
                     *text = box->windowTitle() + "|" + box->text();
-                    box->button(QMessageBox::Ok)->click();
-                }
+                return int(QMessageBox::Ok);
             });
-        }
+        const std::size_t waiting = answers.size();
         DragToSquare(slot, square);
+        if (last) {
+            QCoreApplication::sendPostedEvents();
+            if (answers.size() == waiting) // not asked for: the card was not played
+                answers.pop_back();
+        }
         return *text;
     }
 };

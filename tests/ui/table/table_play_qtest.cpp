@@ -4,6 +4,8 @@
 
 #include "ui/table/table_harness.h"
 
+#include "support/card_catalogues.h"
+
 #include "rules/play.h"
 
 #include <QCheckBox>
@@ -14,37 +16,7 @@ using kav::test::Table;
 
 namespace {
 
-const QByteArray kCards = R"([Weak]
-Left=1
-Up=1
-Right=1
-Down=1
-Element=0
-[Strong]
-Left=A
-Up=A
-Right=A
-Down=A
-Element=0
-[Twos]
-Left=2
-Up=2
-Right=2
-Down=2
-Element=0
-[Pair]
-Left=1
-Up=2
-Right=1
-Down=1
-Element=1
-[Hollow]
-Left=1
-Up=
-Right=1
-Down=1
-Element=0
-)";
+const QByteArray& kCards = kav::test::kWeakAndStrong;
 
 QString Name(const char* s) {
     return QString::fromUtf8(s);
@@ -301,6 +273,7 @@ class TablePlayTest : public QObject {
             box->button(QMessageBox::Ok)->click();
         });
         QVERIFY(t.main.PlayCard(9, 33));
+        QCoreApplication::sendPostedEvents(); // the result is announced after the play
         QCOMPARE(shown, Name("И все же ничья"));
         QVERIFY(informationOwnedByTable);
         QCOMPARE(t.main.CardBox(9)->parentWidget(), t.main.Square(33));
