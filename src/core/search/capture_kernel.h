@@ -51,6 +51,10 @@ class CaptureKernel {
         return TakenOn<false>(index, cells, s, q);
     }
 
+    // Whether the entry `index` beats the card on square `q` (whoever owns it), leaving Same,
+    // Plus and combos aside: a cheap guess at what a move would take.
+    bool Beats(std::uint32_t index, int q) const { return (entries_[index] >> q) & 1u; }
+
     unsigned Taken(const CompactCells& cells, int s, int q) const {
         return TakenAt(lay_[s][q].base + Neighbourhood(cells, q), cells, s, q);
     }

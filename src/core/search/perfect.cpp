@@ -152,7 +152,10 @@ class BoundTable {
 // subtree costs less to search again than a table lookup and a cache miss.
 constexpr int kTableMinToEnd = 5;
 // Nodes this many cards or more from the end rank their moves before searching them.
-constexpr int kSortMinToEnd = 4;
+constexpr int kSortMinToEnd = 5;
+// Nodes this many cards or more from the end also rank a move by whether the other side
+// could take its card back.
+constexpr int kTakeBackMinToEnd = 7;
 
 // Everything fixed for the searches of one start position and the positions below it.
 struct Plan {
@@ -314,7 +317,7 @@ class Worker {
             return LastTwoCards(n.cells, n.hand, depth, plan_.sign[depth] * plan_.PlayerGain(n),
                                 alpha, beta, Neighbourhoods(n.cells));
         if (toEnd == 3)
-            return LastThreeCards(n, depth, alpha, beta);
+            return LastThreeCards(n, depth, alpha, beta, Neighbourhoods(n.cells));
         const bool kept = toEnd >= kTableMinToEnd && table_;
         std::uint64_t key = 0;
         int firstMove = kNoMove, lower = -kInfinity, upper = kInfinity;
@@ -344,9 +347,14 @@ class Worker {
 
         const int alphaIn = alpha;
         int best = -kInfinity, bestMove = kNoMove;
+        const Around around = Neighbourhoods(n.cells);
         // Searches one child; true when it cuts the rest off.
         auto search = [&](const Position& child, int move) {
-            const int v = -Value(child, depth + 1, -beta, -alpha);
+            const int v = toEnd == 4
+                              ? -LastThreeCards(child, depth + 1, -beta, -alpha,
+                                                After(around, n.FreeSquares() & ~(1u << (move % 9)),
+                                                      move % 9, move / 9))
+                              : -Value(child, depth + 1, -beta, -alpha);
             if (stopped_)
                 return true;
             if (v > best) {
@@ -366,7 +374,6 @@ class Worker {
         if (toEnd < kSortMinToEnd) {
             // Close to the end a move costs less to search than to rank: moves are searched
             // as they come, the table's move first.
-            const Around around = Neighbourhoods(n.cells);
             const bool cut =
                 firstMove != kNoMove &&
                 search(Play(n, depth, firstMove / 9, firstMove % 9, around.at[firstMove % 9]),
@@ -378,21 +385,28 @@ class Worker {
                 });
         } else {
             // Every move, one card per class of alike cards, ranked: the table's move first,
-            // then by what the move takes at once, then by how often it cut off before. The
+            // then by what the move takes at once, a point less where the other side could
+            // take the card back (far from the end, where a better order saves the most),
+            // then by how often it cut off before. The
             // move ranked first is found without sorting and searched alone: most nodes end
             // with it, and only the others are sorted.
             Position pos[45];
             int order[45], moves[45];
             int count = 0;
             const int sign = plan_.sign[depth];
-            const Around around = Neighbourhoods(n.cells);
+            const unsigned replies = n.hand & kSideSlots[plan_.setup.side[depth + 1]];
             ForEachMove(n.hand, n.FreeSquares(), depth, [&](int s, int q) {
                 pos[count] = Play(n, depth, s, q, around.at[q]);
                 const int move = s * 9 + q;
                 moves[count] = move;
-                order[count] = move == firstMove ? kFirst
-                                                 : sign * plan_.PlayerGain(pos[count]) * 65536 +
-                                                       std::min(history_[depth][move], 65535);
+                const int rank = sign * plan_.PlayerGain(pos[count]) -
+                                 (toEnd >= kTakeBackMinToEnd &&
+                                          CanTakeBack(around, n.FreeSquares(), replies, s, q)
+                                      ? 1
+                                      : 0);
+                order[count] = move == firstMove
+                                   ? kFirst
+                                   : rank * 65536 + std::min(history_[depth][move], 65535);
                 ++count;
                 return false;
             });
@@ -452,12 +466,27 @@ class Worker {
         return best;
     }
 
-    // Three cards from the end: the moves are searched as they come, each child's
-    // neighbourhoods passed down rather than worked out again.
-    int LastThreeCards(const Position& n, int depth, int alpha, int beta) {
+    // Whether a card of `replies` (the other side's hand) laid on a free square next to `q`
+    // would beat the card of hand slot `s` just laid there (`around`: what lay around each
+    // square of `free` before the move), so that the move's gain might soon be undone.
+    bool CanTakeBack(const Around& around, unsigned free, unsigned replies, int s, int q) const {
+        for (unsigned w = free & NeighbourMask(q); w; w &= w - 1) {
+            const int r = std::countr_zero(w);
+            const std::uint32_t at = around.at[r] + kernel_.Change(r, q, s);
+            for (unsigned t = replies; t;
+                 t &= ~static_cast<unsigned>(plan_.setup.classSlots[std::countr_zero(t)]))
+                if (kernel_.Beats(kernel_.Base(std::countr_zero(t), r) + at, q))
+                    return true;
+        }
+        return false;
+    }
+
+    // Three cards from the end, `around` what lies around each free square of `n`: the moves
+    // are searched as they come, each child's neighbourhoods passed down rather than worked
+    // out again.
+    int LastThreeCards(const Position& n, int depth, int alpha, int beta, const Around& around) {
         const int now = plan_.sign[depth] * plan_.PlayerGain(n);
         const unsigned free = n.FreeSquares();
-        const Around around = Neighbourhoods(n.cells);
         int best = -kInfinity;
         ForEachMove(n.hand, free, depth, [&](int s, int q) {
             CompactCells c = n.cells;
