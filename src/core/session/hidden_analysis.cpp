@@ -280,4 +280,17 @@ HiddenOutcome AnalyseHidden(const HiddenInput& in, const HiddenOptions& options,
     return out;
 }
 
+std::optional<HiddenMove> ChooseHiddenMove(const HiddenOutcome& outcome, MoveLevel level,
+                                           std::uint64_t seed) {
+    const double slack = level == MoveLevel::Within2 ? 2 : level == MoveLevel::Within4 ? 4 : 0;
+    if (!outcome.choice || slack == 0)
+        return outcome.choice;
+    std::vector<HiddenMove> near;
+    for (const HiddenMove& m : outcome.moves)
+        if (m.hands > 0 && m.Mean() >= outcome.choice->Mean() - slack)
+            near.push_back(m);
+    std::mt19937_64 random(seed);
+    return near[static_cast<std::size_t>(random() % near.size())];
+}
+
 } // namespace kav

@@ -13,6 +13,7 @@
 
 #include "model/game.h"
 #include "rules/capture.h"
+#include "search/advice.h"
 #include "search/perfect.h"
 #include "session/game_session.h"
 
@@ -123,5 +124,11 @@ class HiddenProgress {
 // hand is done or `cancel` is raised.
 HiddenOutcome AnalyseHidden(const HiddenInput& in, const HiddenOptions& options,
                             const std::atomic<bool>& cancel, HiddenProgress* progress = nullptr);
+
+// The move a computer of `level` makes from an analysis: the choice at best play (and for the
+// counting level, which has no counts over hidden hands); the practice levels draw, by
+// `seed`, among the moves whose mean is at most 2 (4) below the choice's.
+std::optional<HiddenMove> ChooseHiddenMove(const HiddenOutcome& outcome, MoveLevel level,
+                                           std::uint64_t seed);
 
 } // namespace kav

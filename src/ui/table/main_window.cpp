@@ -20,6 +20,7 @@
 #include "table/review_window.h"
 #include "table/rules_viewer.h"
 #include "table/table_view.h"
+#include "table/window_arrangement.h"
 #include "widgets/language.h"
 #include "widgets/ui_style.h"
 
@@ -87,7 +88,7 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
       hiddenRun_([this](std::function<void()> task) {
           QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
       }),
-      places_(preferences_) {
+      arrangement_(new WindowArrangement(*this, preferences_, kStatisticsOuterWidth)) {
     BuildControls();
     deal_ = new DealCommands(this, session_, *view_,
                              {settings_.catalogue, settings_.seed, settings_.runDialog});
@@ -524,9 +525,9 @@ void MainWindow::ArrangePanelsDocked() {
 // own, the other panels floating over the table's screen.
 void MainWindow::ArrangePanelsDefault() {
     panels_->ArrangeFloating();
-    CentreWithCompanion();
-    PlaceCompanionBeside();
-    companionPlacedAt_.reset();
+    arrangement_->CentreWithCompanion();
+    arrangement_->PlaceCompanionBeside();
+    arrangement_->StopFollowing();
     for (QDockWidget* panel : panels_->Docks())
         if (panel != StatisticsPanel() && panel->isVisible())
             ui::KeepOnScreen(panel);
@@ -535,13 +536,13 @@ void MainWindow::ArrangePanelsDefault() {
 // The arrangement of the panels as it was; then what every start shows: the statistics
 // window, the move list as its tick says, the review only when asked for.
 void MainWindow::RestorePanels() {
-    places_.RestoreState(this, kPanelsKey);
+    arrangement_->Places().RestoreState(this, kPanelsKey);
     const std::pair<QWidget*, const char*> kept[] = {{statistics_, kStatisticsWindowKey},
                                                      {moveList_, kMoveListWindowKey}};
     for (auto [content, key] : kept) {
         QDockWidget* panel = content ? panels_->DockOf(content) : nullptr;
-        if (panel && panel->isFloating() && places_.Has(key))
-            places_.Restore(panel, key);
+        if (panel && panel->isFloating() && arrangement_->Places().Has(key))
+            arrangement_->Places().Restore(panel, key);
     }
     if (QDockWidget* statistics = StatisticsPanel())
         statistics->show();
@@ -561,11 +562,7 @@ void MainWindow::SetPickers(CardPickerWindow* cardPicker, ElementPickerWindow* e
 }
 
 void MainWindow::SetCompanionWindow(QWidget* companion) {
-    if (companion_)
-        companion_->removeEventFilter(this);
-    companion_ = companion;
-    if (companion_)
-        companion_->installEventFilter(this);
+    arrangement_->SetCompanion(companion);
 }
 
 void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
@@ -579,7 +576,7 @@ void MainWindow::SetStatisticsWindow(StatisticsWindow* statistics) {
                                  Qt::RightDockWidgetArea, false);
         SetCompanionWindow(panel);
         // Where it was last, once it has been anywhere; beside the table until then.
-        places_.Restore(panel, kStatisticsWindowKey);
+        arrangement_->Places().Restore(panel, kStatisticsWindowKey);
         statistics->SetLiveReader([this] { return analysis_.Statistics(); });
         ShowStatistics();
         connect(statistics, &StatisticsWindow::StopRequested, this, &MainWindow::StopSearch,
@@ -803,7 +800,7 @@ bool MainWindow::StartHidden(int side) {
                            "закрытых мест."),
                         QMessageBox::Ok, this);
         box.setObjectName("mPoolTooSmall");
-        box.exec();
+        ui::RunDialog(settings_.runDialog, box);
         return true;
     }
     if (fault != HiddenFault::None)
@@ -835,26 +832,12 @@ bool MainWindow::StartHidden(int side) {
             if (outcome.cancelled || revision != session_.PositionRevision())
                 return;
             const std::optional<HiddenMove> move =
-                HiddenChoice(outcome, side == kOpponent ? level : MoveLevel::Best, drawSeed);
+                ChooseHiddenMove(outcome, side == kOpponent ? level : MoveLevel::Best, drawSeed);
             if (move && side == kOpponent)
                 session_.PlayCard(move->slot, move->square);
             emit SearchDone();
         });
     return true;
-}
-
-std::optional<HiddenMove> MainWindow::HiddenChoice(const HiddenOutcome& outcome, MoveLevel level,
-                                                   std::uint64_t seed) {
-    // The practice levels draw among the moves whose mean is at most 2 (4) below the best.
-    const double slack = level == MoveLevel::Within2 ? 2 : level == MoveLevel::Within4 ? 4 : 0;
-    if (!outcome.choice || slack == 0)
-        return outcome.choice;
-    std::vector<HiddenMove> near;
-    for (const HiddenMove& m : outcome.moves)
-        if (m.hands > 0 && m.Mean() >= outcome.choice->Mean() - slack)
-            near.push_back(m);
-    std::mt19937_64 random(seed);
-    return near[static_cast<std::size_t>(random() % near.size())];
 }
 
 void MainWindow::SetSetupMode(bool on) {
@@ -932,106 +915,18 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    const bool placed = places_.Restore(this, kTableWindowKey);
     RestorePanels();
-    if (placed)
-        return;
-    // On a small screen (or at a large scale) the table starts as large as fits.
-    if (QScreen* screen = this->screen()) {
-        const QMargins frame = ui::FrameMargins(this);
-        // Room is left for the statistics window at its right.
-        const int companion = CompanionOuterWidth(frame);
-        const QSize room =
-            screen->availableGeometry().size() -
-            QSize(frame.left() + frame.right() + companion, frame.top() + frame.bottom());
-        if (width() > room.width() || height() > room.height())
-            resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
-    }
-    CentreWithCompanion();
-    // The statistics window's own place, when one was kept, stays.
-    if (companion_ && !(companion_ == StatisticsPanel() && places_.Has(kStatisticsWindowKey)) &&
-        ui::OwnWindow(companion_) == companion_) {
-        PlaceCompanionBeside();
-        // The window system tells the frames a little after the windows appear, not always
-        // with a move: they are looked at for a few seconds, until both are known.
-        auto* watch = new QTimer(this);
-        watch->setInterval(100);
-        connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
-            KeepCompanionBeside();
-            const bool framesKnown = frameGeometry() != geometry() && companion_ &&
-                                     (companion_->frameGeometry() != companion_->geometry() ||
-                                      companion_->windowFlags().testFlag(Qt::FramelessWindowHint));
-            if (framesKnown || ++ticks >= 50) {
-                companionPlacedAt_.reset();
-                watch->deleteLater();
-            }
-        });
-        watch->start();
-    }
-}
-
-void MainWindow::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    KeepCompanionBeside();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == companion_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        KeepCompanionBeside();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// The frames come a moment after the windows appear, and change where the windows' edges
-// are; the companion follows while it still stands where it was put (its inner top-left
-// unchanged: the user has not moved it).
-void MainWindow::KeepCompanionBeside() {
-    if (companionPlacedAt_ && companion_ && companion_->geometry().topLeft() == *companionPlacedAt_)
-        PlaceCompanionBeside();
-}
-
-int MainWindow::CompanionOuterWidth(const QMargins& tableFrame) const {
-    if (!companion_)
-        return kStatisticsOuterWidth;
-    if (companion_->frameGeometry() != companion_->geometry())
-        return companion_->frameGeometry().width();
-    // Until the window system has framed it, the companion is taken to have the table's frame.
-    return companion_->width() + tableFrame.left() + tableFrame.right();
-}
-
-void MainWindow::PlaceCompanionBeside() {
-    if (!companion_)
-        return;
-    const QRect frame = frameGeometry();
-    const QRect area = ui::AvailableAreaFor(frame);
-    const QMargins companionFrame = ui::FrameMargins(companion_);
-    const int companionHeight =
-        companion_->height() + companionFrame.top() + companionFrame.bottom();
-    ui::PlaceFrameAt(companion_, {frame.right() + 1,
-                                  area.top() + std::max(0, (area.height() - companionHeight) / 2)});
-    companionPlacedAt_ = companion_->geometry().topLeft();
+    const bool companionKept = arrangement_->Companion() == StatisticsPanel() &&
+                               arrangement_->Places().Has(kStatisticsWindowKey);
+    arrangement_->FirstShow(kTableWindowKey, companionKept);
 }
 
 void MainWindow::CentreWithCompanion() {
-    QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QMargins frame = ui::FrameMargins(this);
-    const int companion = CompanionOuterWidth(frame);
-    const QSize outer = size().grownBy(frame);
-    // On a screen narrower than the pair the window keeps its title bar on the screen.
-    ui::PlaceFrameAt(this, {area.left() + (area.width() - companion - outer.width()) / 2,
-                            area.top() + (area.height() - outer.height()) / 2});
+    arrangement_->CentreWithCompanion();
 }
 
 void MainWindow::PlaceWindow(QWidget* window, const QString& key) {
-    if (places_.Restore(window, key))
-        return;
-    const QRect area = ui::AvailableAreaFor(frameGeometry());
-    const QMargins frame = ui::FrameMargins(window);
-    QRect outer(QPoint(), window->size().grownBy(frame));
-    outer.moveCenter(area.center());
-    ui::PlaceFrameAt(window, outer.topLeft());
+    arrangement_->Place(window, key);
 }
 
 void MainWindow::OnStatisticsClicked() {
@@ -1061,7 +956,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    places_.SaveAll();
+    arrangement_->Places().SaveAll();
     closing_ = true;
     // A search still running is cancelled: the program ends at once instead of after it.
     analysis_.CancelAll();

@@ -24,8 +24,6 @@
 #include <QPoint>
 #include <QStringList>
 
-#include "widgets/window_places.h"
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -59,6 +57,7 @@ class RulesViewer;
 class GameFileCommands;
 class StatisticsWindow;
 class TableView;
+class WindowArrangement;
 
 // Where the window finds what lies outside it; the defaults are the program's, tests
 // replace them.
@@ -179,8 +178,6 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildControls();
@@ -191,13 +188,6 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // `window` at the place and size it had when the program last ended (else centred on the
     // table's screen), wholly on a screen; remembered under `key`.
     void PlaceWindow(QWidget* window, const QString& key);
-    // The companion window's frame just right of the table's, centred on the screen's height
-    // (wholly on the screen); again when the window system tells the frames, while the
-    // companion still stands where it was put.
-    void PlaceCompanionBeside();
-    void KeepCompanionBeside();
-    // The companion's outer width (the assumed statistics window's while none is attached).
-    int CompanionOuterWidth(const QMargins& tableFrame) const;
     // A menu command running `run`, with its shortcut.
     QAction* AddCommand(QMenu* menu, const char* name, const QString& text,
                         std::function<void()> run, const QKeySequence& keys = {});
@@ -231,8 +221,6 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // Runs the analysis against the hidden cards for `side` when there are any; whether it
     // took the request.
     bool StartHidden(int side);
-    static std::optional<HiddenMove> HiddenChoice(const HiddenOutcome& outcome, MoveLevel level,
-                                                  std::uint64_t seed);
 
     MainWindowSettings settings_;
     ui::Preferences preferences_; // before everything that reads it
@@ -249,7 +237,6 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QList<QAction*> setupActions_;
     bool firstRun_ = true;
 
-    QWidget* companion_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
     MoveListWindow* moveList_ = nullptr; // owned as a child
     ReviewWindow* review_ = nullptr;     // owned as a child
@@ -283,12 +270,9 @@ class MainWindow : public QMainWindow, public SessionObserver {
 
     // The commands a search the user asked for locks, beside those named above.
     QList<QAction*> lockedActions_;
-    // The places and sizes of the windows, kept between runs.
-    ui::WindowPlaces places_;
-    // Where the companion was put beside the table at the first start, while that placing
-    // still waits for the frames to be known; empty once the window was moved or the time
-    // passed.
-    std::optional<QPoint> companionPlacedAt_;
+    // The places and sizes of the windows, kept between runs; the statistics window beside
+    // the table at first (a child).
+    WindowArrangement* arrangement_ = nullptr;
 };
 
 } // namespace kav

@@ -229,3 +229,34 @@ TEST(HiddenRun, ReportsEveryHandThenTheOutcomeOnTheOwnersThread) {
 
 } // namespace
 } // namespace kav
+
+namespace kav {
+namespace {
+
+// Means 5, 3.5 and 2 over two hands: best play takes the choice; "within 2" draws between the
+// first two only and, over many seeds, takes each; "within 4" reaches the third too.
+TEST(ChooseHiddenMove, PracticeLevelsDrawWithinTheirSlack) {
+    HiddenOutcome outcome;
+    outcome.moves = {{1, 11, 2, 10, 2, 0, 0}, {2, 11, 2, 7, 2, 0, 0}, {3, 11, 2, 4, 2, 0, 0}};
+    outcome.choice = outcome.moves[0];
+    const struct {
+        MoveLevel level;
+        std::set<int> slots;
+    } rows[] = {
+        {MoveLevel::Best, {1}},
+        {MoveLevel::Count, {1}},
+        {MoveLevel::Within2, {1, 2}},
+        {MoveLevel::Within4, {1, 2, 3}},
+    };
+    for (const auto& row : rows) {
+        std::set<int> seen;
+        for (std::uint64_t seed = 0; seed < 64; ++seed)
+            seen.insert(ChooseHiddenMove(outcome, row.level, seed)->slot);
+        EXPECT_EQ(seen, row.slots) << static_cast<int>(row.level);
+    }
+    outcome.choice.reset();
+    EXPECT_FALSE(ChooseHiddenMove(outcome, MoveLevel::Within4, 1));
+}
+
+} // namespace
+} // namespace kav
