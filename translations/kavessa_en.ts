@@ -402,6 +402,106 @@ The game has not changed.</translation>
     </message>
 </context>
 <context>
+    <name>GameWords</name>
+    <message>
+        <source>выигрыш</source>
+        <extracomment>The result of best play for the side it belongs to.</extracomment>
+        <translation>win</translation>
+    </message>
+    <message>
+        <source>проигрыш</source>
+        <translation>loss</translation>
+    </message>
+    <message>
+        <source>ничья</source>
+        <translation>draw</translation>
+    </message>
+    <message>
+        <source>выигрыш %1</source>
+        <extracomment>The side that moved wins by %1 points under best play.</extracomment>
+        <translation>wins by %1</translation>
+    </message>
+    <message>
+        <source>проигрыш %1</source>
+        <extracomment>The side that moved loses by %1 points under best play.</extracomment>
+        <translation>loses by %1</translation>
+    </message>
+    <message>
+        <source>на %1 очко больше</source>
+        <translation>%1 more point</translation>
+    </message>
+    <message>
+        <source>на %1 очка больше</source>
+        <translation>%1 more points</translation>
+    </message>
+    <message>
+        <source>на %1 очков больше</source>
+        <translation>%1 more points</translation>
+    </message>
+    <message>
+        <source>левый нижний угол</source>
+        <translation>bottom-left corner</translation>
+    </message>
+    <message>
+        <source>левая клетка</source>
+        <translation>left square</translation>
+    </message>
+    <message>
+        <source>левый верхний угол</source>
+        <translation>top-left corner</translation>
+    </message>
+    <message>
+        <source>нижняя клетка</source>
+        <translation>bottom square</translation>
+    </message>
+    <message>
+        <source>центральная клетка</source>
+        <translation>centre square</translation>
+    </message>
+    <message>
+        <source>верхняя клетка</source>
+        <translation>top square</translation>
+    </message>
+    <message>
+        <source>правый нижний угол</source>
+        <translation>bottom-right corner</translation>
+    </message>
+    <message>
+        <source>правая клетка</source>
+        <translation>right square</translation>
+    </message>
+    <message>
+        <source>правый верхний угол</source>
+        <translation>top-right corner</translation>
+    </message>
+    <message>
+        <source>левую клетку</source>
+        <extracomment>The square as the place a card goes to (Russian accusative).</extracomment>
+        <translation>left square</translation>
+    </message>
+    <message>
+        <source>нижнюю клетку</source>
+        <translation>bottom square</translation>
+    </message>
+    <message>
+        <source>центральную клетку</source>
+        <translation>centre square</translation>
+    </message>
+    <message>
+        <source>верхнюю клетку</source>
+        <translation>top square</translation>
+    </message>
+    <message>
+        <source>правую клетку</source>
+        <translation>right square</translation>
+    </message>
+    <message>
+        <source>%1 в %2</source>
+        <extracomment>A move: %1 is the card&apos;s name, %2 the square it goes to.</extracomment>
+        <translation>%1 to the %2</translation>
+    </message>
+</context>
+<context>
     <name>Preferences</name>
     <message>
         <source>Kavessa: настройки не будут сохранены: %1 — не обычный файл, он оставлен как есть.</source>
@@ -1047,42 +1147,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Taken</translation>
     </message>
     <message>
-        <source>левый нижний угол</source>
-        <translation>bottom-left corner</translation>
-    </message>
-    <message>
-        <source>левая клетка</source>
-        <translation>left square</translation>
-    </message>
-    <message>
-        <source>левый верхний угол</source>
-        <translation>top-left corner</translation>
-    </message>
-    <message>
-        <source>нижняя клетка</source>
-        <translation>bottom square</translation>
-    </message>
-    <message>
-        <source>центр</source>
-        <translation>centre</translation>
-    </message>
-    <message>
-        <source>верхняя клетка</source>
-        <translation>top square</translation>
-    </message>
-    <message>
-        <source>правый нижний угол</source>
-        <translation>bottom-right corner</translation>
-    </message>
-    <message>
-        <source>правая клетка</source>
-        <translation>right square</translation>
-    </message>
-    <message>
-        <source>правый верхний угол</source>
-        <translation>top-right corner</translation>
-    </message>
-    <message>
         <source>Начало партии</source>
         <translation>Start of the game</translation>
     </message>
@@ -1093,18 +1157,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Соперник</source>
         <translation>Opponent</translation>
-    </message>
-    <message>
-        <source>Same</source>
-        <translation>Same</translation>
-    </message>
-    <message>
-        <source>Plus</source>
-        <translation>Plus</translation>
-    </message>
-    <message>
-        <source>Combo</source>
-        <translation>Combo</translation>
     </message>
     <message>
         <source>Сколько карт взял ход и по какому правилу (Same, Plus, Combo; без пометки — простым сравнением рангов)</source>
@@ -1216,18 +1268,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
 </context>
 <context>
     <name>kav::ReviewWindow</name>
-    <message>
-        <source>выигрыш</source>
-        <translation>win</translation>
-    </message>
-    <message>
-        <source>проигрыш</source>
-        <translation>loss</translation>
-    </message>
-    <message>
-        <source>ничья</source>
-        <translation>draw</translation>
-    </message>
     <message>
         <source>Разбор партии</source>
         <translation>Review of the game</translation>
@@ -1384,20 +1424,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Best move: %1, %2</translation>
     </message>
     <message>
-        <source>выигрыш %1</source>
-        <extracomment>The side that moved wins by %1 points under best play.</extracomment>
-        <translation>wins by %1</translation>
-    </message>
-    <message>
-        <source>проигрыш %1</source>
-        <extracomment>The side that moved loses by %1 points under best play.</extracomment>
-        <translation>loses by %1</translation>
-    </message>
-    <message>
-        <source>ничья</source>
-        <translation>draw</translation>
-    </message>
-    <message>
         <source>Стоп</source>
         <translation>Stop</translation>
     </message>
@@ -1408,47 +1434,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>%1 % игр</source>
         <translation>%1 % of games</translation>
-    </message>
-    <message>
-        <source>левый нижний угол</source>
-        <translation>bottom-left corner</translation>
-    </message>
-    <message>
-        <source>левую клетку</source>
-        <translation>left square</translation>
-    </message>
-    <message>
-        <source>левый верхний угол</source>
-        <translation>top-left corner</translation>
-    </message>
-    <message>
-        <source>нижнюю клетку</source>
-        <translation>bottom square</translation>
-    </message>
-    <message>
-        <source>центральную клетку</source>
-        <translation>centre square</translation>
-    </message>
-    <message>
-        <source>верхнюю клетку</source>
-        <translation>top square</translation>
-    </message>
-    <message>
-        <source>правый нижний угол</source>
-        <translation>bottom-right corner</translation>
-    </message>
-    <message>
-        <source>правую клетку</source>
-        <translation>right square</translation>
-    </message>
-    <message>
-        <source>правый верхний угол</source>
-        <translation>top-right corner</translation>
-    </message>
-    <message>
-        <source>%1 в %2</source>
-        <extracomment>A suggested move: %1 is the card&apos;s name, %2 the square as SquareWords names it.</extracomment>
-        <translation>%1 to the %2</translation>
     </message>
     <message>
         <source>Партии, сосчитанные по всем продолжениям после хода этой карты на её клетку; поражения, ничьи и победы — игрока (правая рука), за какую бы сторону ни считали.</source>
@@ -1469,18 +1454,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Лучший ход даёт %1: %2, %3</source>
         <translation>The best move gives %1: %2, %3</translation>
-    </message>
-    <message>
-        <source>на %1 очко больше</source>
-        <translation>%1 more point</translation>
-    </message>
-    <message>
-        <source>на %1 очка больше</source>
-        <translation>%1 more points</translation>
-    </message>
-    <message>
-        <source>на %1 очков больше</source>
-        <translation>%1 more points</translation>
     </message>
     <message>
         <source>Доли, %</source>
@@ -1610,30 +1583,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>taken</translation>
     </message>
     <message>
-        <source>нижний ряд</source>
-        <translation>bottom row</translation>
-    </message>
-    <message>
-        <source>средний ряд</source>
-        <translation>middle row</translation>
-    </message>
-    <message>
-        <source>верхний ряд</source>
-        <translation>top row</translation>
-    </message>
-    <message>
-        <source>слева</source>
-        <translation>left</translation>
-    </message>
-    <message>
-        <source>в центре</source>
-        <translation>centre</translation>
-    </message>
-    <message>
-        <source>справа</source>
-        <translation>right</translation>
-    </message>
-    <message>
         <source>противника</source>
         <translation>the opponent&apos;s</translation>
     </message>
@@ -1660,10 +1609,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Верх %1, лево %2, право %3, низ %4; %5; карта %6</source>
         <translation>Top %1, left %2, right %3, bottom %4; %5; %6 card</translation>
-    </message>
-    <message>
-        <source>Клетка: %1, %2</source>
-        <translation>Square: %1, %2</translation>
     </message>
     <message>
         <source>свободна</source>

@@ -6,6 +6,7 @@
 #include "cards/element_picker_window.h"
 #include "stats/statistics_window.h"
 #include "table/main_window.h"
+#include "widgets/game_words.h"
 #include "widgets/language.h"
 
 #include <QAbstractButton>
@@ -152,12 +153,12 @@ class InterfaceLanguageTest : public QObject {
                      QString());
             const bool ru = language == Language::Russian;
             const QString words = ru ? russian : english;
-            QCOMPARE(kav::StatisticsWindow::SquareWords(square), words);
-            QCOMPARE(kav::StatisticsWindow::MoveWords(card, square),
+            QCOMPARE(kav::ui::GameWords::SquareAsTarget(square), words);
+            QCOMPARE(kav::ui::GameWords::Move(card, square),
                      words.isEmpty() ? QString()
                      : ru            ? card + QStringLiteral(" в ") + words
                                      : card + QStringLiteral(" to the ") + words);
-            QCOMPARE(kav::StatisticsWindow::MoveWords(QString(), square), QString());
+            QCOMPARE(kav::ui::GameWords::Move(QString(), square), QString());
         }
     }
 

@@ -1,6 +1,7 @@
 #include "stats/statistics_window.h"
 
 #include "model/game.h"
+#include "widgets/game_words.h"
 #include "widgets/ui_style.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -41,6 +41,7 @@ constexpr int kHeaderHeight = 13;
 constexpr double kFontPoints = 8;
 
 using kav::ui::FromUtf8;
+using kav::ui::GameWords;
 
 constexpr int kBarSteps = 1000;
 
@@ -79,6 +80,13 @@ int OuterHeight(const QWidget& w) {
     return w.frameGeometry().height();
 }
 
+// The window's font at its default size.
+QFont DialogFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(kFontPoints);
+    return font;
+}
+
 QRect ScreenOf(const QWidget& w) {
     return w.screen()->geometry();
 }
@@ -86,12 +94,11 @@ QRect ScreenOf(const QWidget& w) {
 } // namespace
 
 StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
-    : QWidget(&mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(&mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      scaling_(*this, QSize(kClientWidth, kClientHeight), DialogFont(), 1.0) {
     setObjectName(QStringLiteral("fStat"));
     setWindowTitle(tr("Статистика"));
-    QFont dialogFont(QStringLiteral("MS Sans Serif"));
-    dialogFont.setPointSizeF(kFontPoints);
-    setFont(dialogFont);
+    setFont(DialogFont());
     // The default size is also the smallest; a larger window scales its contents.
     setMinimumSize(kClientWidth, kClientHeight);
     resize(kClientWidth, kClientHeight);
@@ -114,6 +121,7 @@ StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
             const QString code = QString::number(SquareCode(x, y));
             auto* box = new QGroupBox(this);
             box->setObjectName(QStringLiteral("gb") + code);
+            box->setAccessibleName(GameWords::SquareForReaders(SquareCode(x, y)));
             box->setGeometry(8 + 88 * (x - 1), 32 + 88 * (3 - y), 89, 89);
             QWidget* shape = ui::MakeShape(box, QStringLiteral("color") + code, {8, 8, 73, 73},
                                            palette().color(QPalette::Button));
@@ -188,7 +196,7 @@ StatisticsWindow::StatisticsWindow(QWidget& mainWindow)
     refreshTimer_->setInterval(1000);
     connect(refreshTimer_, &QTimer::timeout, this, &StatisticsWindow::Refresh);
 
-    RecordDesign();
+    scaling_.Record();
     show();
     PlaceBeside(mainWindow);
 }
@@ -204,39 +212,12 @@ void StatisticsWindow::PlaceBeside(const QWidget& mainWindow) {
     ui::MoveOnScreen(this, {screen.x() + left, screen.y() + top});
 }
 
-void StatisticsWindow::RecordDesign() {
-    designed_.clear();
-    for (QWidget* w : findChildren<QWidget*>())
-        designed_.push_back({w, w->geometry()});
-}
-
+// The whole window scales, never below its default size; the fitted texts are fitted again
+// in the new font and width.
 void StatisticsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const double scale =
-        std::max(1.0, std::min(double(width()) / kClientWidth, double(height()) / kClientHeight));
-    const QPoint origin((width() - int(std::lround(kClientWidth * scale))) / 2,
-                        (height() - int(std::lround(kClientHeight * scale))) / 2);
-    if (scale == scale_ && origin == origin_)
+    if (!scaling_.Fit())
         return;
-    scale_ = scale;
-    origin_ = origin;
-    ApplyScale();
-}
-
-void StatisticsWindow::ApplyScale() {
-    const auto scaled = [this](int pixels) { return int(std::lround(pixels * scale_)); };
-    QFont windowFont = font();
-    windowFont.setPointSizeF(kFontPoints * scale_);
-    setFont(windowFont);
-    for (const Designed& d : designed_) {
-        const QRect& r = d.rect;
-        QRect place(scaled(r.left()), scaled(r.top()), scaled(r.right() + 1) - scaled(r.left()),
-                    scaled(r.bottom() + 1) - scaled(r.top()));
-        if (d.widget->parentWidget() == this)
-            place.translate(origin_);
-        d.widget->setGeometry(place);
-    }
-    // The fitted texts again, in the new font and width.
     for (auto& column : squareLabels_)
         for (QLabel* label : column)
             ui::SetFittedText(label, label->text(), QFontInfo(font()).pixelSize());
@@ -387,7 +368,7 @@ void StatisticsWindow::Show(const StatsView& view) {
 
     // The suggestion as a sentence.
     const int proposalSquare = view.proposalSquare;
-    FitText(proposalLabel_, MoveWords(FromUtf8(view.proposalCard), proposalSquare));
+    FitText(proposalLabel_, GameWords::Move(FromUtf8(view.proposalCard), proposalSquare));
 
     // Best play: the margin of each card's kept square; until the counts have kept one, the
     // card's best margin on any square, in brackets. Then the best move, named when it is not
@@ -401,20 +382,20 @@ void StatisticsWindow::Show(const StatsView& view) {
             if (m.slot != slot)
                 continue;
             if (m.square == kept)
-                text = m.margin ? MarginText(*m.margin) : QStringLiteral("-");
+                text = m.margin ? GameWords::Margin(*m.margin) : QStringLiteral("-");
             if (m.margin && (!cardBest || *m.margin > *cardBest))
                 cardBest = m.margin;
         }
         if (kept == 0 && cardBest)
-            text = QStringLiteral("(%1)").arg(MarginText(*cardBest));
+            text = QStringLiteral("(%1)").arg(GameWords::Margin(*cardBest));
         marginLabels_[r - 1]->setText(text);
     }
     // The best move; when the search's own move keeps less than it, the line says by how much.
     QString best;
     if (view.bestMove && view.bestMove->margin) {
         const int bestMargin = *view.bestMove->margin;
-        const QString words = MarginWords(bestMargin);
-        const QString move = MoveWords(FromUtf8(view.bestMoveCard), view.bestMove->square);
+        const QString words = GameWords::MarginWords(bestMargin);
+        const QString move = GameWords::Move(FromUtf8(view.bestMoveCard), view.bestMove->square);
         std::optional<int> advisedMargin;
         if (view.advised)
             for (const PerfectMove& m : view.margins)
@@ -422,7 +403,7 @@ void StatisticsWindow::Show(const StatsView& view) {
                     advisedMargin = m.margin;
         if (advisedMargin && *advisedMargin < bestMargin)
             best = tr("Лучший ход даёт %1: %2, %3")
-                       .arg(PointsMore(bestMargin - *advisedMargin), move, words);
+                       .arg(GameWords::PointsMore(bestMargin - *advisedMargin), move, words);
         else if (advisedMargin || (proposalSquare != 0 && proposalSquare == view.bestMove->square &&
                                    view.proposalCard == view.bestMoveCard))
             best = tr("Лучший ход: %1").arg(words); // the move chosen is as good
@@ -434,18 +415,11 @@ void StatisticsWindow::Show(const StatsView& view) {
     if (view.bestLine && !best.isEmpty()) {
         QStringList moves;
         for (std::size_t i = 0; i < view.bestLine->size() && i < view.bestLineCards.size(); ++i)
-            moves << MoveWords(FromUtf8(view.bestLineCards[i]), (*view.bestLine)[i].square);
+            moves << GameWords::Move(FromUtf8(view.bestLineCards[i]), (*view.bestLine)[i].square);
         line = moves.isEmpty() ? tr("затем: поле заполнено")
-                               : tr("затем: %1").arg(moves.join(QStringLiteral("; ")));
+                               : tr("затем: %1").arg(GameWords::Line(moves));
     }
     bestMoveLabel_->setToolTip(line);
-}
-
-QString StatisticsWindow::MeanText(double mean) {
-    const QString number = QLocale().toString(std::abs(mean), 'f', 1);
-    if (number == QLocale().toString(0.0, 'f', 1))
-        return number;
-    return (mean > 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + number;
 }
 
 void StatisticsWindow::NameRows(const QStringList& cards) {
@@ -456,67 +430,6 @@ void StatisticsWindow::NameRows(const QStringList& cards) {
         rowLabels_[r - 1]->setToolTip(card);
         rowLabels_[r - 1]->setAccessibleName(name);
     }
-}
-
-QString StatisticsWindow::MarginText(int margin) {
-    if (margin > 0)
-        return QStringLiteral("+%1").arg(margin);
-    if (margin < 0)
-        return QStringLiteral("\u2212%1").arg(-margin);
-    return QStringLiteral("0");
-}
-
-QString StatisticsWindow::MarginWords(int margin) {
-    if (margin > 0)
-        //: The side that moved wins by %1 points under best play.
-        return tr("выигрыш %1").arg(margin);
-    if (margin < 0)
-        //: The side that moved loses by %1 points under best play.
-        return tr("проигрыш %1").arg(-margin);
-    return tr("ничья");
-}
-
-QString StatisticsWindow::PointsMore(int points) {
-    // Russian says "на 2 очка", "на 5 очков", "на 21 очко"; English needs one form here.
-    const int last = points % 10, lastTwo = points % 100;
-    if (last == 1 && lastTwo != 11)
-        return tr("на %1 очко больше").arg(points);
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return tr("на %1 очка больше").arg(points);
-    return tr("на %1 очков больше").arg(points);
-}
-
-QString StatisticsWindow::SquareWords(int square) {
-    switch (square) {
-    case 11:
-        return tr("левый нижний угол");
-    case 12:
-        return tr("левую клетку");
-    case 13:
-        return tr("левый верхний угол");
-    case 21:
-        return tr("нижнюю клетку");
-    case 22:
-        return tr("центральную клетку");
-    case 23:
-        return tr("верхнюю клетку");
-    case 31:
-        return tr("правый нижний угол");
-    case 32:
-        return tr("правую клетку");
-    case 33:
-        return tr("правый верхний угол");
-    default:
-        return {};
-    }
-}
-
-QString StatisticsWindow::MoveWords(const QString& card, int square) {
-    const QString where = SquareWords(square);
-    if (card.isEmpty() || where.isEmpty())
-        return {};
-    //: A suggested move: %1 is the card's name, %2 the square as SquareWords names it.
-    return tr("%1 в %2").arg(card, where);
 }
 
 void ToggleStatistics(StatisticsWindow& stat, QWidget& mainWindow) {
@@ -577,7 +490,7 @@ void StatisticsWindow::ShowHidden(const HiddenOutcome& outcome, int side, const 
             label->setStyleSheet(QString());
             label->setToolTip(QString());
         }
-        marginLabels_[r - 1]->setText(best ? MeanText(best->Mean()) : QString());
+        marginLabels_[r - 1]->setText(best ? GameWords::Mean(best->Mean()) : QString());
     }
 
     stopButton_->setEnabled(running);
@@ -591,7 +504,8 @@ void StatisticsWindow::ShowHidden(const HiddenOutcome& outcome, int side, const 
         const int r = side == kPlayer ? outcome.choice->slot - 6 : outcome.choice->slot - 1;
         const QString card = r >= 0 && r < cards.size() ? cards[r] : QString();
         best = tr("Лучший ход против закрытых карт: %1, в среднем %2")
-                   .arg(MoveWords(card, outcome.choice->square), MeanText(outcome.choice->Mean()));
+                   .arg(GameWords::Move(card, outcome.choice->square),
+                        GameWords::Mean(outcome.choice->Mean()));
         view_.proposalSquare = outcome.choice->square;
         view_.proposalCard = card.toStdString();
     }

@@ -10,7 +10,8 @@
 #include "session/hidden_analysis.h"
 #endif
 
-#include <QList>
+#include "widgets/design_scale.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -49,20 +50,6 @@ class StatisticsWindow : public QWidget {
     // `running`; the best move. Show() brings the counts back.
     void ShowHidden(const HiddenOutcome& outcome, int side, const QStringList& cards, bool running);
 
-    // A margin as the table shows it ("+2", "0", "−4") and in words from the side that was
-    // to move ("выигрыш 2", "ничья", "проигрыш 4").
-    static QString MarginText(int margin);
-    // A mean margin with one decimal and its sign ("+1,3" in Russian, "0,0", "−2,5").
-    static QString MeanText(double mean);
-    static QString MarginWords(int margin);
-    // "на 2 очка больше", in the interface's language.
-    static QString PointsMore(int points);
-    // A square as the suggestion sentence names it ("центральную клетку"), "" for a code that
-    // is no square; and the sentence itself, card and square ("Лунная сова в центральную
-    // клетку"), "" without a card or a square.
-    static QString SquareWords(int square);
-    static QString MoveWords(const QString& card, int square);
-
   signals:
     // "Стоп" or Escape: the user asks the running search to stop.
     void StopRequested();
@@ -88,19 +75,9 @@ class StatisticsWindow : public QWidget {
     // The squares (unless frozen: live view during a search, the suggestion otherwise) and
     // the progress bar, from view_.
     void DrawSquaresAndProgress();
-    // The controls' places as drawn at the default size, then their places and the font
-    // at the window's size: all grow by one scale, the smaller of the width's and the
-    // height's, centred in the window.
-    void RecordDesign();
-    void ApplyScale();
-
-    struct Designed {
-        QWidget* widget;
-        QRect rect;
-    };
-    QList<Designed> designed_;
-    double scale_ = 1.0;
-    QPoint origin_;
+    // The controls' places and the font at the window's size: all grow by one scale, the
+    // smaller of the width's and the height's, centred in the window.
+    ui::DesignScale scaling_;
 
     StatsView view_;
     std::function<StatsView()> liveReader_;

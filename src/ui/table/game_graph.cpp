@@ -1,7 +1,7 @@
 #include "table/game_graph.h"
 
-#include "table/review_window.h"
 #include "table/table_view.h"
+#include "widgets/game_words.h"
 #include "widgets/ui_style.h"
 
 #include <QKeyEvent>
@@ -160,12 +160,12 @@ void GameGraph::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::Text));
     p.drawText(
         QRect(0, area.top() - fontMetrics().height() / 2, area.left() - 4, fontMetrics().height()),
-        Qt::AlignRight | Qt::AlignVCenter, ReviewWindow::SignedMargin(range));
+        Qt::AlignRight | Qt::AlignVCenter, ui::GameWords::Margin(range));
     p.drawText(QRect(0, zero - fontMetrics().height() / 2, area.left() - 4, fontMetrics().height()),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
     p.drawText(QRect(0, area.bottom() - fontMetrics().height() / 2, area.left() - 4,
                      fontMetrics().height()),
-               Qt::AlignRight | Qt::AlignVCenter, ReviewWindow::SignedMargin(-range));
+               Qt::AlignRight | Qt::AlignVCenter, ui::GameWords::Margin(-range));
     // Each half named inside it, at its right end, clear of the points' numbers below.
     p.setPen(ui::kPlayerColour.darker(170));
     p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignTop, tr("Игрок"));
@@ -209,7 +209,7 @@ void GameGraph::paintEvent(QPaintEvent*) {
             p.drawEllipse(at, ring, ring);
             p.drawText(QRect(at.x() - 30, at.y() - ring - fontMetrics().height() - 1, 60,
                              fontMetrics().height()),
-                       Qt::AlignCenter, ReviewWindow::SignedMargin(-*loss));
+                       Qt::AlignCenter, ui::GameWords::Margin(-*loss));
         }
         p.setPen(palette().color(QPalette::Text));
         if (index > 0)

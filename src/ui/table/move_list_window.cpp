@@ -2,6 +2,7 @@
 
 #include "session/capture_preview.h"
 #include "session/game_session.h"
+#include "widgets/game_words.h"
 #include "widgets/ui_style.h"
 
 #include <QCloseEvent>
@@ -17,21 +18,6 @@ namespace kav {
 namespace {
 
 enum Column { kNumber, kSide, kCard, kSquare, kTaken, kColumns };
-
-// The rule that took a card, as the list names it; nothing for a plain capture.
-QString RuleName(CaptureRule rule) {
-    switch (rule) {
-    case CaptureRule::Same:
-        return MoveListWindow::tr("Same");
-    case CaptureRule::Plus:
-        return MoveListWindow::tr("Plus");
-    case CaptureRule::Combo:
-        return MoveListWindow::tr("Combo");
-    case CaptureRule::Plain:
-        break;
-    }
-    return {};
-}
 
 QTableWidgetItem* Item(const QString& text, const QColor& background = {}) {
     auto* item = new QTableWidgetItem(text);
@@ -69,31 +55,6 @@ MoveListWindow::MoveListWindow(GameSession& session, QWidget* owner)
     Refresh();
 }
 
-QString MoveListWindow::SquareName(int square) {
-    switch (square) {
-    case 11:
-        return tr("левый нижний угол");
-    case 12:
-        return tr("левая клетка");
-    case 13:
-        return tr("левый верхний угол");
-    case 21:
-        return tr("нижняя клетка");
-    case 22:
-        return tr("центр");
-    case 23:
-        return tr("верхняя клетка");
-    case 31:
-        return tr("правый нижний угол");
-    case 32:
-        return tr("правая клетка");
-    case 33:
-        return tr("правый верхний угол");
-    default:
-        return {};
-    }
-}
-
 void MoveListWindow::Refresh() {
     const QSignalBlocker quiet(table_);
     const std::vector<GameSession::MoveRecord> moves = session_.MoveList();
@@ -117,12 +78,12 @@ void MoveListWindow::Refresh() {
         const QColor colour = move.side == kPlayer ? ui::kPlayerColour : ui::kOpponentColour;
         QStringList taken, rules;
         for (int square : move.taken) {
-            QString rule;
+            CaptureRule by = CaptureRule::Plain;
             for (const PreviewCapture& c : previews[static_cast<std::size_t>(i)].captures)
                 if (c.square == square)
-                    rule = RuleName(c.rule);
-            taken << (rule.isEmpty() ? SquareName(square)
-                                     : QStringLiteral("%1 (%2)").arg(SquareName(square), rule));
+                    by = c.rule;
+            taken << ui::GameWords::Taken(square, by);
+            const QString rule = ui::GameWords::CaptureRuleName(by);
             if (!rule.isEmpty() && !rules.contains(rule))
                 rules << rule;
         }
@@ -131,7 +92,7 @@ void MoveListWindow::Refresh() {
         table_->setItem(row, kSide,
                         Item(move.side == kPlayer ? tr("Игрок") : tr("Соперник"), colour));
         table_->setItem(row, kCard, Item(ui::FromUtf8(session_.Face(move.slot).name)));
-        table_->setItem(row, kSquare, Item(SquareName(move.square)));
+        table_->setItem(row, kSquare, Item(ui::GameWords::Square(move.square)));
         QString takenText = taken.isEmpty() ? QStringLiteral("—") : QString::number(taken.size());
         if (!rules.isEmpty())
             takenText += QStringLiteral(": ") + rules.join(QStringLiteral(", "));

@@ -23,9 +23,6 @@ class MoveListWindow : public QWidget {
     // Reads the session again: call whenever its cards or history change.
     void Refresh();
 
-    // A square in the list's words ("центр", "левый верхний угол"), "" for no square.
-    static QString SquareName(int square);
-
   signals:
     // The user closed the window.
     void Closed();

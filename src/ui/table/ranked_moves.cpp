@@ -1,10 +1,8 @@
 #include "table/ranked_moves.h"
 
 #include "search/advice.h"
-#include "stats/statistics_window.h"
-#include "table/move_list_window.h"
-#include "table/review_window.h"
 #include "table/table_view.h"
+#include "widgets/game_words.h"
 #include "widgets/ui_style.h"
 
 #include <QEvent>
@@ -28,20 +26,6 @@ QTableWidgetItem* Item(const QString& text, Qt::Alignment align = Qt::AlignLeft)
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setTextAlignment(align | Qt::AlignVCenter);
     return item;
-}
-
-QString RuleWord(CaptureRule rule) {
-    switch (rule) {
-    case CaptureRule::Same:
-        return QStringLiteral("Same");
-    case CaptureRule::Plus:
-        return QStringLiteral("Plus");
-    case CaptureRule::Combo:
-        return QStringLiteral("Combo");
-    case CaptureRule::Plain:
-        break;
-    }
-    return {};
 }
 
 } // namespace
@@ -203,20 +187,16 @@ void RankedMovesPanel::Fill() {
         QTableWidgetItem* card = Item(ui::FromUtf8(session_.Face(m.slot).name));
         card->setBackground(colour);
         table_->setItem(row, kCard, card);
-        table_->setItem(row, kSquare, Item(MoveListWindow::SquareName(m.square)));
+        table_->setItem(row, kSquare, Item(ui::GameWords::Square(m.square)));
         QStringList takes;
         for (const PreviewCapture& c : m.captures) {
-            const QString rule = RuleWord(c.rule);
-            takes << (rule.isEmpty() ? MoveListWindow::SquareName(c.square)
-                                     : QStringLiteral("%1 (%2)").arg(
-                                           MoveListWindow::SquareName(c.square), rule));
+            takes << ui::GameWords::Taken(c.square, c.rule);
         }
         QTableWidgetItem* takesItem =
             Item(takes.isEmpty() ? QStringLiteral("—") : takes.join(QStringLiteral(", ")));
         table_->setItem(row, kTakes, takesItem);
-        table_->setItem(
-            row, kMargin,
-            Item(m.margin ? ReviewWindow::SignedMargin(*m.margin) : "—", Qt::AlignRight));
+        table_->setItem(row, kMargin,
+                        Item(m.margin ? ui::GameWords::Margin(*m.margin) : "—", Qt::AlignRight));
         const auto count = [&](std::uint32_t n) {
             return Item(m.counts ? QString::number(n) : QString(), Qt::AlignRight);
         };
@@ -229,9 +209,9 @@ void RankedMovesPanel::Fill() {
         else if (m.lineKnown) {
             QStringList line;
             for (const MoveChoice& next : *m.line)
-                line << StatisticsWindow::MoveWords(ui::FromUtf8(session_.Face(next.slot).name),
-                                                    next.square);
-            lineText = line.isEmpty() ? tr("конец партии") : line.join(QStringLiteral("; "));
+                line << ui::GameWords::Move(ui::FromUtf8(session_.Face(next.slot).name),
+                                            next.square);
+            lineText = line.isEmpty() ? tr("конец партии") : ui::GameWords::Line(line);
         }
         QTableWidgetItem* lineItem = Item(lineText);
         lineItem->setToolTip(lineText);

@@ -1,8 +1,7 @@
 #include "table/review_window.h"
 
 #include "session/game_session.h"
-#include "stats/statistics_window.h"
-#include "table/move_list_window.h"
+#include "widgets/game_words.h"
 #include "widgets/ui_style.h"
 #include "widgets/window_places.h"
 
@@ -26,14 +25,6 @@ QTableWidgetItem* Item(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
-}
-
-QString Outcome(int margin) {
-    if (margin > 0)
-        return ReviewWindow::tr("выигрыш");
-    if (margin < 0)
-        return ReviewWindow::tr("проигрыш");
-    return ReviewWindow::tr("ничья");
 }
 
 } // namespace
@@ -85,14 +76,6 @@ ReviewWindow::ReviewWindow(GameSession& session, QWidget* owner)
     layout->addWidget(status_);
     layout->addLayout(bottom);
     resize(640, 320);
-}
-
-QString ReviewWindow::SignedMargin(int margin) {
-    if (margin > 0)
-        return QStringLiteral("+%1").arg(margin);
-    if (margin < 0)
-        return QStringLiteral("\u2212%1").arg(-margin);
-    return QStringLiteral("0");
 }
 
 void ReviewWindow::StartReview() {
@@ -167,14 +150,14 @@ void ReviewWindow::ShowReview(const GameReview& review) {
     for (int row = 0; row < static_cast<int>(review.moves.size()); ++row) {
         const ReviewedMove& move = review.moves[static_cast<std::size_t>(row)];
         auto number = [](const std::optional<int>& value) {
-            return value ? SignedMargin(*value) : QStringLiteral("—");
+            return value ? ui::GameWords::Margin(*value) : QStringLiteral("—");
         };
         table_->setItem(row, kNumber, Item(QString::number(move.move)));
         auto* side = Item(move.side == kPlayer ? tr("Игрок") : tr("Соперник"));
         side->setBackground(move.side == kPlayer ? ui::kPlayerColour : ui::kOpponentColour);
         table_->setItem(row, kSide, side);
         table_->setItem(row, kCard, Item(ui::FromUtf8(session_.Face(move.slot).name)));
-        table_->setItem(row, kSquare, Item(MoveListWindow::SquareName(move.square)));
+        table_->setItem(row, kSquare, Item(ui::GameWords::Square(move.square)));
         table_->setItem(row, kMargin, Item(number(move.margin)));
         table_->setItem(row, kBest, Item(number(move.best)));
         table_->setItem(row, kLoss, Item(move.loss ? QString::number(*move.loss) : "—"));
@@ -184,21 +167,21 @@ void ReviewWindow::ShowReview(const GameReview& review) {
             ++mistakes;
         }
         if (move.ResultChanged())
-            notes << tr("%1 → %2").arg(Outcome(*move.best), Outcome(*move.margin));
+            notes << tr("%1 → %2").arg(ui::GameWords::Outcome(*move.best),
+                                       ui::GameWords::Outcome(*move.margin));
         QString lineText;
         if (move.better) {
             //: The better move of a mistake: %1 the card and its square, %2 the result.
             notes << tr("лучше: %1, %2")
-                         .arg(StatisticsWindow::MoveWords(
+                         .arg(ui::GameWords::Move(
                                   ui::FromUtf8(session_.Face(move.better->slot).name),
                                   move.better->square),
-                              StatisticsWindow::MarginWords(*move.best));
+                              ui::GameWords::MarginWords(*move.best));
             if (move.betterLine && !move.betterLine->empty()) {
                 QStringList line;
                 for (const MoveChoice& m : *move.betterLine)
-                    line << StatisticsWindow::MoveWords(ui::FromUtf8(session_.Face(m.slot).name),
-                                                        m.square);
-                lineText = tr("затем: %1").arg(line.join(QStringLiteral("; ")));
+                    line << ui::GameWords::Move(ui::FromUtf8(session_.Face(m.slot).name), m.square);
+                lineText = tr("затем: %1").arg(ui::GameWords::Line(line));
             }
         }
         QTableWidgetItem* note = Item(notes.join(QStringLiteral(", ")));

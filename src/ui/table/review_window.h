@@ -31,9 +31,6 @@ class ReviewWindow : public QWidget {
     void StartReview();
     bool Reviewing() const { return run_.Running(); }
 
-    // A margin with its sign ("+2", "0", "−4").
-    static QString SignedMargin(int margin);
-
     // Reads the session again: call whenever its cards, rules or history change.
     void Refresh();
 

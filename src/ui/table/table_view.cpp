@@ -1,7 +1,7 @@
 #include "table/table_view.h"
 
 #include "session/capture_preview.h"
-#include "stats/statistics_window.h"
+#include "widgets/game_words.h"
 #include "widgets/ui_style.h"
 
 #include <QApplication>
@@ -74,23 +74,16 @@ QPoint HandPlace(int slot, int cardHeight, double scale) {
     return {scaled(8), ((slot - 1) % 5) * (cardHeight + scaled(8)) + scaled(16)};
 }
 
-// A font of `pixels` at 96 dots per inch, in points, so that it keeps fractions of a pixel
-// when scaled.
-void SetFontPixels(QWidget* w, double pixels) {
-    QFont font = w->font();
-    font.setPointSizeF(pixels * 72.0 / 96.0);
-    w->setFont(font);
-}
-
 } // namespace
 
 TableView::TableView(const GameSession& session, const kav::Analysis& analysis, QWidget* parent)
-    : QWidget(parent), session_(session), analysis_(analysis) {
+    : QWidget(parent), session_(session), analysis_(analysis),
+      scaling_(*this, kDesignSize, ui::DefaultFont()) {
     setObjectName("tableArea");
     setMinimumSize((QSizeF(kDesignSize) * kMinimumScale).toSize());
     resize(kDesignSize);
     BuildControls();
-    RecordDesign();
+    scaling_.Record();
     // The marks of the keyboard's pick and cursor: frames over the card box and the square,
     // never in the mouse's way.
     for (QWidget** mark : {&heldMark_, &cursorMark_}) {
@@ -362,7 +355,7 @@ void TableView::DrawCards() {
         if (square)
             card->move((home->width() - card->width()) / 2, (home->height() - card->height()) / 2);
         else
-            card->move(HandPlace(slot, card->height(), scale_));
+            card->move(HandPlace(slot, card->height(), Scale()));
         card->show();
         int owner = SlotOwner(slot);
         if (square)
@@ -477,10 +470,9 @@ void TableView::ShowFieldMargins() {
     const int slot = heldSlot_ ? heldSlot_ : hoveredSlot_;
     // Against hidden cards: the means of the hands done so far, for the side they were
     // worked out for.
-    const bool hiddenShown = fieldMargins_ && hidden_ && slot != 0 && !ShowingPreview() &&
-                             session_.CanDrag(slot) &&
-                             hiddenRevision_ == session_.PositionRevision() &&
-                             SlotOwner(slot) == hiddenSide_;
+    const bool hiddenShown =
+        fieldMargins_ && hidden_ && slot != 0 && !ShowingPreview() && session_.CanDrag(slot) &&
+        hiddenRevision_ == session_.PositionRevision() && SlotOwner(slot) == hiddenSide_;
     const PerfectOutcome* bestPlay = hiddenShown ? nullptr : analysis_.BestPlayHere();
     const bool show = fieldMargins_ && slot != 0 && !ShowingPreview() && session_.CanDrag(slot) &&
                       SlotOwner(slot) == session_.NextSide() && bestPlay;
@@ -529,7 +521,7 @@ void TableView::ShowFieldMargins() {
                 label->setText(
                     QStringLiteral("<div style='font-size:%3px; font-weight:bold'>%1</div>"
                                    "<div style='font-size:%4px'>%2</div>")
-                        .arg(StatisticsWindow::MeanText(m), best ? tr("лучший ход") : QString(),
+                        .arg(ui::GameWords::Mean(m), best ? tr("лучший ход") : QString(),
                              QString::number(Scaled(22)), QString::number(Scaled(10))));
                 label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid "
                                                     "%2; border-radius: 6px; color: black; }")
@@ -554,7 +546,7 @@ void TableView::ShowFieldMargins() {
             QColor tint(236, 236, 228);
             if (move->margin) {
                 const int m = *move->margin;
-                number = StatisticsWindow::MarginText(m);
+                number = ui::GameWords::Margin(m);
                 const double depth = 0.35 + 0.65 * std::min(1.0, std::abs(m) / 10.0);
                 const QColor full = m > 0 ? QColor(86, 150, 230) : QColor(240, 150, 60);
                 if (m != 0)
@@ -722,20 +714,8 @@ void TableView::ShowCaptures(int slot, int square) {
     std::array<QString, 34> marks{};
     if (slot && square && capturePreview_) {
         for (const PreviewCapture& c : PreviewCaptures(session_, slot, square).captures) {
-            switch (c.rule) {
-            case CaptureRule::Same:
-                marks[c.square] = QStringLiteral("Same");
-                break;
-            case CaptureRule::Plus:
-                marks[c.square] = QStringLiteral("Plus");
-                break;
-            case CaptureRule::Combo:
-                marks[c.square] = QStringLiteral("Combo");
-                break;
-            case CaptureRule::Plain:
-                marks[c.square] = tr("взята");
-                break;
-            }
+            const QString rule = ui::GameWords::CaptureRuleName(c.rule);
+            marks[c.square] = rule.isEmpty() ? tr("взята") : rule;
         }
     }
     for (int x = 1; x <= 3; ++x) {
@@ -905,8 +885,6 @@ void TableView::ShowKeyboardMarks() {
 // Names and descriptions a screen reader gives the cards and squares.
 void TableView::DescribeForReaders() {
     const Game& game = session_.Records();
-    const QString rows[] = {tr("нижний ряд"), tr("средний ряд"), tr("верхний ряд")};
-    const QString columns[] = {tr("слева"), tr("в центре"), tr("справа")};
     auto ownerName = [this](int side) {
         return side == kOpponent ? tr("противника") : tr("игрока");
     };
@@ -933,7 +911,7 @@ void TableView::DescribeForReaders() {
         for (int y = 1; y <= 3; ++y) {
             const Cell& cell = game.board.cells[x][y];
             QGroupBox* square = Square(SquareCode(x, y));
-            square->setAccessibleName(tr("Клетка: %1, %2").arg(rows[y - 1], columns[x - 1]));
+            square->setAccessibleName(ui::GameWords::SquareForReaders(SquareCode(x, y)));
             QString card = tr("свободна");
             for (int slot = 1; slot <= 10; ++slot)
                 if (session_.SquareOf(slot) == SquareCode(x, y))
@@ -969,53 +947,15 @@ void TableView::FinishAnimations() {
     animations_.clear();
 }
 
-void TableView::RecordDesign() {
-    designed_.clear();
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w == heldMark_ || w == cursorMark_)
-            continue;
-        const int pixels = w->testAttribute(Qt::WA_SetFont) ? w->font().pixelSize() : 0;
-        designed_.push_back({w, w->geometry(), std::max(pixels, 0)});
-    }
-}
-
 int TableView::Scaled(int pixels) const {
-    return static_cast<int>(std::lround(pixels * scale_));
+    return scaling_.Scaled(pixels);
 }
 
+// The card boxes go to their places again, and the overlays are drawn at the new size.
 void TableView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const double scale =
-        std::min(double(width()) / kDesignSize.width(), double(height()) / kDesignSize.height());
-    const QPoint origin((width() - int(std::lround(kDesignSize.width() * scale))) / 2,
-                        (height() - int(std::lround(kDesignSize.height() * scale))) / 2);
-    if (scale == scale_ && origin == origin_)
+    if (!scaling_.Fit())
         return;
-    scale_ = scale;
-    origin_ = origin;
-    ApplyScale();
-}
-
-// Places, sizes and fonts of the table as drawn, times the scale; the card boxes then go to
-// their places again.
-void TableView::ApplyScale() {
-    const auto scaled = [this](const QRect& r) {
-        const int left = Scaled(r.left());
-        const int top = Scaled(r.top());
-        return QRect(left, top, Scaled(r.right() + 1) - left, Scaled(r.bottom() + 1) - top);
-    };
-    QFont font = ui::DefaultFont();
-    font.setPointSizeF(11 * scale_ * 72.0 / 96.0);
-    setFont(font);
-    for (const Designed& d : designed_) {
-        QRect r = scaled(d.rect);
-        if (d.widget->parentWidget() == this)
-            r.translate(origin_);
-        d.widget->setFixedSize(r.size());
-        d.widget->move(r.topLeft());
-        if (d.fontPixels > 0)
-            SetFontPixels(d.widget, d.fontPixels * scale_);
-    }
     DrawCards();
     ShowFieldMargins();
 }

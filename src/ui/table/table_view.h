@@ -12,9 +12,11 @@
 #ifndef Q_MOC_RUN
 #include "session/analysis.h"
 #include "session/game_session.h"
-#include "session/line_preview.h"
 #include "session/hidden_analysis.h"
+#include "session/line_preview.h"
 #endif
+
+#include "widgets/design_scale.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -55,7 +57,7 @@ class TableView : public QWidget {
 
     QSize sizeHint() const override { return kDesignSize; }
     // The size of the table drawn against its design size.
-    double Scale() const { return scale_; }
+    double Scale() const { return scaling_.Scale(); }
 
     // Draws what `changes` (SessionChange bits) touched.
     void Draw(unsigned changes);
@@ -139,16 +141,8 @@ class TableView : public QWidget {
         QPoint grabOffset; // cursor position inside the card box
     };
 
-    // Every control's place, size and font at scale 1, and their scaling to the view's size.
-    struct Designed {
-        QWidget* widget;
-        QRect rect;
-        int fontPixels; // 0: the font of its parent
-    };
-    void RecordDesign();
     void AnimateFill(QWidget* shape, const QColor& to);
     void FinishAnimations();
-    void ApplyScale();
     int Scaled(int pixels) const;
 
     void BuildControls();
@@ -191,9 +185,8 @@ class TableView : public QWidget {
     QLabel* previewBanner_ = nullptr;
     bool searchLocked_ = false;
     bool previewDrawn_ = false; // the last drawing showed a preview
-    std::vector<Designed> designed_;
-    double scale_ = 1.0;
-    QPoint origin_; // where the table drawn begins in the view (centred)
+    // Every control's place, size and font at scale 1, scaled to the view's size.
+    ui::DesignScale scaling_;
     bool capturePreview_ = false;
     bool captureAnimation_ = false;
     std::array<int, 11> drawnSquares_{}; // each slot's square when last drawn, 0: in hand

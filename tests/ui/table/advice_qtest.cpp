@@ -8,6 +8,7 @@
 #include "search/engine.h"
 #include "search/perfect.h"
 #include "stats/statistics_window.h"
+#include "widgets/game_words.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -126,8 +127,7 @@ class AdviceTest : public QObject {
         kav::StatisticsWindow stat(t->main);
         t->main.SetStatisticsWindow(&stat);
         QCOMPARE(stat.findChild<QLabel*>("lPropose")->text(),
-                 kav::StatisticsWindow::MoveWords(QString::fromStdString(proposal.card),
-                                                  proposal.square));
+                 kav::ui::GameWords::Move(QString::fromStdString(proposal.card), proposal.square));
         QCOMPARE(stat.findChild<QLabel*>("l" + QString::number(proposal.square))->text(),
                  QString::fromStdString(proposal.card));
         QCOMPARE(stat.findChild<QLabel*>("lStat10")->text(),
@@ -149,12 +149,12 @@ class AdviceTest : public QObject {
             QString margin;
             for (const kav::PerfectMove& m : bestPlay.moves)
                 if (m.slot == r + 5 && m.square == static_cast<int>(expected.stats[r - 1].move))
-                    margin = kav::StatisticsWindow::MarginText(*m.margin);
+                    margin = kav::ui::GameWords::Margin(*m.margin);
             QCOMPARE(stat.findChild<QLabel*>(QStringLiteral("lMargin%1").arg(r))->text(), margin);
         }
         QVERIFY(stat.findChild<QLabel*>("lBestMove")
                     ->text()
-                    .endsWith(kav::StatisticsWindow::MarginWords(*bestPlay.best->margin)));
+                    .endsWith(kav::ui::GameWords::MarginWords(*bestPlay.best->margin)));
 
         // A computer move afterwards withdraws the suggestion.
         t->Click(t->Button("bMove1"));

@@ -17,6 +17,7 @@
 #include "session/line_preview.h"
 #include "table/computer_match.h"
 #include "table/review_window.h"
+#include "widgets/game_words.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ class AnalysisPanelsTest : public QObject {
             QCOMPARE(m.square, expected[i].square);
             QCOMPARE(m.margin, std::optional<int>(expected[i].margin));
             QCOMPARE(table->item(static_cast<int>(i), 3)->text(),
-                     kav::ReviewWindow::SignedMargin(expected[i].margin));
+                     kav::ui::GameWords::Margin(expected[i].margin));
         }
         QCOMPARE(table->item(0, 0)->text(), QString("Storm Heron"));
     }

@@ -6,6 +6,7 @@
 #include "search/advice.h"
 #include "search/perfect.h"
 #include "stats/statistics_window.h"
+#include "widgets/game_words.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,7 +64,7 @@ class FieldMarginsTest : public QObject {
                 continue;
             const QString text = Margin(t, m.square)->text();
             const QString number =
-                m.margin ? kav::StatisticsWindow::MarginText(*m.margin) : QStringLiteral("\u2013");
+                m.margin ? kav::ui::GameWords::Margin(*m.margin) : QStringLiteral("\u2013");
             QVERIFY2(text.contains(">" + number + "<"), qPrintable(text));
             const bool best = core.best->slot == 2 && core.best->square == m.square;
             QCOMPARE(text.contains(QStringLiteral("лучший ход")), best);

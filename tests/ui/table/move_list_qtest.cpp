@@ -52,7 +52,7 @@ class MoveListTest : public QObject {
         QCOMPARE(Text(table_, 1, 3), QString("левая клетка"));
         QCOMPARE(Text(table_, 1, 4), QString("—"));
         QCOMPARE(Text(table_, 3, 1), QString("Игрок"));
-        QCOMPARE(Text(table_, 3, 3), QString("центр"));
+        QCOMPARE(Text(table_, 3, 3), QString("центральная клетка"));
         QCOMPARE(Text(table_, 3, 4), QString("2"));
         QCOMPARE(table_->item(3, 4)->toolTip(), QString("левая клетка\nверхняя клетка"));
         QCOMPARE(table_->currentRow(), 3);

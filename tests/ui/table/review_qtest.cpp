@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "table/review_window.h"
+#include "widgets/game_words.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -64,8 +65,8 @@ class ReviewWindowTest : public QObject {
             const kav::ReviewedMove& move = expected.moves[static_cast<std::size_t>(row)];
             QCOMPARE(table->item(row, 0)->text(), QString::number(row + 1));
             QCOMPARE(table->item(row, 2)->text(), QString("card %1").arg(moves[row].first));
-            QCOMPARE(table->item(row, 4)->text(), kav::ReviewWindow::SignedMargin(*move.margin));
-            QCOMPARE(table->item(row, 5)->text(), kav::ReviewWindow::SignedMargin(*move.best));
+            QCOMPARE(table->item(row, 4)->text(), kav::ui::GameWords::Margin(*move.margin));
+            QCOMPARE(table->item(row, 5)->text(), kav::ui::GameWords::Margin(*move.best));
             QCOMPARE(table->item(row, 6)->text(), QString::number(*move.loss));
             QCOMPARE(table->item(row, 7)->text().contains("ошибка"), move.Mistake());
             mistakes += move.Mistake();
@@ -147,7 +148,7 @@ class ReviewWindowTest : public QObject {
     void signedMargins() {
         QFETCH(int, margin);
         QFETCH(QString, text);
-        QCOMPARE(kav::ReviewWindow::SignedMargin(margin), text);
+        QCOMPARE(kav::ui::GameWords::Margin(margin), text);
     }
 };
 
