@@ -565,16 +565,47 @@ FileCause CauseOf(int error) {
     }
 }
 
-GameFileError CannotOpen(int error) {
-    GameFileError e{GameFileFault::CannotOpen, {}, std::strerror(error)};
+// The system's error number as the fault's cause, the system's own words as its detail.
+GameFileError SystemFault(GameFileFault fault, int error) {
+    GameFileError e{fault, {}, std::strerror(error)};
     e.cause = CauseOf(error);
+    e.error = error;
     return e;
 }
 
-GameFileError CannotOpen(FileCause cause) {
-    GameFileError e{GameFileFault::CannotOpen, {}, "not a regular file"};
+GameFileError CannotOpen(int error) {
+    return SystemFault(GameFileFault::CannotOpen, error);
+}
+
+GameFileError NotAFile(GameFileFault fault, FileCause cause) {
+    GameFileError e{fault, {}, "not a regular file"};
     e.cause = cause;
     return e;
+}
+
+// What kind of thing, other than a regular file, `status` describes.
+FileCause KindOf(const std::filesystem::file_status& status) {
+    if (std::filesystem::is_directory(status))
+        return FileCause::Folder;
+    if (std::filesystem::is_fifo(status))
+        return FileCause::Fifo;
+    if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status))
+        return FileCause::Device;
+    return FileCause::NotRegular;
+}
+
+// Why a write refused the thing at `path` as no regular file: looked at again, without
+// opening it.
+GameFileError NotWritable(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status))
+        return NotAFile(GameFileFault::CannotWrite, KindOf(status));
+    std::error_code own;
+    const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(path, own));
+    if (link && !own && (!ec || ec.value() == ENOENT))
+        return NotAFile(GameFileFault::CannotWrite, FileCause::DanglingLink);
+    return SystemFault(GameFileFault::CannotWrite, ec ? ec.value() : ENOENT);
 }
 
 } // namespace
@@ -591,12 +622,7 @@ GameFileContents ReadGameFile(const std::filesystem::path& path) {
         return contents;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        contents.error = CannotOpen(std::filesystem::is_directory(status) ? FileCause::Folder
-                                    : std::filesystem::is_fifo(status)    ? FileCause::Fifo
-                                    : std::filesystem::is_character_file(status) ||
-                                            std::filesystem::is_block_file(status)
-                                        ? FileCause::Device
-                                        : FileCause::NotRegular);
+        contents.error = NotAFile(GameFileFault::CannotOpen, KindOf(status));
         return contents;
     }
     if (std::filesystem::file_size(path, ec) > kGameFileLimit && !ec) {
@@ -698,11 +724,11 @@ GameFileError WriteGameFile(const std::filesystem::path& path, const SavedGame& 
     case FileFault::None:
         return {};
     case FileFault::NotRegularFile:
-        return {GameFileFault::CannotWrite, {}, "not a regular file"};
+        return NotWritable(path);
     case FileFault::ReadOnly:
-        return {GameFileFault::CannotWrite, {}, std::strerror(EACCES)};
+        return SystemFault(GameFileFault::CannotWrite, EACCES);
     default:
-        return {GameFileFault::CannotWrite, {}, std::strerror(error.error ? error.error : EIO)};
+        return SystemFault(GameFileFault::CannotWrite, error.error ? error.error : EIO);
     }
 }
 

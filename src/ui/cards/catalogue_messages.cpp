@@ -2,9 +2,9 @@
 
 #include "catalogue/ini_text.h"
 #include "model/printable.h"
+#include "widgets/system_reason.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace kav {
 
@@ -22,39 +22,10 @@ QString Short(const std::string& text) {
 } // namespace
 
 QString CatalogueMessages::Reason(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return tr("отказано в доступе");
-    case EROFS:
-        return tr("файловая система доступна только для чтения");
-    case ENOSPC:
-        return tr("на диске нет места");
-    case EDQUOT:
-        return tr("превышена дисковая квота");
-    case ENOENT:
+    // Only a write meets a missing path: the file's folder is gone.
+    if (error == ENOENT)
         return tr("папка не существует");
-    case ENOTDIR:
-        return tr("часть пути не является папкой");
-    case EISDIR:
-        return tr("по этому пути находится папка");
-    case EIO:
-        return tr("ошибка ввода-вывода");
-    case ENAMETOOLONG:
-        return tr("слишком длинный путь");
-    case ELOOP:
-        return tr("слишком много символических ссылок");
-    case EMFILE:
-    case ENFILE:
-        return tr("открыто слишком много файлов");
-    case EBUSY:
-    case ETXTBSY:
-        return tr("файл занят");
-    default:
-        return tr("системная ошибка %1 (%2)")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    return ui::SystemReason::Text(error);
 }
 
 QString CatalogueMessages::Text(const CatalogueError& e) {
