@@ -4,56 +4,8 @@
 <context>
     <name>CatalogueMessages</name>
     <message>
-        <source>отказано в доступе</source>
-        <translation>permission denied</translation>
-    </message>
-    <message>
-        <source>файловая система доступна только для чтения</source>
-        <translation>the file system is read-only</translation>
-    </message>
-    <message>
-        <source>на диске нет места</source>
-        <translation>no space left on the disk</translation>
-    </message>
-    <message>
-        <source>превышена дисковая квота</source>
-        <translation>disk quota exceeded</translation>
-    </message>
-    <message>
         <source>папка не существует</source>
         <translation>the folder does not exist</translation>
-    </message>
-    <message>
-        <source>часть пути не является папкой</source>
-        <translation>a part of the path is not a folder</translation>
-    </message>
-    <message>
-        <source>по этому пути находится папка</source>
-        <translation>a folder lies at this path</translation>
-    </message>
-    <message>
-        <source>ошибка ввода-вывода</source>
-        <translation>input/output error</translation>
-    </message>
-    <message>
-        <source>слишком длинный путь</source>
-        <translation>the path is too long</translation>
-    </message>
-    <message>
-        <source>слишком много символических ссылок</source>
-        <translation>too many symbolic links</translation>
-    </message>
-    <message>
-        <source>открыто слишком много файлов</source>
-        <translation>too many open files</translation>
-    </message>
-    <message>
-        <source>файл занят</source>
-        <translation>the file is busy</translation>
-    </message>
-    <message>
-        <source>системная ошибка %1 (%2)</source>
-        <translation>system error %1 (%2)</translation>
     </message>
     <message>
         <source>Имя карты не может быть пустым.</source>
@@ -166,6 +118,14 @@
     <message>
         <source>Строка %1 «%2»: %3.</source>
         <translation>Line %1 “%2”: %3.</translation>
+    </message>
+    <message>
+        <source>Каталог карт «%1» больше %2 МБ, а каталоги карт намного меньше; он не прочитан.</source>
+        <translation>The card catalogue “%1” is larger than %2 MB, far more than any card catalogue; it was not read.</translation>
+    </message>
+    <message>
+        <source>Каталог карт «%1» стал бы больше %2 МБ, а каталоги карт намного меньше; запись отменена.</source>
+        <translation>The card catalogue “%1” would grow larger than %2 MB, far more than any card catalogue; nothing was written.</translation>
     </message>
 </context>
 <context>
@@ -392,6 +352,42 @@ The game has not changed.</translation>
         <source>Такой позиции не бывает: %1 — %2.</source>
         <translation>No game can reach this position: %1 — %2.</translation>
     </message>
+    <message>
+        <source>Папки, в которую он записывается, нет.</source>
+        <translation>The folder it is written into does not exist.</translation>
+    </message>
+    <message>
+        <source>Это папка, а не файл.</source>
+        <translation>It is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>Это именованный канал (fifo), а не файл.</source>
+        <translation>It is a named pipe (fifo), not a file.</translation>
+    </message>
+    <message>
+        <source>Это устройство, а не файл.</source>
+        <translation>It is a device, not a file.</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл.</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Это ссылка, которая никуда не ведёт.</source>
+        <translation>It is a link that leads nowhere.</translation>
+    </message>
+    <message>
+        <source>Ссылки на него замкнуты в кольцо.</source>
+        <translation>Its links lead round in a circle.</translation>
+    </message>
+    <message>
+        <source>Нет прав на запись в этот файл или в папку, где он лежит.</source>
+        <translation>There is no permission to write the file or the folder it is in.</translation>
+    </message>
+    <message>
+        <source>Система не дала его записать: %1.</source>
+        <translation>The system did not let it be written: %1.</translation>
+    </message>
 </context>
 <context>
     <name>GameWords</name>
@@ -498,6 +494,73 @@ The game has not changed.</translation>
     <message>
         <source>Kavessa: настройки не будут сохранены: %1 — не обычный файл, он оставлен как есть.</source>
         <translation>Kavessa: the settings will not be saved: %1 is not a regular file; it was left as it is.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemReason</name>
+    <message>
+        <source>отказано в доступе</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>файловая система доступна только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>файл стал бы слишком большим</source>
+        <translation>the file would grow too large</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>часть пути не является папкой</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>по этому пути находится папка</source>
+        <translation>a folder lies at this path</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>слишком длинный путь</source>
+        <translation>the path is too long</translation>
+    </message>
+    <message>
+        <source>слишком много символических ссылок</source>
+        <translation>too many symbolic links</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>файл занят</source>
+        <translation>the file is busy</translation>
+    </message>
+    <message>
+        <source>нет такого устройства</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>системная ошибка %1 (%2)</source>
+        <translation>system error %1 (%2)</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "tools/cards.h"
 
 #include "catalogue/data_places.h"
+#include "catalogue/ini_text.h"
 
 #include "tools/input.h"
 
@@ -31,6 +32,11 @@ std::string RankShown(const std::string& rank) {
     return rank.empty() ? "-" : Printable(rank);
 }
 
+// A file name as the messages quote it: whole unless no system call would take it.
+std::string QuotedFile(std::string_view file) {
+    return QuotedExcerpt(file, 4096);
+}
+
 // A catalogue that could be read; a missing one is an error for this tool, which has
 // nothing to check or list in it.
 Catalogue OpenExisting(const std::string& file) {
@@ -38,8 +44,15 @@ Catalogue OpenExisting(const std::string& file) {
     if (catalogue.ReadError())
         Fail(DescribeCatalogueError(catalogue.ReadError()));
     if (!catalogue.Found())
-        Fail("FILE: " + Quoted(file) + " does not exist");
+        Fail("FILE: " + QuotedFile(file) + " does not exist");
     return catalogue;
+}
+
+// Removing or renaming needs a catalogue with the card in it: a missing file is named as
+// such, not as a file without the card.
+void RequireFile(const Catalogue& catalogue, const std::string& file) {
+    if (!catalogue.ReadError() && !catalogue.Found())
+        Fail("FILE: " + QuotedFile(file) + " does not exist");
 }
 
 int Check(const std::string& file, std::ostream& out) {
@@ -74,7 +87,7 @@ std::string ParseRank(const std::string& text, const char* what) {
     if (text.size() == 1 && text[0] == 'a')
         return "A"; // as the editor takes a typed lower-case letter
     if (!CardEntry::IsPlayableRank(text))
-        Fail(std::string(what) + ": " + Quoted(text) +
+        Fail(std::string(what) + ": " + QuotedExcerpt(text) +
              " is not a rank (expected 1 to 9, A or \"\" for none)");
     return text;
 }
@@ -94,7 +107,7 @@ long long ParseElement(const std::string& text) {
     for (int n = 1; n < kElementCount; ++n)
         if (same(ElementName[n]))
             return n;
-    Fail("ELEMENT: " + Quoted(text) +
+    Fail("ELEMENT: " + QuotedExcerpt(text) +
          " is not an element (expected 0 to 8, or Fire, Ice, Thunder, Water, Wind, Earth, "
          "Poison, Holy, none)");
 }
@@ -132,7 +145,7 @@ int Set(const std::vector<std::string>& a, const DataPlaces& places, std::ostrea
     const bool existed = std::find(names.begin(), names.end(), entry.name) != names.end();
     if (const CatalogueError error = catalogue.WriteCard(entry); error)
         Fail(DescribeCatalogueError(error));
-    out << "card " << Quoted(entry.name) << (existed ? " replaced" : " added") << '\n';
+    out << "card " << QuotedExcerpt(entry.name) << (existed ? " replaced" : " added") << '\n';
     return 0;
 }
 
@@ -140,9 +153,10 @@ int Remove(const std::vector<std::string>& a, const DataPlaces& places, std::ost
     if (a.size() != 3)
         Fail("remove: expected FILE NAME, got " + std::to_string(a.size() - 1) + " arguments");
     Catalogue catalogue = OpenForWriting(a[1], places);
+    RequireFile(catalogue, a[1]);
     if (const CatalogueError error = catalogue.RemoveCard(a[2]); error)
         Fail(DescribeCatalogueError(error));
-    out << "card " << Quoted(a[2]) << " removed\n";
+    out << "card " << QuotedExcerpt(a[2]) << " removed\n";
     return 0;
 }
 
@@ -150,12 +164,13 @@ int Rename(const std::vector<std::string>& a, const DataPlaces& places, std::ost
     if (a.size() != 4)
         Fail("rename: expected FILE OLD NEW, got " + std::to_string(a.size() - 1) + " arguments");
     Catalogue catalogue = OpenForWriting(a[1], places);
+    RequireFile(catalogue, a[1]);
     if (const CatalogueError error = catalogue.RenameCard(a[2], a[3]); error)
         Fail(DescribeCatalogueError(error, error.fault == CatalogueFault::NoSuchCard ||
                                                    error.fault == CatalogueFault::DuplicateSection
                                                ? "OLD"
                                                : "NEW"));
-    out << "card " << Quoted(a[2]) << " renamed to " << Quoted(a[3]) << '\n';
+    out << "card " << QuotedExcerpt(a[2]) << " renamed to " << QuotedExcerpt(a[3]) << '\n';
     return 0;
 }
 
@@ -176,9 +191,9 @@ std::filesystem::path StartingCopy(const std::filesystem::path& file, const Data
 }
 
 std::string DescribeCatalogueError(const CatalogueError& e, std::string_view nameArgument) {
-    const std::string card = Quoted(e.card);
+    const std::string card = QuotedExcerpt(e.card);
     const std::string name = std::string(nameArgument) + ": ";
-    const std::string file = Quoted(e.path);
+    const std::string file = QuotedFile(e.path);
     const std::string where =
         e.line > 0 ? file + " line " + std::to_string(e.line) + " " + Quoted(e.lineText) : file;
     switch (e.fault) {
@@ -199,20 +214,25 @@ std::string DescribeCatalogueError(const CatalogueError& e, std::string_view nam
     case CatalogueFault::NameOuterSpace:
         return name + card + " starts or ends with a space";
     case CatalogueFault::NameClash:
-        return name + card + " shares its first 14 characters with the card " + Quoted(e.other) +
-               " (a hand keeps only 14)";
+        return name + card + " shares its first 14 characters with the card " +
+               QuotedExcerpt(e.other) + " (a hand keeps only 14)";
     case CatalogueFault::BadKey:
-        return "key " + Quoted(e.key) + " cannot be written";
+        return "key " + QuotedExcerpt(e.key) + " cannot be written";
     case CatalogueFault::ValueNotUtf8:
     case CatalogueFault::ValueControl:
     case CatalogueFault::ValueOuterSpace:
-        return "the value of " + Quoted(e.key) + " cannot be written on one line";
+        return "the value of " + QuotedExcerpt(e.key) + " cannot be written on one line";
     case CatalogueFault::NotRegularFile:
         return "FILE: " + file + " is not a regular file (a folder, device, pipe or dangling link)";
     case CatalogueFault::ReadOnly:
         return "FILE: " + file + " is read-only";
     case CatalogueFault::ReadFailed:
         return "FILE: cannot read " + file + ": " + std::strerror(e.error);
+    case CatalogueFault::TooLarge: // a write names its card; a read does not
+        return "FILE: " + file + (e.card.empty() ? " is" : " would grow") + " larger than " +
+               std::to_string(IniText::kMaxBytes >> 20) +
+               " MiB, far more than any card catalogue; " +
+               (e.card.empty() ? "not read" : "nothing written");
     case CatalogueFault::WriteFailed:
         return "FILE: cannot write " + file + ": " + std::strerror(e.error);
     case CatalogueFault::Busy:
@@ -221,7 +241,7 @@ std::string DescribeCatalogueError(const CatalogueError& e, std::string_view nam
         return "card " + card + " has a second section at " + where +
                "; mend the file by hand (nothing written)";
     case CatalogueFault::DuplicateKey:
-        return "card " + card + " gives " + Quoted(e.key) + " twice, again at " + where +
+        return "card " + card + " gives " + QuotedExcerpt(e.key) + " twice, again at " + where +
                "; mend the file by hand (nothing written)";
     }
     return "unknown catalogue fault";
@@ -233,23 +253,23 @@ std::string DescribeCatalogueProblem(const CatalogueProblem& p) {
     case Kind::UnreadableLine:
         return "not a section, a key, a comment or blank; the line is not read";
     case Kind::KeyOutsideCard:
-        return "key " + Quoted(p.key) + " before the first card";
+        return "key " + QuotedExcerpt(p.key) + " before the first card";
     case Kind::BadSection:
         return "section line without its closing ']' or with a name no card can have";
     case Kind::DuplicateSection:
-        return "card " + Quoted(p.card) + " again (its first section is read)";
+        return "card " + QuotedExcerpt(p.card) + " again (its first section is read)";
     case Kind::DuplicateKey:
-        return "key " + Quoted(p.key) + " again in " +
-               (p.card.empty() ? std::string("this section") : "card " + Quoted(p.card)) +
+        return "key " + QuotedExcerpt(p.key) + " again in " +
+               (p.card.empty() ? std::string("this section") : "card " + QuotedExcerpt(p.card)) +
                " (its first value is read)";
     case Kind::BadRank:
-        return "card " + Quoted(p.card) + ": rank " + p.key +
+        return "card " + QuotedExcerpt(p.card) + ": rank " + p.key +
                " is not 1 to 9, A or empty; the card is left out of the random deal";
     case Kind::BadElement:
-        return "card " + Quoted(p.card) + ": Element is not a whole number from 0 to 8";
+        return "card " + QuotedExcerpt(p.card) + ": Element is not a whole number from 0 to 8";
     case Kind::NameClash:
-        return "card " + Quoted(p.card) + " shares its first 14 characters with " +
-               Quoted(p.other) + " (a hand keeps only 14)";
+        return "card " + QuotedExcerpt(p.card) + " shares its first 14 characters with " +
+               QuotedExcerpt(p.other) + " (a hand keeps only 14)";
     }
     return "unknown problem";
 }
@@ -277,7 +297,7 @@ int RunCards(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return Remove(args, ProgramPlaces(), out);
         if (command == "rename")
             return Rename(args, ProgramPlaces(), out);
-        Fail("unknown command " + Quoted(command) +
+        Fail("unknown command " + QuotedExcerpt(command) +
              " (expected check, list, set, remove or rename)");
     } catch (const InputError& e) {
         err << "kavessa-cards: " << e.message << "\n";

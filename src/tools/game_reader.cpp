@@ -125,7 +125,7 @@ int ParseSide(const std::string& text, const std::string& where) {
         return kPlayer;
     if (text == "opponent")
         return kOpponent;
-    Fail(where + ": expected \"player\" or \"opponent\", got " + Quoted(text));
+    Fail(where + ": expected \"player\" or \"opponent\", got " + QuotedExcerpt(text));
 }
 
 ParsedGame ParseGame(const std::string& text) {

@@ -39,11 +39,11 @@ std::string ReadInputText(const std::string& file, std::istream& in, std::string
     // O_NONBLOCK: opening a pipe that no one writes to must not hang.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        Fail(name + ": cannot open " + Quoted(file) + ": " + std::strerror(errno));
+        Fail(name + ": cannot open " + QuotedExcerpt(file, 4096) + ": " + std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        Fail(name + ": " + Quoted(file) +
+        Fail(name + ": " + QuotedExcerpt(file, 4096) +
              (S_ISDIR(st.st_mode) ? " is a folder, not a file" : " is not a regular file"));
     }
     if (static_cast<std::size_t>(st.st_size) > maxBytes) {
@@ -57,7 +57,7 @@ std::string ReadInputText(const std::string& file, std::istream& in, std::string
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            Fail(name + ": cannot read " + Quoted(file) + ": " + std::strerror(error));
+            Fail(name + ": cannot read " + QuotedExcerpt(file, 4096) + ": " + std::strerror(error));
         }
         if (n == 0)
             break;

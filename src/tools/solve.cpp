@@ -79,7 +79,7 @@ struct Options {
 MoveLevel LevelArgument(const std::string& v, const std::string& where) {
     const std::optional<MoveLevel> level = LevelNamed(v);
     if (!level)
-        Fail(where + ": expected count, best, within2 or within4, got " + Quoted(v));
+        Fail(where + ": expected count, best, within2 or within4, got " + QuotedExcerpt(v));
     return *level;
 }
 
@@ -136,13 +136,13 @@ Options ParseArgs(const std::vector<std::string>& args) {
         } else if (is("--lang")) {
             const std::string v = value("--lang");
             if (v != "en" && v != "ru")
-                Fail("--lang: expected en or ru, got " + Quoted(v));
+                Fail("--lang: expected en or ru, got " + QuotedExcerpt(v));
             o.russian = v == "ru";
         } else if (is("--advice")) {
             const std::string v = value("--advice");
             const std::optional<MoveLevel> level = LevelNamed(v);
             if (!level)
-                Fail("--advice: expected count, best, within2 or within4, got " + Quoted(v));
+                Fail("--advice: expected count, best, within2 or within4, got " + QuotedExcerpt(v));
             if (o.advice)
                 Fail("--advice: given twice");
             o.advice = level;
@@ -162,7 +162,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
             if (digits)
                 std::from_chars(v.data(), v.data() + v.size(), n);
             if (!digits || n < 1 || n > 100000)
-                Fail("--deals: expected a whole number from 1 to 100000, got " + Quoted(v));
+                Fail("--deals: expected a whole number from 1 to 100000, got " + QuotedExcerpt(v));
             if (o.deals)
                 Fail("--deals: given twice");
             o.deals = true;
@@ -186,7 +186,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
             if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos ||
                 ec != std::errc() || end != v.data() + v.size())
                 Fail("--seed: expected a whole number from 0 to 18446744073709551615, got " +
-                     Quoted(v));
+                     QuotedExcerpt(v));
             if (o.seedGiven) // the last one would win unseen
                 Fail("--seed: given twice");
             o.seedGiven = true;
@@ -200,19 +200,22 @@ Options ParseArgs(const std::vector<std::string>& args) {
             if (digits)
                 std::from_chars(v.data(), v.data() + v.size(), n);
             if (!digits || n > 256)
-                Fail("--threads: expected a whole number from 0 (all) to 256, got " + Quoted(v));
+                Fail("--threads: expected a whole number from 0 (all) to 256, got " +
+                     QuotedExcerpt(v));
             o.threads = n;
         } else if (a.size() > 1 && a[0] == '-') {
-            Fail("unknown option " + Quoted(a));
+            Fail("unknown option " + QuotedExcerpt(a));
         } else if (o.game) {
-            Fail("more than one GAME given: " + Quoted(*o.game) + " and " + Quoted(a));
+            Fail("more than one GAME given: " + QuotedExcerpt(*o.game) + " and " +
+                 QuotedExcerpt(a));
         } else {
             o.game = a;
         }
     }
     if (o.match) {
         if (o.game)
-            Fail("--match: plays deals of its own; leave out GAME (" + Quoted(*o.game) + ")");
+            Fail("--match: plays deals of its own; leave out GAME (" + QuotedExcerpt(*o.game) +
+                 ")");
         if (o.review || o.reference || o.perfect || o.side || o.advice || o.russian)
             Fail("--match: plays a match only; leave out --review, --side, --reference, "
                  "--perfect, --perfect-only, --advice and --lang");

@@ -28,7 +28,7 @@ std::vector<CardFace> PoolFromFile(const std::string& file) {
     if (catalogue.ReadError())
         Fail("--pool: " + DescribeCatalogueError(catalogue.ReadError()));
     if (!catalogue.Found())
-        Fail("--pool: " + Quoted(file) + " does not exist");
+        Fail("--pool: " + QuotedExcerpt(file, 4096) + " does not exist");
     return CataloguePool(catalogue);
 }
 
@@ -57,7 +57,8 @@ void ParseHands(const std::string& value, HiddenOptions& options) {
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
         ec != std::errc() || end != value.data() + value.size() || n == 0 || n > 100000000)
-        Fail("--hands: expected a whole number from 1 to 100000000 or all, got " + Quoted(value));
+        Fail("--hands: expected a whole number from 1 to 100000000 or all, got " +
+             QuotedExcerpt(value));
     options.hands = n;
     options.all = false;
 }

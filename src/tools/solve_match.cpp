@@ -67,9 +67,9 @@ void ParseRuleList(const std::string& text, const std::string& where, MatchSetup
             Fail(where +
                  ": expected rules among Elemental, Same, Plus and Same Wall separated "
                  "by commas, got " +
-                 Quoted(name));
+                 QuotedExcerpt(name));
         if (*flag)
-            Fail(where + ": " + Quoted(name) + " given twice");
+            Fail(where + ": " + QuotedExcerpt(name) + " given twice");
         *flag = true;
         if (comma == std::string::npos)
             break;
@@ -84,10 +84,11 @@ int RunMatch(const MatchRequest& request, std::ostream& out) {
     if (catalogue.ReadError())
         Fail(DescribeCatalogueError(catalogue.ReadError()));
     if (!catalogue.Found())
-        Fail("the card catalogue " + Quoted(file.string()) + " does not exist");
+        Fail("the card catalogue " + QuotedExcerpt(file.string(), 4096) + " does not exist");
     const std::vector<SavedGame> deals = DealMatch(catalogue, request.setup);
     if (deals.empty() && request.setup.deals > 0)
-        Fail("the card catalogue " + Quoted(file.string()) + " holds no card a hand may hold");
+        Fail("the card catalogue " + QuotedExcerpt(file.string(), 4096) +
+             " holds no card a hand may hold");
 
     const auto started = std::chrono::steady_clock::now();
     const std::atomic<bool> cancel{false};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,6 +149,14 @@ TEST_F(CardsTool, BadInputAndRefusedWritesGetOneLineAndStatusTwo) {
         {{"rename", file, "Moss Sprite", "Ember Newt of the Shallows"},
          "NEW: \"Ember Newt of the Shallows\" shares its first 14 characters"},
         {{"rename", file, "Moss Sprite", "Moss]"}, "NEW: \"Moss]\" holds '[' or ']'"},
+        // A file that is not there holds no card to remove or rename, and is not made.
+        {{"remove", missing, "Moss Sprite"}, "FILE: \"" + missing + "\" does not exist"},
+        {{"rename", missing, "Moss Sprite", "Rune Owl"},
+         "FILE: \"" + missing + "\" does not exist"},
+        // Long arguments are quoted by their start (the length of every line is checked below).
+        {{"remove", file, std::string(900000, 'n')}, "NAME: no card \"nnnn"},
+        {{"set", file, "X", std::string(900000, '1'), "1", "1", "1", "0"}, "LEFT: \"1111"},
+        {{std::string(900000, 'c')}, "unknown command \"cccc"},
     };
     for (const Case& c : cases) {
         const Result r = Cards(c.args);
@@ -157,9 +166,33 @@ TEST_F(CardsTool, BadInputAndRefusedWritesGetOneLineAndStatusTwo) {
             << "want: " << c.message << "\ngot:  " << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 300u) << r.err.substr(0, 200);
     }
     EXPECT_EQ(Slurp(file), kGood);
     EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2)
+        << "only Cards.ini and the pipe";
+}
+
+// A loop of links is named as check names it, by remove and rename too; a file far larger
+// than any catalogue (sparse here) is refused with the limit, without reading it.
+TEST_F(CardsTool, LinkLoopsAndHugeFilesAreNamedForWhatTheyAre) {
+    const std::string loop = (dir / "a").string();
+    fs::create_symlink(dir / "b", dir / "a");
+    fs::create_symlink(dir / "a", dir / "b");
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"check", loop},
+                                               {"remove", loop, "Moss Sprite"},
+                                               {"rename", loop, "Moss Sprite", "Rune Owl"}}) {
+        const Result r = Cards(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(std::strerror(ELOOP)), std::string::npos) << r.err;
+    }
+    fs::resize_file(file, std::uintmax_t{3} << 30);
+    const Result r = Cards({"check", file});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "kavessa-cards: FILE: \"" + file +
+                         "\" is larger than 64 MiB, far more than any card catalogue; not read\n");
 }
 
 // `set` on the user's copy before it exists starts it from the catalogue the program reads

@@ -467,6 +467,15 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
         {{"-"},
          GameJson(R"(, "rules": ["Same\u001b[2J"])"),
          "rules[0]: unknown rule \"Same\\e[2J\""},
+        // A number stopping the parser at the top is no field.
+        {{"-"}, "-1e999999", "GAME: expected a JSON object, got number"},
+        // Long text is quoted by its start (the length of every line is checked below).
+        {{"-"}, "{\"" + std::string(900000, 'k') + "\": 1}", "\"kkkk"},
+        {{"-"}, GameJson(", \"side\": \"" + std::string(900000, 'p') + "\""), "\"pppp"},
+        {{"-"}, "{\"hands\": \"" + std::string(900000, 's'), "last read: '\"ssss"},
+        {{"--side", std::string(900000, 'x'), "-"}, ok, "--side: expected"},
+        {{"--" + std::string(900000, 'x'), "-"}, ok, "unknown option \"--xxx"},
+        {{std::string(900000, 'x')}, ok, "GAME: cannot open \"xxx"},
     };
     for (const BadInput& c : cases) {
         const Result r = Solve(c.args, c.input);
@@ -476,6 +485,7 @@ TEST(KavessaSolve, BadInputGetsOneLineStatusTwoAndNoOutput) {
             << "want: " << c.message << "\ngot:  " << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err; // exactly one line
         EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 4500u) << r.err.substr(0, 200);
     }
 }
 

@@ -3,6 +3,9 @@
 #include "catalogue/file_replace.h"
 #include "catalogue/ini_text.h"
 #include "model/game.h"
+#include "model/printable.h"
+
+#include <cerrno>
 
 #include <charconv>
 #include <optional>
@@ -40,7 +43,7 @@ CatalogueError CatalogueErrorFrom(const FileError& error, std::string_view card)
         e.fault = CatalogueFault::ReadOnly;
         break;
     case FileFault::ReadFailed:
-        e.fault = CatalogueFault::ReadFailed;
+        e.fault = error.error == EFBIG ? CatalogueFault::TooLarge : CatalogueFault::ReadFailed;
         break;
     case FileFault::WriteFailed:
         e.fault = CatalogueFault::WriteFailed;
@@ -181,7 +184,7 @@ std::vector<CatalogueProblem> Catalogue::Problems() const {
     std::vector<CatalogueProblem> problems;
     auto add = [&](Kind kind, std::size_t line, std::string_view card, std::string_view key = {},
                    std::string_view other = {}) {
-        problems.push_back({kind, static_cast<int>(line) + 1, std::string(t.LineText(line)),
+        problems.push_back({kind, static_cast<int>(line) + 1, Excerpt(t.LineText(line)),
                             std::string(card), std::string(key), std::string(other)});
     };
     // Names already seen, by the 14 characters a hand keeps of them.
@@ -359,6 +362,13 @@ CatalogueError Catalogue::Replace(std::string_view card, const Edit& edit) {
     std::string edited = edit(fresh->text, error);
     if (error) {
         error.path = path_.string();
+        state_ = std::move(fresh);
+        return error;
+    }
+    if (edited.size() >= IniText::kMaxBytes) { // it could not be read back
+        error.fault = CatalogueFault::TooLarge;
+        error.path = path_.string();
+        error.card = card;
         state_ = std::move(fresh);
         return error;
     }

@@ -79,7 +79,7 @@ struct CatalogueProblem {
     };
     Kind kind;
     int line = 0;         // 1-based
-    std::string lineText; // the line as the file holds it
+    std::string lineText; // the line as the file holds it (Excerpt: at most its start)
     std::string card;
     std::string key;
     std::string other;

@@ -29,6 +29,7 @@ enum class CatalogueFault {
     NotRegularFile,   // the path names a folder, a device, a pipe or a dangling link
     ReadOnly,         // the file is marked read-only
     ReadFailed,       // reading failed with `error` (an errno value)
+    TooLarge,         // the file is, or would grow, IniText::kMaxBytes or more
     WriteFailed,      // writing failed with `error` (an errno value)
     Busy,             // another writer held the lock for too long
     DuplicateSection, // the card has a second section, at `line`
@@ -43,7 +44,7 @@ struct CatalogueError {
     std::string key;      // the key concerned
     std::string other;    // the card it clashes with
     int line = 0;         // 1-based line number in the file, 0 when none
-    std::string lineText; // that line as the file holds it
+    std::string lineText; // that line as the file holds it (Excerpt: at most its start)
 
     bool ok() const { return fault == CatalogueFault::None; }
     explicit operator bool() const { return !ok(); } // true when something went wrong

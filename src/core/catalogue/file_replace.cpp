@@ -136,7 +136,10 @@ WriteTarget CheckTarget(const fs::path& shown, const fs::path& target) {
     struct stat link {};
     if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
         ::stat(target.c_str(), &t.old) != 0) {
-        t.error = Fail(FileFault::NotRegularFile, shown); // a dangling link
+        // A link to nothing is no file to write; a loop of links is named by the system.
+        const int e = errno;
+        t.error = e == ENOENT || e == ENOTDIR ? Fail(FileFault::NotRegularFile, shown)
+                                              : Fail(FileFault::WriteFailed, shown, e);
         return t;
     }
     if (::stat(target.c_str(), &t.old) == 0) {

@@ -1,6 +1,7 @@
 #include "catalogue/ini_text.h"
 
 #include "model/game.h"
+#include "model/printable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -227,7 +228,7 @@ CatalogueError IniText::LineFault(CatalogueFault fault, std::size_t line, std::s
     e.card = card;
     e.key = key;
     e.line = static_cast<int>(line) + 1;
-    e.lineText = LineText(line);
+    e.lineText = Excerpt(LineText(line));
     return e;
 }
 

@@ -48,8 +48,9 @@ class IniText {
     };
     using Values = std::vector<std::pair<std::string, std::string>>;
 
-    // The reader keeps 32-bit offsets: a file of this many bytes or more is not read.
-    static constexpr std::uint64_t kMaxBytes = 0xFFFF0000;
+    // A catalogue of this many bytes or more is not read: 100,000 cards take about 7 MB, and
+    // a file a hundred times larger than any catalogue would only fill the memory.
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 20;
 
     // `parseNow` false leaves the lines unread until Parse: a writer is often done with the
     // text it wrote.

@@ -80,4 +80,19 @@ std::string Quoted(std::string_view text) {
     return '"' + Printable(text) + '"';
 }
 
+std::string Excerpt(std::string_view text, std::size_t limit) {
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < text.size(); ++chars) {
+        if (chars == limit)
+            return std::string(text.substr(0, end)) + "\u2026";
+        const std::size_t n = WellFormedUtf8Length(text.substr(end));
+        end += n == 0 ? 1 : n;
+    }
+    return std::string(text);
+}
+
+std::string QuotedExcerpt(std::string_view text, std::size_t limit) {
+    return Quoted(Excerpt(text, limit));
+}
+
 } // namespace kav

@@ -2,6 +2,7 @@
 // Text from a file or the command line as it may be shown in a message: nothing in it can
 // steer a terminal or hide in a dialog.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,14 @@ namespace kav {
 std::string Printable(std::string_view text);
 // Printable(text) in double quotes.
 std::string Quoted(std::string_view text);
+
+// How much of a text of any length a message quotes: a megabyte of it would freeze the box
+// that shows it and fill the terminal.
+inline constexpr std::size_t kExcerptLength = 60;
+// The first `limit` characters of `text` (a byte that is not UTF-8 counts as one), followed
+// by "…" when there was more; `text` itself when it is no longer.
+std::string Excerpt(std::string_view text, std::size_t limit = kExcerptLength);
+// Quoted(Excerpt(text, limit)).
+std::string QuotedExcerpt(std::string_view text, std::size_t limit = kExcerptLength);
 
 } // namespace kav

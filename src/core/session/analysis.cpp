@@ -32,8 +32,9 @@ struct Analysis::Job {
     std::optional<std::vector<MoveChoice>> bestLine;
     std::optional<SearchOutcome> counts;
 
+    std::function<double()> clock; // seconds
     void SampleTimeLeft() {
-        const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        const double now = clock();
         std::lock_guard lock(timeMutex);
         timeLeft.Sample(now, progress.GamesCounted(), progress.GamesTotal());
     }
@@ -163,6 +164,9 @@ std::shared_ptr<Analysis::Job> Analysis::Launch(const SearchInput& input, int si
     job->input = input;
     job->side = side;
     job->revision = session_.PositionRevision();
+    job->clock = clock_ ? clock_ : [] {
+        return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    };
     job->progress.Start(input.board);
     // Tasks posted back check that the analysis is still there. They keep the job alive; the
     // owner joins its thread before letting go of it.

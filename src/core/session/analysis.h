@@ -153,6 +153,9 @@ class Analysis : public SessionObserver {
     void SetLevel(MoveLevel level) { level_ = level; }
     MoveLevel Level() const { return level_; }
     void SetSeed(std::uint64_t seed) { seed_ = seed; }
+    // The clock the time left is measured by, in seconds (by default a steady clock); read
+    // on the searches' threads. Set before the first search.
+    void SetClock(std::function<double()> seconds) { clock_ = std::move(seconds); }
     // Searching ahead; off drops the search under way.
     void SetThinkAhead(bool on);
     bool ThinkAhead() const { return thinkAhead_; }
@@ -233,6 +236,7 @@ class Analysis : public SessionObserver {
     // Tasks posted by workers check it: they do nothing once the analysis is gone.
     std::shared_ptr<char> life_ = std::make_shared<char>();
 
+    std::function<double()> clock_;
     MoveLevel level_ = MoveLevel::Count;
     std::uint64_t seed_;
     bool thinkAhead_ = false;

@@ -30,12 +30,31 @@ struct Fault {
     throw Fault{{fault, std::move(where), std::move(detail), {}, refusal}};
 }
 
-// A field name as a place in the file: plain when it is a word, quoted otherwise.
+// A field name as a place in the file: plain when it is a word, quoted otherwise; a long one
+// cut short, as every text from the file that an error quotes is.
 std::string FieldName(const std::string& key) {
     const bool word = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
     });
-    return word ? key : Quoted(key);
+    return word ? Excerpt(key) : QuotedExcerpt(key);
+}
+
+// A place deeper than this many bytes is named by its start: nesting has no limit.
+constexpr std::size_t kPlaceLimit = 200;
+
+// The parser's message with the token it last read cut short: the token can be the rest of
+// the file.
+std::string ShortParserMessage(std::string message) {
+    constexpr std::string_view kLastRead = "; last read: '";
+    const std::size_t start = message.find(kLastRead);
+    if (start == std::string::npos)
+        return message;
+    const std::size_t from = start + kLastRead.size();
+    const std::size_t to = message.rfind('\'');
+    if (to == std::string::npos || to < from)
+        return message;
+    return message.substr(0, from) + Excerpt(std::string_view(message).substr(from, to - from)) +
+           message.substr(to);
 }
 
 // "at line L, column C" of the `offset`-th byte of `text` (counted from 1 along its line), as
@@ -111,8 +130,13 @@ class PlacedParser : public nlohmann::detail::json_sax_dom_parser<json> {
         // A number beyond a double stops the parser; it is named at its field, as a whole
         // number beyond 64 bits is.
         if constexpr (std::is_same_v<Exception, nlohmann::detail::out_of_range>)
-            if (e.id == 406 && message.empty())
-                tooLarge = {Place(), token};
+            if (e.id == 406 && message.empty()) {
+                // Outside an object the number stands where the game's object should.
+                if (levels_.empty() || levels_.front().array)
+                    notObject = levels_.empty() ? "number" : "array";
+                else
+                    tooLarge = {Place(), Excerpt(token)};
+            }
         if (message.empty()) {
             std::string what = e.what();
             if (const auto p = what.find("] "); p != std::string::npos)
@@ -122,7 +146,7 @@ class PlacedParser : public nlohmann::detail::json_sax_dom_parser<json> {
             // Parse errors carry their line and column; say where the others were found.
             if (what.rfind("at line ", 0) != 0)
                 what = LineAndColumn(text_, position) + ": " + what;
-            message = Printable(what);
+            message = Printable(ShortParserMessage(what));
         }
         return json_sax_dom_parser::parse_error(position, std::string(), e);
     }
@@ -131,6 +155,7 @@ class PlacedParser : public nlohmann::detail::json_sax_dom_parser<json> {
     std::string message;   // a parse error, with its position
     std::string duplicate; // the place of a key named twice in one object
     std::optional<std::pair<std::string, std::string>> tooLarge; // a number's place and text
+    std::string notObject; // the JSON type of a root that stopped the parser before its end
 
   private:
     struct Level {
@@ -164,8 +189,11 @@ class PlacedParser : public nlohmann::detail::json_sax_dom_parser<json> {
     // outermost object, so the path starts below it).
     std::string Path() const {
         std::string path;
-        for (std::size_t i = 1; i < levels_.size(); ++i)
+        for (std::size_t i = 1; i < levels_.size(); ++i) {
+            if (path.size() > kPlaceLimit)
+                return path + "\u2026";
             Step(path, levels_[i - 1], levels_[i - 1].items - 1);
+        }
         return path;
     }
 
@@ -199,7 +227,7 @@ class Reader {
         if (root.contains("side")) {
             const std::string& side = GetString(root["side"], "side");
             if (side != "player" && side != "opponent")
-                Fail(GameFileFault::BadValue, "side", Quoted(side));
+                Fail(GameFileFault::BadValue, "side", QuotedExcerpt(side));
             game.side = side == "player" ? kPlayer : kOpponent;
         }
         // How many of the moves the table shows; without it, all of them.
@@ -232,7 +260,7 @@ class Reader {
             const std::string& text = numberTexts_.at(static_cast<std::size_t>(j.get<double>()));
             const bool digits = text.find_first_not_of("-0123456789") == std::string::npos;
             Fail(digits ? GameFileFault::NumberTooLarge : GameFileFault::NotWholeNumber, where,
-                 text);
+                 Excerpt(text));
         }
         if (!j.is_number_integer())
             WrongType(j, where, "whole number");
@@ -253,15 +281,15 @@ class Reader {
             std::string list;
             for (const char* k : known)
                 list += std::string(list.empty() ? "" : ", ") + k;
-            Fail(GameFileFault::UnknownField, (where.empty() ? "" : where + ".") + Quoted(key),
-                 list);
+            Fail(GameFileFault::UnknownField,
+                 (where.empty() ? "" : where + ".") + QuotedExcerpt(key), list);
         }
     }
 
     static std::string GetElement(const json& j, const std::string& where) {
         const std::string& code = GetString(j, where);
         if (ElementNumber(code) < 0)
-            Fail(GameFileFault::BadValue, where, Quoted(code));
+            Fail(GameFileFault::BadValue, where, QuotedExcerpt(code));
         return code;
     }
 
@@ -283,7 +311,7 @@ class Reader {
             else if (name == "Same Wall")
                 game.sameWall = true;
             else
-                Fail(GameFileFault::BadValue, where, Quoted(name));
+                Fail(GameFileFault::BadValue, where, QuotedExcerpt(name));
         }
     }
 
@@ -294,7 +322,7 @@ class Reader {
         if (!elements.is_object())
             WrongType(elements, "elements", "object");
         for (const auto& [key, value] : elements.items()) {
-            const std::string where = "elements." + Quoted(key);
+            const std::string where = "elements." + QuotedExcerpt(key);
             const bool digits =
                 key.size() == 2 && key[0] >= '1' && key[0] <= '3' && key[1] >= '1' && key[1] <= '3';
             if (!digits)
@@ -349,7 +377,7 @@ class Reader {
                 Fail(GameFileFault::Missing, where + ".name");
             CardFace face = ReadFace(c, where);
             if (face.Empty())
-                Fail(GameFileFault::BadValue, where + ".name", Quoted(face.name));
+                Fail(GameFileFault::BadValue, where + ".name", QuotedExcerpt(face.name));
             game.pool->push_back(std::move(face));
         }
     }
@@ -357,7 +385,7 @@ class Reader {
     static int GetSide(const json& j, const std::string& where) {
         const std::string& side = GetString(j, where);
         if (side != "player" && side != "opponent")
-            Fail(GameFileFault::BadValue, where, Quoted(side));
+            Fail(GameFileFault::BadValue, where, QuotedExcerpt(side));
         return side == "player" ? kPlayer : kOpponent;
     }
 
@@ -378,7 +406,7 @@ class Reader {
             if (!field.is_object())
                 WrongType(field, "setup.field", "object");
             for (const auto& [key, value] : field.items()) {
-                const std::string where = "setup.field." + Quoted(key);
+                const std::string where = "setup.field." + QuotedExcerpt(key);
                 const bool digits = key.size() == 2 && key[0] >= '1' && key[0] <= '3' &&
                                     key[1] >= '1' && key[1] <= '3';
                 if (!digits)
@@ -407,7 +435,7 @@ class Reader {
         if (check.fault != SetupFault::None) {
             const SetupCard& c = position.field[check.index];
             GameFileError error{GameFileFault::ImpossibleSetup,
-                                "setup.field." + Quoted(std::to_string(c.square)),
+                                "setup.field." + QuotedExcerpt(std::to_string(c.square)),
                                 std::to_string(c.slot)};
             if (check.fault == SetupFault::OnFieldTwice)
                 for (const SetupCard& other : position.field)
@@ -432,7 +460,7 @@ class Reader {
             *rank = GetString(c[key], where + "." + key);
             // A card shows the rank it plays: "1" to "9", "A" or none.
             if (!CardEntry::IsPlayableRank(*rank))
-                Fail(GameFileFault::BadValue, where + "." + key, Quoted(*rank));
+                Fail(GameFileFault::BadValue, where + "." + key, QuotedExcerpt(*rank));
         }
         if (c.contains("element"))
             face.element = GetElement(c["element"], where + ".element");
@@ -496,6 +524,8 @@ GameFileContents ParseGameText(std::string_view text) {
         const bool parsed = json::sax_parse(text.substr(0, nul), &parser);
         if (!parser.duplicate.empty())
             Fail(GameFileFault::DuplicateField, parser.duplicate);
+        if (!parser.notObject.empty())
+            throw Fault{{GameFileFault::WrongType, {}, "object", parser.notObject}};
         if (parser.tooLarge)
             Fail(GameFileFault::NumberTooLarge, parser.tooLarge->first, parser.tooLarge->second);
         if (!parsed || !parser.message.empty())
@@ -509,7 +539,7 @@ GameFileContents ParseGameText(std::string_view text) {
         contents.error = fault.error;
         contents.game = {};
     } catch (const std::exception& e) { // nothing a file holds should get here
-        contents.error = {GameFileFault::NotJson, {}, Printable(e.what())};
+        contents.error = {GameFileFault::NotJson, {}, Printable(Excerpt(e.what(), kPlaceLimit))};
         contents.game = {};
     }
     return contents;
@@ -535,16 +565,47 @@ FileCause CauseOf(int error) {
     }
 }
 
-GameFileError CannotOpen(int error) {
-    GameFileError e{GameFileFault::CannotOpen, {}, std::strerror(error)};
+// The system's error number as the fault's cause, the system's own words as its detail.
+GameFileError SystemFault(GameFileFault fault, int error) {
+    GameFileError e{fault, {}, std::strerror(error)};
     e.cause = CauseOf(error);
+    e.error = error;
     return e;
 }
 
-GameFileError CannotOpen(FileCause cause) {
-    GameFileError e{GameFileFault::CannotOpen, {}, "not a regular file"};
+GameFileError CannotOpen(int error) {
+    return SystemFault(GameFileFault::CannotOpen, error);
+}
+
+GameFileError NotAFile(GameFileFault fault, FileCause cause) {
+    GameFileError e{fault, {}, "not a regular file"};
     e.cause = cause;
     return e;
+}
+
+// What kind of thing, other than a regular file, `status` describes.
+FileCause KindOf(const std::filesystem::file_status& status) {
+    if (std::filesystem::is_directory(status))
+        return FileCause::Folder;
+    if (std::filesystem::is_fifo(status))
+        return FileCause::Fifo;
+    if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status))
+        return FileCause::Device;
+    return FileCause::NotRegular;
+}
+
+// Why a write refused the thing at `path` as no regular file: looked at again, without
+// opening it.
+GameFileError NotWritable(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status))
+        return NotAFile(GameFileFault::CannotWrite, KindOf(status));
+    std::error_code own;
+    const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(path, own));
+    if (link && !own && (!ec || ec.value() == ENOENT))
+        return NotAFile(GameFileFault::CannotWrite, FileCause::DanglingLink);
+    return SystemFault(GameFileFault::CannotWrite, ec ? ec.value() : ENOENT);
 }
 
 } // namespace
@@ -561,12 +622,7 @@ GameFileContents ReadGameFile(const std::filesystem::path& path) {
         return contents;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        contents.error = CannotOpen(std::filesystem::is_directory(status) ? FileCause::Folder
-                                    : std::filesystem::is_fifo(status)    ? FileCause::Fifo
-                                    : std::filesystem::is_character_file(status) ||
-                                            std::filesystem::is_block_file(status)
-                                        ? FileCause::Device
-                                        : FileCause::NotRegular);
+        contents.error = NotAFile(GameFileFault::CannotOpen, KindOf(status));
         return contents;
     }
     if (std::filesystem::file_size(path, ec) > kGameFileLimit && !ec) {
@@ -668,11 +724,11 @@ GameFileError WriteGameFile(const std::filesystem::path& path, const SavedGame& 
     case FileFault::None:
         return {};
     case FileFault::NotRegularFile:
-        return {GameFileFault::CannotWrite, {}, "not a regular file"};
+        return NotWritable(path);
     case FileFault::ReadOnly:
-        return {GameFileFault::CannotWrite, {}, std::strerror(EACCES)};
+        return SystemFault(GameFileFault::CannotWrite, EACCES);
     default:
-        return {GameFileFault::CannotWrite, {}, std::strerror(error.error ? error.error : EIO)};
+        return SystemFault(GameFileFault::CannotWrite, error.error ? error.error : EIO);
     }
 }
 

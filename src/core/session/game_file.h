@@ -36,7 +36,8 @@ enum class GameFileFault {
     ImpossibleSetup,
 };
 
-// What stands at a path that could not be opened as a file (with CannotOpen).
+// What stands at a path that could not be opened or written as a file (with CannotOpen and
+// CannotWrite).
 enum class FileCause {
     Other,        // detail: the system's reason
     Missing,      // nothing there (a link to nothing included)
@@ -45,7 +46,8 @@ enum class FileCause {
     Device,       // a device (character or block)
     NotRegular,   // something else that is no file (a socket)
     LinkLoop,     // links that lead round in a circle
-    NoPermission, // the file, or a folder on the way, may not be read
+    NoPermission, // the file, or a folder on the way, may not be read (or written)
+    DanglingLink, // with CannotWrite: a link to nothing (a read calls it Missing)
 };
 
 struct GameFileError {
@@ -54,7 +56,8 @@ struct GameFileError {
     std::string detail;  // see GameFileFault
     std::string found{}; // with WrongType: "string", "number", "array", "object", "null" ...
     PlayRefusal refusal = PlayRefusal::None;
-    FileCause cause = FileCause::Other; // with CannotOpen
+    FileCause cause = FileCause::Other; // with CannotOpen and CannotWrite
+    int error = 0; // with CannotOpen and CannotWrite: the system's error number, when it gave one
     SetupFault setupFault = SetupFault::None;
 
     explicit operator bool() const { return fault != GameFileFault::None; }

@@ -1,7 +1,10 @@
 #include "cards/catalogue_messages.h"
 
+#include "catalogue/ini_text.h"
+#include "model/printable.h"
+#include "widgets/system_reason.h"
+
 #include <cerrno>
-#include <cstring>
 
 namespace kav {
 
@@ -11,48 +14,24 @@ QString Utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A name or key from the file as a message quotes it: its start when it is long.
+QString Short(const std::string& text) {
+    return Utf8(Excerpt(text));
+}
+
 } // namespace
 
 QString CatalogueMessages::Reason(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return tr("отказано в доступе");
-    case EROFS:
-        return tr("файловая система доступна только для чтения");
-    case ENOSPC:
-        return tr("на диске нет места");
-    case EDQUOT:
-        return tr("превышена дисковая квота");
-    case ENOENT:
+    // Only a write meets a missing path: the file's folder is gone.
+    if (error == ENOENT)
         return tr("папка не существует");
-    case ENOTDIR:
-        return tr("часть пути не является папкой");
-    case EISDIR:
-        return tr("по этому пути находится папка");
-    case EIO:
-        return tr("ошибка ввода-вывода");
-    case ENAMETOOLONG:
-        return tr("слишком длинный путь");
-    case ELOOP:
-        return tr("слишком много символических ссылок");
-    case EMFILE:
-    case ENFILE:
-        return tr("открыто слишком много файлов");
-    case EBUSY:
-    case ETXTBSY:
-        return tr("файл занят");
-    default:
-        return tr("системная ошибка %1 (%2)")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    return ui::SystemReason::Text(error);
 }
 
 QString CatalogueMessages::Text(const CatalogueError& e) {
     const QString path = Utf8(e.path);
-    const QString card = Utf8(e.card);
-    const QString key = Utf8(e.key);
+    const QString card = Short(e.card);
+    const QString key = Short(e.key);
     switch (e.fault) {
     case CatalogueFault::None:
         return {};
@@ -75,7 +54,7 @@ QString CatalogueMessages::Text(const CatalogueError& e) {
     case CatalogueFault::NameClash:
         return tr("Имя карты «%1» совпадает в первых 14 символах с картой «%2», а в руке от "
                   "имени остаются только 14 символов. Выберите другое имя.")
-            .arg(card, Utf8(e.other));
+            .arg(card, Short(e.other));
     case CatalogueFault::BadKey:
         return tr("Недопустимое имя ключа «%1» в каталоге карт.").arg(key);
     case CatalogueFault::ValueNotUtf8:
@@ -97,6 +76,13 @@ QString CatalogueMessages::Text(const CatalogueError& e) {
         return tr("Не удалось прочитать каталог карт «%1»: %2; запись отменена, чтобы не "
                   "потерять его содержимое.")
             .arg(path, Reason(e.error));
+    case CatalogueFault::TooLarge: // a write names its card; a read does not
+        return (e.card.empty() ? tr("Каталог карт «%1» больше %2 МБ, а каталоги карт намного "
+                                    "меньше; он не прочитан.")
+                               : tr("Каталог карт «%1» стал бы больше %2 МБ, а каталоги карт "
+                                    "намного меньше; запись отменена."))
+            .arg(path)
+            .arg(IniText::kMaxBytes >> 20);
     case CatalogueFault::WriteFailed:
         return tr("Не удалось записать каталог карт «%1»: %2.").arg(path, Reason(e.error));
     case CatalogueFault::Busy:
@@ -126,16 +112,16 @@ QString CatalogueMessages::Problem(const CatalogueProblem& p) {
         what = tr("строка не читается: это не раздел, не ключ, не комментарий и не пустая строка");
         break;
     case Kind::KeyOutsideCard:
-        what = tr("ключ «%1» стоит до первой карты").arg(Utf8(p.key));
+        what = tr("ключ «%1» стоит до первой карты").arg(Short(p.key));
         break;
     case Kind::BadSection:
         what = tr("строка раздела без закрывающей «]» или с именем, какого у карты быть не может");
         break;
     case Kind::DuplicateSection:
-        what = tr("карта «%1» записана второй раз (читается первая запись)").arg(Utf8(p.card));
+        what = tr("карта «%1» записана второй раз (читается первая запись)").arg(Short(p.card));
         break;
     case Kind::DuplicateKey:
-        what = tr("ключ «%1» повторяется (читается первое значение)").arg(Utf8(p.key));
+        what = tr("ключ «%1» повторяется (читается первое значение)").arg(Short(p.key));
         break;
     case Kind::BadRank:
         what = tr("ранг %1 не от 1 до 9, не A и не пустой; карту нельзя взять в руку")
@@ -145,7 +131,7 @@ QString CatalogueMessages::Problem(const CatalogueProblem& p) {
         what = tr("элемент не целое число от 0 до 8");
         break;
     case Kind::NameClash:
-        what = tr("первые 14 символов имени совпадают с картой «%1»").arg(Utf8(p.other));
+        what = tr("первые 14 символов имени совпадают с картой «%1»").arg(Short(p.other));
         break;
     }
     return tr("Строка %1 «%2»: %3.").arg(p.line).arg(Utf8(p.lineText), what);

@@ -1,5 +1,6 @@
 #include "table/game_file_messages.h"
 
+#include "widgets/system_reason.h"
 #include "widgets/ui_style.h"
 
 #include <QDir>
@@ -7,6 +8,16 @@
 namespace kav {
 
 using ui::FromUtf8;
+
+namespace {
+
+// The system's reason in the interface's words when the system gave its number; its own
+// words otherwise.
+QString SystemText(const GameFileError& error) {
+    return error.error ? ui::SystemReason::Text(error.error) : FromUtf8(error.detail);
+}
+
+} // namespace
 
 QString GameFileMessages::OpenFailed(const QString& file, const GameFileError& error) {
     if (!error)
@@ -26,6 +37,7 @@ QString GameFileMessages::NotRead(const GameFileError& error) {
         return tr("он больше %1 байт, а партия намного меньше.").arg(FromUtf8(error.detail));
     switch (error.cause) {
     case FileCause::Missing:
+    case FileCause::DanglingLink:
         return tr("такого файла нет.");
     case FileCause::Folder:
         return tr("это папка, а не файл.");
@@ -42,7 +54,7 @@ QString GameFileMessages::NotRead(const GameFileError& error) {
     case FileCause::Other:
         break;
     }
-    return tr("система не дала его прочитать: %1.").arg(FromUtf8(error.detail));
+    return tr("система не дала его прочитать: %1.").arg(SystemText(error));
 }
 
 QString GameFileMessages::PasteFailed(const GameFileError& error) {
@@ -87,7 +99,7 @@ QString GameFileMessages::Problem(const GameFileError& error, bool clipboard) {
         return {};
     case GameFileFault::CannotOpen:
     case GameFileFault::CannotWrite:
-        problem = tr("Файл не прочитан: %1.").arg(detail);
+        problem = tr("Файл не прочитан: %1.").arg(SystemText(error));
         break;
     case GameFileFault::TooLarge:
         problem = clipboard ? tr("Текст больше %1 байт; партия намного меньше.").arg(detail)
@@ -173,7 +185,31 @@ QString GameFileMessages::Problem(const GameFileError& error, bool clipboard) {
 
 QString GameFileMessages::SaveFailed(const QString& file, const GameFileError& error) {
     return tr("Партия не сохранена в файл\n%1\n\n%2")
-        .arg(QDir::toNativeSeparators(file), FromUtf8(error.detail));
+        .arg(QDir::toNativeSeparators(file), NotWritten(error));
+}
+
+QString GameFileMessages::NotWritten(const GameFileError& error) {
+    switch (error.cause) {
+    case FileCause::Missing:
+        return tr("Папки, в которую он записывается, нет.");
+    case FileCause::Folder:
+        return tr("Это папка, а не файл.");
+    case FileCause::Fifo:
+        return tr("Это именованный канал (fifo), а не файл.");
+    case FileCause::Device:
+        return tr("Это устройство, а не файл.");
+    case FileCause::NotRegular:
+        return tr("Это не обычный файл.");
+    case FileCause::DanglingLink:
+        return tr("Это ссылка, которая никуда не ведёт.");
+    case FileCause::LinkLoop:
+        return tr("Ссылки на него замкнуты в кольцо.");
+    case FileCause::NoPermission:
+        return tr("Нет прав на запись в этот файл или в папку, где он лежит.");
+    case FileCause::Other:
+        break;
+    }
+    return tr("Система не дала его записать: %1.").arg(SystemText(error));
 }
 
 } // namespace kav

@@ -32,6 +32,8 @@ class GameFileMessages {
   private:
     // Why a file could not be read at all: what stands at its place.
     static QString NotRead(const GameFileError& error);
+    // Why a file could not be written: what stands at its place, or the system's reason.
+    static QString NotWritten(const GameFileError& error);
     // What is wrong with the saved game (of the clipboard's text, or of a file), in one or two
     // sentences.
     static QString Problem(const GameFileError& error, bool clipboard);

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.h"
+#include "catalogue/ini_text.h"
 #include "support/as_nobody.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,9 @@ TEST_F(CatalogueFile, ARemovalOrRenameKeepsEveryOtherByteOfTheFile) {
          "[A]\rUp=1\r[Rune Owl]\rLeft=1\r[B]\r"},
         {"junk\n[Moss Sprite]\nLeft=1\nx\0y\n[Moss\n[]\n"s, "junk\n[Moss\n[]\n",
          "junk\n[Rune Owl]\nLeft=1\nx\0y\n[Moss\n[]\n"s},
+        // A card followed at once by the next keeps the blank line before it.
+        {"[A]\nUp=1\n\n[Moss Sprite]\nLeft=1\n[B]\nUp=3\n", "[A]\nUp=1\n\n[B]\nUp=3\n",
+         "[A]\nUp=1\n\n[Rune Owl]\nLeft=1\n[B]\nUp=3\n"},
         {"[Moss Sprite]\n[Rune Owl]\nUp=1\n", "[Rune Owl]\nUp=1\n", std::nullopt},
         {"[A]\nUp=1\n", std::nullopt, std::nullopt},
         {"[Moss Sprite]\nLeft=1\n[A]\n[Moss Sprite]\nLeft=2\n", std::nullopt, std::nullopt},
@@ -350,6 +354,7 @@ TEST_F(CatalogueFile, RemovalsAndRenamesThatCannotHappenAreRefused) {
         {"Rune Owl", "Ash Wyrm", CatalogueFault::NoSuchCard, ""},
         {"Twice", "Once", CatalogueFault::DuplicateSection, ""},
         {"Moss Sprite", "Glacier Mammoth", CatalogueFault::NameTaken, "Glacier Mammoth"},
+        {"Glacier Mammoth", "Moss Sprite", CatalogueFault::NameTaken, "Moss Sprite"}, // the first
         {"Moss Sprite", "Glacier Mammoth II", CatalogueFault::NameClash, "Glacier Mammoth"},
         {"Moss Sprite", "", CatalogueFault::EmptyName, ""},
         {"Moss Sprite", "Moss]", CatalogueFault::NameBracket, ""},
@@ -593,6 +598,48 @@ TEST_F(CatalogueFile, RewriteKeepsTheGroupOrRefuses) {
     }
 }
 
+// Read-only means no write bit for anyone: a file its group may write is written by a member
+// of the group who does not own it.
+TEST_F(CatalogueFile, AFileTheGroupMayWriteIsWrittenByTheGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a file another user owns: run as the superuser";
+    ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    Spit(file, kCommented);
+    ASSERT_EQ(::chown(file.c_str(), 0, kNobody), 0); // the superuser's, nobody's group
+    ASSERT_EQ(::chmod(file.c_str(), 0460), 0);       // the owner may only read it
+    const std::optional<bool> held = AsNobody([&] {
+        Catalogue c(file);
+        return c.WriteText("Moss Sprite", "Left", "9").ok();
+    });
+    EXPECT_TRUE(held.value_or(false));
+    EXPECT_EQ(Catalogue(file).ReadText("Moss Sprite", "Left"), "9");
+}
+
+// The limit holds at its very size, whether the system tells the size beforehand or not (a
+// file of the kernel's, which tells 0), and a file at the limit is refused before anything
+// is read or reserved for it (a sparse terabyte here).
+TEST_F(CatalogueFile, AFileOfTheLimitOrMoreIsNotRead) {
+    FileError error;
+    Spit(file, "Linux\n");
+    EXPECT_FALSE(ReadRegularFile(file, error, 6));
+    EXPECT_EQ(error.error, EFBIG);
+    error = {};
+    EXPECT_EQ(ReadRegularFile(file, error, 7), "Linux\n");
+    EXPECT_TRUE(error.ok());
+    if (ReadRegularFile("/proc/sys/kernel/ostype", error, 1000) == "Linux\n") {
+        EXPECT_FALSE(ReadRegularFile("/proc/sys/kernel/ostype", error, 6));
+        EXPECT_EQ(error.error, EFBIG);
+    }
+    error = {};
+    const std::uint64_t terabyte = std::uint64_t{1} << 40;
+    std::error_code ec;
+    fs::resize_file(file, terabyte, ec);
+    if (ec)
+        GTEST_SKIP() << "no sparse terabyte here: " << ec.message();
+    EXPECT_FALSE(ReadRegularFile(file, error, terabyte));
+    EXPECT_EQ(error.error, EFBIG);
+}
+
 // Anything but a regular file, behind a link or not, is refused at once: never replaced by
 // a regular file, never read (a pipe would block), and nothing is created for the write,
 // not even the lock file (beside the link's target, which may be a system folder).
@@ -628,6 +675,64 @@ TEST_F(CatalogueFile, OnlyARegularFileIsReadOrReplaced) {
               CatalogueFault::WriteFailed);
     fs::current_path(before);
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+// A loop of links is no dangling link: reading and every kind of write name the loop, as
+// the system does, and nothing is created beside it.
+TEST_F(CatalogueFile, ALoopOfLinksIsNamedAsSuch) {
+    fs::create_symlink(dir / "b", dir / "a");
+    fs::create_symlink(dir / "a", dir / "b");
+    Catalogue c(dir / "a");
+    EXPECT_EQ(c.ReadError().fault, CatalogueFault::ReadFailed);
+    EXPECT_EQ(c.ReadError().error, ELOOP);
+    for (const CatalogueError& e :
+         {c.WriteCard(Entry("Moss Sprite", "1", "2", "3", "4", 0)), c.RemoveCard("Moss Sprite"),
+          c.RenameCard("Moss Sprite", "Rune Owl")}) {
+        EXPECT_EQ(e.fault, CatalogueFault::WriteFailed);
+        EXPECT_EQ(e.error, ELOOP);
+    }
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a", "b"}));
+}
+
+// A file far larger than any catalogue is refused before it is read (a sparse file: it takes
+// no room on the disk), and so is a write that would make the file that large.
+TEST_F(CatalogueFile, AFileFarLargerThanACatalogueIsNotRead) {
+    Spit(file, "[Moss Sprite]\nLeft=1\n");
+    for (const std::uintmax_t size :
+         {std::uintmax_t{3} << 30, std::uintmax_t{IniText::kMaxBytes}}) {
+        fs::resize_file(file, size);
+        Catalogue c(file);
+        EXPECT_EQ(c.ReadError().fault, CatalogueFault::TooLarge) << size;
+        EXPECT_TRUE(c.CardNames().empty());
+        EXPECT_EQ(c.WriteCard(Entry("Rune Owl", "1", "2", "3", "4", 0)).fault,
+                  CatalogueFault::TooLarge);
+        EXPECT_EQ(fs::file_size(file), size);
+    }
+    // One byte under the limit, and a write that would reach it.
+    std::string text = "[Moss Sprite]\nLeft=1\n;";
+    text.resize(IniText::kMaxBytes - 1, 'x');
+    Spit(file, text);
+    Catalogue c(file);
+    EXPECT_TRUE(c.ReadError().ok());
+    EXPECT_EQ(c.ReadText("Moss Sprite", "Left"), "1");
+    EXPECT_EQ(c.WriteText("Moss Sprite", "Up", "2").fault, CatalogueFault::TooLarge);
+    EXPECT_EQ(fs::file_size(file), IniText::kMaxBytes - 1);
+}
+
+// A line of any length is quoted by its start: a message shows it whole.
+TEST_F(CatalogueFile, FaultsQuoteOnlyTheStartOfALongLine) {
+    const std::string longName(100000, 'n');
+    const std::string longLine(1 << 20, 'x');
+    Spit(file, "[" + longName + "]\n[" + longName + "]\n" + longLine + "\n");
+    Catalogue c(file);
+    const std::vector<CatalogueProblem> problems = c.Problems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].lineText, "[" + std::string(59, 'n') + "\u2026");
+    EXPECT_EQ(problems[1].lineText, std::string(60, 'x') + "\u2026");
+    EXPECT_EQ(problems[0].card, longName); // the name itself stays whole: the editor marks it
+    const CatalogueError e = c.WriteCard(Entry(longName, "1", "2", "3", "4", 0));
+    EXPECT_EQ(e.fault, CatalogueFault::DuplicateSection);
+    EXPECT_EQ(e.lineText, "[" + std::string(59, 'n') + "\u2026");
 }
 
 // New files left by writers that died before their rename are removed by the next write;

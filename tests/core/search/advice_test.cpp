@@ -172,6 +172,27 @@ TEST(AdviseMove, EachLevelAgainstBestPlay) {
     EXPECT_GT(withChoice, 10);
 }
 
+// The draw of within2 and within4 takes every move at most 2 or 4 points below the best
+// margin, the edges included, and nothing further down or without a margin.
+TEST(AdviseMove, TheSlackOfEachLevelIsExact) {
+    PerfectOutcome outcome;
+    outcome.moves = {{1, 11, 5}, {2, 12, 3}, {3, 13, 1}, {4, 21, 0}, {5, 22, std::nullopt}};
+    outcome.best = outcome.moves.front();
+    const Game game = test::Dealt(kFaces);
+    for (const auto& [level, want] :
+         {std::pair{MoveLevel::Within2, std::set<std::pair<int, int>>{{1, 11}, {2, 12}}},
+          std::pair{MoveLevel::Within4,
+                    std::set<std::pair<int, int>>{{1, 11}, {2, 12}, {3, 13}}}}) {
+        std::set<std::pair<int, int>> drawn;
+        for (std::uint64_t seed = 0; seed < 64; ++seed) {
+            const auto move = AdviseMove(level, game, kOpponent, {}, false, outcome, seed);
+            ASSERT_TRUE(move);
+            drawn.insert({move->slot, move->square});
+        }
+        EXPECT_EQ(drawn, want) << LevelName(level);
+    }
+}
+
 TEST(MoveLevel, NamedForTheCommandLine) {
     for (const MoveLevel level : kMoveLevels)
         EXPECT_EQ(LevelNamed(LevelName(level)), level);
@@ -231,6 +252,19 @@ TEST(BestLine, NoneWhereASideRunsOutOfCards) {
     std::atomic<bool> cancel{false};
     EXPECT_FALSE(BestLine(g, kOpponent, {}, {2, 23}, cancel));
     EXPECT_FALSE(BestLine(g, kOpponent, {}, {2, 32}, cancel)); // the square is taken
+}
+
+// A first move that cannot be played has no line, while both sides still hold cards as well.
+TEST(BestLine, NoneAfterAFirstMoveThatCannotBePlayed) {
+    Game g = test::Dealt(kFaces);
+    for (const auto& [slot, square] : {std::pair{1, 11}, {6, 22}, {2, 33}, {7, 13}})
+        ASSERT_TRUE(PlayCard(g, slot, square, {}).played());
+    std::atomic<bool> cancel{false};
+    ASSERT_TRUE(BestLine(g, kOpponent, {}, {3, 12}, cancel)); // a free square: a line
+    for (const MoveChoice first :
+         {MoveChoice{3, 22}, MoveChoice{3, 11}, MoveChoice{1, 12}, MoveChoice{3, 14}})
+        EXPECT_FALSE(BestLine(g, kOpponent, {}, first, cancel))
+            << first.slot << "@" << first.square;
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <thread>
 
 namespace kav {
 namespace {
@@ -529,6 +531,62 @@ TEST(Analysis, PracticeLevelMovesWithinItsSlackAndShowsItsOwnRow) {
     EXPECT_EQ(t.analysis.Statistics().advised, t.Fresh(kPlayer).second);
 }
 
+// Each computer move at a practice level is a new draw: the same position played again and
+// again does not always get the same move.
+TEST(Analysis, APracticeLevelDrawsAfreshForEachMove) {
+    Table t(false);
+    t.session.TakeBack();
+    t.analysis.SetLevel(MoveLevel::Within4);
+    t.analysis.SetSeed(1);
+    std::set<std::pair<int, int>> played;
+    for (int run = 0; run < 8; ++run) {
+        ASSERT_TRUE(t.analysis.Start(kOpponent));
+        ASSERT_TRUE(t.owner.RunUntil([&] { return !t.analysis.Counting(); }));
+        const std::optional<MoveChoice> move = t.analysis.Statistics().advised;
+        ASSERT_TRUE(move);
+        played.insert({move->slot, move->square});
+        ASSERT_TRUE(t.session.TakeBack());
+    }
+    EXPECT_GT(played.size(), 1u);
+}
+
+// A press that takes over a search ahead measures the time left from the press on: the rate
+// at the lowest priority says nothing of the rate now. The clock jumps 5 s at each reading,
+// so the window of the estimate fills in a few of the quarter-second samples.
+TEST(Analysis, TheTimeLeftOfASearchTakenOverIsMeasuredAfresh) {
+    OwnerQueue owner;
+    GameSession session;
+    Analysis analysis{session, owner.Poster(), 1};
+    std::atomic<int> readings{0};
+    analysis.SetClock([&] { return 5.0 * readings.fetch_add(1); });
+    for (int slot = 1; slot <= 10; ++slot)
+        ASSERT_TRUE(session.SetHandCard(slot, Face(slot)));
+    // The empty field: the counts take seconds.
+    analysis.SetThinkAhead(true);
+    auto waitForReadings = [&](int n) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (readings.load() < n && std::chrono::steady_clock::now() < end) {
+            owner.RunPending();
+            std::this_thread::sleep_for(10ms);
+        }
+        return readings.load() >= n;
+    };
+    ASSERT_TRUE(waitForReadings(6)); // the counts ahead have run over a whole window
+    ASSERT_EQ(analysis.Ahead(), Analysis::AheadState::Running);
+    ASSERT_EQ(analysis.AheadSide(), kOpponent);
+    ASSERT_TRUE(analysis.Start(kOpponent));
+    EXPECT_FALSE(analysis.Statistics().secondsLeft);
+    // Measured again once the new window has filled.
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (analysis.Counting() && !analysis.Statistics().secondsLeft &&
+           std::chrono::steady_clock::now() < end) {
+        owner.RunPending();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(analysis.Statistics().secondsLeft || !analysis.Counting());
+    analysis.Stop();
+}
+
 // A new or opened game, a take-back or a redo empties the rows and the best move at once,
 // unless they lead to a position searched before.
 TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
@@ -557,6 +615,21 @@ TEST(Analysis, AReplacedPositionClearsWhatWasShown) {
         EXPECT_TRUE(view.proposalSquare == 0);
         EXPECT_FALSE(view.advised);
     }
+}
+
+// A search that learns its total anew starts its samples anew: the games counted before
+// were of another total.
+TEST(TimeLeftEstimate, ANewTotalForgetsTheSamples) {
+    TimeLeftEstimate estimate;
+    for (int second = 0; second <= 10; ++second)
+        estimate.Sample(second, 10 * second, 1000);
+    ASSERT_TRUE(estimate.SecondsLeft());
+    estimate.Sample(11, 110, 2000);
+    EXPECT_FALSE(estimate.SecondsLeft());
+    estimate.Sample(11 + TimeLeftEstimate::kWindowSeconds, 190, 2000);
+    ASSERT_TRUE(estimate.SecondsLeft());
+    EXPECT_NEAR(*estimate.SecondsLeft(), (2000 - 190) / 10.0 / (TimeLeftEstimate::kGrowth + 1),
+                1e-9);
 }
 
 // What was found for a position is shown again at once when the game comes back to it, with no

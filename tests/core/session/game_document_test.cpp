@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -266,6 +268,80 @@ TEST_F(GameDocumentTest, CauseOfAFileNotOpened) {
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     EXPECT_TRUE(test::HoldsForAnOrdinaryUser(
         [&] { return ReadGameFile(file).error.cause == FileCause::NoPermission; }));
+}
+
+// A game that cannot be saved is named by what stands at its place, or by the system's own
+// error number; nothing is created at the place or beside it, and a file kept is unchanged.
+TEST_F(GameDocumentTest, CauseOfAGameNotSaved) {
+    const std::filesystem::path file = dir / "game.kavessa";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::filesystem::path path;
+        FileCause cause;
+        int error; // the system's number, 0 where the cause says it all
+    };
+    const Case cases[] = {
+        {"folder", [&] { std::filesystem::create_directory(file); }, file, FileCause::Folder, 0},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, file, FileCause::Fifo, 0},
+        {"link to a fifo",
+         [&] {
+             ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+             std::filesystem::create_symlink(dir / "pipe", file);
+         },
+         file, FileCause::Fifo, 0},
+        {"dangling link", [&] { std::filesystem::create_symlink(dir / "nothing", file); }, file,
+         FileCause::DanglingLink, 0},
+        {"link loop",
+         [&] {
+             std::filesystem::create_symlink(dir / "other", file);
+             std::filesystem::create_symlink(file, dir / "other");
+         },
+         file, FileCause::LinkLoop, ELOOP},
+        {"read-only file",
+         [&] {
+             std::ofstream(file) << "kept";
+             std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+         },
+         file, FileCause::NoPermission, EACCES},
+        {"missing folder", [] {}, dir / "gone" / "game.kavessa", FileCause::Missing, ENOENT},
+        {"a file on the way", [&] { std::ofstream(dir / "plain") << "kept"; },
+         dir / "plain" / "game.kavessa", FileCause::Missing, ENOTDIR},
+    };
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    auto bytes = [](const std::filesystem::path& f) {
+        std::ostringstream text;
+        text << std::ifstream(f).rdbuf();
+        return text.str();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.make();
+        const std::set<std::string> before = listing();
+        const GameFileError error = WriteGameFile(c.path, NineMoves());
+        EXPECT_EQ(error.fault, GameFileFault::CannotWrite);
+        EXPECT_EQ(error.cause, c.cause);
+        EXPECT_EQ(error.error, c.error);
+        EXPECT_EQ(listing(), before);
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file)))
+            EXPECT_EQ(bytes(file), "kept");
+    }
+    // A device of the test's own (as /dev/null's), so that a fault replaces nothing of the
+    // system's.
+    TearDown();
+    SetUp();
+    if (::mknod((dir / "null").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        std::filesystem::create_symlink(dir / "null", file);
+        EXPECT_EQ(WriteGameFile(file, NineMoves()).cause, FileCause::Device);
+        EXPECT_TRUE(std::filesystem::is_character_file(dir / "null"));
+    }
 }
 
 TEST(RecentGames, Rule) {

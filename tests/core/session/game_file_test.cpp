@@ -345,7 +345,10 @@ TEST(GameFile, BadFilesAreNamedAndGiveNoGame) {
          "moves[0].slot", "-1E400"},
         {Game(R"(,"moves":[{"slot":1,"square":11},1E400])"), GameFileFault::NumberTooLarge,
          "moves[1]", "1E400"},
-        {"1e999", GameFileFault::NumberTooLarge, "", "1e999"},
+        // A number stopping the parser where the game's object should be is no field of it.
+        {"1e999", GameFileFault::WrongType, "", "object", {}, "number"},
+        {"-1e999999", GameFileFault::WrongType, "", "object", {}, "number"},
+        {"[-1e999999]", GameFileFault::WrongType, "", "object", {}, "array"},
         // Nothing but white space may follow the game, a NUL byte no more than anything else.
         {Game("") + " x", GameFileFault::NotJson, "", "expected end of input"},
         {Game("") + std::string("\n\0garbage{{{", 12), GameFileFault::NotJson, "",
@@ -416,6 +419,42 @@ TEST(GameFile, BadFilesAreNamedAndGiveNoGame) {
         EXPECT_EQ(read.error.refusal, c.refusal) << c.text;
         EXPECT_EQ(read.error.found, c.found) << c.text;
         EXPECT_EQ(read.game, SavedGame{}) << c.text;
+    }
+}
+
+// Text of any length from the file is quoted by its start: a megabyte of it in a message
+// froze the window that showed it.
+TEST(GameFile, ErrorsQuoteOnlyTheStartOfLongText) {
+    const std::string mb(100000, '7');
+    const std::string word(100000, 'k');
+    std::string deep = R"({"moves":)";
+    for (int i = 0; i < 10000; ++i)
+        deep += '[';
+    deep += R"({"a":1,"a":2})";
+    struct {
+        std::string text;
+        GameFileFault fault;
+    } const cases[] = {
+        {Game(R"(,"moves":[{"slot":1,"square":)" + mb + "}]"), GameFileFault::NumberTooLarge},
+        {Game(R"(,"moves":[{"slot":1,"square":0.)" + mb + "}]"), GameFileFault::NotWholeNumber},
+        {Game(R"(,"moves":[{"slot":1,"square":1e)" + mb + "}]"), GameFileFault::NumberTooLarge},
+        {Game(",\"" + word + "\":1"), GameFileFault::UnknownField},
+        {Game(R"(,"elements":{")" + word + R"(":"F"})"), GameFileFault::BadValue},
+        {Game(R"(,"elements":{"22":")" + word + R"("})"), GameFileFault::BadValue},
+        {Game(R"(,"rules":[")" + word + R"("])"), GameFileFault::BadValue},
+        {Game(R"(,"side":")" + word + R"(")"), GameFileFault::BadValue},
+        {Game("", Hands(R"({"name":"x","up":")" + word + R"("})")), GameFileFault::BadValue},
+        {"{\"hands\":\"" + word, GameFileFault::NotJson},
+        {deep, GameFileFault::DuplicateField},
+    };
+    for (const auto& c : cases) {
+        const GameFileError e = ParseGameText(c.text).error;
+        EXPECT_EQ(e.fault, c.fault) << c.text.substr(0, 80);
+        EXPECT_LT(e.where.size() + e.detail.size(), 400u)
+            << c.text.substr(0, 80) << "\n"
+            << e.where.substr(0, 80) << " " << e.detail.substr(0, 200);
+        EXPECT_NE((e.where + e.detail).find("\u2026"), std::string::npos)
+            << e.where.substr(0, 80) << " " << e.detail.substr(0, 200);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "support/title_fits.h"
 #include "ui/table/table_harness.h"
 
+#include "cards/card_filter.h"
 #include "support/card_catalogues.h"
 
 #include <QLineEdit>
@@ -251,6 +252,78 @@ class SelectCardTest : public QObject {
         QCOMPARE(filter, typed);
         QCOMPARE(items, listed);
         QCOMPARE(t.main.CardBox(6)->title(), taken.isEmpty() ? QString("beta") : taken);
+    }
+
+    // The filter chooses the first card that can be chosen, never one listed disabled before
+    // it.
+    void theFilterChoosesOnlyACardThatCanBeChosen() {
+        CatalogueDir catalogue("[Aa Bad]\nLeft=1\nUp=10\nRight=1\nDown=1\n"
+                               "[Ab Unknown]\nLeft=1\nUp=1\nRight=1\nDown=1\nElement=9\n"
+                               "[Ac Good]\nLeft=1\nUp=2\nRight=3\nDown=4\n");
+        Table t(catalogue.Path());
+        QString current;
+        bool okOn = false;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            QTest::keyClicks(picker->pFilter, "a");
+            current = picker->pCardName->currentText();
+            okOn = picker->bOK->isEnabled();
+            QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+        });
+        t.Click(t.Label("lUp2"));
+        QCOMPARE(current, QString("Ac Good"));
+        QVERIFY(okOn);
+    }
+
+    // A catalogue of cards none of which can be chosen offers nothing: a required choice can
+    // be left, whatever makes the cards unplayable.
+    void nothingChoosableCanBeLeft_data() {
+        QTest::addColumn<QByteArray>("cards");
+        QTest::newRow("bad ranks") << QByteArray("[A]\nLeft=10\n[B]\nUp=Z\n");
+        QTest::newRow("unknown elements")
+            << QByteArray("[A]\nLeft=1\nElement=9\n[B]\nUp=2\nElement=Fire\n");
+    }
+    void nothingChoosableCanBeLeft() {
+        QFETCH(QByteArray, cards);
+        CatalogueDir catalogue(cards);
+        Table t(catalogue.Path());
+        t.selectCard.SetChoiceRequired(true);
+        bool left = false;
+        OnNextModal([&](QWidget* w) {
+            auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
+            QTest::keyClick(picker->pCardName, Qt::Key_Escape);
+            left = !picker->isVisible();
+            if (!left)
+                picker->done(QDialog::Rejected);
+        });
+        t.Click(t.Label("lUp2"));
+        t.selectCard.SetChoiceRequired(false);
+        QVERIFY(left);
+    }
+
+    // What the filter finds, word by word: a word is found in the name in any case, in the
+    // ranks read left, up, right, down in any case, or at the start of the element's name.
+    void cardMatches_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("found");
+        // "Moss Sprite": left A, up 9, right 1, down empty; Fire.
+        QTest::newRow("the whole query in the name") << "SS SPR" << true;
+        QTest::newRow("a word of the name in another case, a word of the ranks")
+            << "moss A9" << true;
+        QTest::newRow("ranks in another case") << "sprite a91" << true;
+        QTest::newRow("ranks in their order, the empty one as -") << "91-" << true;
+        QTest::newRow("ranks out of their order") << "9A" << false;
+        QTest::newRow("ranks up before left") << "moss 9A1" << false;
+        QTest::newRow("the start of the element") << "moss fi" << true;
+        QTest::newRow("the element in another case") << "FIRE" << true;
+        QTest::newRow("the element not at its start") << "moss ire" << false;
+        QTest::newRow("a word found nowhere") << "moss owl" << false;
+    }
+    void cardMatches() {
+        QFETCH(QString, query);
+        QFETCH(bool, found);
+        const kav::CardEntry moss{"Moss Sprite", "A", "9", "1", "", 1};
+        QCOMPARE(kav::CardMatches(moss, query), found);
     }
 
     // With nothing to offer, Escape closes the picker and the slot keeps its card.

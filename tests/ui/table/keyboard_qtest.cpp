@@ -283,6 +283,61 @@ class KeyboardTest : public QObject {
         }
     }
 
+    // Keys that must do nothing: a digit for a card laid already picks nothing; Enter with a
+    // card picked and no square under the cursor is left to the window (not swallowed); a
+    // pick ends when the turn passes by another card; and while a search holds the table no
+    // key picks or lays a card.
+    void keysThatDoNothing() {
+        CatalogueDir catalogue(kav::test::TenDistinctCards());
+        kav::GameSession session;
+        kav::Analysis analysis(
+            session,
+            [](std::function<void()> task) {
+                QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+            },
+            1);
+        analysis.SetThinkAhead(false);
+        kav::TableView view(session, analysis);
+        const kav::Catalogue cards(catalogue.Path());
+        session.NewGame(&cards, 7, false);
+        view.Draw(~0u);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy plays(&view, &kav::TableView::PlayRequested);
+        auto play = [&](int slot, int square) {
+            QVERIFY(session.PlayCard(slot, square).played());
+            view.Draw(kav::kCardsChanged);
+        };
+
+        // Enter after a pick, with no cursor shown yet.
+        QVERIFY(view.HandleKey(Qt::Key_1, Qt::NoModifier));
+        QCOMPARE(view.HeldSlot(), 1);
+        QCOMPARE(view.CursorSquare(), 0);
+        QVERIFY(!view.HandleKey(Qt::Key_Return, Qt::NoModifier));
+        QVERIFY(!view.HandleKey(Qt::Key_Space, Qt::NoModifier));
+        QCOMPARE(view.HeldSlot(), 1);
+
+        // The opponent's turn passes by another of its cards: the pick ends with it.
+        play(2, 22);
+        QCOMPARE(view.HeldSlot(), 0);
+        play(6, 11);
+
+        // The opponent's 2 is on the field: its digit picks nothing.
+        QVERIFY(view.HandleKey(Qt::Key_2, Qt::NoModifier));
+        QCOMPARE(view.HeldSlot(), 0);
+
+        // A search holds the table: a card picked before stays unlaid, and no key picks.
+        QVERIFY(view.HandleKey(Qt::Key_1, Qt::NoModifier));
+        QVERIFY(view.HandleKey(Qt::Key_3, Qt::NoModifier)); // the cursor on 31
+        QVERIFY(session.StartSearch(kav::kOpponent));
+        view.SetSearchLock(true); // as the window does while a search holds the session
+        for (const int key : {Qt::Key_3, Qt::Key_Return, Qt::Key_4, Qt::Key_4})
+            view.HandleKey(key, Qt::NoModifier);
+        QCOMPARE(plays.size(), 0);
+        view.SetSearchLock(false);
+        session.EndSearch();
+    }
+
     // The view alone: it draws the session it is given and asks for plays by keys, changing
     // nothing itself.
     void viewWithoutMainWindow() {

@@ -8,15 +8,21 @@
 #include "session/game_file.h"
 #include "stats/statistics_window.h"
 #include "table/game_file_commands.h"
+#include "table/game_file_messages.h"
+#include "widgets/language.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -320,6 +326,95 @@ class MenuTest : public QObject {
         QVERIFY2(shown->startsWith("mBadGameFile: "), qPrintable(*shown));
         QVERIFY2(shown->contains(said), qPrintable(*shown));
         QVERIFY2(!shown->contains(U("не сохранённая партия")), qPrintable(*shown));
+    }
+
+    void saveFailureNamesItsCause_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("missing folder") << "missing" << U("Папки, в которую он записывается, нет");
+        QTest::newRow("a file on the way") << "on the way" << U("Папки, в которую он записывается");
+        QTest::newRow("folder") << "folder" << U("Это папка, а не файл");
+        QTest::newRow("fifo") << "fifo" << U("Это именованный канал");
+        QTest::newRow("dangling link") << "dangling" << U("ссылка, которая никуда не ведёт");
+        QTest::newRow("link loop") << "loop" << U("замкнуты в кольцо");
+        QTest::newRow("read-only file") << "read-only" << U("Нет прав на запись");
+    }
+
+    // A game that could not be saved is told why in the interface's words, not in the
+    // system's English; a fifo is not opened (it would block).
+    void saveFailureNamesItsCause() {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        const QTemporaryDir dir;
+        QString file = dir.filePath("game.kavessa");
+        if (kind == "missing")
+            file = dir.filePath("gone/game.kavessa");
+        else if (kind == "on the way") {
+            QVERIFY(QFile(dir.filePath("plain")).open(QIODevice::WriteOnly));
+            file = dir.filePath("plain/game.kavessa");
+        } else if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("game.kavessa"));
+        else if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(dir.filePath("nothing"), file));
+        else if (kind == "loop")
+            QVERIFY(QFile::link(dir.filePath("other"), file) &&
+                    QFile::link(file, dir.filePath("other")));
+        else if (kind == "read-only") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QVERIFY(f.setPermissions(QFile::ReadOwner));
+        }
+        Table t(catalogue_.Path(), 7, {}, [file](bool) { return file; });
+        const auto shown = t.ReadNextBox();
+        Action(t, "actionSaveAs")->trigger();
+        QVERIFY2(shown->startsWith("mSaveFailed: "), qPrintable(*shown));
+        QVERIFY2(shown->contains(said), qPrintable(*shown));
+        // The reason, after the file's name, has no word of English (fifo is its name).
+        const QString reason = shown->mid(shown->lastIndexOf("\n\n")).remove("fifo");
+        QVERIFY2(!reason.contains(QRegularExpression("[A-Za-z]")), qPrintable(*shown));
+    }
+
+    void systemReasonsInTheInterfaceLanguage_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("disk full")
+            << ENOSPC << U("на диске нет места") << "no space left on the disk";
+        QTest::newRow("read-only file system")
+            << EROFS << U("файловая система доступна только для чтения")
+            << "the file system is read-only";
+        QTest::newRow("quota") << EDQUOT << U("превышена дисковая квота") << "disk quota exceeded";
+        QTest::newRow("input/output") << EIO << U("ошибка ввода-вывода") << "input/output error";
+        QTest::newRow("too large")
+            << EFBIG << U("файл стал бы слишком большим") << "the file would grow too large";
+        // Any other: the system's own words, with the number to look them up by.
+        QTest::newRow("other") << EPROTO << U("системная ошибка %1").arg(EPROTO)
+                               << QString("system error %1").arg(EPROTO);
+    }
+
+    // The system's reasons for a game not saved or not opened are worded in the interface's
+    // language.
+    void systemReasonsInTheInterfaceLanguage() {
+        QFETCH(int, error);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        kav::GameFileError fault{kav::GameFileFault::CannotWrite, {}, std::strerror(error)};
+        fault.error = error;
+        kav::GameFileError notRead = fault;
+        notRead.fault = kav::GameFileFault::CannotOpen;
+        const QString saved = kav::GameFileMessages::SaveFailed("game.kavessa", fault);
+        const QString opened = kav::GameFileMessages::OpenFailed("game.kavessa", notRead);
+        QVERIFY2(saved.contains(russian), qPrintable(saved));
+        QVERIFY2(opened.contains(russian), qPrintable(opened));
+        kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(), kav::ui::Language::English);
+        const QString savedEn = kav::GameFileMessages::SaveFailed("game.kavessa", fault);
+        const QString openedEn = kav::GameFileMessages::OpenFailed("game.kavessa", notRead);
+        kav::ui::SetInterfaceLanguage(*QCoreApplication::instance(), kav::ui::Language::Russian);
+        QVERIFY2(savedEn.contains(english), qPrintable(savedEn));
+        QVERIFY2(openedEn.contains(english), qPrintable(openedEn));
     }
 
     // A file whose name is no UTF-8 text, named by the system's own bytes (as the command
