@@ -330,8 +330,9 @@ TEST_F(GameDocumentTest, CauseOfAGameNotSaved) {
         EXPECT_EQ(error.cause, c.cause);
         EXPECT_EQ(error.error, c.error);
         EXPECT_EQ(listing(), before);
-        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file)))
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file))) {
             EXPECT_EQ(bytes(file), "kept");
+        }
     }
     // A device of the test's own (as /dev/null's), so that a fault replaces nothing of the
     // system's.

@@ -105,6 +105,22 @@ class GameFilesTest : public QObject {
                  qPrintable(shown.join(" | ")));
     }
 
+    // A '&' in a file's name is shown as it is in the recent games, not taken for a
+    // shortcut mark (which is the entry's number).
+    void aRecentGameNamedWithAnAmpersandShowsIt() {
+        const QString file = GameFile("R&D.kavessa", 1);
+        Table t(catalogue_.Path(), 7, {}, [&](bool) { return file; });
+        Action(t, "actionOpen")->trigger();
+        auto* menu = t.main.findChild<QMenu*>("menuRecentGames");
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QVERIFY(!menu->actions().isEmpty());
+        // As a menu draws it: "&&" is one '&', a single '&' marks the next character.
+        QString shown = menu->actions().first()->text();
+        shown.replace("&&", QChar(1)).remove('&').replace(QChar(1), '&');
+        QVERIFY2(shown.contains("R&D.kavessa"), qPrintable(shown));
+    }
+
     // F3 with no card picked opens the first place of the hand whose turn it is.
     void theCardCommandOpensThePlaceOfTheSideToMove() {
         Table t(catalogue_.Path());
