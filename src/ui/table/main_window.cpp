@@ -98,9 +98,11 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
                                   settings_.runDialog, [this] { view_->DropHeld(); });
     moveList_ = new MoveListWindow(session_, this);
     review_ = new ReviewWindow(session_, this);
+    review_->UseKnownResults(&analysis_.Known());
     connect(review_, &ReviewWindow::PositionShown, view_, &TableView::MarkMove);
     view_->SetLinePreview(&preview_);
     graph_ = new GameGraph(session_, this);
+    graph_->UseKnownResults(&analysis_.Known());
     graph_->resize(graph_->sizeHint());
     ranked_ = new RankedMovesPanel(session_, analysis_, preview_, this);
     connect(ranked_, &RankedMovesPanel::PreviewChanged, view_, &TableView::PreviewChanged);
