@@ -37,47 +37,47 @@ GameDocument::GameDocument(GameSession& session) : session_(session) {
 
 GameDocument::Outcome GameDocument::Open(const std::filesystem::path& file,
                                          const std::function<void()>& beforeChange) {
-    GameFileContents contents = ReadGameFile(file);
-    if (contents.error)
-        return {contents.error, false};
-    if (beforeChange)
-        beforeChange();
-    if (!session_.Open(contents.game))
-        return {};
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-    file_ = ec ? file : absolute;
-    saved_ = session_.WholeGame();
-    savedText_ = GameFileText(*saved_);
-    SessionChanged();
-    return {{}, true};
+    Outcome outcome = Take(ReadGameFile(file), beforeChange);
+    if (outcome.opened)
+        BelongTo(file, session_.WholeGame());
+    return outcome;
 }
 
 GameDocument::Outcome GameDocument::Paste(std::string_view text,
                                           const std::function<void()>& beforeChange) {
-    GameFileContents contents = ParseGameText(text);
-    if (contents.error)
-        return {contents.error, false};
-    if (beforeChange)
-        beforeChange();
-    if (!session_.Open(contents.game))
-        return {};
+    Outcome outcome = Take(ParseGameText(text), beforeChange);
     // A game of its own: saving it must never overwrite the file of the game it replaced.
-    Detach();
-    return {{}, true};
+    if (outcome.opened)
+        Detach();
+    return outcome;
 }
 
 GameFileError GameDocument::SaveAs(const std::filesystem::path& file) {
     const SavedGame whole = session_.WholeGame();
     if (GameFileError error = WriteGameFile(file, whole))
         return error;
+    BelongTo(file, whole);
+    return {};
+}
+
+GameDocument::Outcome GameDocument::Take(const GameFileContents& contents,
+                                         const std::function<void()>& beforeChange) {
+    if (contents.error)
+        return {contents.error, false};
+    if (beforeChange)
+        beforeChange();
+    if (!session_.Open(contents.game))
+        return {};
+    return {{}, true};
+}
+
+void GameDocument::BelongTo(const std::filesystem::path& file, const SavedGame& saved) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     file_ = ec ? file : absolute;
-    saved_ = whole;
-    savedText_ = GameFileText(whole);
+    saved_ = saved;
+    savedText_ = GameFileText(saved);
     SessionChanged();
-    return {};
 }
 
 std::string GameDocument::Copy() const {

@@ -57,6 +57,12 @@ class GameDocument {
     void SessionChanged();
 
   private:
+    // A game read (or refused) put on the table: refused games change nothing, and
+    // `beforeChange` runs only once the game is known to be readable.
+    Outcome Take(const GameFileContents& contents, const std::function<void()>& beforeChange);
+    // The game on the table is now `saved`, as it stands in `file`.
+    void BelongTo(const std::filesystem::path& file, const SavedGame& saved);
+
     GameSession& session_;
     std::filesystem::path file_;
     // The game as last saved or opened (for the mark), and its text.
