@@ -885,6 +885,36 @@ Will be: %2.</translation>
     </message>
 </context>
 <context>
+    <name>kav::GameOverNotice</name>
+    <message>
+        <source>Это полный провал...</source>
+        <translation>A complete failure...</translation>
+    </message>
+    <message>
+        <source>И все же ничья</source>
+        <translation>A draw after all</translation>
+    </message>
+    <message>
+        <source>Победа - это здорово!</source>
+        <translation>Victory - well done!</translation>
+    </message>
+    <message>
+        <source>Конец игры</source>
+        <translation>Game over</translation>
+    </message>
+</context>
+<context>
+    <name>kav::HiddenMoves</name>
+    <message>
+        <source>Закрытые карты</source>
+        <translation>Hidden cards</translation>
+    </message>
+    <message>
+        <source>В наборе карт, которыми могут быть закрытые карты, меньше карт, чем закрытых мест.</source>
+        <translation>The pool of cards the hidden cards may be holds fewer cards than there are hidden places.</translation>
+    </message>
+</context>
+<context>
     <name>kav::MainWindow</name>
     <message>
         <source>Новая игра</source>
@@ -935,22 +965,6 @@ Will be: %2.</translation>
 The card game on a 3×3 field and its analysis: the computer&apos;s move, a suggestion and the count of every continuation of the game.</translation>
     </message>
     <message>
-        <source>Это полный провал...</source>
-        <translation>A complete failure...</translation>
-    </message>
-    <message>
-        <source>И все же ничья</source>
-        <translation>A draw after all</translation>
-    </message>
-    <message>
-        <source>Победа - это здорово!</source>
-        <translation>Victory - well done!</translation>
-    </message>
-    <message>
-        <source>Конец игры</source>
-        <translation>Game over</translation>
-    </message>
-    <message>
         <source>Считать заранее</source>
         <translation>Think ahead</translation>
     </message>
@@ -977,14 +991,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Пока карту несут над свободной клеткой, отмечены карты, которые она там возьмёт, и правило, по которому.</source>
         <translation>While a card is carried over a free square, the cards it would take there are marked, with the rule that takes each.</translation>
-    </message>
-    <message>
-        <source>Ходы</source>
-        <translation>Moves</translation>
-    </message>
-    <message>
-        <source>Разбор партии</source>
-        <translation>Review the game</translation>
     </message>
     <message>
         <source>&amp;Стол</source>
@@ -1095,10 +1101,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Kavessa (mini-game from Orlundar)</translation>
     </message>
     <message>
-        <source>График партии</source>
-        <translation>Game graph</translation>
-    </message>
-    <message>
         <source>Компьютер против компьютера</source>
         <translation>Computer against computer</translation>
     </message>
@@ -1107,40 +1109,8 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Stop the computers&apos; game</translation>
     </message>
     <message>
-        <source>Все ходы</source>
-        <translation>All moves</translation>
-    </message>
-    <message>
         <source>Лучшая линия на поле</source>
         <translation>Best line on the field</translation>
-    </message>
-    <message>
-        <source>Лучшей линии для этой позиции ещё нет: попросите ход или подсказку.</source>
-        <translation>No best line for this position yet: ask for a move or a suggestion.</translation>
-    </message>
-    <message>
-        <source>Расстановка</source>
-        <translation>Set up</translation>
-    </message>
-    <message>
-        <source>Сменить владельца карты</source>
-        <translation>Change the card&apos;s owner</translation>
-    </message>
-    <message>
-        <source>Вернуть карту в руку</source>
-        <translation>Take the card back to its hand</translation>
-    </message>
-    <message>
-        <source>Передать ход</source>
-        <translation>Pass the turn</translation>
-    </message>
-    <message>
-        <source>Закрыть или открыть карту</source>
-        <translation>Hide or show the card</translation>
-    </message>
-    <message>
-        <source>Освободить место в руке</source>
-        <translation>Empty the hand place</translation>
     </message>
     <message>
         <source>Закрытые карты противника</source>
@@ -1157,22 +1127,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Компьютер не смотрит в невыложенные карты игрока: считает их закрытыми, любыми картами каталога, и ходит с лучшим средним итогом.</source>
         <translation>The computer does not look at the player&apos;s unplayed cards: it treats them as hidden, any card of the catalogue, and plays the move of the best mean result.</translation>
-    </message>
-    <message>
-        <source>Закрытые карты</source>
-        <translation>Hidden cards</translation>
-    </message>
-    <message>
-        <source>В наборе карт, которыми могут быть закрытые карты, меньше карт, чем закрытых мест.</source>
-        <translation>The pool of cards the hidden cards may be holds fewer cards than there are hidden places.</translation>
-    </message>
-    <message>
-        <source>Все панели в окне стола</source>
-        <translation>All panels in the table&apos;s window</translation>
-    </message>
-    <message>
-        <source>Панели по умолчанию</source>
-        <translation>Default panel layout</translation>
     </message>
 </context>
 <context>
@@ -1320,6 +1274,10 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <source>Ходов: %1. Выберите ход, чтобы посмотреть его на поле; Enter или двойной щелчок — сыграть.</source>
         <translation>Moves: %1. Choose a move to see it on the field; Enter or a double click plays it.</translation>
     </message>
+    <message>
+        <source>Лучшей линии для этой позиции ещё нет: попросите ход или подсказку.</source>
+        <translation>No best line for this position yet: ask for a move or a suggestion.</translation>
+    </message>
 </context>
 <context>
     <name>kav::ReviewWindow</name>
@@ -1445,6 +1403,33 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     </message>
 </context>
 <context>
+    <name>kav::SetupCommands</name>
+    <message>
+        <source>Расстановка</source>
+        <translation>Set up</translation>
+    </message>
+    <message>
+        <source>Сменить владельца карты</source>
+        <translation>Change the card&apos;s owner</translation>
+    </message>
+    <message>
+        <source>Вернуть карту в руку</source>
+        <translation>Take the card back to its hand</translation>
+    </message>
+    <message>
+        <source>Передать ход</source>
+        <translation>Pass the turn</translation>
+    </message>
+    <message>
+        <source>Закрыть или открыть карту</source>
+        <translation>Hide or show the card</translation>
+    </message>
+    <message>
+        <source>Освободить место в руке</source>
+        <translation>Empty the hand place</translation>
+    </message>
+</context>
+<context>
     <name>kav::StatisticsWindow</name>
     <message>
         <source>Статистика</source>
@@ -1565,6 +1550,37 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Лучший ход против закрытых карт: %1, в среднем %2</source>
         <translation>Best move against the hidden cards: %1, on average %2</translation>
+    </message>
+</context>
+<context>
+    <name>kav::TablePanels</name>
+    <message>
+        <source>Ходы</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>Разбор партии</source>
+        <translation>Review of the game</translation>
+    </message>
+    <message>
+        <source>График партии</source>
+        <translation>Game graph</translation>
+    </message>
+    <message>
+        <source>Все ходы</source>
+        <translation>All moves</translation>
+    </message>
+    <message>
+        <source>Все панели в окне стола</source>
+        <translation>All panels in the table&apos;s window</translation>
+    </message>
+    <message>
+        <source>Панели по умолчанию</source>
+        <translation>Default panel layout</translation>
+    </message>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,11 @@
 #pragma once
 // The program's main window: the table view (table_view.h) under a menu bar. The window owns
-// the game's session and its analysis, connects the view's requests to them, and keeps the
-// menus, the user's preferences, the game files and the placing of the windows.
+// the game's session and its analysis, builds the menus and connects the view's requests and
+// the menu commands to the classes that carry them out: the game files (game_file_commands.h),
+// the deal and the pickers (deal_commands.h), the moves against hidden cards
+// (hidden_moves.h), the set-up (setup_commands.h), the panels beside the table
+// (table_panels.h), the windows' places (window_arrangement.h), the rules document
+// (rules_viewer.h) and the result at the end of a game (game_over_notice.h).
 //
 // A card the view asks to lay, a card or element chosen in a picker, go to the session; the
 // move buttons go to the Analysis, which runs the searches; while one the user asked for runs
@@ -12,33 +16,24 @@
 #include "catalogue/catalogue.h"
 #include "session/analysis.h"
 #include "session/game_session.h"
-#include "session/hidden_run.h"
 #include "session/line_preview.h"
 #endif
+#include "table/menu_items.h"
 #include "widgets/dialog_seam.h"
 #include "widgets/preferences.h"
 
-#include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
-#include <QPoint>
 #include <QStringList>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <utility>
 
 class QAction;
-class QCheckBox;
-class QDockWidget;
 class QGroupBox;
-class QLabel;
 class QMenu;
-class QPushButton;
 class QUrl;
 
 namespace kav {
@@ -46,8 +41,9 @@ namespace kav {
 class CardEditorWindow;
 class ComputerMatch;
 class GameGraph;
+class GameOverNotice;
+class HiddenMoves;
 class MoveListWindow;
-class Panels;
 class RankedMovesPanel;
 class ReviewWindow;
 class CardPickerWindow;
@@ -55,7 +51,9 @@ class ElementPickerWindow;
 class DealCommands;
 class RulesViewer;
 class GameFileCommands;
+class SetupCommands;
 class StatisticsWindow;
+class TablePanels;
 class TableView;
 class WindowArrangement;
 
@@ -136,41 +134,26 @@ class MainWindow : public QMainWindow, public SessionObserver {
     // Centres this window and the companion window as a pair on the screen.
     void CentreWithCompanion();
     void TakeBack();
-    void Redo();
-    // The file commands (game_file_commands.h): "Сохранить" saves to the game's file without
-    // asking when it has one, else asks as "Сохранить как..."; Ctrl+C and Ctrl+V carry the
-    // game as saved-game text.
-    void SaveGame();
-    void SaveGameAs();
-    void OpenGame();
     // Opens the saved game in `file`; a file that is not one is reported and the game on the
     // table stays. Returns whether the game was opened.
     bool OpenGameFile(const QString& file);
     bool OpenGameFile(const std::filesystem::path& file);
-    void CopyGame();
-    void PasteGame();
     void ShowAbout();
     // With hidden cards (or the fair computer), the analysis against them; else the search.
     void OnComputerMoveClicked();
     void OnSuggestionClicked();
-    // "Расстановка": the table as it stands becomes the game's start, and a card laid is laid
-    // as it is (taking nothing); the set-up commands (owner, lift, turn, hide, empty) work.
+    // "Расстановка" (setup_commands.h).
     void SetSetupMode(bool on);
+    bool SetupMode() const;
     // Stops a running computer move or suggestion ("Стоп", Escape): the table comes back as
     // after a finished search, with no card played and no suggestion, and the statistics keep
     // the rows completed so far.
     void StopSearch();
     void OnStatisticsClicked();
-    // "Все панели в окне стола": every panel docked around the table. "Панели по умолчанию":
-    // every panel a window of its own, the statistics window beside the table, as at the
-    // first start.
-    void ArrangePanelsDocked();
-    void ArrangePanelsDefault();
     void OnCardEditorClicked();
     void OnRulesDocumentClicked();
     // Fills hand slot 1..10 from the card picker.
     void ChooseCard(int slot);
-    bool SetupMode() const { return setupMode_; }
     // Sets the element of square 11..33 from the element picker.
     void ChooseElement(int square);
 
@@ -183,44 +166,20 @@ class MainWindow : public QMainWindow, public SessionObserver {
     void BuildControls();
     void BuildMenus();
     void BuildGameMenu();
-    // The table's commands, each with its key: moves, pickers, rule ticks, statistics.
+    // The table's commands, each with its key: moves, pickers, rule ticks, set-up,
+    // statistics, panels.
     void BuildTableMenu();
-    // `window` at the place and size it had when the program last ended (else centred on the
-    // table's screen), wholly on a screen; remembered under `key`.
-    void PlaceWindow(QWidget* window, const QString& key);
-    // A menu command running `run`, with its shortcut.
-    QAction* AddCommand(QMenu* menu, const char* name, const QString& text,
-                        std::function<void()> run, const QKeySequence& keys = {});
-    QAction* AddCommand(QMenu* menu, const char* name, const QString& text,
-                        std::function<void()> run, QKeySequence::StandardKey key);
-    // A tick kept in the preferences (`kept` its state there, `keep` stores a change): `apply`
-    // gets its state at once and at every change.
-    QAction* AddTick(QMenu* menu, const char* name, const QString& text, bool kept,
-                     void (ui::Preferences::*keep)(bool), const QString& toolTip,
-                     std::function<void(bool)> apply);
 
     void UpdateActions();
 
-    void AnnounceResult(GameResult result);
-    // "Разбор партии": the review window, reviewing the moves made so far.
-    void ShowReview();
-    // The graph of the game and the ranked moves: their windows, the menu ticks that show
-    // them, and the line previews the ranked moves show on the table.
-    void BuildAnalysisPanels(QMenu* menu);
-    // The best move and its line from the statistics, stepped through on the table.
-    void PreviewBestLine();
-    // The panel that holds the statistics window (nullptr: none attached).
-    QDockWidget* StatisticsPanel() const;
     // What the searches found, to the statistics window, its rows named by their cards.
     void ShowStatistics();
-    void RestorePanels();
     // "Уровень компьютера": one level of MoveLevel at a time, remembered.
     void BuildLevelMenu(QMenu* menu);
     // Locks the table and the menu's game commands while a search the user asked for runs.
     void SetSearchLock(bool locked);
-    // Runs the analysis against the hidden cards for `side` when there are any; whether it
-    // took the request.
-    bool StartHidden(int side);
+    // The computer's move (`side` the opponent) or the suggestion (the player).
+    void RequestMove(int side);
 
     MainWindowSettings settings_;
     ui::Preferences preferences_; // before everything that reads it
@@ -228,13 +187,11 @@ class MainWindow : public QMainWindow, public SessionObserver {
     GameFileCommands* files_ = nullptr; // a child
     DealCommands* deal_ = nullptr;      // a child
     RulesViewer* rules_ = nullptr;      // a child
+    HiddenMoves* hidden_ = nullptr;     // a child
+    SetupCommands* setup_ = nullptr;    // a child
     kav::Analysis analysis_;            // after the session, which it watches
     LinePreview preview_{session_};
-    HiddenRun hiddenRun_;
-    bool fairComputer_ = false;
-    bool setupMode_ = false;
-    QAction* setupAction_ = nullptr;
-    QList<QAction*> setupActions_;
+    MenuItems items_;
     bool firstRun_ = true;
 
     StatisticsWindow* statistics_ = nullptr;
@@ -244,7 +201,7 @@ class MainWindow : public QMainWindow, public SessionObserver {
     RankedMovesPanel* ranked_ = nullptr; // owned as a child
     ComputerMatch* computerMatch_ = nullptr;
     QAction* stopComputerMatchAction_ = nullptr;
-    Panels* panels_ = nullptr; // owned as a child
+    TablePanels* panels_ = nullptr; // owned as a child
     CardEditorWindow* cardEditor_ = nullptr;
 
     TableView* view_ = nullptr; // the client area below the menu bar
@@ -261,12 +218,8 @@ class MainWindow : public QMainWindow, public SessionObserver {
     QAction* takeBackAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QAction* replayDealAction_ = nullptr;
-    QAction* moveListAction_ = nullptr;
     QAction* askBeforeDiscardingAction_ = nullptr;
-    bool closing_ = false; // the window is closing: the program ends
-    // The game was just ended and its result is still to be announced (queued).
-    bool gameOverPending_ = false;
-    bool searchDoneAfterResult_ = false;
+    GameOverNotice* gameOver_ = nullptr; // a child
 
     // The commands a search the user asked for locks, beside those named above.
     QList<QAction*> lockedActions_;

@@ -14,6 +14,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace kav {
@@ -256,6 +257,24 @@ bool RankedMovesPanel::PreviewLine(const std::vector<MoveChoice>& line, int step
     UpdatePreviewState();
     emit PreviewChanged();
     return shown;
+}
+
+void RankedMovesPanel::PreviewBestLine(QWidget* table) {
+    const StatsView stats = analysis_.Statistics();
+    const PerfectOutcome* here = analysis_.BestPlayHere();
+    std::vector<MoveChoice> line;
+    if (here && here->best && stats.bestMove && stats.bestMove->slot == here->best->slot &&
+        stats.bestMove->square == here->best->square && stats.bestLine) {
+        line.push_back({here->best->slot, here->best->square});
+        line.insert(line.end(), stats.bestLine->begin(), stats.bestLine->end());
+    }
+    if (line.empty()) {
+        QToolTip::showText(
+            table->mapToGlobal(table->rect().center()),
+            tr("Лучшей линии для этой позиции ещё нет: попросите ход или подсказку."), table);
+        return;
+    }
+    PreviewLine(line, 1);
 }
 
 void RankedMovesPanel::StepPreview(int delta) {

@@ -48,6 +48,9 @@ class RankedMovesPanel : public QWidget {
     // Shows the line `line` from the present position, `step` moves of it (the statistics
     // window's best line, or a row's).
     bool PreviewLine(const std::vector<MoveChoice>& line, int step = 1);
+    // The best move the analysis found here and its line, from its first move; without one, a
+    // tip over `table` says to ask for a move first.
+    void PreviewBestLine(QWidget* table);
     void StepPreview(int delta);
     void EndPreview();
     // "Сыграть до сюда": the moves shown become the game's.

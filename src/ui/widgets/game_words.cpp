@@ -1,5 +1,8 @@
 #include "widgets/game_words.h"
 
+#include "session/game_session.h"
+#include "widgets/ui_style.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -137,8 +140,15 @@ QString GameWords::CaptureRuleName(CaptureRule rule) {
 QString GameWords::Taken(int square, CaptureRule rule) {
     const QString where = Square(square);
     const QString name = CaptureRuleName(rule);
-    return name.isEmpty() || where.isEmpty() ? where
-                                             : QStringLiteral("%1 (%2)").arg(where, name);
+    return name.isEmpty() || where.isEmpty() ? where : QStringLiteral("%1 (%2)").arg(where, name);
+}
+
+QString GameWords::CardWithRanks(const CardFace& face) {
+    if (face.Empty())
+        return {};
+    return QStringLiteral("%1 (%2 %3 %4 %5)")
+        .arg(FromUtf8(face.name), FromUtf8(face.left), FromUtf8(face.up), FromUtf8(face.right),
+             FromUtf8(face.down));
 }
 
 } // namespace kav::ui

@@ -12,6 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace kav {
+struct CardFace;
+}
+
 namespace kav::ui {
 
 class GameWords {
@@ -42,6 +46,8 @@ class GameWords {
     static QString Move(const QString& card, int square);
     // Moves one after another, as a line of play is written: "…; …".
     static QString Line(const QStringList& moves);
+    // A card with its ranks, left, up, right, down: "Лунная сова (3 7 A 2)"; "" for no card.
+    static QString CardWithRanks(const CardFace& face);
 
     // The rule that took a card, "" for a capture by comparing ranks.
     static QString CaptureRuleName(CaptureRule rule);
