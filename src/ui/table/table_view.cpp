@@ -258,6 +258,7 @@ void TableView::Draw(unsigned changes) {
 
 void TableView::DropHeld() {
     press_.reset();
+    pendingPlay_.reset(); // asked on the game being replaced
     heldSlot_ = 0;
     heldByKeyboard_ = false;
     DrawCards();
@@ -350,9 +351,15 @@ void TableView::DrawCards() {
 
         QWidget* home = square ? static_cast<QWidget*>(Square(square))
                                : (slot <= 5 ? opponentHandBox_ : playerHandBox_);
-        if (card->parentWidget() != home)
+        // A card box let go on a square lies where it was let go until its play is made: it
+        // does not go back to its hand in between.
+        const bool letGo = pendingPlay_ && pendingPlay_->dropped && pendingPlay_->slot == slot &&
+                           pendingPlay_->revision == session_.PositionRevision();
+        if (!letGo && card->parentWidget() != home)
             card->setParent(home);
-        if (square)
+        if (letGo)
+            card->raise();
+        else if (square)
             card->move((home->width() - card->width()) / 2, (home->height() - card->height()) / 2);
         else
             card->move(HandPlace(slot, card->height(), Scale()));
@@ -629,7 +636,8 @@ bool TableView::HandleCardMouse(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         FinishAnimations();
-        if (mouse->button() != Qt::LeftButton || press_)
+        // One card at a time: none is taken up while a play asked for waits to be made.
+        if (mouse->button() != Qt::LeftButton || press_ || pendingPlay_)
             return true;
         const int slot = TagOf(watched);
         QGroupBox* card = CardBox(slot);
@@ -690,20 +698,50 @@ void TableView::StartMoving(QGroupBox* card) {
     // The pressed button's implicit grab keeps the moves and the release coming here.
 }
 
-// The card is offered to the square under the pointer; whatever the session says, the card
-// box then goes where its card is: on that square, or back to its place in its own hand.
+// The card is offered to the square under the pointer, once this release has been handled;
+// until then its box lies where it was let go. Let go off the field, it goes back to its hand.
 void TableView::FinishDrag(const QPoint& global) {
     const int slot = press_->slot;
     press_.reset();
     heldSlot_ = 0;
     hoveredSlot_ = 0;
+    if (const int square = SquareAt(global)) {
+        AskToPlay(slot, square, true);
+        return;
+    }
     ShowCaptures(0, 0);
-    const int square = SquareAt(global);
-    if (square)
-        emit PlayRequested(slot, square);
-    // Played, the card box is on its square already; refused, it goes back to its hand.
-    if (session_.SquareOf(slot) != square || !square)
-        DrawCards();
+    DrawCards();
+    ShowFieldMargins();
+}
+
+// A gesture's handler only asks: the session is played (and the table redrawn from it, and a
+// card picker perhaps opened) after the handler has returned, never inside it.
+void TableView::AskToPlay(int slot, int square, bool dropped) {
+    pendingPlay_ = PendingPlay{slot, square, dropped, session_.PositionRevision(), ++playTickets_};
+    QMetaObject::invokeMethod(
+        this, [this, ticket = playTickets_] { RunPendingPlay(ticket); }, Qt::QueuedConnection);
+}
+
+// Whatever the session says, the card box then goes where its card is: on its square, or back
+// to its place in its hand; a card laid from the keyboard is picked no more, a refused one
+// stays picked. A play asked on a position that has changed since, or on a table locked
+// since, is not made.
+void TableView::RunPendingPlay(std::uint64_t ticket) {
+    if (!pendingPlay_ || pendingPlay_->ticket != ticket)
+        return; // dropped with the game it was asked on
+    const PendingPlay play = *pendingPlay_;
+    pendingPlay_.reset();
+    if (play.revision == session_.PositionRevision() && !searchLocked_ && !ShowingPreview())
+        emit PlayRequested(play.slot, play.square);
+    const bool laid = session_.SquareOf(play.slot) == play.square;
+    if (play.dropped) {
+        ShowCaptures(0, 0);
+        // Played, the session's drawing put the card box on its square already.
+        if (!laid)
+            DrawCards();
+    } else if (laid && heldSlot_ == play.slot) {
+        Pick(0);
+    }
     ShowFieldMargins();
 }
 
@@ -850,11 +888,9 @@ void TableView::MoveCursor(int square) {
 }
 
 void TableView::LayPicked(int square) {
-    const int slot = heldSlot_;
-    emit PlayRequested(slot, square);
-    // Laid, the pick is gone with the card (DrawCards); refused, the card stays picked.
-    if (session_.SquareOf(slot) == square && heldSlot_ == slot)
-        Pick(0);
+    // A second lay before the first is made asks for nothing.
+    if (!pendingPlay_)
+        AskToPlay(heldSlot_, square, false);
 }
 
 void TableView::ShowKeyboardMarks() {

@@ -108,8 +108,13 @@ class TableView : public QWidget {
     void PreviewChanged();
     bool ShowingPreview() const { return preview_ && preview_->Active(); }
 
+    // A play asked for by a gesture that has not been made yet: the drop or the key only asks,
+    // and the play runs once the gesture's handler has returned, from the view's event queue.
+    bool PlayPending() const { return pendingPlay_.has_value(); }
+
   signals:
-    // Lay the card of hand slot `slot` on square `square`.
+    // Lay the card of hand slot `slot` on square `square`. Emitted from the view's event queue
+    // after the gesture that asked for it, never from inside the gesture's own handler.
     void PlayRequested(int slot, int square);
     // Choose the card for hand slot `slot`, the element of square `square`.
     void CardPickRequested(int slot);
@@ -140,6 +145,15 @@ class TableView : public QWidget {
         bool moving = false;
         QPoint grabOffset; // cursor position inside the card box
     };
+    // A card dropped on a square or laid from the keyboard, waiting for its turn in the
+    // event queue.
+    struct PendingPlay {
+        int slot = 0;
+        int square = 0;
+        bool dropped = false;       // by the mouse: its card box lies where it was let go
+        std::uint64_t revision = 0; // the position it was asked on
+        std::uint64_t ticket = 0;   // which posted step runs it
+    };
 
     void AnimateFill(QWidget* shape, const QColor& to);
     void FinishAnimations();
@@ -165,6 +179,9 @@ class TableView : public QWidget {
     void StartMoving(QGroupBox* card);
     void FinishDrag(const QPoint& global);
     int SquareAt(const QPoint& global) const;
+    // Posts the play for the event queue; RunPendingPlay makes it and draws what follows.
+    void AskToPlay(int slot, int square, bool dropped);
+    void RunPendingPlay(std::uint64_t ticket);
 
     // Picks (0: drops) the card held from the keyboard, and moves the square cursor.
     void Pick(int slot);
@@ -215,6 +232,8 @@ class TableView : public QWidget {
     std::array<QGroupBox*, 34> squares_{};   // by square code
     // The pointer's press on a card box, until it is released.
     std::optional<Press> press_;
+    std::optional<PendingPlay> pendingPlay_;
+    std::uint64_t playTickets_ = 0;
     // The card held: carried by the pointer, or picked from the keyboard.
     int heldSlot_ = 0;
     bool heldByKeyboard_ = false;

@@ -94,6 +94,7 @@ class KeyboardTest : public QObject {
                     QTest::keyClick(focus, KeypadKey(square), Qt::KeypadModifier);
                     QCOMPARE(t.Records().board.moveCount, move);
                     QTest::keyClick(focus, KeypadKey(square), Qt::KeypadModifier);
+                    t.MakeAskedPlay();
                 } else {
                     // The cursor stays where the last card went, and the arrows move it.
                     auto* cursor = t.Find<QWidget>("fCursor");
@@ -101,6 +102,7 @@ class KeyboardTest : public QObject {
                     if (move == 1) {
                         QCOMPARE(cursor->parentWidget(), t.Box("Field22"));
                         QTest::keyClick(focus, Qt::Key_Return); // the centre is taken
+                        t.MakeAskedPlay();
                         QVERIFY(picked->isVisible());
                     }
                     QTest::keyClick(focus, Qt::Key_Up);
@@ -116,6 +118,7 @@ class KeyboardTest : public QObject {
                     for (int y = cursorY; y > kav::SquareY(square); --y)
                         QTest::keyClick(focus, Qt::Key_Down);
                     QTest::keyClick(focus, move % 4 == 1 ? Qt::Key_Return : Qt::Key_Space);
+                    t.MakeAskedPlay();
                 }
                 QCOMPARE(t.Records().board.moveCount, move + 1);
                 QVERIFY(!picked->isVisible());
@@ -259,6 +262,7 @@ class KeyboardTest : public QObject {
                                 key == "Backtab" ? Qt::ShiftModifier : Qt::NoModifier);
             else
                 QTest::keyClick(focus, Qt::Key(Qt::Key_0 + key.toInt()));
+            QCoreApplication::sendPostedEvents(&view); // a card laid is played from there
         }
         QCOMPARE(played.join(' '), laid);
         QCOMPARE(view.HeldSlot(), held);
@@ -333,6 +337,7 @@ class KeyboardTest : public QObject {
         view.SetSearchLock(true); // as the window does while a search holds the session
         for (const int key : {Qt::Key_3, Qt::Key_Return, Qt::Key_4, Qt::Key_4})
             view.HandleKey(key, Qt::NoModifier);
+        QCoreApplication::sendPostedEvents(&view);
         QCOMPARE(plays.size(), 0);
         view.SetSearchLock(false);
         session.EndSearch();
@@ -367,7 +372,14 @@ class KeyboardTest : public QObject {
         QCOMPARE(view.HeldSlot(), 3);
         QVERIFY(view.HandleKey(Qt::Key_9, Qt::KeypadModifier));
         QCOMPARE(plays.size(), 0);
+        // The key only asks: the play is asked for once the key has been handled, and a
+        // second lay before then asks for nothing more.
         QVERIFY(view.HandleKey(Qt::Key_9, Qt::KeypadModifier));
+        QCOMPARE(plays.size(), 0);
+        QVERIFY(view.PlayPending());
+        QVERIFY(view.HandleKey(Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::sendPostedEvents(&view);
+        QVERIFY(!view.PlayPending());
         QCOMPARE(plays.size(), 1);
         QCOMPARE(plays[0], (QList<QVariant>{3, 33}));
         QVERIFY(!session.Records().Slot(3).laid); // the view only asks

@@ -85,16 +85,26 @@ class SetupHiddenTest : public QObject {
         QCOMPARE(t.Text("lUp1"), QStringLiteral("?"));
         QVERIFY(t.CanDrag(1));
 
-        // Laid, the picker asks which card it was.
-        OnNextModal([](QWidget* w) {
+        // Laid, the picker asks which card it was: once the release has been handled, not
+        // inside it (while the pressed button's grab holds the pointer).
+        bool asked = false;
+        OnNextModal([&](QWidget* w) {
             auto* picker = qobject_cast<kav::CardPickerWindow*>(w);
             if (!picker)
                 return;
+            asked = true;
             picker->pCardName->setCurrentIndex(picker->pCardName->findText("Card 3"));
             QTest::mouseClick(picker->bOK, Qt::LeftButton);
         });
-        t.DragToSquare(1, 11);
-        QTRY_VERIFY(t.Records().board.cells[1][1].card.laid);
+        t.LetGo(t.Carry(1, t.main.Square(11)));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!asked);
+        QVERIFY(!t.Records().board.cells[1][1].card.laid);
+        QCOMPARE(t.main.CardBox(1)->parentWidget(), &t.View()); // where it was let go
+        t.MakeAskedPlay();
+        QVERIFY(asked);
+        QVERIFY(t.Records().board.cells[1][1].card.laid);
+        QCOMPARE(t.main.CardBox(1)->parentWidget(), t.main.Square(11));
         QVERIFY(!t.main.Session().Hidden(1));
         QCOMPARE(t.Records().board.cells[1][1].card.name.str(), std::string("Card 3"));
         QCOMPARE(t.Box("gCard1")->title().contains("Card 3"), true);

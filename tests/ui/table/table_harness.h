@@ -10,6 +10,7 @@
 #include "cards/card_picker_window.h"
 #include "cards/element_picker_window.h"
 #include "table/main_window.h"
+#include "table/table_view.h"
 #include "widgets/ui_style.h"
 
 #include "support/card_catalogues.h"
@@ -194,16 +195,44 @@ struct Table {
         Click(Label("lElement" + QString::number(square)));
     }
 
-    // Presses on a card box's upper label, drags it in steps to the centre of `target`
-    // and lets go there.
-    void Drag(int slot, QWidget* target) {
+    kav::TableView& View() const { return *Find<kav::TableView>("tableArea"); }
+
+    // The play a drop or a key asked for: the view makes it from its event queue once the
+    // gesture has been handled, as the user's event loop would.
+    void MakeAskedPlay() { QCoreApplication::sendPostedEvents(&View()); }
+
+    // Presses on a card box's upper label and carries it in steps to the centre of `target`,
+    // the button still down; returns that point in the window.
+    QPoint Carry(int slot, QWidget* target) {
         QLabel* grip = Label("lUp" + QString::number(slot));
         const QPoint from = main.mapFromGlobal(grip->mapToGlobal(grip->rect().center()));
         const QPoint to = main.mapFromGlobal(target->mapToGlobal(target->rect().center()));
         QTest::mousePress(grip, Qt::LeftButton, {}, grip->rect().center());
         for (int step = 1; step <= 4; ++step)
             QTest::mouseMove(&main, from + (to - from) * step / 4);
-        QTest::mouseRelease(&main, Qt::LeftButton, {}, to);
+        return to;
+    }
+
+    // A press, move or release of the left button at `at` (in the window), handled as the
+    // window system delivers it; returns as soon as it has been handled, before anything it
+    // posted runs (QTest's own functions run those too).
+    void Mouse(QEvent::Type type, QPoint at) {
+        QWindow* window = main.windowHandle();
+        if (type != QEvent::MouseMove)
+            QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton,
+                                                    type == QEvent::MouseButtonPress);
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval; // never a double click
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), QTestPrivate::qtestMouseButtons,
+                            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, {},
+                            QTest::lastMouseTimestamp);
+    }
+    void LetGo(QPoint at) { Mouse(QEvent::MouseButtonRelease, at); }
+
+    // Drags a card box to the centre of `target` and lets go there; the events that follow
+    // are handled, and with them a play the drop asked for.
+    void Drag(int slot, QWidget* target) {
+        QTest::mouseRelease(&main, Qt::LeftButton, {}, Carry(slot, target));
+        MakeAskedPlay();
     }
     void DragToSquare(int slot, int square) {
         Drag(slot, Find<QGroupBox>("Field" + QString::number(square)));

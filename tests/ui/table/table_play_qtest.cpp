@@ -223,6 +223,98 @@ class TablePlayTest : public QObject {
         QVERIFY(t.Records().Slot(2).laid == 0);
     }
 
+    // The release only asks: the game is played, and the table drawn from it, once the
+    // release has been handled. Until then the card box lies where it was let go and no other
+    // card is taken up; a drop the game refuses then goes back to its hand, and a drop asked
+    // on a game replaced since is not played.
+    void dropIsPlayedOnceTheReleaseIsHandled() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        for (int slot : {1, 2, 6})
+            t.PickCard(slot, "Weak");
+        kav::TableView& view = t.View();
+        QGroupBox* card1 = t.main.CardBox(1);
+        QGroupBox* card2 = t.main.CardBox(2);
+        QGroupBox* card6 = t.main.CardBox(6);
+        const QPoint home2 = card2->pos();
+        const QPoint home6 = card6->pos();
+
+        t.LetGo(t.Carry(1, t.main.Square(22)));
+        const QRect letGo = card1->geometry();
+        QCOMPARE(card1->parentWidget(), &view);
+        QCOMPARE(t.Records().board.moveCount, 0);
+        QVERIFY(view.PlayPending());
+        // Another drag before the play is made takes nothing up.
+        QLabel* grip = t.Label("lUp2");
+        const QPoint from = t.main.mapFromGlobal(grip->mapToGlobal(grip->rect().center()));
+        const QPoint to = t.main.mapFromGlobal(
+            t.main.Square(33)->mapToGlobal(t.main.Square(33)->rect().center()));
+        t.Mouse(QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 4; ++step)
+            t.Mouse(QEvent::MouseMove, from + (to - from) * step / 4);
+        t.LetGo(to);
+        QCOMPARE(card2->parentWidget(), t.Box("gCardBox1"));
+        QCOMPARE(card2->pos(), home2);
+        QCOMPARE(card1->geometry(), letGo);
+        QCOMPARE(card1->parentWidget(), &view);
+        t.MakeAskedPlay();
+        QVERIFY(!view.PlayPending());
+        QCOMPARE(t.Records().board.moveCount, 1);
+        QCOMPARE(t.Records().board.cells[2][2].cardTag, "1");
+        QCOMPARE(card1->parentWidget(), t.main.Square(22));
+        QCOMPARE(card1->pos(), QPoint((t.main.Square(22)->width() - card1->width()) / 2,
+                                      (t.main.Square(22)->height() - card1->height()) / 2));
+        QCOMPARE(card2->pos(), home2);
+        QVERIFY(!t.Records().Slot(2).laid);
+
+        // Refused (the square is taken): where it was let go until then, then home.
+        t.LetGo(t.Carry(6, t.main.Square(22)));
+        QCOMPARE(card6->parentWidget(), &view);
+        t.MakeAskedPlay();
+        QCOMPARE(card6->parentWidget(), t.Box("gCardBox2"));
+        QCOMPARE(card6->pos(), home6);
+        QCOMPARE(t.Records().board.moveCount, 1);
+
+        // The game replaced before the play is made (a new game or an opened one drops the
+        // card held): not played, home.
+        t.LetGo(t.Carry(6, t.main.Square(33)));
+        view.DropHeld();
+        t.MakeAskedPlay();
+        QCOMPARE(t.Records().board.moveCount, 1);
+        QCOMPARE(card6->parentWidget(), t.Box("gCardBox2"));
+        QCOMPARE(card6->pos(), home6);
+        t.Play(6, 33); // and it can be played again after
+        QCOMPARE(card6->parentWidget(), t.main.Square(33));
+    }
+
+    // The drop that ends the game: played once the release has been handled, and the result
+    // announced once, after that.
+    void gameEndingDropAnnouncesOnce() {
+        CatalogueDir catalogue(kCards);
+        Table t(catalogue.Path());
+        for (int slot = 1; slot <= 10; ++slot)
+            t.PickCard(slot, "Weak");
+        const int squares[] = {11, 12, 13, 21, 22, 23, 31, 32};
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(t.main.PlayCard(i + 1, squares[i]));
+        QStringList announced;
+        for (int i = 0; i < 2; ++i)
+            t.answers.push_back([&](QDialog& box) {
+                announced << box.objectName();
+                return int(QMessageBox::Ok);
+            });
+        t.LetGo(t.Carry(9, t.main.Square(33)));
+        QCOMPARE(t.Records().board.moveCount, 8);
+        t.MakeAskedPlay();
+        QCOMPARE(t.Records().board.moveCount, 9);
+        QVERIFY(announced.isEmpty()); // not inside the play's step either
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(announced, QStringList{"mGameOver"});
+        QCOMPARE(t.main.CardBox(9)->parentWidget(), t.main.Square(33));
+    }
+
     void droppedOnAHandGoesBackHome_data() {
         QTest::addColumn<QString>("target");
         QTest::newRow("the other side's hand") << "gCardBox1";
