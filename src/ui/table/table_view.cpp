@@ -690,6 +690,10 @@ bool TableView::HandleCardMouse(QObject* watched, QEvent* event) {
 void TableView::StartMoving(QGroupBox* card) {
     press_->moving = true;
     heldSlot_ = press_->slot;
+    // The pointer takes the card held over from the keyboard: its pick ends here.
+    heldByKeyboard_ = false;
+    cursorConfirmed_ = false;
+    ShowKeyboardMarks();
     press_->grabOffset = press_->pressGlobal - card->mapToGlobal(QPoint(0, 0));
     card->setParent(this);
     card->show();

@@ -156,6 +156,32 @@ class KeyboardTest : public QObject {
         QVERIFY(again.main.windowTitle().startsWith("game.kavessa"));
     }
 
+    // The pointer takes over from a pick: after a drag nothing is picked any more, and a
+    // digit picks a card again instead of moving the cursor for a pick that is gone.
+    void dragEndsAKeyboardPick() {
+        CatalogueDir catalogue(kav::test::TenDistinctCards());
+        Table t(catalogue.Path());
+        t.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t.main));
+        QTest::keySequence(&t.main, QKeySequence::New);
+        kav::TableView& view = t.View();
+        auto* picked = t.Find<QWidget>("fPicked");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QCOMPARE(view.HeldSlot(), 1);
+        t.Drag(2, t.Label("lScore1")); // another card carried and let go off the field
+        QCOMPARE(view.HeldSlot(), 0);
+        QVERIFY(!picked->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        QCOMPARE(view.HeldSlot(), 3);
+        QVERIFY(picked->isVisible());
+        t.DragToSquare(3, 22); // the card picked, laid with the mouse
+        QCOMPARE(t.Records().board.cells[2][2].cardTag, "3");
+        QCOMPARE(view.HeldSlot(), 0);
+        QVERIFY(!picked->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QCOMPARE(view.HeldSlot(), 6); // the player's first card
+    }
+
     // A file that is not a saved game: the message, and the game on the table stays.
     void badFileAtStart() {
         CatalogueDir catalogue(kav::test::TenDistinctCards());
