@@ -864,7 +864,7 @@ Will be: %2.</translation>
 <context>
     <name>kav::GameGraph</name>
     <message>
-        <source>Итог при лучшей игре после каждого хода: очки игрока минус очки соперника. Щелчок или ←/→ — перейти к позиции.</source>
+        <source>Итог при лучшей игре после каждого хода: очки игрока минус очки противника. Щелчок или ←/→ — перейти к позиции.</source>
         <translation>Result under best play after each move: the player&apos;s points less the opponent&apos;s. Click or ←/→ to go to that position.</translation>
     </message>
     <message>
@@ -876,7 +876,7 @@ Will be: %2.</translation>
         <translation>Player</translation>
     </message>
     <message>
-        <source>Соперник</source>
+        <source>Противник</source>
         <translation>Opponent</translation>
     </message>
     <message>
@@ -1164,7 +1164,7 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Player</translation>
     </message>
     <message>
-        <source>Соперник</source>
+        <source>Противник</source>
         <translation>Opponent</translation>
     </message>
     <message>
@@ -1346,7 +1346,7 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Player</translation>
     </message>
     <message>
-        <source>Соперник</source>
+        <source>Противник</source>
         <translation>Opponent</translation>
     </message>
     <message>
@@ -1484,7 +1484,7 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Result for the player (right hand): the score margin at the end of the game with best play by both sides.</translation>
     </message>
     <message>
-        <source>Итог партии для соперника (левая рука): разница очков в конце при лучшей игре обеих сторон.</source>
+        <source>Итог партии для противника (левая рука): разница очков в конце при лучшей игре обеих сторон.</source>
         <translation>Result for the opponent (left hand): the score margin at the end of the game with best play by both sides.</translation>
     </message>
     <message>

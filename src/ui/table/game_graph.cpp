@@ -40,7 +40,7 @@ GameGraph::GameGraph(GameSession& session, QWidget* parent)
     setProperty(TableView::kOwnArrowKeys, true);
     setMouseTracking(false);
     setToolTip(tr("Итог при лучшей игре после каждого хода: очки игрока минус очки "
-                  "соперника. Щелчок или ←/→ — перейти к позиции."));
+                  "противника. Щелчок или ←/→ — перейти к позиции."));
     setAccessibleName(tr("График партии"));
     Refresh();
 }
@@ -173,7 +173,7 @@ void GameGraph::paintEvent(QPaintEvent*) {
     p.setPen(ui::kPlayerColour.darker(170));
     p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignTop, tr("Игрок"));
     p.setPen(ui::kOpponentColour.darker(170));
-    p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignBottom, tr("Соперник"));
+    p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignBottom, tr("Противник"));
 
     const std::vector<std::optional<int>> points = Points();
     const int made = session_.MovesMade();

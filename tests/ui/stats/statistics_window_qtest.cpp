@@ -338,7 +338,7 @@ class StatWindowTest : public QObject {
         QVERIFY(Child<QLabel>("lMarginHeader")
                     ->toolTip()
                     .contains(side == kPlayer ? QStringLiteral("для игрока")
-                                              : QStringLiteral("для соперника")));
+                                              : QStringLiteral("для противника")));
         QCOMPARE(Text("lPropose"),
                  side == kPlayer ? QStringLiteral("Лунная сова в центральную клетку") : QString());
         // While the counts have kept no square for a card, its best margin stands in brackets.

@@ -47,7 +47,7 @@ class MoveListTest : public QObject {
         QCOMPARE(table_->rowCount(), 4);
         QCOMPARE(Text(table_, 0, 2), QString("Начало партии"));
         QCOMPARE(Text(table_, 1, 0), QString("1"));
-        QCOMPARE(Text(table_, 1, 1), QString("Соперник"));
+        QCOMPARE(Text(table_, 1, 1), QString("Противник"));
         QCOMPARE(Text(table_, 1, 2), QString("card 1"));
         QCOMPARE(Text(table_, 1, 3), QString("левая клетка"));
         QCOMPARE(Text(table_, 1, 4), QString("—"));
