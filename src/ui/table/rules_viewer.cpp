@@ -5,13 +5,20 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStringList>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace kav {
@@ -60,7 +67,8 @@ void RulesViewer::Show() {
 
 void RulesViewer::ShowInViewer(const QUrl& url) {
     auto* browser = qobject_cast<QTextBrowser*>(rulesWindow_);
-    if (!browser) {
+    const bool first = !browser;
+    if (first) {
         browser = new QTextBrowser(window_);
         browser->setWindowFlag(Qt::Window);
         browser->setObjectName("fRules");
@@ -75,12 +83,24 @@ void RulesViewer::ShowInViewer(const QUrl& url) {
             shortcut->setContext(Qt::WindowShortcut);
             connect(shortcut, &QShortcut::activated, browser, &QWidget::close);
         }
-        browser->resize(browser->fontMetrics().averageCharWidth() * 90,
-                        browser->fontMetrics().height() * 40);
         rulesWindow_ = browser;
-        place_(browser);
     }
     browser->setSource(url);
+    if (first) {
+        // Wide enough for the text and for the examples' pictures side by side, within the
+        // screen.
+        const QFontMetrics text = browser->fontMetrics();
+        // The narrowest the document can be laid out: its widest picture with its margins.
+        const std::unique_ptr<QTextDocument> narrowest(browser->document()->clone());
+        narrowest->setTextWidth(1);
+        const int pictures = int(std::ceil(narrowest->idealWidth())) + 2 * browser->frameWidth() +
+                             browser->verticalScrollBar()->sizeHint().width();
+        int width = std::max(text.averageCharWidth() * 90, pictures);
+        if (const QScreen* screen = window_->screen())
+            width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+        browser->resize(width, text.height() * 40);
+        place_(browser);
+    }
     browser->show();
     browser->raise();
     browser->activateWindow();

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -166,6 +168,25 @@ class RulesDocumentTest : public QObject {
         QCOMPARE(doc.Card(boards[0], 1, 0).side, 'o');
         QCOMPARE(doc.Card(boards[1], 1, 0).side, 'p');
         QCOMPARE(doc.Card(boards[1], 0, 1).side, 'o'); // 7 against 8: kept
+    }
+
+    // At its first size the viewer shows the examples' pictures whole: nothing to scroll
+    // sideways.
+    void viewerShowsTheExamplesWhole() {
+        kav::test::CatalogueDir catalogue(kav::test::TenDistinctCards());
+        QTemporaryDir preferences;
+        kav::MainWindowSettings settings = kav::test::Table::Settings(
+            catalogue.Path(), 7, {}, {}, preferences.filePath("Kavessa.ini"));
+        settings.rulesFolders = {QStringLiteral(KAVESSA_DATA_DIR)};
+        kav::MainWindow main(settings);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.OnRulesDocumentClicked();
+        auto* viewer = main.findChild<QTextBrowser*>("fRules");
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QCOMPARE(viewer->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(viewer->width() <= viewer->screen()->availableGeometry().width());
     }
 
     // The viewer closes on Escape and on Ctrl+W.
