@@ -12,57 +12,28 @@
 //   nice build/fuzz/bin/card_edit_fuzz -max_total_time=600 fuzz-edit-new fuzz/corpus
 
 #include "catalogue/catalogue.h"
+#include "fuzz_folder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of our own for one input, in memory when the system offers it, removed when the
-// input is done.
-struct Folder {
-    Folder() {
-        const fs::path base =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "kavessa-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    fs::path path;
-};
+using kav::fuzz::Folder;
+using kav::fuzz::Slurp;
+using kav::fuzz::Spit;
 
 void Check(bool ok, const char* what) {
     if (!ok) {
         std::fprintf(stderr, "card_edit_fuzz: %s\n", what);
         std::abort();
     }
-}
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // The lines of `text` with their breaks (LF, CR LF or a lone CR), after a byte-order mark.

@@ -14,58 +14,28 @@
 // seeds and every input that once found a fault.
 
 #include "catalogue/catalogue.h"
+#include "fuzz_folder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of our own for one input, in memory when the system offers it (every write
-// flushes the file to its device), removed when the input is done. libFuzzer may end the
-// process without running exit handlers, so nothing is left for the end of the run.
-struct Folder {
-    Folder() {
-        const fs::path base =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "kavessa-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    fs::path path;
-};
+using kav::fuzz::Folder;
+using kav::fuzz::Slurp;
+using kav::fuzz::Spit;
 
 void Check(bool ok, const char* what) {
     if (!ok) {
         std::fprintf(stderr, "catalogue_fuzz: %s\n", what);
         std::abort();
     }
-}
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // The lines of `text` (split at LF, CR LF or CR, breaks kept) other than key lines of the

@@ -27,7 +27,8 @@ HiddenInput FourDown(int side) {
                                      "4747", "9136", "1A85", "7262", "5559"};
     HiddenInput in;
     for (int slot = 1; slot <= 10; ++slot)
-        in.game.Slot(slot) = RecordOfFace(Face("c" + std::to_string(slot), kFaces[slot - 1]), slot);
+        in.game.Slot(slot) =
+            RecordOfFace(Face(std::string("c") + std::to_string(slot), kFaces[slot - 1]), slot);
     ResetGameRecords(in.game);
     in.game.board.cells[3][3].fieldElement = "F";
     in.rules = {.elemental = true, .same = true, .plus = true};
@@ -136,8 +137,9 @@ TEST(HiddenAnalysis, DrawnHandsAreTheSeedsAndEachCountsOnce) {
     in.hidden[4] = in.hidden[5] = true;
     in.pool.clear();
     for (int i = 0; i < 70; ++i)
-        in.pool.push_back(Face("q" + std::to_string(i), std::string(1, "123456789A"[i % 10]) + "5" +
-                                                            "123456789A"[(i / 10) % 10] + "4"));
+        in.pool.push_back(
+            Face(std::string("q") + std::to_string(i),
+                 std::string(1, "123456789A"[i % 10]) + "5" + "123456789A"[(i / 10) % 10] + "4"));
     const std::atomic<bool> cancel{false};
     const HiddenOutcome out = AnalyseHidden(in, five, cancel);
     EXPECT_FALSE(out.all);

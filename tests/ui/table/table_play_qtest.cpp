@@ -22,6 +22,18 @@ QString Name(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// Ten equal cards, those of slots 1 to 8 laid on every square but the bottom-right one (33):
+// the ninth card is still to be laid.
+bool OneCardLeft(Table& t) {
+    for (int slot = 1; slot <= 10; ++slot)
+        t.PickCard(slot, "Weak");
+    const int squares[] = {11, 12, 13, 21, 22, 23, 31, 32};
+    for (int i = 0; i < 8; ++i)
+        if (!t.main.PlayCard(i + 1, squares[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 class TablePlayTest : public QObject {
@@ -292,11 +304,7 @@ class TablePlayTest : public QObject {
     void gameEndingDropAnnouncesOnce() {
         CatalogueDir catalogue(kCards);
         Table t(catalogue.Path());
-        for (int slot = 1; slot <= 10; ++slot)
-            t.PickCard(slot, "Weak");
-        const int squares[] = {11, 12, 13, 21, 22, 23, 31, 32};
-        for (int i = 0; i < 8; ++i)
-            QVERIFY(t.main.PlayCard(i + 1, squares[i]));
+        QVERIFY(OneCardLeft(t));
         QStringList announced;
         for (int i = 0; i < 2; ++i)
             t.answers.push_back([&](QDialog& box) {
@@ -349,11 +357,7 @@ class TablePlayTest : public QObject {
     void programmaticPlayTakesTheRoadOfADrag() {
         CatalogueDir catalogue(kCards);
         Table t(catalogue.Path());
-        for (int slot = 1; slot <= 10; ++slot)
-            t.PickCard(slot, "Weak");
-        const int squares[] = {11, 12, 13, 21, 22, 23, 31, 32};
-        for (int i = 0; i < 8; ++i)
-            QVERIFY(t.main.PlayCard(i + 1, squares[i]));
+        QVERIFY(OneCardLeft(t));
         QVERIFY(!t.main.PlayCard(9, 11)); // taken
         QString shown;
         bool informationOwnedByTable = false;
