@@ -120,6 +120,28 @@ class Rendered {
     QImage image_;
 };
 
+// The table's window, shown, with the rules opened from it in the program's own viewer.
+struct RulesOpened {
+    RulesOpened() {
+        main.show();
+        if (QTest::qWaitForWindowExposed(&main))
+            main.OnRulesDocumentClicked();
+    }
+    // The viewer, none when it did not open.
+    QTextBrowser* Viewer() const { return main.findChild<QTextBrowser*>("fRules"); }
+
+    kav::MainWindowSettings Settings() const {
+        kav::MainWindowSettings settings = kav::test::Table::Settings(
+            catalogue.Path(), 7, {}, {}, preferences.filePath("Kavessa.ini"));
+        settings.rulesFolders = {QStringLiteral(KAVESSA_DATA_DIR)};
+        return settings;
+    }
+
+    kav::test::CatalogueDir catalogue{kav::test::TenDistinctCards()};
+    QTemporaryDir preferences;
+    kav::MainWindow main{Settings()};
+};
+
 } // namespace
 
 class RulesDocumentTest : public QObject {
@@ -173,16 +195,8 @@ class RulesDocumentTest : public QObject {
     // At its first size the viewer shows the examples' pictures whole: nothing to scroll
     // sideways.
     void viewerShowsTheExamplesWhole() {
-        kav::test::CatalogueDir catalogue(kav::test::TenDistinctCards());
-        QTemporaryDir preferences;
-        kav::MainWindowSettings settings = kav::test::Table::Settings(
-            catalogue.Path(), 7, {}, {}, preferences.filePath("Kavessa.ini"));
-        settings.rulesFolders = {QStringLiteral(KAVESSA_DATA_DIR)};
-        kav::MainWindow main(settings);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.OnRulesDocumentClicked();
-        auto* viewer = main.findChild<QTextBrowser*>("fRules");
+        RulesOpened opened;
+        QTextBrowser* viewer = opened.Viewer();
         QVERIFY(viewer);
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
         QCOMPARE(viewer->horizontalScrollBar()->maximum(), 0);
@@ -198,23 +212,15 @@ class RulesDocumentTest : public QObject {
 
     void viewerClosesByKey() {
         QFETCH(QKeySequence, keys);
-        kav::test::CatalogueDir catalogue(kav::test::TenDistinctCards());
-        QTemporaryDir preferences;
-        kav::MainWindowSettings settings = kav::test::Table::Settings(
-            catalogue.Path(), 7, {}, {}, preferences.filePath("Kavessa.ini"));
-        settings.rulesFolders = {QStringLiteral(KAVESSA_DATA_DIR)};
-        kav::MainWindow main(settings);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.OnRulesDocumentClicked();
-        auto* viewer = main.findChild<QTextBrowser*>("fRules");
+        RulesOpened opened;
+        QTextBrowser* viewer = opened.Viewer();
         QVERIFY(viewer);
         viewer->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(viewer));
         QTRY_VERIFY(viewer->isActiveWindow());
         QTest::keySequence(viewer, keys);
         QTRY_VERIFY(!viewer->isVisible());
-        QVERIFY(main.isVisible());
+        QVERIFY(opened.main.isVisible());
     }
 };
 
