@@ -9,26 +9,21 @@
 
 #include "search/advice.h"
 #include "session/game_session.h"
+#include "session/posted_worker.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <thread>
 
 namespace kav {
 
 class AutoPlay {
   public:
-    using Post = std::function<void(std::function<void()>)>;
+    using Post = PostedWorker::Post;
     // After a step: whether a card was laid.
     using Done = std::function<void(bool laid)>;
 
-    AutoPlay(GameSession& session, Post post) : session_(session), post_(std::move(post)) {}
-    // Stops a search under way and waits for its thread.
-    ~AutoPlay();
-    AutoPlay(const AutoPlay&) = delete;
-    AutoPlay& operator=(const AutoPlay&) = delete;
+    // Destroying it stops a search under way and waits for its thread.
+    AutoPlay(GameSession& session, Post post) : session_(session), worker_(std::move(post)) {}
 
     // The levels of the two sides (kOpponent, kPlayer) and the seed of the practice levels'
     // draws; starts nothing.
@@ -41,20 +36,14 @@ class AutoPlay {
     // step is under way or the session has nothing to search for that side.
     bool Step(Done done, int threads = 0);
     // Stops the step under way: nothing is laid, `done` is not called.
-    void Stop();
-    bool Stepping() const { return stepping_; }
+    void Stop() { worker_.Abandon(); }
+    bool Stepping() const { return worker_.Running(); }
 
   private:
-    void Join();
-
     GameSession& session_;
-    Post post_;
     MoveLevel opponent_ = MoveLevel::Best, player_ = MoveLevel::Best;
     std::uint64_t seed_ = 0;
-    std::thread worker_;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    unsigned generation_ = 0;
-    bool stepping_ = false;
+    PostedWorker worker_;
 };
 
 } // namespace kav
