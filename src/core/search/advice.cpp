@@ -84,6 +84,10 @@ bool SuggestsMoves(MoveLevel level) {
     return level == MoveLevel::Count || level == MoveLevel::Best;
 }
 
+int LevelSlack(MoveLevel level) {
+    return level == MoveLevel::Within2 ? 2 : level == MoveLevel::Within4 ? 4 : 0;
+}
+
 namespace {
 
 // SplitMix64 of the seed: the same draw on every platform and standard library.
@@ -103,7 +107,7 @@ std::optional<MoveChoice> AdviseMove(MoveLevel level, const Game& game, int side
         return ChooseMove(game, side, rows);
     const int best = *bestPlay.best->margin;
     if (level != MoveLevel::Best) {
-        const int slack = level == MoveLevel::Within2 ? 2 : 4;
+        const int slack = LevelSlack(level);
         std::vector<MoveChoice> near;
         for (const PerfectMove& m : bestPlay.moves)
             if (m.margin && *m.margin >= best - slack)

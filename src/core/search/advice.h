@@ -53,6 +53,8 @@ std::optional<MoveLevel> LevelNamed(std::string_view name);
 bool ChoosesByBestPlay(MoveLevel level);
 // The level may be used for the suggestion (Count and Best).
 bool SuggestsMoves(MoveLevel level);
+// The points a practice level may give away below the best margin: 2, 4; 0 for the others.
+int LevelSlack(MoveLevel level);
 
 // The move `level` advises `side`, from the rows of its count search (`countsDone`: all of
 // them are in), best play of the same position and, for the practice levels, `seed`: the

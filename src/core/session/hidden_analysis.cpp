@@ -282,7 +282,7 @@ HiddenOutcome AnalyseHidden(const HiddenInput& in, const HiddenOptions& options,
 
 std::optional<HiddenMove> ChooseHiddenMove(const HiddenOutcome& outcome, MoveLevel level,
                                            std::uint64_t seed) {
-    const double slack = level == MoveLevel::Within2 ? 2 : level == MoveLevel::Within4 ? 4 : 0;
+    const int slack = LevelSlack(level);
     if (!outcome.choice || slack == 0)
         return outcome.choice;
     std::vector<HiddenMove> near;
