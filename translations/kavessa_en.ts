@@ -1097,10 +1097,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>A captured card changes colour over a quarter of a second; the next action finishes it at once.</translation>
     </message>
     <message>
-        <source>Kavessa (мини-игра из Орлундара)</source>
-        <translation>Kavessa (mini-game from Orlundar)</translation>
-    </message>
-    <message>
         <source>Компьютер против компьютера</source>
         <translation>Computer against computer</translation>
     </message>

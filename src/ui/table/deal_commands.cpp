@@ -18,6 +18,20 @@ namespace kav {
 
 using ui::FromUtf8;
 
+namespace {
+
+// The catalogue's path as the user's desktop writes paths.
+QString Shown(const std::filesystem::path& catalogue) {
+    return QDir::toNativeSeparators(FromUtf8(catalogue.string()));
+}
+
+QString NotFound(const std::filesystem::path& catalogue) {
+    return DealCommands::tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1")
+        .arg(Shown(catalogue));
+}
+
+} // namespace
+
 DealCommands::DealCommands(QWidget* window, GameSession& session, TableView& view,
                            Settings settings)
     : QObject(window), window_(window), session_(session), view_(view),
@@ -48,13 +62,13 @@ std::optional<DealReport> DealCommands::NewGame(bool deal) {
 void DealCommands::Report(const DealReport& deal) {
     const Catalogue& catalogue = deal.catalogue;
     const GameSession::DealReport& report = deal.report;
-    const QString path = QDir::toNativeSeparators(FromUtf8(catalogue.Path().string()));
+    const QString path = Shown(catalogue.Path());
     QStringList lines;
     if (!report.dealt) {
         if (!catalogue.ReadError().ok())
             lines << CatalogueMessages::Text(catalogue.ReadError());
         else if (!catalogue.Found())
-            lines << tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1").arg(path);
+            lines << NotFound(catalogue.Path());
         else if (report.leftOut.empty())
             lines << tr("В каталоге карт нет ни одной карты:\n%1").arg(path);
         else
@@ -100,15 +114,14 @@ std::optional<CardFace> DealCommands::PickFace(int slot) {
     {
         const Catalogue catalogue(file);
         const CatalogueError& error = catalogue.ReadError();
-        const QString path = QDir::toNativeSeparators(QString::fromStdString(file.string()));
         QString text;
         if (error.fault == CatalogueFault::ReadFailed)
             text = tr("Не удалось прочитать каталог карт:\n%1\n%2.")
-                       .arg(path, CatalogueMessages::Reason(error.error));
+                       .arg(Shown(file), CatalogueMessages::Reason(error.error));
         else if (!error.ok())
             text = CatalogueMessages::Text(error);
         else if (!catalogue.Found())
-            text = tr("Не найден каталог карт Cards.ini. Искали здесь:\n%1").arg(path);
+            text = NotFound(file);
         if (!text.isEmpty()) {
             QMessageBox box(QMessageBox::Warning, tr("Выбор карты"), text, QMessageBox::Ok,
                             window_);

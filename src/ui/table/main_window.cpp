@@ -107,8 +107,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildControls() {
-    setObjectName("fMain");
-    setWindowTitle(tr("Kavessa (мини-игра из Орлундара)"));
+    setObjectName("fMain"); // the title is the file commands' (UpdateTitle)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
