@@ -22,13 +22,20 @@ CardFace Face(std::string name, std::string_view lurd, std::string element = "")
 
 // Ten cards, four of them laid (two a side), with the Same and Plus rules and an element on
 // a free square, so the hidden cards decide what can be taken.
+// A card name such as "q12". Appended rather than joined with +, which GCC 12 warns about
+// wrongly (-Wrestrict) once inlined.
+std::string Numbered(char prefix, int number) {
+    std::string name(1, prefix);
+    name += std::to_string(number);
+    return name;
+}
+
 HiddenInput FourDown(int side) {
     static const char* kFaces[10] = {"5384", "2A17", "6629", "3391", "8A25",
                                      "4747", "9136", "1A85", "7262", "5559"};
     HiddenInput in;
     for (int slot = 1; slot <= 10; ++slot)
-        in.game.Slot(slot) =
-            RecordOfFace(Face(std::string("c") + std::to_string(slot), kFaces[slot - 1]), slot);
+        in.game.Slot(slot) = RecordOfFace(Face(Numbered('c', slot), kFaces[slot - 1]), slot);
     ResetGameRecords(in.game);
     in.game.board.cells[3][3].fieldElement = "F";
     in.rules = {.elemental = true, .same = true, .plus = true};
@@ -137,9 +144,8 @@ TEST(HiddenAnalysis, DrawnHandsAreTheSeedsAndEachCountsOnce) {
     in.hidden[4] = in.hidden[5] = true;
     in.pool.clear();
     for (int i = 0; i < 70; ++i)
-        in.pool.push_back(
-            Face(std::string("q") + std::to_string(i),
-                 std::string(1, "123456789A"[i % 10]) + "5" + "123456789A"[(i / 10) % 10] + "4"));
+        in.pool.push_back(Face(Numbered('q', i), std::string(1, "123456789A"[i % 10]) + "5" +
+                                                     "123456789A"[(i / 10) % 10] + "4"));
     const std::atomic<bool> cancel{false};
     const HiddenOutcome out = AnalyseHidden(in, five, cancel);
     EXPECT_FALSE(out.all);

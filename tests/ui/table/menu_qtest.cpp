@@ -67,6 +67,23 @@ QAction* Action(const Table& t, const char* name) {
     return t.main.findChild<QAction*>(name);
 }
 
+// Puts at `file` (in `dir`) what `kind` names, if it is one a read and a write refuse
+// alike: a "folder", a "fifo", a "device", a "dangling" link or links in a "loop". Returns
+// whether it could be made; any other kind puts nothing and is left to the caller.
+bool PutInTheWay(const QString& kind, const QTemporaryDir& dir, const QString& file) {
+    if (kind == "folder")
+        return QDir().mkdir(file);
+    if (kind == "fifo")
+        return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0;
+    if (kind == "device")
+        return QFile::link("/dev/null", file);
+    if (kind == "dangling")
+        return QFile::link(dir.filePath("nothing"), file);
+    if (kind == "loop")
+        return QFile::link(dir.filePath("other"), file) && QFile::link(file, dir.filePath("other"));
+    return true;
+}
+
 } // namespace
 
 class MenuTest : public QObject {
@@ -299,18 +316,8 @@ class MenuTest : public QObject {
         QFETCH(QString, said);
         const QTemporaryDir dir;
         const QString file = dir.filePath("game.kavessa");
-        if (kind == "folder")
-            QVERIFY(QDir(dir.path()).mkdir("game.kavessa"));
-        else if (kind == "fifo")
-            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
-        else if (kind == "device")
-            QVERIFY(QFile::link("/dev/null", file));
-        else if (kind == "loop")
-            QVERIFY(QFile::link(dir.filePath("other"), file) &&
-                    QFile::link(file, dir.filePath("other")));
-        else if (kind == "dangling")
-            QVERIFY(QFile::link(dir.filePath("nothing"), file));
-        else if (kind == "unreadable") {
+        QVERIFY(PutInTheWay(kind, dir, file));
+        if (kind == "unreadable") {
             if (::geteuid() == 0)
                 QSKIP("the superuser reads any file");
             QFile f(file);
@@ -347,21 +354,13 @@ class MenuTest : public QObject {
         QFETCH(QString, said);
         const QTemporaryDir dir;
         QString file = dir.filePath("game.kavessa");
+        QVERIFY(PutInTheWay(kind, dir, file));
         if (kind == "missing")
             file = dir.filePath("gone/game.kavessa");
         else if (kind == "on the way") {
             QVERIFY(QFile(dir.filePath("plain")).open(QIODevice::WriteOnly));
             file = dir.filePath("plain/game.kavessa");
-        } else if (kind == "folder")
-            QVERIFY(QDir(dir.path()).mkdir("game.kavessa"));
-        else if (kind == "fifo")
-            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
-        else if (kind == "dangling")
-            QVERIFY(QFile::link(dir.filePath("nothing"), file));
-        else if (kind == "loop")
-            QVERIFY(QFile::link(dir.filePath("other"), file) &&
-                    QFile::link(file, dir.filePath("other")));
-        else if (kind == "read-only") {
+        } else if (kind == "read-only") {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.close();
