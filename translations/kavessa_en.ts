@@ -488,6 +488,14 @@ The game has not changed.</translation>
         <extracomment>A move: %1 is the card&apos;s name, %2 the square it goes to.</extracomment>
         <translation>%1 to the %2</translation>
     </message>
+    <message>
+        <source>Игрок</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Противник</source>
+        <translation>Opponent</translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>
@@ -872,14 +880,6 @@ Will be: %2.</translation>
         <translation>Game graph</translation>
     </message>
     <message>
-        <source>Игрок</source>
-        <translation>Player</translation>
-    </message>
-    <message>
-        <source>Противник</source>
-        <translation>Opponent</translation>
-    </message>
-    <message>
         <source>разбор…</source>
         <translation>reviewing…</translation>
     </message>
@@ -1156,14 +1156,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
         <translation>Start of the game</translation>
     </message>
     <message>
-        <source>Игрок</source>
-        <translation>Player</translation>
-    </message>
-    <message>
-        <source>Противник</source>
-        <translation>Opponent</translation>
-    </message>
-    <message>
         <source>Сколько карт взял ход и по какому правилу (Same, Plus, Combo; без пометки — простым сравнением рангов)</source>
         <translation>How many cards the move took and by which rule (Same, Plus, Combo; unmarked: by comparing ranks)</translation>
     </message>
@@ -1336,14 +1328,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Разбор: лучшая игра перед каждым ходом…</source>
         <translation>Reviewing: best play before each move…</translation>
-    </message>
-    <message>
-        <source>Игрок</source>
-        <translation>Player</translation>
-    </message>
-    <message>
-        <source>Противник</source>
-        <translation>Opponent</translation>
     </message>
     <message>
         <source>ошибка</source>
@@ -1624,14 +1608,6 @@ The card game on a 3×3 field and its analysis: the computer&apos;s move, a sugg
     <message>
         <source>Добавить карту</source>
         <translation>Add a card</translation>
-    </message>
-    <message>
-        <source>Противник</source>
-        <translation>Opponent</translation>
-    </message>
-    <message>
-        <source>Игрок</source>
-        <translation>Player</translation>
     </message>
     <message>
         <source>Поле</source>

@@ -171,9 +171,11 @@ void GameGraph::paintEvent(QPaintEvent*) {
                Qt::AlignRight | Qt::AlignVCenter, ui::GameWords::Margin(-range));
     // Each half named inside it, at its right end, clear of the points' numbers below.
     p.setPen(ui::kPlayerColour.darker(170));
-    p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignTop, tr("Игрок"));
+    p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignTop,
+               ui::GameWords::Side(kPlayer));
     p.setPen(ui::kOpponentColour.darker(170));
-    p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignBottom, tr("Противник"));
+    p.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignBottom,
+               ui::GameWords::Side(kOpponent));
 
     const std::vector<std::optional<int>> points = Points();
     const int made = session_.MovesMade();

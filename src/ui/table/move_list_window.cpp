@@ -89,8 +89,7 @@ void MoveListWindow::Refresh() {
         }
         const int row = i + 1;
         table_->setItem(row, kNumber, Item(QString::number(row)));
-        table_->setItem(row, kSide,
-                        Item(move.side == kPlayer ? tr("Игрок") : tr("Противник"), colour));
+        table_->setItem(row, kSide, Item(ui::GameWords::Side(move.side), colour));
         table_->setItem(row, kCard, Item(ui::FromUtf8(session_.Face(move.slot).name)));
         table_->setItem(row, kSquare, Item(ui::GameWords::Square(move.square)));
         QString takenText = taken.isEmpty() ? QStringLiteral("—") : QString::number(taken.size());

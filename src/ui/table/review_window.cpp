@@ -156,7 +156,7 @@ void ReviewWindow::ShowReview(const GameReview& review) {
             return value ? ui::GameWords::Margin(*value) : QStringLiteral("—");
         };
         table_->setItem(row, kNumber, Item(QString::number(move.move)));
-        auto* side = Item(move.side == kPlayer ? tr("Игрок") : tr("Противник"));
+        auto* side = Item(ui::GameWords::Side(move.side));
         side->setBackground(move.side == kPlayer ? ui::kPlayerColour : ui::kOpponentColour);
         table_->setItem(row, kSide, side);
         table_->setItem(row, kCard, Item(ui::FromUtf8(session_.Face(move.slot).name)));

@@ -158,8 +158,10 @@ void TableView::BuildRuleOptions() {
 }
 
 void TableView::BuildHandsAndField() {
-    opponentHandBox_ = Make<QGroupBox>(this, "gCardBox1", {8, 8, 121, 617}, tr("Противник"));
-    playerHandBox_ = Make<QGroupBox>(this, "gCardBox2", {544, 8, 121, 617}, tr("Игрок"));
+    opponentHandBox_ =
+        Make<QGroupBox>(this, "gCardBox1", {8, 8, 121, 617}, ui::GameWords::Side(kOpponent));
+    playerHandBox_ =
+        Make<QGroupBox>(this, "gCardBox2", {544, 8, 121, 617}, ui::GameWords::Side(kPlayer));
     fieldBox_ = Make<QGroupBox>(this, "gFieldBox", {136, 8, 401, 433}, tr("Поле"));
     for (int slot = 1; slot <= 10; ++slot)
         cardBoxes_[slot] = BuildCardBox(slot, slot <= 5 ? opponentHandBox_ : playerHandBox_);

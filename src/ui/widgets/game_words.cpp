@@ -59,6 +59,10 @@ QString GameWords::PointsMore(int points) {
     return tr("на %1 очков больше").arg(points);
 }
 
+QString GameWords::Side(int side) {
+    return side == kPlayer ? tr("Игрок") : tr("Противник");
+}
+
 QString GameWords::Square(int square) {
     switch (square) {
     case 11:

@@ -34,6 +34,9 @@ class GameWords {
     // "на 2 очка больше": the word for points agrees with the number in Russian.
     static QString PointsMore(int points);
 
+    // The side's name, as the hands' captions and the lists write it: "Игрок", "Противник".
+    static QString Side(int side);
+
     // A square's name on its own, as lists and columns show it ("левый нижний угол",
     // "центральная клетка"); "" for a code that is no square.
     static QString Square(int square);
