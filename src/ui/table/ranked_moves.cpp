@@ -207,13 +207,9 @@ void RankedMovesPanel::Fill() {
         QString lineText = tr("…");
         if (m.lineKnown && !m.line)
             lineText = QStringLiteral("—");
-        else if (m.lineKnown) {
-            QStringList line;
-            for (const MoveChoice& next : *m.line)
-                line << ui::GameWords::Move(ui::FromUtf8(session_.Face(next.slot).name),
-                                            next.square);
-            lineText = line.isEmpty() ? tr("конец партии") : ui::GameWords::Line(line);
-        }
+        else if (m.lineKnown)
+            lineText =
+                m.line->empty() ? tr("конец партии") : ui::GameWords::Line(session_, *m.line);
         QTableWidgetItem* lineItem = Item(lineText);
         lineItem->setToolTip(lineText);
         table_->setItem(row, kLine, lineItem);

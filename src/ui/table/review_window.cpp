@@ -176,16 +176,10 @@ void ReviewWindow::ShowReview(const GameReview& review) {
         if (move.better) {
             //: The better move of a mistake: %1 the card and its square, %2 the result.
             notes << tr("лучше: %1, %2")
-                         .arg(ui::GameWords::Move(
-                                  ui::FromUtf8(session_.Face(move.better->slot).name),
-                                  move.better->square),
+                         .arg(ui::GameWords::Move(session_, *move.better),
                               ui::GameWords::MarginWords(*move.best));
-            if (move.betterLine && !move.betterLine->empty()) {
-                QStringList line;
-                for (const MoveChoice& m : *move.betterLine)
-                    line << ui::GameWords::Move(ui::FromUtf8(session_.Face(m.slot).name), m.square);
-                lineText = tr("затем: %1").arg(ui::GameWords::Line(line));
-            }
+            if (move.betterLine && !move.betterLine->empty())
+                lineText = tr("затем: %1").arg(ui::GameWords::Line(session_, *move.betterLine));
         }
         QTableWidgetItem* note = Item(notes.join(QStringLiteral(", ")));
         note->setToolTip(lineText);

@@ -126,6 +126,17 @@ QString GameWords::Line(const QStringList& moves) {
     return moves.join(QStringLiteral("; "));
 }
 
+QString GameWords::Move(const GameSession& session, const MoveChoice& move) {
+    return Move(FromUtf8(session.Face(move.slot).name), move.square);
+}
+
+QString GameWords::Line(const GameSession& session, const std::vector<MoveChoice>& moves) {
+    QStringList line;
+    for (const MoveChoice& move : moves)
+        line << Move(session, move);
+    return Line(line);
+}
+
 QString GameWords::CaptureRuleName(CaptureRule rule) {
     // The rules keep their own names in both languages, as on the table's rule options.
     switch (rule) {

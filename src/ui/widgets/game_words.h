@@ -12,9 +12,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace kav {
 struct CardFace;
-}
+class GameSession;
+struct MoveChoice;
+} // namespace kav
 
 namespace kav::ui {
 
@@ -49,6 +53,9 @@ class GameWords {
     static QString Move(const QString& card, int square);
     // Moves one after another, as a line of play is written: "…; …".
     static QString Line(const QStringList& moves);
+    // The same, the cards named as `session`'s hands hold them.
+    static QString Move(const GameSession& session, const MoveChoice& move);
+    static QString Line(const GameSession& session, const std::vector<MoveChoice>& moves);
     // A card with its ranks, left, up, right, down: "Лунная сова (3 7 A 2)"; "" for no card.
     static QString CardWithRanks(const CardFace& face);
 
